@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the core and its tests with ASan and UBSan and runs them.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$here/build-sanitize"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DTAVRIN_CORE_ONLY=ON -DTAVRIN_SANITIZE=ON -DTAVRIN_BENCH=OFF
+fi
+cmake --build "$build"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build"
+ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,78 @@
+#pragma once
+// ByteBuffer: a growable block of bytes with a read/write position. It is the
+// in-memory stream that pattern streams, compressed blocks, BMP files and
+// machine-file sections travel in.
+//
+// Writing at the position overwrites and grows the buffer as needed; reading
+// past the end throws StreamReadError, so a truncated input never yields
+// uninitialised bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+
+    size_t size() const { return data_.size(); }
+    bool empty() const { return data_.empty(); }
+    size_t position() const { return pos_; }
+    void seek(size_t pos) { pos_ = pos; }
+    size_t remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
+
+    const uint8_t* data() const { return data_.data(); }
+    uint8_t* data() { return data_.data(); }
+    std::vector<uint8_t>& bytes() { return data_; }
+    const std::vector<uint8_t>& bytes() const { return data_; }
+    std::span<const uint8_t> span() const { return {data_.data(), data_.size()}; }
+
+    // Empties the buffer and sets the position to 0.
+    void clear() { data_.clear(); pos_ = 0; }
+    // Replaces the whole content; the position goes to 0.
+    void assign(std::vector<uint8_t> bytes) { data_ = std::move(bytes); pos_ = 0; }
+    void reserve(size_t n) { data_.reserve(n); }
+
+    // Writes n bytes at the position and advances it.
+    void write(const void* src, size_t n);
+    void writeU8(uint8_t v) { write(&v, 1); }
+    void writeU16(uint16_t v);   // little-endian
+    void writeU32(uint32_t v);   // little-endian
+    void writeI32(int32_t v) { writeU32(static_cast<uint32_t>(v)); }
+
+    // Reads n bytes at the position and advances it; throws StreamReadError
+    // when fewer than n bytes remain (the position is then unchanged).
+    void read(void* dst, size_t n);
+    uint8_t readU8();
+    uint16_t readU16();          // little-endian
+    uint32_t readU32();          // little-endian
+    int32_t readI32() { return static_cast<int32_t>(readU32()); }
+
+private:
+    std::vector<uint8_t> data_;
+    size_t pos_ = 0;
+};
+
+// Little-endian helpers over raw bytes, for fixed layouts read in place.
+inline uint16_t GetU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t GetU32LE(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline void PutU16LE(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void PutU32LE(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+}
+
+// Whole-file helpers. ReadFileBytes throws FileError when the file cannot be
+// read. WriteFileAtomic writes to a temporary file beside the target, flushes
+// it to disk and renames it over the target, so a failure never leaves a
+// truncated file; it throws FileError on failure (the target is untouched).
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+
+} // namespace tav

@@ -1,0 +1,35 @@
+#include "core/base/ui.h"
+
+namespace tav {
+
+namespace {
+UiServices* g_ui = nullptr;
+
+int DefaultAnswer(int flags) {
+    switch (flags) {
+    case MB_YESNO_QUESTION:
+    case MB_YESNO_EXCLAMATION: return ID_YES;
+    default: return ID_OK;
+    }
+}
+} // namespace
+
+void SetUiServices(UiServices* ui) { g_ui = ui; }
+UiServices* GetUiServices() { return g_ui; }
+
+int ShowMsg(const std::string& text, const std::string& caption, int flags) {
+    return g_ui ? g_ui->ShowMsg(text, caption, flags) : DefaultAnswer(flags);
+}
+
+void ProcessMessages() {
+    if (g_ui) g_ui->ProcessMessages();
+}
+
+BusyGuard::BusyGuard() {
+    if (g_ui) g_ui->SetBusy(true);
+}
+BusyGuard::~BusyGuard() {
+    if (g_ui) g_ui->SetBusy(false);
+}
+
+} // namespace tav

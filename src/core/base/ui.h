@@ -1,0 +1,57 @@
+#pragma once
+// The one way the core reaches the user: message boxes, the busy state, and
+// letting pending events through inside long loops. The GUI installs an
+// implementation at start-up; tests install a scripted one. With none
+// installed, ShowMsg answers as if the default button were pressed.
+
+#include <string>
+
+namespace tav {
+
+// Message-box flags and results, as the rest of the system passes them.
+enum MsgFlags : int {
+    MB_OK_ = 0,
+    MB_QUESTION_OK = 32,
+    MB_YESNO_QUESTION = 36,
+    MB_EXCLAMATION = 48,
+    MB_YESNO_EXCLAMATION = 52,
+    MB_INFORMATION = 64,
+    MB_OKCANCEL_INFORMATION = 65,
+};
+enum MsgResult : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+    // Shows text with caption and flags (MsgFlags), modal to the whole
+    // program, and returns the button pressed (MsgResult).
+    virtual int ShowMsg(const std::string& text, const std::string& caption, int flags) = 0;
+    // Lets pending paint and timer events through (never user input).
+    virtual void ProcessMessages() {}
+    // Shows or clears the busy (hourglass) state; calls nest.
+    virtual void SetBusy(bool busy) {}
+};
+
+// Installs the implementation (not owned); nullptr removes it.
+void SetUiServices(UiServices* ui);
+UiServices* GetUiServices();
+
+// Routes to the installed UiServices.
+int ShowMsg(const std::string& text, const std::string& caption, int flags);
+void ProcessMessages();
+
+// RAII busy state: the hourglass for as long as the guard lives.
+class BusyGuard {
+public:
+    BusyGuard();
+    ~BusyGuard();
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+// The application title, the caption of error boxes.
+inline constexpr const char* kAppTitle = "欧澜维森花型设计系统";
+inline constexpr const char* kCaptionInfo = "提示";
+inline constexpr const char* kCaptionWarning = "警告";
+
+} // namespace tav

@@ -1,0 +1,28 @@
+#pragma once
+// BMP files: reading 1, 4, 8, 24 and 32 bits per pixel (uncompressed, plus
+// BI_BITFIELDS for 32 bits), writing 8 bits (colour table = PaletteColors)
+// when every pixel is a palette colour, else 24 bits.
+
+#include "core/base/byte_buffer.h"
+#include "core/codec/bitmap.h"
+
+#include <span>
+
+namespace tav {
+
+// Decodes a BMP file held in memory. 1/4/8-bit files give a pf8bit bitmap
+// with the file's colour table; 24/32-bit files give pf24bit. Throws
+// ImageFormatError for truncated data, unknown compressions, bad sizes and
+// pixel buffers over kMaxBitmapBytes (checked before allocating).
+Bitmap ReadBmp(std::span<const uint8_t> file);
+
+// Encodes b as a BMP file: 8 bits with PaletteColors as the colour table
+// when every pixel is a palette colour, else 24 bits.
+std::vector<uint8_t> WriteBmp(const Bitmap& b);
+
+// Stream forms: WriteBmp appended at the stream's position; ReadBmp from
+// the stream's position to its end.
+void SaveBitmapToStream(const Bitmap& b, ByteBuffer& s);
+Bitmap LoadBitmapFromStream(ByteBuffer& s);
+
+} // namespace tav

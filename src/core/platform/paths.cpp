@@ -1,0 +1,27 @@
+#include "core/platform/paths.h"
+
+#include <cstdlib>
+
+namespace tav {
+
+namespace {
+std::string g_programDir = ".";
+
+std::string XdgDir(const char* var, const char* fallbackUnderHome) {
+    const char* v = std::getenv(var);
+    if (v && *v == '/') return std::string(v) + "/tavrin";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/" + fallbackUnderHome + "/tavrin";
+}
+} // namespace
+
+void SetProgramDir(const std::string& dir) { g_programDir = dir; }
+const std::string& ProgramDir() { return g_programDir; }
+
+std::string ConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
+std::string ConfigIniPath() { return ConfigDir() + "/config.ini"; }
+std::string DataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::string TemplateLibraryPath() { return g_programDir + "/template/morvell.mvt"; }
+std::string ResourceDir() { return g_programDir + "/resources"; }
+
+} // namespace tav

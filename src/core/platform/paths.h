@@ -1,0 +1,26 @@
+#pragma once
+// Where the program keeps things. Per-user settings and data follow the XDG
+// base directories; the template library and resources stay beside the
+// program.
+
+#include <string>
+
+namespace tav {
+
+// Set once at start-up from the executable's folder (tests set it to the
+// build's program folder).
+void SetProgramDir(const std::string& dir);
+const std::string& ProgramDir();
+
+// $XDG_CONFIG_HOME/tavrin (default ~/.config/tavrin).
+std::string ConfigDir();
+// ConfigDir()/config.ini
+std::string ConfigIniPath();
+// $XDG_DATA_HOME/tavrin (default ~/.local/share/tavrin).
+std::string DataDir();
+// ProgramDir()/template/morvell.mvt
+std::string TemplateLibraryPath();
+// ProgramDir()/resources
+std::string ResourceDir();
+
+} // namespace tav

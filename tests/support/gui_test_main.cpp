@@ -1,0 +1,18 @@
+// Test main of the window layers: runs headless (offscreen) unless a
+// platform is set, and installs the scripted message-box routine in place
+// of the real one.
+#include "core/platform/paths.h"
+#include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    tav::SetProgramDir(TAVRIN_PROGRAM_DIR);
+    tav::SetUiServices(&tav::test::Ui());
+    return RUN_ALL_TESTS();
+}

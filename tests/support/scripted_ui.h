@@ -1,0 +1,39 @@
+#pragma once
+// ScriptedUi: the message-box routine as tests drive it. Each ShowMsg call is
+// recorded; its answer is taken from the queue of scripted answers, or is
+// the default button when the queue is empty.
+
+#include "core/base/ui.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tav::test {
+
+struct ShownMsg {
+    std::string text;
+    std::string caption;
+    int flags;
+};
+
+class ScriptedUi : public UiServices {
+public:
+    int ShowMsg(const std::string& text, const std::string& caption, int flags) override;
+    void ProcessMessages() override { ++processCalls; }
+    void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+
+    void answer(int result) { answers.push_back(result); }
+    void reset() { shown.clear(); answers.clear(); processCalls = 0; busyDepth = 0; }
+    const ShownMsg& last() const { return shown.back(); }
+
+    std::vector<ShownMsg> shown;
+    std::deque<int> answers;
+    int processCalls = 0;
+    int busyDepth = 0;
+};
+
+// The instance the test mains install before any test runs.
+ScriptedUi& Ui();
+
+} // namespace tav::test
