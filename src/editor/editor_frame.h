@@ -1,0 +1,46 @@
+#pragma once
+// EditorFrame: what a pattern editor needs of the window that holds it.
+//
+// The editor layer sits below the shell, so it never sees the main window's
+// class. The main window (`TfrmMain`) implements this interface and hands
+// itself to `OpenPatternEditor`; tests hand a small fake. The editor keeps the
+// pointer for its whole life; the frame outlives every editor it holds.
+
+#include "core/codec/bitmap.h"
+#include "core/colour/palette.h"
+
+#include <QString>
+
+class QMdiArea;
+
+namespace tav {
+
+class EditorFrame {
+public:
+    virtual ~EditorFrame() = default;
+
+    // The status bar of the main window: panel 0 pointer position, 3 zoom,
+    // 4 picture size, 5 colour count, 6 selection size. Out-of-range panels
+    // are ignored by the frame.
+    virtual void SetStatusText(int panel, const QString& text) = 0;
+    // The colour under the pointer, shown in the frame's colour box.
+    virtual void ShowPointColor(TColor color) = 0;
+
+    // The library tree's pattern node of a picture id (kind 2, for either
+    // face). Each does nothing when the node is not in the tree (a class not
+    // expanded yet, a free-standing view with id -1, no library open).
+    // ExpandPatternNode expands the node with all its children and, with
+    // select set, also makes it the tree's selection.
+    virtual void ExpandPatternNode(int pictureId, bool select) = 0;
+    // Collapses the node with all its children.
+    virtual void CollapsePatternNode(int pictureId) = 0;
+
+    // The multiple-document area that holds the editors as child windows.
+    virtual QMdiArea* MdiArea() = 0;
+
+    // The pattern brush owned by the main window: copying the whole picture
+    // puts a copy of it here.
+    virtual Bitmap& ClipBitmap() = 0;
+};
+
+} // namespace tav
