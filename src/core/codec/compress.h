@@ -5,6 +5,10 @@
 
 #include "core/base/byte_buffer.h"
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace tav {
 
 // Level index 0..3 selects zlib level 0, 1, -1 (default), 9. Every caller
@@ -13,14 +17,17 @@ constexpr int kCompressDefault = 2;
 
 // Replaces the whole content of s by a compressed block of it; position at
 // the end. Returns new size / old size, or -1 for an empty stream (left
-// unchanged).
+// unchanged). Throws LimitError for a level index outside 0..3 or content
+// over 4 GB (the length field is 32 bits).
 double CompressStream(ByteBuffer& s, int levelIndex = kCompressDefault);
 
 // Replaces the content of s (a compressed block from position 0) by the
-// uncompressed data, position 0. Throws DecompressError when the block is
-// shorter than 4 bytes, the zlib data are damaged or end before the length
-// field's count, or the length field is beyond what the data can inflate to;
-// nothing of that length is allocated before it is checked.
+// uncompressed data (exactly the length field's count of bytes), position 0.
+// Throws DecompressError when the block is shorter than 4 bytes, the zlib
+// data are damaged, cut short or end before the length field's count, or the
+// length field is beyond what the data can inflate to (over 1032 times the
+// compressed size plus 64); nothing of that length is allocated before it is
+// checked. A stream that goes on past the count gives its first bytes.
 void DecompressStream(ByteBuffer& s);
 
 // Inflates a compressed block given as raw bytes into out; same checks.

@@ -13,7 +13,8 @@ struct TPair {
 uint16_t SwapWord(uint16_t v);
 uint32_t SwapLong(uint32_t v);
 // Least common multiple of two non-negative integers; 0 when either is 0.
-// Computed in 64 bits, so it never overflows for 32-bit inputs.
+// Computed without overflow: throws LimitError for a negative input or a
+// result beyond 64 bits (never the case for 32-bit inputs).
 int64_t LeastCommonMultiple(int64_t a, int64_t b);
 // Selection sort, ascending unsigned; not stable.
 void SortBytes(uint8_t* bytes, int count);

@@ -47,4 +47,32 @@ int ColorDistance(TColor a, TColor b);
 // True for the stitch colours 1, 7 and 9.
 bool IsStitchColor(int n);
 
+// NearestColorCache: NearestColorNumber for whole pictures. Each distinct
+// colour is resolved once and remembered (a table over all 2^24 colours whose
+// pages are touched only for the colours met), and runs of one colour cost a
+// comparison. Results are exactly those of NearestColorNumber. Use one cache
+// per picture conversion; it is not thread-safe.
+class NearestColorCache {
+public:
+    NearestColorCache();
+    ~NearestColorCache();
+    NearestColorCache(const NearestColorCache&) = delete;
+    NearestColorCache& operator=(const NearestColorCache&) = delete;
+
+    int Number(TColor c) {
+        const uint32_t rgb = c & 0xFFFFFFu; // bits 24-31 never change the number
+        if (rgb != lastRgb_) {
+            lastRgb_ = rgb;
+            lastNumber_ = Resolve(rgb);
+        }
+        return lastNumber_;
+    }
+
+private:
+    int Resolve(uint32_t rgb);
+    uint16_t* slots_ = nullptr; // colour -> number + 1, 0 = not yet resolved
+    uint32_t lastRgb_ = 0xFFFFFFFFu;
+    int lastNumber_ = 0;
+};
+
 } // namespace tav
