@@ -1,14 +1,15 @@
 // Program entry: the application and its main window.
 #include "core/base/ui.h"
+#include "core/platform/paths.h"
+#include "shell/main.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
+    tav::SetProgramDir(QCoreApplication::applicationDirPath().toStdString());
+    tav::TfrmMain w;
     w.setWindowTitle(QString::fromUtf8(tav::kAppTitle));
-    w.resize(1024, 700);
-    w.show();
+    w.showMaximized();
     return app.exec();
 }

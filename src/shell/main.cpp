@@ -1,0 +1,121 @@
+#include "shell/main.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeView>
+
+namespace tav {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+// Panel widths and alignments of the status bar, left to right.
+struct PanelDef {
+    int width;
+    Qt::Alignment align;
+};
+constexpr PanelDef kPanels[TfrmMain::kStatusPanels] = {
+    {150, Qt::AlignCenter}, {30, Qt::AlignLeft | Qt::AlignVCenter}, {120, Qt::AlignCenter},
+    {100, Qt::AlignCenter}, {100, Qt::AlignCenter},
+    {100, Qt::AlignLeft | Qt::AlignVCenter}, {100, Qt::AlignLeft | Qt::AlignVCenter},
+};
+constexpr int kStatusBarHeight = 24;
+constexpr int kTreeWidth = 188;
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("frmMain");
+    frmMain = this;
+    resize(948, 758);
+
+    treeView1_ = new QTreeView;
+    treeView1_->setObjectName("TreeView1");
+    treeView1_->header()->hide();
+    treeView1_->setIndentation(19);
+
+    mdiArea_ = new QMdiArea;
+    mdiArea_->setObjectName("MdiArea");
+    // The frame's client area shows the grey-text colour (808080).
+    mdiArea_->setBackground(QColor(0x80, 0x80, 0x80));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->addWidget(treeView1_);
+    splitter_->addWidget(mdiArea_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({kTreeWidth, 948 - kTreeWidth});
+    setCentralWidget(splitter_);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+}
+
+TfrmMain::~TfrmMain() {
+    if (frmMain == this) frmMain = nullptr;
+}
+
+QAction* TfrmMain::Action(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// ---- Status bar ------------------------------------------------------------
+
+void TfrmMain::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("AdvOfficeStatusBar1");
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(kStatusBarHeight);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        auto* label = new QLabel;
+        label->setObjectName(QString("StatusPanel%1").arg(i));
+        label->setFixedWidth(kPanels[i].width);
+        label->setAlignment(kPanels[i].align);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(label);
+        panels_[i] = label;
+    }
+    panels_[0]->setText("0,0");
+
+    // The colour swatch sits over panel 1 and stays hidden.
+    shapePointColor_ = new QFrame(panels_[1]);
+    shapePointColor_->setObjectName("ShapePointColor");
+    shapePointColor_->setGeometry(0, 2, kPanels[1].width, kStatusBarHeight - 4);
+    shapePointColor_->setAutoFillBackground(true);
+    shapePointColor_->hide();
+}
+
+void TfrmMain::SetStatusText(int panel, const QString& text) {
+    if (panel < 0 || panel >= kStatusPanels) return;
+    panels_[panel]->setText(text);
+}
+
+QString TfrmMain::StatusText(int panel) const {
+    if (panel < 0 || panel >= kStatusPanels) return {};
+    return panels_[panel]->text();
+}
+
+void TfrmMain::ShowPointColor(uint32_t colour) {
+    const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    QPalette pal = shapePointColor_->palette();
+    pal.setColor(QPalette::Window, QColor(r, g, b));
+    shapePointColor_->setPalette(pal);
+    SetStatusText(2, QString("RGB(%1,%2,%3)").arg(r).arg(g).arg(b));
+}
+
+// ---- Frame commands ----------------------------------------------------------
+
+void TfrmMain::muExitClick() { close(); }
+
+void TfrmMain::muAllCloseClick() { mdiArea_->closeAllSubWindows(); }
+
+} // namespace tav

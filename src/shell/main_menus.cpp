@@ -1,0 +1,224 @@
+// The main menu and the tool bar of TfrmMain, laid out from tables so that
+// each command's place, caption and handler read as one line.
+#include "shell/main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <vector>
+
+namespace tav {
+
+namespace {
+enum EntryFlags : unsigned {
+    kNone = 0,
+    kHidden = 1,
+    kDisabled = 2,
+    kCheckable = 4,
+    kSubMenu = 8,     // an empty sub-menu, filled by its own code
+};
+
+using Handler = void (TfrmMain::*)();
+
+struct MenuEntry {
+    const char* name;      // objectName; nullptr for a separator
+    const char* caption;
+    const char* shortcut;  // portable key text, "" for none
+    Handler handler;
+    unsigned flags;
+};
+
+struct MenuDef {
+    const char* name;
+    const char* caption;
+    std::vector<MenuEntry> entries;
+};
+
+constexpr MenuEntry kSeparator{nullptr, nullptr, "", nullptr, kNone};
+
+struct ToolDef {
+    int group;             // a separator stands where the group changes
+    const char* name;
+    const char* hint;
+    QStyle::StandardPixmap icon;
+    Handler handler;
+};
+} // namespace
+
+void TfrmMain::BuildMenus() {
+    menuBar()->setObjectName("AdvMainMenu1");
+    const std::vector<MenuDef> menus = {
+        {"F1", "文件(&F)", {
+            {"muNewProject", "创建新图库", "", nullptr, kNone},
+            {"muOpenProject", "打开图库", "", nullptr, kNone},
+            {"muNearOpenList", "最近图库", "", nullptr, kSubMenu | kDisabled},
+            kSeparator,
+            {"muSaveAs", "图库另存为..", "", nullptr, kNone},
+            {"muClose", "关闭图库", "", nullptr, kNone},
+            {"muAllClose", "全部关闭", "", &TfrmMain::muAllCloseClick, kNone},
+            kSeparator,
+            {"muExit", "退出(&X)", "", &TfrmMain::muExitClick, kNone},
+        }},
+        {"E1", "编辑(&E)", {
+            {"muRemove", "删除(&D)", "", nullptr, kNone},
+        }},
+        {"V1", "视图(&V)", {
+            // Carries the ShowColorPanel setting's check mark; no command.
+            {"muShowColorPanel", "显示调色板(&C)", "", nullptr, kHidden | kDisabled | kCheckable},
+        }},
+        {"S1", "设置(&S)", {
+            {"pmOpenLastProject", "记录最近图库", "", nullptr, kCheckable},
+            kSeparator,
+            {"N24", "注册文件关联", "", nullptr, kNone},
+            {"N25", "取消文件关联", "", nullptr, kNone},
+        }},
+        {"pmWinodws", "窗口(&W)", {
+            {"muArrange", "重排(&A)", "", &TfrmMain::WindowArrange1Execute, kNone},
+            {"muCascade", "叠层(&C)", "", &TfrmMain::WindowCascade1Execute, kNone},
+            {"muTitleHorizontal", "水平平铺(&H)", "", &TfrmMain::WindowTileHorizontal1Execute, kNone},
+            {"muTitleVertical", "垂直平铺(&T)", "", &TfrmMain::WindowTileVertical1Execute, kNone},
+            {"muWinClose", "关闭(&L)", "", &TfrmMain::WindowClose1Execute, kNone},
+            {"muWinMinimizeAll", "全部最小化(&M)", "", &TfrmMain::WindowMinimizeAll1Execute, kNone},
+            kSeparator,
+        }},
+        {"H1", "帮助(&H)", {
+            {"muUpdate", "检查更新", "", nullptr, kNone},
+            kSeparator,
+            {"muAbout", "关于(&A)...", "", nullptr, kNone},
+        }},
+    };
+
+    for (const MenuDef& def : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
+        menu->setObjectName(def.name);
+        for (const MenuEntry& e : def.entries) {
+            if (!e.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* act;
+            if (e.flags & kSubMenu) {
+                QMenu* sub = menu->addMenu(QString::fromUtf8(e.caption));
+                sub->setObjectName(e.name);
+                act = sub->menuAction();
+            } else {
+                act = menu->addAction(QString::fromUtf8(e.caption));
+            }
+            act->setObjectName(e.name);
+            if (*e.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+            act->setCheckable(e.flags & kCheckable);
+            act->setVisible(!(e.flags & kHidden));
+            act->setEnabled(!(e.flags & kDisabled));
+            if (e.handler) connect(act, &QAction::triggered, this, e.handler);
+        }
+    }
+    pmWinodws_ = findChild<QMenu*>("pmWinodws");
+    connect(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateWindowActions);
+    UpdateWindowActions();
+}
+
+void TfrmMain::BuildToolBar() {
+    advToolBar2_ = addToolBar(QString());
+    advToolBar2_->setObjectName("AdvToolBar2");
+    advToolBar2_->setMovable(false);
+    advToolBar2_->setIconSize(QSize(24, 24));
+    advToolBar2_->setFixedHeight(36);
+    const ToolDef tools[] = {
+        {1, "btNewProject", "新建图库", QStyle::SP_FileDialogNewFolder, nullptr},
+        {1, "tbOpenProject", "打开图库", QStyle::SP_DialogOpenButton, nullptr},
+        {3, "tbDelete", "删除花形", QStyle::SP_TrashIcon, nullptr},
+        {6, "AdvToolBarButton17", "帮助", QStyle::SP_MessageBoxQuestion, nullptr},
+        {7, "AdvToolBarButton16", "关闭当前窗口", QStyle::SP_TitleBarCloseButton,
+         &TfrmMain::WindowClose1Execute},
+    };
+    int group = tools[0].group;
+    for (const ToolDef& t : tools) {
+        if (t.group != group) advToolBar2_->addSeparator();
+        group = t.group;
+        QAction* act = advToolBar2_->addAction(style()->standardIcon(t.icon), QString());
+        act->setObjectName(t.name);
+        act->setToolTip(QString::fromUtf8(t.hint));
+        if (t.handler) connect(act, &QAction::triggered, this, t.handler);
+    }
+}
+
+// ---- The window menu and its actions -------------------------------------------
+
+void TfrmMain::UpdateWindowActions() {
+    const bool any = !mdiArea_->subWindowList().isEmpty();
+    for (const char* name : {"muArrange", "muCascade", "muTitleHorizontal", "muTitleVertical",
+                             "muWinClose", "muWinMinimizeAll", "AdvToolBarButton16"}) {
+        if (QAction* a = Action(name)) a->setEnabled(any);
+    }
+}
+
+void TfrmMain::pmWinodwsAboutToShow() {
+    // The list of open child windows follows the last separator; it is
+    // rebuilt each time the menu opens.
+    const QList<QAction*> acts = pmWinodws_->actions();
+    for (qsizetype i = acts.size() - 1; i >= 0 && !acts[i]->isSeparator(); --i) {
+        pmWinodws_->removeAction(acts[i]);
+        acts[i]->deleteLater();
+    }
+    int n = 0;
+    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
+        QAction* a = pmWinodws_->addAction(QString("&%1 %2").arg(++n).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == mdiArea_->activeSubWindow());
+        connect(a, &QAction::triggered, mdiArea_, [this, w] { mdiArea_->setActiveSubWindow(w); });
+    }
+}
+
+void TfrmMain::WindowClose1Execute() { mdiArea_->closeActiveSubWindow(); }
+void TfrmMain::WindowCascade1Execute() { mdiArea_->cascadeSubWindows(); }
+void TfrmMain::WindowMinimizeAll1Execute() {
+    for (QMdiSubWindow* w : mdiArea_->subWindowList()) w->showMinimized();
+}
+
+void TfrmMain::TileChildren(Qt::Orientation stacking) {
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+        if (!w->isMinimized()) shown.append(w);
+    if (shown.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = shown[i];
+        w->showNormal();
+        if (stacking == Qt::Vertical) {
+            // One above the other, each the full width.
+            const int h = area.height() / n;
+            w->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+        } else {
+            const int wd = area.width() / n;
+            w->setGeometry(i * wd, 0, i == n - 1 ? area.width() - i * wd : wd, area.height());
+        }
+    }
+}
+
+void TfrmMain::WindowTileHorizontal1Execute() { TileChildren(Qt::Vertical); }
+void TfrmMain::WindowTileVertical1Execute() { TileChildren(Qt::Horizontal); }
+
+void TfrmMain::WindowArrange1Execute() {
+    // Lines the minimised child windows up along the bottom edge.
+    const QRect area = mdiArea_->viewport()->rect();
+    int x = 0, y = area.bottom();
+    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
+        if (!w->isMinimized()) continue;
+        const QSize s = w->size();
+        if (x > 0 && x + s.width() > area.width()) {
+            x = 0;
+            y -= s.height();
+        }
+        w->move(x, y - s.height() + 1);
+        x += s.width();
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,52 @@
+// The status bar of the main window: seven panels, their first texts, and
+// the two ways other windows write into it.
+#include "shell/main.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+TEST(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
+    TfrmMain w;
+    const int widths[] = {150, 30, 120, 100, 100, 100, 100};
+    for (int i = 0; i < TfrmMain::kStatusPanels; ++i) {
+        auto* label = w.statusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(i));
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->width(), widths[i]) << i;
+        EXPECT_EQ(w.StatusText(i), i == 0 ? QString("0,0") : QString()) << i;
+    }
+}
+
+TEST(MainStatusBar, SetStatusTextWritesOnlyValidPanels) {
+    TfrmMain w;
+    w.SetStatusText(4, QString::fromUtf8("12×7"));
+    w.SetStatusText(7, "ignored");
+    w.SetStatusText(-1, "ignored");
+    EXPECT_EQ(w.StatusText(4), QString::fromUtf8("12×7"));
+    for (int i : {1, 2, 3, 5, 6}) EXPECT_TRUE(w.StatusText(i).isEmpty()) << i;
+}
+
+TEST(MainStatusBar, ShowPointColorReadsRedFromTheLowByte) {
+    struct Case { uint32_t colour; const char* text; QColor swatch; };
+    const Case cases[] = {
+        {0x0000FF, "RGB(255,0,0)", QColor(255, 0, 0)},
+        {0xFF0000, "RGB(0,0,255)", QColor(0, 0, 255)},
+        {0x336699, "RGB(153,102,51)", QColor(153, 102, 51)},
+    };
+    TfrmMain w;
+    auto* swatch = w.findChild<QFrame*>("ShapePointColor");
+    ASSERT_NE(swatch, nullptr);
+    for (const Case& c : cases) {
+        w.ShowPointColor(c.colour);
+        EXPECT_EQ(w.StatusText(2), QString(c.text));
+        EXPECT_EQ(swatch->palette().color(QPalette::Window), c.swatch);
+        EXPECT_TRUE(swatch->isHidden());
+    }
+}
+
+} // namespace
+} // namespace tav
