@@ -1,0 +1,37 @@
+#pragma once
+// The busy window "请稍后": a small always-on-top window shown while the
+// export window reads a pattern. It is not modal; its "终止" button only
+// closes the busy window, the work that showed it goes on.
+
+#include <QDialog>
+#include <QPointer>
+
+namespace tav {
+
+class TfrmProcessBar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmProcessBar(QWidget* parent = nullptr);
+    void Button1Click();
+};
+
+// The busy window while it is shown, none otherwise.
+extern QPointer<TfrmProcessBar> frmProcessBar;
+
+// Creates and shows the busy window and lets pending events through once so
+// it is drawn before the caller's long work begins.
+void ShowProcessBar();
+// Closes the busy window when it is shown.
+void CloseProcessBar();
+
+// Shows the busy window for the life of the guard, so it closes on every
+// path out of the work, errors included.
+class ProcessBarGuard {
+public:
+    ProcessBarGuard() { ShowProcessBar(); }
+    ~ProcessBarGuard() { CloseProcessBar(); }
+    ProcessBarGuard(const ProcessBarGuard&) = delete;
+    ProcessBarGuard& operator=(const ProcessBarGuard&) = delete;
+};
+
+} // namespace tav

@@ -1,0 +1,122 @@
+#include "output/color_dialog.h"
+#include "output/process_bar.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
+
+namespace tav {
+namespace {
+
+int CellOfNumber(const ColorStrip& strip, int n) {
+    const auto& cs = strip.colors();
+    for (size_t i = 0; i < cs.size(); ++i)
+        if (cs[i] == GetPaletteColor(n)) return int(i);
+    return -1;
+}
+
+TEST(ColorPicker, CellsHoldEveryColourOnceSpecialColoursFirst) {
+    TfrmColor dlg;
+    const auto& cs = dlg.palette()->colors();
+    ASSERT_EQ(cs.size(), 256u);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(cs[size_t(i)], GetSpecialColor(i)) << i;
+    std::vector<int> rest;
+    for (size_t i = 11; i < cs.size(); ++i) rest.push_back(NearestColorNumber(cs[i]));
+    std::vector<int> expected;
+    for (int n = 2; n <= 6; ++n) expected.push_back(n);
+    expected.push_back(8);
+    for (int n = 10; n <= 248; ++n) expected.push_back(n);
+    EXPECT_EQ(rest, expected);
+    std::set<TColor> distinct(cs.begin(), cs.end());
+    EXPECT_EQ(distinct.size(), 256u);
+}
+
+TEST(ColorPicker, OkReturnsTheColourNumberOfTheChosenCell) {
+    struct Case { int specialIndex; int number; } cases[] = {
+        {0, 0}, {8, 9}, {9, 1}, {10, 7}, {7, 255},
+    };
+    for (const auto& c : cases) {
+        TfrmColor dlg;
+        dlg.palette()->setSelectedIndex(c.specialIndex);
+        dlg.BitBtn3Click();
+        EXPECT_EQ(dlg.result(), c.number) << c.specialIndex;
+    }
+    TfrmColor dlg;
+    dlg.palette()->setSelectedIndex(CellOfNumber(*dlg.palette(), 200));
+    dlg.BitBtn3Click();
+    EXPECT_EQ(dlg.result(), 200);
+}
+
+TEST(ColorPicker, OkWithoutChoosingGivesBlackAndCancelGivesMinusOne) {
+    TfrmColor a;
+    a.BitBtn3Click();
+    EXPECT_EQ(a.result(), 0);
+    TfrmColor b;
+    b.palette()->setSelectedIndex(5);
+    b.BitBtn4Click();
+    EXPECT_EQ(b.result(), -1);
+}
+
+TEST(ColorPicker, CellLabels) {
+    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(1)), QStringLiteral("集"));
+    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(7)), QStringLiteral("浮"));
+    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(9)), QStringLiteral("编"));
+    for (int i : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(ColorStrip::CellLabel(GetSpecialColor(i)).isEmpty()) << i;
+    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(2)), QStringLiteral("2"));
+    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(123)), QStringLiteral("123"));
+}
+
+// Drives the real modal loop: the timer acts on the dialog once it runs.
+int RunPicker(const std::function<void(TfrmColor*)>& act) {
+    QTimer::singleShot(0, [act] {
+        auto* dlg = qobject_cast<TfrmColor*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        act(dlg);
+    });
+    return SelectColorNumber();
+}
+
+TEST(ColorPicker, SelectColorNumberThroughTheModalDialog) {
+    EXPECT_EQ(RunPicker([](TfrmColor* d) { d->close(); }), -1);
+    EXPECT_EQ(RunPicker([](TfrmColor* d) {
+        d->palette()->setSelectedIndex(9);
+        d->findChild<QPushButton*>("BitBtn3")->click();
+    }), 1);
+    EXPECT_EQ(RunPicker([](TfrmColor* d) { d->findChild<QPushButton*>("BitBtn4")->click(); }), -1);
+}
+
+TEST(ProcessBar, ShowsAndCloses) {
+    ShowProcessBar();
+    ASSERT_TRUE(frmProcessBar);
+    EXPECT_EQ(frmProcessBar->windowTitle(), QStringLiteral("请稍后"));
+    EXPECT_TRUE(frmProcessBar->isVisible());
+    QPointer<TfrmProcessBar> shown = frmProcessBar;
+    CloseProcessBar();
+    EXPECT_FALSE(frmProcessBar);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown); // freed itself
+}
+
+TEST(ProcessBar, StopButtonClosesOnlyTheBusyWindow) {
+    ShowProcessBar();
+    frmProcessBar->findChild<QPushButton*>("Button1")->click();
+    EXPECT_FALSE(frmProcessBar);
+    CloseProcessBar(); // nothing left to close
+    EXPECT_FALSE(frmProcessBar);
+}
+
+TEST(ProcessBar, GuardClosesTheBusyWindowWhenTheWorkThrows) {
+    try {
+        ProcessBarGuard busy;
+        ASSERT_TRUE(frmProcessBar);
+        throw std::runtime_error("work failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(frmProcessBar);
+}
+
+} // namespace
+} // namespace tav
