@@ -1,0 +1,59 @@
+#pragma once
+// Bitmap helpers shared by the windows and the machine writers: mirrored and
+// flipped copies, the black mask of a transparent paste, colour replacement,
+// grid swatches, tiling a picture into a fixed size (jacquard thumbnails and
+// the editor's preview), the dimmed repeat preview and brightness.
+// Routines returning a Bitmap make a new one; those taking Bitmap& change it
+// in place and say so.
+//
+// New 8-bit bitmaps made here carry PaletteColors as their colour table, so
+// every pixel they hold is a colour number.
+
+#include "core/codec/bitmap.h"
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// A copy mirrored left to right / flipped top to bottom, same format.
+Bitmap MirrorBitmap(const Bitmap& b);
+Bitmap FlipBitmap(const Bitmap& b);
+// A copy, same format, turned into a two-colour mask: black pixels become
+// white, all others black.
+Bitmap MaskBitmap(const Bitmap& b);
+// Switches b to 24 bits (in place) and replaces every pixel of colour from
+// by to.
+void ReplaceColor(Bitmap& b, TColor from, TColor to);
+// A new 8-bit bitmap w x h filled with c (its nearest palette colour), with
+// a one-pixel black frame on its outermost pixels.
+Bitmap CreateSwatchBitmap(int w, int h, TColor c);
+// For each pixel value of an 8-bit bitmap in order of first use (rows from
+// the top, pixels from the left), one line "value,colour text", the colour
+// being the bitmap's colour-table entry in ColorToString form. For a 24-bit
+// bitmap the values are the colour numbers of the pixels and the palette
+// gives the colour.
+void ListUsedColors(const Bitmap& b, std::vector<std::string>& out);
+// The text form of a colour: the name of a standard colour (clBlack,
+// clMaroon, ... clWhite, clMoneyGreen, clSkyBlue, clCream, clMedGray), else
+// "$" and eight hexadecimal digits of the value.
+std::string ColorToString(TColor c);
+// Switches b to 8 bits on the palette (in place) and returns the palette
+// colour of the lowest pixel value that no pixel holds; black when all 256
+// are used.
+TColor FirstUnusedColor(Bitmap& b);
+// A new 8-bit bitmap w x h: the source repeated from the top-left corner;
+// a source wider than w is squeezed into w columns (nearest column), a
+// source taller than h keeps its top h rows. Throws ImageFormatError for an
+// empty source or a size below 1.
+Bitmap TileBitmap(const Bitmap& src, int w, int h);
+// A new 24-bit bitmap of 3 copies across, 3 down or 3 x 3; all copies are
+// 50 darker per channel except the middle one.
+Bitmap MakeRepeatPreview(const Bitmap& src, bool across, bool down);
+// Switches b to 24 bits and adds offset to every channel, clamped to 0..255.
+bool AdjustBrightness(Bitmap& b, int offset);
+// A new 8-bit bitmap of b on PaletteColors: every pixel becomes the colour
+// number of its colour (nearest-colour rule).
+Bitmap ToPaletteBitmap(const Bitmap& b);
+
+} // namespace tav

@@ -1,0 +1,54 @@
+#pragma once
+// Float control and fixed inserted rows: operations on pass rows (a 16-byte
+// row header followed by one needle code per needle, see pattern_stream.h).
+// A long run of missing needles lets the yarn float behind the fabric and
+// snag; float control breaks such runs with knit or tuck stitches at
+// regularly spaced, staggered needles. Hanging-line rows (header byte 10 = 1)
+// are never changed. No routine writes outside the row it is given.
+
+#include <cstdint>
+#include <span>
+
+namespace tav {
+
+constexpr int kHangLineByte = 10;   // header byte that marks a hanging-line row
+
+inline bool IsHangLineRow(const uint8_t* row) { return row[kHangLineByte] == 1; }
+
+// True when i is in 0..w-1 and needle i misses (code 2).
+bool IsFloatAt(const uint8_t* row, int w, int i);
+// True when i is in 0..w-1 and needle i tucks (code 1).
+bool IsTuckAt(const uint8_t* row, int w, int i);
+// Length of the run of missing needles that holds needle i; 0 when needle i
+// does not miss (or lies outside the row).
+int FloatRunLength(const uint8_t* row, int w, int i);
+// Needles that do not miss, counted from i leftwards with i included (0 when
+// needle i misses, i + 1 when none of 0..i misses); 0 outside the row.
+int FreeLeft(const uint8_t* row, int w, int i);
+// The same counted from i rightwards (w - i when none of i..w-1 misses).
+int FreeRight(const uint8_t* row, int w, int i);
+// Needle i becomes a knit when it misses and the row is no hanging-line row.
+void KnitFloatAt(uint8_t* row, int w, int i);
+// Puts a tuck into the float at or next to needle pos; with shift, moves it
+// off a neighbouring tuck so that two tucks do not stand side by side.
+void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit);
+
+enum FloatBreakMode { fbKnit = 0, fbTuck = 1 };
+
+// Breaks every run of missing needles longer than limit in every row of a
+// run of pass rows (rows x (w + 16) bytes, one after the other), in place.
+// stagger 0 moves the break needles one needle right per row, 1 keeps them,
+// 2 moves them left. Returns false and changes nothing when limit < 1, w is
+// outside 1..4080 or rows does not fit the buffer.
+bool BreakLongFloats(int mode, std::span<uint8_t> rows, int stagger, int w, int rowCount,
+                     bool shift, int limit);
+
+// Fixed inserted row types.
+enum InsertedRowType { irKnit = 0, irKnit1x1 = 1, irTuck = 2, irTuck1x1 = 3 };
+
+// Fills row (16 + w bytes) with a fixed pass row: all knit, knit/miss 1x1 by
+// phase, all tuck, tuck/miss 1x1 by phase; another type leaves the needles 0.
+// Header: colour 9, group 10, flags 3, pass count 1, selvedge byte 2.
+void MakeInsertedRow(std::span<uint8_t> row, int phase, int w, int type);
+
+} // namespace tav
