@@ -1,0 +1,85 @@
+// The recent list, the class tree's cycle rule and the update check's
+// decisions.
+#include "core/app/class_tree.h"
+#include "core/app/recent_list.h"
+#include "core/app/update_check.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace tav {
+namespace {
+
+using List = std::vector<std::string>;
+
+TEST(RecentList, ElevenLibrariesLeaveTheTenNewestNewestFirst) {
+    List list;
+    for (int i = 1; i <= 11; ++i) EXPECT_TRUE(RecentListAdd(list, "/l/" + std::to_string(i) + ".mvd"));
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list.front(), "/l/11.mvd");
+    EXPECT_EQ(list.back(), "/l/2.mvd");
+}
+
+TEST(RecentList, ListedPathKeepsItsPlaceAndCaseMatters) {
+    List list = {"/l/c.mvd", "", "/l/b.mvd", "/l/a.mvd"};
+    EXPECT_FALSE(RecentListAdd(list, "/l/b.mvd"));
+    EXPECT_EQ(list, (List{"/l/c.mvd", "", "/l/b.mvd", "/l/a.mvd"}));
+    EXPECT_TRUE(RecentListAdd(list, "/l/B.mvd"));
+    EXPECT_EQ(list.front(), "/l/B.mvd");
+}
+
+TEST(RecentList, RemoveTakesTheFirstMatchOnly) {
+    List list = {"/a", "", "/b", ""};
+    EXPECT_TRUE(RecentListRemove(list, "/b"));
+    EXPECT_EQ(list, (List{"/a", "", ""}));
+    EXPECT_FALSE(RecentListRemove(list, "/A"));
+    EXPECT_TRUE(RecentListRemove(list, ""));
+    EXPECT_EQ(list, (List{"/a", ""}));
+}
+
+TEST(ClassTree, AClassCannotGoUnderItselfOrItsDescendants) {
+    // 1 -> 2 -> 3, 4 alone at the top.
+    const std::map<int, int> parent = {{1, -1}, {2, 1}, {3, 2}, {4, -1}};
+    auto parentOf = [&](int id) { auto it = parent.find(id); return it == parent.end() ? -1 : it->second; };
+    EXPECT_TRUE(IsSelfOrDescendant(1, 1, parentOf));
+    EXPECT_TRUE(IsSelfOrDescendant(1, 3, parentOf));
+    EXPECT_TRUE(IsSelfOrDescendant(2, 3, parentOf));
+    EXPECT_FALSE(IsSelfOrDescendant(3, 1, parentOf));
+    EXPECT_FALSE(IsSelfOrDescendant(1, 4, parentOf));
+    EXPECT_FALSE(IsSelfOrDescendant(2, -1, parentOf));
+}
+
+TEST(ClassTree, ALoopInTheLibraryAnswersTrueInsteadOfHanging) {
+    auto loop = [](int id) { return id == 5 ? 6 : 5; };
+    EXPECT_TRUE(IsSelfOrDescendant(1, 5, loop));
+}
+
+TEST(UpdateCheck, ControlUrlNeedsHttps) {
+    EXPECT_EQ(UpdateControlUrl("https://up.example/"), "https://up.example/Tavrin/Tavrin.inf");
+    EXPECT_EQ(UpdateControlUrl(" https://up.example "), "https://up.example/Tavrin/Tavrin.inf");
+    for (const char* bad : {"", "http://up.example", "ftp://x", "https://", "up.example"})
+        EXPECT_EQ(UpdateControlUrl(bad), "") << bad;
+}
+
+TEST(UpdateCheck, ControlFileGivesVersionAndPage) {
+    auto c = ParseUpdateControl("\n 1.2.3 \r\nhttps://up.example/get\r\nmore\n");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->version, "1.2.3");
+    EXPECT_EQ(c->page, "https://up.example/get");
+    EXPECT_EQ(ParseUpdateControl("2\n")->page, "");
+    for (const char* bad : {"", "\n\n", "<html>", "1..2", "v1.2", "1.2.", "1234567890"})
+        EXPECT_FALSE(ParseUpdateControl(bad)) << bad;
+}
+
+TEST(UpdateCheck, VersionsCompareNumberByNumber) {
+    struct Case { const char* a; const char* b; int sign; };
+    const Case cases[] = {{"1.10", "1.9", 1}, {"1.0", "1.0.0", 0}, {"1.0.0", "1.0.1", -1},
+                          {"2", "1.99.99", 1}, {"0.9", "1", -1}};
+    for (const Case& c : cases) {
+        const int r = CompareVersions(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+} // namespace
+} // namespace tav
