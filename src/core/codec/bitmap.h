@@ -10,6 +10,7 @@
 #include "core/colour/palette.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +29,13 @@ struct Bitmap {
     std::array<TColor, 256> colorTable{};   // used by pf8bit only
 
     // A new bitmap of the given size and format, filled with zero bytes
-    // (black in 24 bits, colour-table entry 0 in 8 bits). Throws
+    // (black in 24 bits, colour-table entry 0 in 8 bits); an 8-bit bitmap
+    // starts with PaletteColors as its colour table. Throws
     // ImageFormatError for negative sizes or sizes beyond the limits.
     static Bitmap create(int width, int height, PixelFormat format);
+    // The check create makes, for readers that refuse a size before they
+    // look at the rest of a file. Throws ImageFormatError.
+    static void checkSize(int width, int height, PixelFormat format);
 
     int bytesPerPixel() const { return format == PixelFormat::pf8bit ? 1 : 3; }
     size_t stride() const { return size_t(width) * bytesPerPixel(); }
@@ -45,6 +50,8 @@ struct Bitmap {
     void setPixel(int x, int y, TColor c);
 
     // Converts to 24 bits in place, colours unchanged (no-op when already 24).
+    // Throws ImageFormatError when the 24-bit buffer would pass
+    // kMaxBitmapBytes (the bitmap is then unchanged).
     void ConvertTo24();
 };
 

@@ -13,15 +13,18 @@ namespace tav {
 // Decodes a BMP file held in memory. 1/4/8-bit files give a pf8bit bitmap
 // with the file's colour table; 24/32-bit files give pf24bit. Throws
 // ImageFormatError for truncated data, unknown compressions, bad sizes and
-// pixel buffers over kMaxBitmapBytes (checked before allocating).
+// pixel buffers over kMaxBitmapBytes (checked before allocating). Also
+// reads the 12-byte OS/2 header; RLE compressions are refused.
 Bitmap ReadBmp(std::span<const uint8_t> file);
 
 // Encodes b as a BMP file: 8 bits with PaletteColors as the colour table
-// when every pixel is a palette colour, else 24 bits.
+// when every pixel is a palette colour, else 24 bits. Rows bottom-up, 72 dpi.
+// Throws ImageFormatError when the file would pass 4 GB.
 std::vector<uint8_t> WriteBmp(const Bitmap& b);
 
-// Stream forms: WriteBmp appended at the stream's position; ReadBmp from
-// the stream's position to its end.
+// Stream forms: WriteBmp written at the stream's position (which then
+// stands after it); ReadBmp of the bytes from the stream's position to its
+// end (the position then stands at the end).
 void SaveBitmapToStream(const Bitmap& b, ByteBuffer& s);
 Bitmap LoadBitmapFromStream(ByteBuffer& s);
 

@@ -98,6 +98,21 @@ int32_t SquaredDistance(TColor a, TColor b) {
 // that truncation never lands on the wrong side of a whole number.
 int32_t TruncatedRoot(int32_t sum) { return int32_t(std::sqrt(double(sum))); }
 
+// Exact look-up of palette colours: open addressing over 1024 slots, built at
+// compile time (slot value = number + 1, 0 = empty).
+constexpr size_t kIndexSlots = 1024;
+constexpr size_t IndexSlot(TColor c) { return size_t((c * 2654435761u) >> 22); }
+constexpr std::array<uint16_t, kIndexSlots> BuildIndex() {
+    std::array<uint16_t, kIndexSlots> slots{};
+    for (int n = 0; n < 256; ++n) {
+        size_t i = IndexSlot(FromRgb(kPaletteRgb[n]));
+        while (slots[i] != 0) i = (i + 1) % kIndexSlots;
+        slots[i] = uint16_t(n + 1);
+    }
+    return slots;
+}
+constexpr std::array<uint16_t, kIndexSlots> kIndex = BuildIndex();
+
 } // namespace
 
 const std::array<TColor, 256> PaletteColors = BuildPalette();
@@ -176,6 +191,28 @@ bool IsSpecialColor(TColor c) {
     for (TColor s : SpecialColors)
         if (s == c) return true;
     return false;
+}
+
+int PaletteIndexOf(TColor c) {
+    for (size_t i = IndexSlot(c);; i = (i + 1) % kIndexSlots) {
+        const int slot = kIndex[i];
+        if (slot == 0) return -1;
+        if (PaletteColors[size_t(slot - 1)] == c) return slot - 1;
+    }
+}
+
+int NearestTableIndex(const TColor* table, int count, TColor c) {
+    for (int i = 0; i < count; ++i)
+        if (table[i] == c) return i;
+    int best = 65535, result = 0;
+    for (int i = 0; i < count; ++i) {
+        const int d = ColorDistance(table[i], c);
+        if (d < best) {
+            best = d;
+            result = i;
+        }
+    }
+    return result;
 }
 
 bool IsStitchColor(int n) { return n == kColorTuck || n == kColorFloat || n == kColorKnit; }

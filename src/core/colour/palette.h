@@ -46,6 +46,12 @@ bool IsSpecialColor(TColor c);
 int ColorDistance(TColor a, TColor b);
 // True for the stitch colours 1, 7 and 9.
 bool IsStitchColor(int n);
+// The number of the palette entry equal to c (all 32 bits), or -1.
+int PaletteIndexOf(TColor c);
+// The index of the entry of an arbitrary colour table nearest to c by the
+// same rule as NearestColorNumber (exact match first, then the smallest
+// truncated distance, lowest index on ties); 0 for an empty table.
+int NearestTableIndex(const TColor* table, int count, TColor c);
 
 // NearestColorCache: NearestColorNumber for whole pictures. Each distinct
 // colour is resolved once and remembered (a table over all 2^24 colours whose

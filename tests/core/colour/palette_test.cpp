@@ -81,6 +81,24 @@ TEST(Palette, FastRuleAndCacheAgreeWithThePlainRuleOnRandomColours) {
             }
 }
 
+TEST(Palette, IndexOfFindsExactColoursOnly) {
+    for (int n = 0; n < 256; ++n) EXPECT_EQ(PaletteIndexOf(PaletteColors[size_t(n)]), n);
+    EXPECT_EQ(PaletteIndexOf(Rgb(0x7F7F7F)), -1);
+    EXPECT_EQ(PaletteIndexOf(Rgb(0x808080) | 0x01000000u), -1);
+}
+
+TEST(Palette, NearestTableIndexFollowsTheSameRule) {
+    std::mt19937 rng(777);
+    for (int i = 0; i < 3000; ++i) {
+        const TColor c = rng();
+        EXPECT_EQ(NearestTableIndex(PaletteColors.data(), 256, c), PlainNearest(c));
+    }
+    const TColor table[] = {Rgb(0x000010), Rgb(0x000000), Rgb(0x000010)};
+    EXPECT_EQ(NearestTableIndex(table, 3, Rgb(0x000010)), 0); // exact, first of two
+    EXPECT_EQ(NearestTableIndex(table, 3, Rgb(0x000003)), 1);
+    EXPECT_EQ(NearestTableIndex(table, 0, Rgb(0x123456)), 0);
+}
+
 TEST(Palette, GettersGiveBlackPastTheTableAndSpecialsFirst) {
     EXPECT_EQ(GetPaletteColor(256), 0u);
     EXPECT_EQ(GetPaletteColor(1000), 0u);

@@ -1,0 +1,219 @@
+#include "core/codec/bmp.h"
+
+#include "core/base/errors.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+namespace tav {
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kCoreHeaderSize = 12;  // the old OS/2 header, 16-bit sizes
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiBitfields = 3;
+constexpr int32_t kPixelsPerMetre = 2835; // 72 dpi
+
+[[noreturn]] void Refuse(const std::string& why) { throw ImageFormatError("BMP 文件无效: " + why); }
+
+size_t RowStride(uint64_t width, unsigned bits) { return size_t(((width * bits + 31) / 32) * 4); }
+
+// One channel of a BI_BITFIELDS pixel scaled to 0..255.
+struct Channel {
+    unsigned shift = 0;
+    unsigned bits = 0;
+    explicit Channel(uint32_t mask) {
+        if (mask == 0) return;
+        shift = unsigned(std::countr_zero(mask));
+        bits = unsigned(std::popcount(mask >> shift));
+    }
+    uint8_t operator()(uint32_t v) const {
+        if (bits == 0) return 0;
+        const uint32_t x = (v >> shift) & ((bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1));
+        if (bits >= 8) return uint8_t(x >> (bits - 8));
+        return uint8_t(x * 255 / ((1u << bits) - 1));
+    }
+};
+
+} // namespace
+
+Bitmap ReadBmp(std::span<const uint8_t> file) {
+    if (file.size() < kFileHeaderSize + 4) Refuse("文件不完整");
+    if (file[0] != 'B' || file[1] != 'M') Refuse("缺少 BM 标记");
+    const uint32_t pixelOffset = GetU32LE(&file[10]);
+    const uint8_t* h = &file[kFileHeaderSize];
+    const uint32_t headerSize = GetU32LE(h);
+    if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) Refuse("未知的信息头");
+    if (file.size() - kFileHeaderSize < headerSize) Refuse("文件不完整");
+
+    int64_t width, height;
+    unsigned bits;
+    uint32_t compression = kBiRgb, colorsUsed = 0;
+    size_t tableEntrySize = 4;
+    if (headerSize == kCoreHeaderSize) {
+        width = GetU16LE(h + 4);
+        height = GetU16LE(h + 6);
+        bits = GetU16LE(h + 10);
+        tableEntrySize = 3;
+    } else {
+        width = int32_t(GetU32LE(h + 4));
+        height = int32_t(GetU32LE(h + 8));
+        bits = GetU16LE(h + 14);
+        compression = GetU32LE(h + 16);
+        colorsUsed = GetU32LE(h + 32);
+    }
+    // A negative height marks rows stored top-down.
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (width < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
+        Refuse("尺寸无效 (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+        Refuse("不支持的颜色位数 " + std::to_string(bits));
+    const bool bitfields = compression == kBiBitfields && bits == 32;
+    if (compression != kBiRgb && !bitfields) Refuse("不支持的压缩方式 " + std::to_string(compression));
+
+    uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu}; // red, green, blue
+    if (bitfields) {
+        // The masks follow a 40-byte header, or sit inside a longer one.
+        const size_t at = kFileHeaderSize + kInfoHeaderSize;
+        if (file.size() < at + 12) Refuse("文件不完整");
+        for (int i = 0; i < 3; ++i) masks[i] = GetU32LE(&file[at + 4 * size_t(i)]);
+    }
+
+    const PixelFormat format = bits <= 8 ? PixelFormat::pf8bit : PixelFormat::pf24bit;
+    Bitmap::checkSize(int(width), int(height), format);
+    const size_t stride = RowStride(uint64_t(width), bits);
+    if (pixelOffset > file.size() || file.size() - pixelOffset < stride * size_t(height))
+        Refuse("像素数据不完整");
+    Bitmap b = Bitmap::create(int(width), int(height), format);
+
+    if (format == PixelFormat::pf8bit) {
+        b.colorTable.fill(0);
+        const size_t maxEntries = size_t(1) << bits;
+        size_t entries = colorsUsed == 0 || colorsUsed > maxEntries ? maxEntries : colorsUsed;
+        const size_t tableAt = kFileHeaderSize + headerSize + (bitfields ? 12 : 0);
+        if (tableAt > pixelOffset) Refuse("颜色表无效");
+        if ((pixelOffset - tableAt) / tableEntrySize < entries) {
+            // Some writers declare more entries than they store; take what
+            // lies before the pixels, but insist on at least one.
+            entries = (pixelOffset - tableAt) / tableEntrySize;
+            if (entries == 0) Refuse("缺少颜色表");
+        }
+        for (size_t i = 0; i < entries; ++i) {
+            const uint8_t* e = &file[tableAt + i * tableEntrySize];
+            b.colorTable[i] = MakeColor(e[2], e[1], e[0]);
+        }
+    }
+
+    const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+    for (int64_t y = 0; y < height; ++y) {
+        const uint8_t* src = &file[pixelOffset + size_t(y) * stride];
+        uint8_t* dst = b.row(int(topDown ? y : height - 1 - y));
+        switch (bits) {
+        case 1:
+        case 4: {
+            const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
+            for (int64_t x = 0; x < width; ++x) {
+                const unsigned shift = 8 - bits * (unsigned(x % perByte) + 1);
+                dst[x] = uint8_t((src[x / perByte] >> shift) & mask);
+            }
+            break;
+        }
+        case 8: std::copy(src, src + width, dst); break;
+        case 24: std::copy(src, src + width * 3, dst); break;
+        case 32:
+            for (int64_t x = 0; x < width; ++x) {
+                const uint32_t v = GetU32LE(src + 4 * x);
+                dst[3 * x] = blue(v);
+                dst[3 * x + 1] = green(v);
+                dst[3 * x + 2] = red(v);
+            }
+            break;
+        }
+    }
+    return b;
+}
+
+std::vector<uint8_t> WriteBmp(const Bitmap& b) {
+    const bool indexed = AllPaletteColors(b);
+    const unsigned bits = indexed ? 8 : 24;
+    const size_t stride = RowStride(uint64_t(b.width), bits);
+    const size_t tableSize = indexed ? 256 * 4 : 0;
+    const size_t offset = kFileHeaderSize + kInfoHeaderSize + tableSize;
+    const size_t imageSize = stride * size_t(b.height);
+    const size_t total = offset + imageSize;
+    if (total > UINT32_MAX) throw ImageFormatError("图片太大, 无法保存为 BMP");
+
+    std::vector<uint8_t> out(total, 0);
+    uint8_t* p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    PutU32LE(p + 2, uint32_t(total));
+    PutU32LE(p + 10, uint32_t(offset));
+    uint8_t* h = p + kFileHeaderSize;
+    PutU32LE(h, kInfoHeaderSize);
+    PutU32LE(h + 4, uint32_t(b.width));
+    PutU32LE(h + 8, uint32_t(b.height));
+    PutU16LE(h + 12, 1);
+    PutU16LE(h + 14, uint16_t(bits));
+    PutU32LE(h + 16, kBiRgb);
+    PutU32LE(h + 20, uint32_t(imageSize));
+    PutU32LE(h + 24, uint32_t(kPixelsPerMetre));
+    PutU32LE(h + 28, uint32_t(kPixelsPerMetre));
+    PutU32LE(h + 32, indexed ? 256 : 0);
+
+    uint8_t map[256] = {}; // 8-bit source index -> palette number
+    if (indexed) {
+        uint8_t* t = h + kInfoHeaderSize;
+        for (size_t n = 0; n < 256; ++n) {
+            t[4 * n] = ColorB(PaletteColors[n]);
+            t[4 * n + 1] = ColorG(PaletteColors[n]);
+            t[4 * n + 2] = ColorR(PaletteColors[n]);
+        }
+        if (b.format == PixelFormat::pf8bit)
+            for (size_t i = 0; i < 256; ++i) {
+                const int n = PaletteIndexOf(b.colorTable[i]);
+                map[i] = uint8_t(n < 0 ? 0 : n); // unused entries may lie off the palette
+            }
+    }
+
+    // Rows are stored bottom-up.
+    for (int y = 0; y < b.height; ++y) {
+        const uint8_t* src = b.row(y);
+        uint8_t* dst = p + offset + size_t(b.height - 1 - y) * stride;
+        if (!indexed) {
+            if (b.format == PixelFormat::pf24bit) {
+                std::copy(src, src + size_t(b.width) * 3, dst);
+            } else {
+                for (int x = 0; x < b.width; ++x) {
+                    const TColor c = b.colorTable[src[x]];
+                    dst[3 * x] = ColorB(c);
+                    dst[3 * x + 1] = ColorG(c);
+                    dst[3 * x + 2] = ColorR(c);
+                }
+            }
+        } else if (b.format == PixelFormat::pf8bit) {
+            for (int x = 0; x < b.width; ++x) dst[x] = map[src[x]];
+        } else {
+            for (int x = 0; x < b.width; ++x)
+                dst[x] = uint8_t(PaletteIndexOf(MakeColor(src[3 * x + 2], src[3 * x + 1], src[3 * x])));
+        }
+    }
+    return out;
+}
+
+void SaveBitmapToStream(const Bitmap& b, ByteBuffer& s) {
+    const std::vector<uint8_t> file = WriteBmp(b);
+    s.write(file.data(), file.size());
+}
+
+Bitmap LoadBitmapFromStream(ByteBuffer& s) {
+    Bitmap b = ReadBmp(s.span().subspan(std::min(s.position(), s.size())));
+    s.seek(s.size());
+    return b;
+}
+
+} // namespace tav
