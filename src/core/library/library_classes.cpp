@@ -1,0 +1,88 @@
+// Classes (folders of patterns) in the library.
+#include "core/app/class_tree.h"
+#include "core/library/library_rows.h"
+#include "core/library/sql.h"
+#include "core/library/tdm.h"
+
+#include <string>
+
+namespace tav {
+
+bool ClassExists(sqlite3* db, int64_t classId) {
+    if (classId == -1) return true;
+    SqlStatement q(db, "SELECT 1 FROM class WHERE id = ?1");
+    q.bindInt(1, classId);
+    return q.step();
+}
+
+void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param) {
+    // The rows that belong to a pattern go with it; tables a library may
+    // lack are skipped.
+    for (const char* table : {"group_def", "color_def", "feeder_def"}) {
+        if (!HasTable(db, table)) continue;
+        SqlStatement q(db, std::string("DELETE FROM ") + table + " WHERE picture_id " + std::string(idCondition));
+        q.bindInt(1, param).run();
+    }
+    SqlStatement q(db, "DELETE FROM picture WHERE id " + std::string(idCondition));
+    q.bindInt(1, param).run();
+}
+
+bool TDM::AddClass(int parentId, const std::string& name) {
+    if (!db_ || name.empty()) return false;
+    try {
+        SqlTransaction t(db_);
+        if (!ClassExists(db_, parentId)) return false;
+        SqlStatement q(db_, "INSERT INTO class (parent_id, name) VALUES (?1, ?2)");
+        q.bindInt(1, parentId).bindText(2, name).run();
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::RenameClass(int classId, const std::string& name) {
+    if (!db_) return false;
+    try {
+        SqlStatement q(db_, "UPDATE class SET name = ?1 WHERE id = ?2");
+        q.bindText(1, name).bindInt(2, classId).run();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::DeleteClass(int classId) {
+    if (!db_) return false;
+    try {
+        SqlTransaction t(db_);
+        SqlStatement up(db_, "UPDATE class SET parent_id = -1 WHERE parent_id = ?1");
+        up.bindInt(1, classId).run();
+        DeletePictureRows(db_, "IN (SELECT id FROM picture WHERE class_id = ?1)", classId);
+        SqlStatement del(db_, "DELETE FROM class WHERE id = ?1");
+        del.bindInt(1, classId).run();
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::MoveClass(int classId, int parentId) {
+    if (!db_) return false;
+    SqlTransaction t(db_);
+    if (!ClassExists(db_, parentId)) return false;
+    SqlStatement parent(db_, "SELECT parent_id FROM class WHERE id = ?1");
+    auto parentOf = [&](int id) {
+        parent.reset();
+        parent.bindInt(1, id);
+        return parent.step() ? parent.intAt(0) : -1;
+    };
+    if (IsSelfOrDescendant(classId, parentId, parentOf)) return false;
+    SqlStatement q(db_, "UPDATE class SET parent_id = ?1 WHERE id = ?2");
+    q.bindInt(1, parentId).bindInt(2, classId).run();
+    t.commit();
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,104 @@
+// The faces of a pattern: stored as a compressed block of a BMP file in
+// picture.image (front) or picture.bkImage (back).
+#include "core/base/errors.h"
+#include "core/codec/bmp.h"
+#include "core/codec/compress.h"
+#include "core/library/library_rows.h"
+#include "core/library/sql.h"
+#include "core/library/tdm.h"
+
+#include <cstring>
+#include <new>
+#include <sqlite3.h>
+
+namespace tav {
+
+namespace {
+
+// The largest BMP file a face may unpack to: the bitmap's pixel cap plus
+// room for headers, a colour table and row padding. The length field of a
+// blob is checked against it before anything is inflated.
+constexpr size_t kMaxFaceFileBytes = kMaxBitmapBytes + (size_t(1) << 20);
+
+// Unpacks a face blob: a compressed block of a BMP file.
+Bitmap DecodeFace(std::span<const uint8_t> blob) {
+    if (blob.size() < 4) throw DecompressError("图形数据已损坏: 数据块太短");
+    const uint32_t length = GetU32LE(blob.data());
+    if (length > kMaxFaceFileBytes) throw ImageFormatError("图形数据已损坏: 图形尺寸超出限制");
+    try {
+        const std::vector<uint8_t> bmp = DecompressBlock(blob);
+        return ReadBmp(bmp);
+    } catch (const std::bad_alloc&) {
+        throw ImageFormatError("图形数据已损坏: 内存不足");
+    }
+}
+
+} // namespace
+
+int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap) {
+    if (!db_ || !bitmap) return -1;
+    try {
+        // Packed before the write lock is taken, so other readers wait only
+        // for the write itself.
+        ByteBuffer block(WriteBmp(*bitmap));
+        CompressStream(block);
+        SqlTransaction t(db_);
+        std::string n = name.empty() ? PictureName(db_, pictureId) : name;
+        if (n.empty()) n = UniqueName(db_, kNewPictureName);
+        int id = pictureId;
+        if (PictureExists(db_, pictureId)) {
+            SqlStatement q(db_, back ? "UPDATE picture SET name = ?1, width = ?2, height = ?3, bkImage = ?4 WHERE id = ?5"
+                                     : "UPDATE picture SET name = ?1, width = ?2, height = ?3, image = ?4 WHERE id = ?5");
+            q.bindText(1, n).bindInt(2, bitmap->width).bindInt(3, bitmap->height).bindBlob(4, block.span());
+            q.bindInt(5, pictureId).run();
+        } else {
+            // A new pattern starts with a back face equal to its front.
+            SqlStatement q(db_, "INSERT INTO picture (class_id, name, width, height, image, bkImage) "
+                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            q.bindInt(1, classId).bindText(2, UniqueName(db_, n)).bindInt(3, bitmap->width).bindInt(4, bitmap->height);
+            if (back) q.bindNull(5); else q.bindBlob(5, block.span());
+            q.bindBlob(6, block.span()).run();
+            id = int(sqlite3_last_insert_rowid(db_));
+        }
+        t.commit();
+        return id;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TDM::LoadFace(int pictureId, bool back, Bitmap& bitmap) {
+    if (!db_) return false;
+    SqlStatement q(db_, back ? "SELECT bkImage FROM picture WHERE id = ?1" : "SELECT image FROM picture WHERE id = ?1");
+    q.bindInt(1, pictureId);
+    if (!q.step() || q.isNull(0)) return false;
+    bitmap = DecodeFace(q.blobAt(0));
+    return true;
+}
+
+std::optional<Bitmap> TDM::GetFaceBitmap(int pictureId, bool back) {
+    Bitmap b;
+    b.format = PixelFormat::pf8bit;
+    if (!LoadFace(pictureId, back, b)) return std::nullopt;
+    return b;
+}
+
+bool TDM::LoadBlankFace(int pictureId, Bitmap& bitmap) {
+    if (!LoadFace(pictureId, false, bitmap)) return false;
+    if (bitmap.pixels.empty()) return true;
+    // White as the bitmap writes it (its nearest colour-table entry in 8
+    // bits), then copied over every pixel.
+    bitmap.setPixel(0, 0, MakeColor(255, 255, 255));
+    const size_t bpp = size_t(bitmap.bytesPerPixel());
+    for (size_t i = bpp; i < bitmap.pixels.size(); i += bpp) std::memcpy(&bitmap.pixels[i], bitmap.pixels.data(), bpp);
+    return true;
+}
+
+bool TDM::ExportFaceToFile(int pictureId, bool back, const std::string& file) {
+    std::optional<Bitmap> face = GetFaceBitmap(pictureId, back);
+    if (!face) return false;
+    WriteFileAtomic(file, WriteBmp(*face));
+    return true;
+}
+
+} // namespace tav

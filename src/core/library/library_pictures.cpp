@@ -1,0 +1,136 @@
+// Patterns in the library: names, copies, renames, moves, deletes.
+#include "core/library/library_rows.h"
+#include "core/library/names.h"
+#include "core/library/sql.h"
+#include "core/library/tdm.h"
+
+#include <sqlite3.h>
+#include <unordered_set>
+
+namespace tav {
+
+std::string PictureName(sqlite3* db, int pictureId) {
+    SqlStatement q(db, "SELECT name FROM picture WHERE id = ?1");
+    q.bindInt(1, pictureId);
+    return q.step() ? TrimName(q.textAt(0)) : std::string();
+}
+
+namespace {
+
+// LIKE pattern matching every name that starts with prefix (LIKE folds the
+// ASCII letters as NOCASE does, and uses the name index).
+std::string LikePrefix(std::string_view prefix) {
+    std::string out;
+    for (char c : prefix) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '%';
+    return out;
+}
+
+} // namespace
+
+std::string UniqueName(sqlite3* db, const std::string& base) {
+    SqlStatement q(db, "SELECT name FROM picture WHERE name LIKE ?1 ESCAPE '\\'");
+    q.bindText(1, LikePrefix(base));
+    std::unordered_set<std::string> taken;
+    while (q.step()) taken.insert(FoldNameCase(q.textAt(0)));
+    if (!taken.count(FoldNameCase(base))) return base;
+    // At most taken.size() candidates can be taken, so this ends.
+    for (uint64_t i = 1;; ++i) {
+        std::string candidate = base + std::to_string(i);
+        if (!taken.count(FoldNameCase(candidate))) return candidate;
+    }
+}
+
+bool PictureExists(sqlite3* db, int pictureId) {
+    SqlStatement q(db, "SELECT 1 FROM picture WHERE id = ?1");
+    q.bindInt(1, pictureId);
+    return q.step();
+}
+
+std::string TDM::GetPictureName(int pictureId) {
+    if (!db_) return {};
+    try {
+        return PictureName(db_, pictureId);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string TDM::MakeUniqueName(const std::string& base) {
+    if (!db_) return {};
+    try {
+        return UniqueName(db_, base);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+int TDM::FindPictureId(const std::string& name) {
+    if (!db_) return -1;
+    try {
+        SqlStatement q(db_, "SELECT id FROM picture WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
+        q.bindText(1, name);
+        return q.step() ? q.intAt(0) : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+bool TDM::CopyPicture(int classId, int pictureId) {
+    if (!db_) return false;
+    try {
+        SqlTransaction t(db_);
+        if (!PictureExists(db_, pictureId)) return false;
+        const std::string name = UniqueName(db_, PictureName(db_, pictureId) + kCopySuffix);
+        SqlStatement copy(db_, "INSERT INTO picture (class_id, name, image) SELECT ?1, ?2, image FROM picture WHERE id = ?3");
+        copy.bindInt(1, classId).bindText(2, name).bindInt(3, pictureId).run();
+        if (sqlite3_changes(db_) != 1) return false;
+        const int64_t newId = sqlite3_last_insert_rowid(db_);
+        SqlStatement groups(db_, "INSERT INTO group_def (picture_id, start_line, end_line, [group], flag, feed_no, "
+                                 "pos_mode, sc_mode) SELECT ?1, start_line, end_line, [group], flag, feed_no, pos_mode, "
+                                 "sc_mode FROM group_def WHERE picture_id = ?2 ORDER BY rowid");
+        groups.bindInt(1, newId).bindInt(2, pictureId).run();
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::DeletePicture(int pictureId) {
+    if (!db_) return false;
+    try {
+        SqlTransaction t(db_);
+        DeletePictureRows(db_, "= ?1", pictureId);
+        t.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::RenamePicture(int pictureId, const std::string& name) {
+    if (!db_) return false;
+    try {
+        SqlStatement q(db_, "UPDATE picture SET name = ?1 WHERE id = ?2");
+        q.bindText(1, name).bindInt(2, pictureId).run();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDM::MovePicture(int pictureId, int classId) {
+    if (!db_) return false;
+    SqlTransaction t(db_);
+    if (!ClassExists(db_, classId)) return false;
+    SqlStatement q(db_, "UPDATE picture SET class_id = ?1 WHERE id = ?2");
+    q.bindInt(1, classId).bindInt(2, pictureId).run();
+    t.commit();
+    return true;
+}
+
+} // namespace tav

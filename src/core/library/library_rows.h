@@ -1,0 +1,28 @@
+#pragma once
+// Row operations that the pattern and the class operations share. They run
+// inside the caller's transaction and throw DatabaseError.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace tav {
+
+// The pattern's name, trimmed; empty when there is no such pattern.
+std::string PictureName(sqlite3* db, int pictureId);
+// base, or base followed by the lowest counter 1, 2, ... that gives a name
+// no pattern has (without case).
+std::string UniqueName(sqlite3* db, const std::string& base);
+bool PictureExists(sqlite3* db, int pictureId);
+
+// Whether classId names a class; -1 (the top level, no class) counts as one.
+bool ClassExists(sqlite3* db, int64_t classId);
+
+// Deletes the patterns whose id matches idCondition (an SQL condition on a
+// picture id taking ?1, e.g. "= ?1") together with their group_def,
+// color_def and feeder_def rows.
+void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param);
+
+} // namespace tav

@@ -1,0 +1,68 @@
+// The look-ups that the library tree runs.
+#include "core/library/names.h"
+#include "core/library/sql.h"
+#include "core/library/tdm.h"
+
+namespace tav {
+
+// --- Look-ups of the library tree ---------------------------------------------
+
+namespace {
+
+std::vector<LibPicture> ReadPictures(SqlStatement& q) {
+    std::vector<LibPicture> out;
+    while (q.step()) out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2)), q.int64At(3) != 0});
+    return out;
+}
+
+} // namespace
+
+std::vector<LibClass> TDM::ListClasses(int parentId) {
+    std::vector<LibClass> out;
+    if (!db_) return out;
+    try {
+        SqlStatement q(db_, "SELECT id, parent_id, name FROM class WHERE parent_id = ?1 ORDER BY id");
+        q.bindInt(1, parentId);
+        while (q.step()) out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2))});
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
+std::vector<LibPicture> TDM::ListPictures(int classId) {
+    if (!db_) return {};
+    try {
+        SqlStatement q(db_, "SELECT id, class_id, name, Deleted FROM picture "
+                            "WHERE Deleted = 0 AND class_id = ?1 ORDER BY id");
+        q.bindInt(1, classId);
+        return ReadPictures(q);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<LibPicture> TDM::ListRecycleBin() {
+    if (!db_) return {};
+    try {
+        SqlStatement q(db_, "SELECT id, class_id, name, Deleted FROM picture WHERE Deleted = 1 ORDER BY id");
+        return ReadPictures(q);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::optional<LibPicture> TDM::FindPicture(int pictureId) {
+    if (!db_) return std::nullopt;
+    try {
+        SqlStatement q(db_, "SELECT id, class_id, name, Deleted FROM picture WHERE id = ?1");
+        q.bindInt(1, pictureId);
+        std::vector<LibPicture> rows = ReadPictures(q);
+        if (rows.empty()) return std::nullopt;
+        return rows.front();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,126 @@
+#include "core/library/sql.h"
+
+#include "core/base/errors.h"
+
+#include <sqlite3.h>
+
+namespace tav {
+
+void ThrowDatabaseError(sqlite3* db, std::string_view what) {
+    std::string msg = "图库数据库错误: ";
+    msg += what;
+    if (db) {
+        msg += " (";
+        msg += sqlite3_errmsg(db);
+        msg += ")";
+    }
+    throw DatabaseError(msg);
+}
+
+SqlStatement::SqlStatement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (!db) throw DatabaseError("图库数据库错误: 没有打开的图库");
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &stmt_, &tail) != SQLITE_OK || !stmt_) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        ThrowDatabaseError(db, "语句无效");
+    }
+    // Anything after the statement other than blanks, comments or semicolons
+    // would be a second statement: refuse it rather than ignore it.
+    sqlite3_stmt* rest = nullptr;
+    const char* end = sql.data() + sql.size();
+    if (tail && tail < end) {
+        const char* rest_tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &rest, &rest_tail);
+        const bool extra = rc != SQLITE_OK || rest != nullptr;
+        sqlite3_finalize(rest);
+        if (extra) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw DatabaseError("图库数据库错误: 只能执行一条语句");
+        }
+    }
+}
+
+SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+
+SqlStatement& SqlStatement::bindInt(int index, int64_t value) {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) ThrowDatabaseError(db_, "绑定参数");
+    return *this;
+}
+
+SqlStatement& SqlStatement::bindText(int index, std::string_view value) {
+    if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        ThrowDatabaseError(db_, "绑定参数");
+    return *this;
+}
+
+SqlStatement& SqlStatement::bindBlob(int index, std::span<const uint8_t> value) {
+    // A zero-length blob stays a blob, not NULL.
+    static const uint8_t empty = 0;
+    const void* p = value.empty() ? &empty : value.data();
+    if (sqlite3_bind_blob64(stmt_, index, p, value.size(), SQLITE_STATIC) != SQLITE_OK)
+        ThrowDatabaseError(db_, "绑定参数");
+    return *this;
+}
+
+SqlStatement& SqlStatement::bindNull(int index) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) ThrowDatabaseError(db_, "绑定参数");
+    return *this;
+}
+
+bool SqlStatement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    ThrowDatabaseError(db_, "执行语句");
+}
+
+void SqlStatement::run() {
+    while (step()) {
+    }
+}
+
+void SqlStatement::reset() { sqlite3_reset(stmt_); }
+
+bool SqlStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+int64_t SqlStatement::int64At(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+int SqlStatement::intAt(int column) const { return int(int64At(column)); }
+
+std::string SqlStatement::textAt(int column) const {
+    const auto* p = sqlite3_column_text(stmt_, column);
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
+}
+
+std::span<const uint8_t> SqlStatement::blobAt(int column) const {
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? std::span<const uint8_t>(p, size_t(n)) : std::span<const uint8_t>();
+}
+
+SqlTransaction::SqlTransaction(sqlite3* db) : db_(db) {
+    SqlRun(db, "BEGIN IMMEDIATE");
+    open_ = true;
+}
+
+SqlTransaction::~SqlTransaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqlTransaction::commit() {
+    SqlRun(db_, "COMMIT");
+    open_ = false;
+}
+
+void SqlRun(sqlite3* db, std::string_view sql) { SqlStatement(db, sql).run(); }
+
+bool HasTable(sqlite3* db, std::string_view table) {
+    SqlStatement q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    q.bindText(1, table);
+    return q.step();
+}
+
+} // namespace tav

@@ -1,0 +1,134 @@
+#include "core/library/tdm.h"
+
+#include "core/base/errors.h"
+#include "core/base/ui.h"
+#include "core/library/names.h"
+#include "core/library/sql.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace tav {
+
+TDM DM;
+
+namespace {
+
+// How long a statement waits for another process's write to finish.
+constexpr int kBusyTimeoutMs = 5000;
+
+// The column names of a table, for the upgrade's look-ups without case.
+std::vector<std::string> ColumnNames(sqlite3* db, const char* table) {
+    SqlStatement q(db, "SELECT name FROM pragma_table_info(?1)");
+    q.bindText(1, table);
+    std::vector<std::string> names;
+    while (q.step()) names.push_back(q.textAt(0));
+    return names;
+}
+
+bool Listed(const std::vector<std::string>& names, std::string_view name) {
+    const std::string key = FoldNameCase(name);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return FoldNameCase(n) == key; });
+}
+
+} // namespace
+
+TDM::~TDM() { CloseProject(); }
+
+bool TDM::OpenProject(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    CloseProject();
+    sqlite3* db = nullptr;
+    try {
+        if (std::filesystem::is_directory(file, ec)) throw DatabaseError("不是图库文件");
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            ThrowDatabaseError(db, "打开图库");
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+        // Reading the schema fails for a file that is not SQLite; an empty
+        // file reads as a database without tables. Nothing is written before
+        // the file has proved to be a library.
+        if (!HasTable(db, "picture") || !HasTable(db, "class") || !HasTable(db, "group_def"))
+            throw DatabaseError("不是图库文件");
+        SqlRun(db, "PRAGMA journal_mode = DELETE");
+        SqlRun(db, "PRAGMA synchronous = FULL");
+        db_ = db;
+        file_ = file;
+        UpgradeSchema();
+        return true;
+    } catch (const std::exception&) {
+        if (db_ == nullptr) sqlite3_close_v2(db);
+        CloseProject();
+        ShowMsg("无法打开文件!", kCaptionInfo, MB_EXCLAMATION);
+        return false;
+    }
+}
+
+void TDM::CloseProject() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    file_.clear();
+}
+
+void TDM::UpgradeSchema() {
+    if (!db_) return;
+    std::vector<std::string> names = ColumnNames(db_, "group_def");
+    if (!Listed(names, "sc_mode")) ExecSqlOn(db_, "ALTER TABLE group_def ADD sc_mode Integer");
+    if (!Listed(names, "pos_mode")) ExecSqlOn(db_, "ALTER TABLE group_def ADD pos_mode Integer");
+    if (!Listed(names, "feed_no")) ExecSqlOn(db_, "ALTER TABLE group_def ADD feed_no Integer");
+    names = ColumnNames(db_, "picture");
+    if (!Listed(names, "bkImage")) ExecSqlOn(db_, "ALTER TABLE picture ADD bkImage BLOB");
+    // The look-ups of the library tree, of unique names and of a pattern's
+    // records stay fast in libraries of many thousand patterns.
+    ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_name ON picture(name COLLATE NOCASE)");
+    ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_tree ON picture(Deleted, class_id)");
+    ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS class_parent ON class(parent_id)");
+    ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS group_def_picture ON group_def(picture_id)");
+    if (HasTable(db_, "color_def")) ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS color_def_picture ON color_def(picture_id)");
+    if (HasTable(db_, "feeder_def")) ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS feeder_def_picture ON feeder_def(picture_id)");
+    if (HasTable(db_, "feeder_assign"))
+        ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS feeder_assign_feeder ON feeder_assign(feeder_no)");
+}
+
+bool ExecSqlOn(sqlite3* connection, const std::string& sql) {
+    const bool blank = std::all_of(sql.begin(), sql.end(), [](unsigned char c) { return c <= ' '; });
+    if (blank || !connection) return false;
+    try {
+        SqlStatement(connection, sql).run();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ExecSql(const std::string& sql) { return ExecSqlOn(DM.Connection(), sql); }
+
+// --- Feeder and colour settings ------------------------------------------------
+
+bool TDM::LoadFeederDef(std::vector<TFeederAssign>& list, int pictureId) {
+    list.clear();
+    SqlStatement feeders(db_, "SELECT feeder_no, group_no FROM feeder_def WHERE picture_id = ?1 ORDER BY rowid");
+    SqlStatement assign(db_, "SELECT list_a, list_b, list_c, list_d, list_e, list_f, list_g, list_h "
+                             "FROM feeder_assign WHERE feeder_no = ?1 ORDER BY rowid");
+    feeders.bindInt(1, pictureId);
+    while (feeders.step()) {
+        if (list.empty()) list.emplace_back();
+        TFeederAssign& rec = list.front();
+        const int64_t n = feeders.int64At(0);
+        if (n < 0 || n >= TFeederAssign::kFeeders) continue;
+        rec.groups[size_t(n)] = uint8_t(feeders.int64At(1));
+        assign.reset();
+        assign.bindInt(1, n);
+        for (int k = 0; k < TFeederAssign::kEntries && assign.step(); ++k)
+            for (int c = 0; c < 8; ++c) rec.lists[size_t(n)][size_t(k)][size_t(c)] = uint8_t(assign.int64At(c));
+    }
+    return true;
+}
+
+bool TDM::SaveFeederDef(const std::vector<TFeederAssign>&, int) { return true; }
+
+bool TDM::LoadColorDef(int) { return true; }
+
+} // namespace tav

@@ -1,0 +1,218 @@
+#include "core/base/errors.h"
+#include "core/library/tdm.h"
+
+#include "library_fixture.h"
+
+#include <fstream>
+#include <functional>
+
+namespace tav {
+namespace {
+
+using test::LibraryTest;
+using test::RawDb;
+using test::Ui;
+
+std::vector<std::string> ColumnsOf(const std::string& path, const std::string& table) {
+    RawDb raw(path);
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw.get(), ("SELECT name FROM pragma_table_info('" + table + "')").c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+TEST_F(LibraryTest, TemplateHoldsTheWholeSchemaAndOpensEmpty) {
+    EXPECT_TRUE(db.IsProjectOpen());
+    EXPECT_EQ(db.ProjectFile(), path);
+    EXPECT_TRUE(Ui().shown.empty());
+    EXPECT_EQ(ColumnsOf(path, "picture"),
+              (std::vector<std::string>{"id", "class_id", "name", "width", "height", "Deleted", "image", "bkImage"}));
+    EXPECT_EQ(ColumnsOf(path, "group_def"), (std::vector<std::string>{"picture_id", "start_line", "end_line", "group",
+                                                                        "flag", "sc_mode", "pos_mode", "feed_no"}));
+    EXPECT_EQ(ColumnsOf(path, "class"), (std::vector<std::string>{"id", "parent_id", "name"}));
+    EXPECT_EQ(ColumnsOf(path, "color_def"), (std::vector<std::string>{"picture_id"}));
+    EXPECT_EQ(ColumnsOf(path, "feeder_def"), (std::vector<std::string>{"picture_id", "feeder_no", "group_no"}));
+    EXPECT_EQ(ColumnsOf(path, "feeder_assign").size(), 9u);
+    EXPECT_EQ(count("SELECT count(*) FROM picture") + count("SELECT count(*) FROM class"), 0);
+    EXPECT_TRUE(db.ListClasses(-1).empty());
+    EXPECT_TRUE(db.ListPictures(-1).empty());
+    EXPECT_TRUE(db.ListRecycleBin().empty());
+}
+
+TEST(TDMOpen, UpgradeAddsTheFourColumnsInOrderOnceAndKeepsOldRows) {
+    test::TempDir dir;
+    const std::string path = dir.file("old.mvd");
+    test::MakeLibraryFromScript("library_old_schema.sql", path);
+    TDM dm;
+    ASSERT_TRUE(dm.OpenProject(path));
+    dm.CloseProject();
+    const std::vector<std::string> groupCols{"picture_id", "start_line", "end_line", "group",
+                                             "flag",       "sc_mode",    "pos_mode", "feed_no"};
+    EXPECT_EQ(ColumnsOf(path, "group_def"), groupCols);
+    EXPECT_EQ(ColumnsOf(path, "picture").back(), "bkImage");
+    // Opening again adds nothing.
+    ASSERT_TRUE(dm.OpenProject(path));
+    dm.CloseProject();
+    EXPECT_EQ(ColumnsOf(path, "group_def"), groupCols);
+    EXPECT_EQ(ColumnsOf(path, "picture").size(), 8u);
+
+    // The old rows are there, their new columns NULL, and read with the
+    // loaders' defaults.
+    ASSERT_TRUE(dm.OpenProject(path));
+    EXPECT_EQ(dm.ListClasses(-1), (std::vector<LibClass>{{1, -1, "旧分类"}}));
+    EXPECT_EQ(dm.ListPictures(-1), (std::vector<LibPicture>{{2, -1, "边框", false}}));
+    std::vector<TGroupDef> groups;
+    EXPECT_TRUE(dm.LoadGroupDef(groups, 1));
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0], (TGroupDef{0, 9, 10, 3, 255, 0, 0}));
+    EXPECT_EQ(groups[1], (TGroupDef{10, 19, 10, 11, 255, 0, 0}));  // group 5 loads as 10
+    EXPECT_EQ(groups[2], (TGroupDef{20, 29, 12, 11, 255, 0, 0}));
+}
+
+TEST(TDMOpen, FileThatDoesNotExistLeavesTheOpenLibraryOpenSilently) {
+    test::TempDir dir;
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    const std::string path = dir.file("a.mvd");
+    std::filesystem::copy_file(TemplateLibraryPath(), path);
+    TDM dm;
+    ASSERT_TRUE(dm.OpenProject(path));
+    Ui().reset();
+    EXPECT_FALSE(dm.OpenProject(dir.file("missing.mvd")));
+    EXPECT_TRUE(dm.IsProjectOpen());
+    EXPECT_EQ(dm.ProjectFile(), path);
+    EXPECT_TRUE(Ui().shown.empty());
+}
+
+TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"text file", [](const std::string& p) { std::ofstream(p) << "this is not a library\n"; }},
+        {"empty file", [](const std::string& p) { std::ofstream{p}; }},
+        {"sqlite without the tables",
+         [](const std::string& p) {
+             RawDb raw(p);
+             raw.exec("CREATE TABLE picture (id INTEGER PRIMARY KEY, name TEXT)");
+         }},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+    };
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string good = dir.file("good.mvd");
+        std::filesystem::copy_file(TemplateLibraryPath(), good);
+        const std::string bad = dir.file("bad.mvd");
+        c.make(bad);
+        const auto before = std::filesystem::is_regular_file(bad) ? ReadFileBytes(bad) : std::vector<uint8_t>{};
+        TDM dm;
+        ASSERT_TRUE(dm.OpenProject(good));
+        Ui().reset();
+        EXPECT_FALSE(dm.OpenProject(bad));
+        EXPECT_FALSE(dm.IsProjectOpen());
+        ASSERT_EQ(Ui().shown.size(), 1u);
+        EXPECT_EQ(Ui().last().text, "无法打开文件!");
+        EXPECT_EQ(Ui().last().caption, "提示");
+        EXPECT_EQ(Ui().last().flags, 48);
+        // The file is left as it was.
+        if (std::filesystem::is_regular_file(bad)) EXPECT_EQ(ReadFileBytes(bad), before);
+        EXPECT_EQ(dm.GetPictureName(1), "");
+    }
+}
+
+TEST_F(LibraryTest, ExecSqlOnRunsExactlyOneStatement) {
+    struct Case {
+        std::string sql;
+        bool result;
+        long long classesAfter;
+    };
+    const std::vector<Case> cases = {
+        {"   \t\n ", false, 0},
+        {"", false, 0},
+        {"INSERT INTO class (parent_id, name) VALUES (-1, 'a')", true, 1},
+        {"  INSERT INTO class (parent_id, name) VALUES (-1, 'b');  ", true, 2},
+        {"INSERT INTO class (parent_id, name) VALUES (-1, 'c'); DELETE FROM class", false, 2},
+        {"INSERT INTO class (parent_id, name) VALUES (-1, 'd'); -- a comment", true, 3},
+        {"INSERT INTO nosuch VALUES (1)", false, 3},
+        {"SELECT * FROM class", true, 3},
+        {"DELETE FROM class WHERE name = 'a'; garbage", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ExecSqlOn(db.Connection(), c.sql), c.result);
+        EXPECT_EQ(count("SELECT count(*) FROM class"), c.classesAfter);
+    }
+    EXPECT_FALSE(ExecSqlOn(nullptr, "SELECT 1"));
+}
+
+TEST_F(LibraryTest, ExecSqlUsesTheGlobalDataModule) {
+    ASSERT_TRUE(DM.OpenProject(path));
+    EXPECT_TRUE(ExecSql("INSERT INTO class (parent_id, name) VALUES (-1, 'g')"));
+    DM.CloseProject();
+    EXPECT_FALSE(ExecSql("INSERT INTO class (parent_id, name) VALUES (-1, 'h')"));
+    EXPECT_EQ(count("SELECT count(*) FROM class"), 1);
+}
+
+TEST_F(LibraryTest, AnotherProcessCanReadWhileTheLibraryIsOpen) {
+    const int id = addRow("共享");
+    RawDb other(path);
+    EXPECT_EQ(other.text("SELECT name FROM picture WHERE id = " + std::to_string(id)), "共享");
+    // Its read does not keep this connection from writing afterwards.
+    EXPECT_TRUE(db.RenamePicture(id, "共享2"));
+    EXPECT_EQ(other.text("SELECT name FROM picture WHERE id = " + std::to_string(id)), "共享2");
+    EXPECT_EQ(other.text("PRAGMA journal_mode"), "delete");
+}
+
+TEST_F(LibraryTest, LoadFeederDefFillsOneRecordAndIgnoresWhatDoesNotFit) {
+    RawDb raw(path);
+    raw.exec("INSERT INTO feeder_def VALUES (7, 3, 12), (7, 239, 13), (7, 240, 11), (7, -1, 11), (8, 5, 10)");
+    for (int k = 0; k < 20; ++k)
+        raw.exec("INSERT INTO feeder_assign VALUES (3, " + std::to_string(k) + ", 1, 2, 3, 4, 5, 6, 256)");
+    raw.exec("INSERT INTO feeder_assign VALUES (239, 9, 9, 9, 9, 9, 9, 9, 9), (240, 1, 1, 1, 1, 1, 1, 1, 1)");
+    std::vector<TFeederAssign> list(3);
+    EXPECT_TRUE(db.LoadFeederDef(list, 7));
+    ASSERT_EQ(list.size(), 1u);
+    const TFeederAssign& r = list[0];
+    EXPECT_EQ(r.groups[3], 12);
+    EXPECT_EQ(r.groups[239], 13);
+    EXPECT_EQ(r.groups[5], 0);  // another pattern's feeder
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(r.lists[3][k][0], k);
+        EXPECT_EQ(r.lists[3][k][7], 0);  // low 8 bits of 256
+    }
+    EXPECT_EQ(r.lists[239][0][0], 9);
+    EXPECT_EQ(r.lists[239][1][0], 0);
+
+    EXPECT_TRUE(db.LoadFeederDef(list, 99));
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(db.SaveFeederDef(list, 7));
+    EXPECT_TRUE(db.LoadColorDef(7));
+}
+
+TEST(TDMClosed, OperationsGiveTheirFailureValues) {
+    TDM dm;
+    EXPECT_FALSE(dm.IsProjectOpen());
+    EXPECT_EQ(dm.GetPictureName(1), "");
+    EXPECT_EQ(dm.MakeUniqueName("a"), "");
+    EXPECT_EQ(dm.FindPictureId("a"), -1);
+    EXPECT_FALSE(dm.CopyPicture(-1, 1));
+    EXPECT_FALSE(dm.DeletePicture(1));
+    EXPECT_FALSE(dm.DeleteClass(1));
+    EXPECT_FALSE(dm.RenamePicture(1, "a"));
+    EXPECT_FALSE(dm.RenameClass(1, "a"));
+    EXPECT_FALSE(dm.AddClass(-1, "a"));
+    EXPECT_FALSE(dm.MoveClass(1, -1));
+    EXPECT_FALSE(dm.MovePicture(1, -1));
+    EXPECT_TRUE(dm.ListClasses(-1).empty());
+    EXPECT_FALSE(dm.FindPicture(1).has_value());
+    std::vector<TGroupDef> groups;
+    EXPECT_THROW(dm.LoadGroupDef(groups, 1), DatabaseError);
+    EXPECT_FALSE(dm.SaveGroupDef(groups, 1));
+}
+
+} // namespace
+} // namespace tav
