@@ -41,16 +41,39 @@ inline void SetTuck(uint8_t* row, int i) { row[CellOffset(i)] = ncTuck; }
 inline void SetKnit(uint8_t* row, int i) { row[CellOffset(i)] = ncKnit; }
 inline void SetMiss(uint8_t* row, int i) { row[CellOffset(i)] = ncMiss; }
 
-// Replaces s by the pattern stream of b (b is switched to 24 bits). Throws
-// LimitError for widths over kMaxNeedles or heights over kMaxRows.
+// Replaces the content of s by the pattern stream of b and returns true;
+// the position goes to 0. b is switched to 24 bits and stays so (colours
+// unchanged). Each pixel becomes NearestColorNumber of its colour; table 0
+// is left compacted, tables 1..4 empty; every row header says group 10,
+// flag 11. Throws LimitError, leaving b and s untouched, for widths over
+// kMaxNeedles or heights over kMaxRows, and (s untouched) when a row or the
+// face uses all 256 colour numbers, a count that does not fit its byte.
 bool BitmapToPatternStream(Bitmap& b, ByteBuffer& s);
+// Rewrites s in place: needle i takes needle width-1-i (mirrorNeedles) and/or
+// the rows run in reverse order (reverseRows). Row headers and colour tables
+// are kept; position 0. Nothing happens when both flags are off or the
+// stream has no rows or needles. Throws StreamReadError when s is shorter
+// than its header says.
 void MirrorPatternStream(ByteBuffer& s, bool mirrorNeedles, bool reverseRows);
-// Repeats every needle n times. Refuses (returns false, stream unchanged)
-// when the widened width would exceed kMaxNeedles; true otherwise.
+// Repeats every needle n times (n >= 2; smaller n change nothing and return
+// true). Refuses (returns false, stream unchanged) when the widened width
+// would exceed kMaxNeedles; true otherwise. Throws StreamReadError when s is
+// shorter than its header says.
 bool WidenPatternStream(ByteBuffer& s, int n);
+// Writes into table the distinct colour numbers of the row's first n needles
+// in first-use order (entries 1..count) and the count (byte 0); returns the
+// count. Throws LimitError when all 256 colour numbers occur.
 int RowColorList(const uint8_t* row, int n, TColorTable& table);
+// Turns a table of flags (1 = colour occurs) into the ascending list of its
+// colour numbers with zeros after it; returns the count. Throws LimitError
+// when all 256 flags are set.
 int CompactColorTable(TColorTable& table);
+// Rewrites set[0..n-1] so that colours common to the model keep the model's
+// places and the set's other colours fill the empty places (170) in order;
+// returns true. Returns false, set unchanged, when n or m lies outside
+// 0..kColorSetSize.
 bool RemapColorSet(const uint8_t* model, int n, uint8_t* set, int m);
+// Whether each of a[0..n-1] occurs among b[0..n-1] (true for n = 0).
 bool SameColorSet(const uint8_t* a, const uint8_t* b, int n);
 
 } // namespace tav
