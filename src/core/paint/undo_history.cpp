@@ -1,0 +1,186 @@
+#include "core/paint/undo_history.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+
+namespace {
+
+// Colour -> index lookup for up to 256 colours: open addressing over 1024
+// slots, with the previous pixel's answer tried first (pattern rows are
+// mostly long runs of one colour).
+class ColourIndex {
+public:
+    ColourIndex() { keys_.fill(0); used_.fill(false); }
+    // The index of c, adding it when new; -1 when the 257th colour arrives.
+    int Find(uint32_t c, std::vector<uint32_t>& table) {
+        if (c == lastColour_ && lastIndex_ >= 0) return lastIndex_;
+        size_t h = (c * 2654435761u) >> 22;
+        while (used_[h]) {
+            if (keys_[h] == c) return Remember(c, values_[h]);
+            h = (h + 1) & 1023;
+        }
+        if (table.size() == 256) return -1;
+        used_[h] = true;
+        keys_[h] = c;
+        values_[h] = uint8_t(table.size());
+        table.push_back(c);
+        return Remember(c, values_[h]);
+    }
+private:
+    int Remember(uint32_t c, int i) { lastColour_ = c; lastIndex_ = i; return i; }
+    std::array<uint32_t, 1024> keys_;
+    std::array<uint8_t, 1024> values_{};
+    std::array<bool, 1024> used_;
+    uint32_t lastColour_ = 0;
+    int lastIndex_ = -1;
+};
+
+// Packs one row of indices: a control byte n < 128 is followed by n + 1
+// literal bytes; n >= 128 repeats the next byte n - 125 times (3..130).
+void PackRow(const uint8_t* idx, int w, std::vector<uint8_t>& out) {
+    int i = 0;
+    while (i < w) {
+        int run = 1;
+        while (i + run < w && run < 130 && idx[i + run] == idx[i]) ++run;
+        if (run >= 3) {
+            out.push_back(uint8_t(run + 125));
+            out.push_back(idx[i]);
+            i += run;
+            continue;
+        }
+        int start = i, len = 0;
+        while (i < w && len < 128) {
+            if (i + 2 < w && idx[i] == idx[i + 1] && idx[i] == idx[i + 2]) break;
+            ++i;
+            ++len;
+        }
+        out.push_back(uint8_t(len - 1));
+        out.insert(out.end(), idx + start, idx + start + len);
+    }
+}
+
+// Unpacks one row; returns the position after it.
+size_t UnpackRow(const uint8_t* data, size_t pos, int w, uint8_t* idx) {
+    int i = 0;
+    while (i < w) {
+        uint8_t n = data[pos++];
+        if (n < 128) {
+            std::memcpy(idx + i, data + pos, n + 1u);
+            pos += n + 1u;
+            i += n + 1;
+        } else {
+            std::memset(idx + i, data[pos++], n - 125u);
+            i += n - 125;
+        }
+    }
+    return pos;
+}
+
+} // namespace
+
+PictureSnapshot PictureSnapshot::Capture(const Raster32& r) {
+    PictureSnapshot s;
+    s.width_ = r.width;
+    s.height_ = r.height;
+    ColourIndex lookup;
+    std::vector<uint8_t> idx(size_t(r.width));
+    s.data_.reserve(size_t(r.width) * r.height / 4 + 64);
+    s.rowStart_.reserve(size_t(r.height));
+    for (int y = 0; y < r.height; ++y) {
+        const uint32_t* row = r.row(y);
+        for (int x = 0; x < r.width; ++x) {
+            int i = lookup.Find(row[x], s.table_);
+            if (i < 0) {
+                // Too many colours for indices: keep the plain pixels.
+                s.indexed_ = false;
+                s.table_.clear();
+                s.rowStart_.clear();
+                s.data_.resize(size_t(r.width) * r.height * 4);
+                for (int yy = 0; yy < r.height; ++yy)
+                    std::memcpy(s.data_.data() + size_t(yy) * r.width * 4, r.row(yy), size_t(r.width) * 4);
+                s.data_.shrink_to_fit();
+                return s;
+            }
+            idx[x] = uint8_t(i);
+        }
+        s.rowStart_.push_back(s.data_.size());
+        PackRow(idx.data(), r.width, s.data_);
+    }
+    s.data_.shrink_to_fit();
+    return s;
+}
+
+void PictureSnapshot::RestoreRows(const Raster32& out, int top, int bottom, int left, int right) const {
+    std::vector<uint8_t> idx(static_cast<size_t>(width_));
+    for (int y = top; y < bottom; ++y) {
+        uint32_t* dst = out.row(y);
+        if (!indexed_) {
+            std::memcpy(dst + left, data_.data() + (size_t(y) * width_ + left) * 4, size_t(right - left) * 4);
+            continue;
+        }
+        UnpackRow(data_.data(), rowStart_[size_t(y)], width_, idx.data());
+        for (int x = left; x < right; ++x) dst[x] = table_[idx[x]];
+    }
+}
+
+void PictureSnapshot::Restore(const Raster32& out) const {
+    if (out.width != width_ || out.height != height_) return;
+    RestoreRows(out, 0, height_, 0, width_);
+}
+
+size_t PictureSnapshot::memoryBytes() const {
+    return sizeof(*this) + data_.capacity() + table_.capacity() * sizeof(uint32_t) +
+           rowStart_.capacity() * sizeof(size_t);
+}
+
+void RestoreSnapshotArea(const PictureSnapshot& s, const Raster32& out, PixelRect a) {
+    if (out.width != s.width() || out.height != s.height()) return;
+    a.left = std::max(a.left, 0);
+    a.top = std::max(a.top, 0);
+    a.right = std::min(a.right, s.width());
+    a.bottom = std::min(a.bottom, s.height());
+    if (a.empty()) return;
+    s.RestoreRows(out, a.top, a.bottom, a.left, a.right);
+}
+
+void UndoHistory::Bound(std::deque<PictureSnapshot>& list) {
+    while (list.size() > limit_) list.pop_front();
+}
+
+void UndoHistory::Push(PictureSnapshot s) {
+    undo_.push_back(std::move(s));
+    Bound(undo_);
+    redo_.clear();
+}
+
+PictureSnapshot UndoHistory::Undo(PictureSnapshot current) {
+    PictureSnapshot s = std::move(undo_.back());
+    undo_.pop_back();
+    redo_.push_back(std::move(current));
+    Bound(redo_);
+    return s;
+}
+
+PictureSnapshot UndoHistory::Redo(PictureSnapshot current) {
+    PictureSnapshot s = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back(std::move(current));
+    Bound(undo_);
+    return s;
+}
+
+void UndoHistory::Clear() {
+    undo_.clear();
+    redo_.clear();
+}
+
+size_t UndoHistory::memoryBytes() const {
+    size_t n = 0;
+    for (auto& s : undo_) n += s.memoryBytes();
+    for (auto& s : redo_) n += s.memoryBytes();
+    return n;
+}
+
+} // namespace tav

@@ -1,0 +1,22 @@
+#pragma once
+// Zoom steps of the picture views, in percent (100 = one screen pixel per
+// picture pixel).
+
+namespace tav {
+
+// The zoom at which a picture fits a view: the smaller of the two ratios,
+// times 100; 0 when any size is not positive.
+double FitZoom(int viewWidth, int viewHeight, int pictureWidth, int pictureHeight);
+
+// The next stop zooming in from z: steps of 5 below 26, of 25 up to 300,
+// of 100 above (100 -> 125, 300 -> 400, 24 -> 30).
+double ZoomInStop(double z);
+// The next stop zooming out from z (100 -> 75, 300 -> 275, below 6 -> 1).
+double ZoomOutStop(double z);
+// One zoom step from z towards `stop`: the fitting zoom `fit` is taken
+// instead when it lies strictly between the whole parts of z and of the
+// stop (and is positive, differs from z and its whole part differs from
+// that of z).
+double StepZoom(double z, double stop, double fit);
+
+} // namespace tav

@@ -1,0 +1,34 @@
+#include "core/paint/zoom.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+TEST(Zoom, StopsInAndOut) {
+    struct Case { double z, in, out; };
+    for (auto c : std::vector<Case>{{100, 125, 75}, {300, 400, 275}, {24, 30, 20}, {5, 10, 1},
+                                    {25, 50, 20}, {26, 50, 25}, {1, 5, 1}, {299, 400, 275},
+                                    {37.5, 50, 25}, {6, 10, 5}}) {
+        EXPECT_EQ(ZoomInStop(c.z), c.in) << c.z;
+        EXPECT_EQ(ZoomOutStop(c.z), c.out) << c.z;
+    }
+}
+
+TEST(Zoom, FittingZoomIsTakenOnlyStrictlyBetween) {
+    EXPECT_DOUBLE_EQ(StepZoom(100, 125, 110.5), 110.5);
+    EXPECT_DOUBLE_EQ(StepZoom(100, 75, 80.2), 80.2);
+    EXPECT_DOUBLE_EQ(StepZoom(100, 125, 130), 125);     // beyond the stop
+    EXPECT_DOUBLE_EQ(StepZoom(100, 125, 100.4), 125);   // same whole part as z
+    EXPECT_DOUBLE_EQ(StepZoom(100, 125, 125.3), 125);   // whole part of the stop
+    EXPECT_DOUBLE_EQ(StepZoom(100, 125, 0), 125);
+}
+
+TEST(Zoom, FitIsTheSmallerRatio) {
+    EXPECT_DOUBLE_EQ(FitZoom(800, 600, 400, 100), 200);
+    EXPECT_DOUBLE_EQ(FitZoom(800, 600, 1600, 300), 50);
+    EXPECT_EQ(FitZoom(800, 600, 0, 10), 0);
+}
+
+} // namespace
+} // namespace tav
