@@ -6,6 +6,7 @@
 // itself to `OpenPatternEditor`; tests hand a small fake. The editor keeps the
 // pointer for its whole life; the frame outlives every editor it holds.
 
+#include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
 #include "core/colour/palette.h"
 

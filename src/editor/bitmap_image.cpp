@@ -1,0 +1,45 @@
+#include "editor/bitmap_image.h"
+
+namespace tav {
+
+QImage BitmapToImage(const Bitmap& b) {
+    QImage img(b.width, b.height, QImage::Format_RGB32);
+    for (int y = 0; y < b.height; ++y) {
+        const uint8_t* src = b.row(y);
+        auto* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
+        if (b.format == PixelFormat::pf8bit) {
+            for (int x = 0; x < b.width; ++x) dst[x] = ToQRgb(b.colorTable[src[x]]);
+        } else {
+            for (int x = 0; x < b.width; ++x) dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+        }
+    }
+    return img;
+}
+
+Bitmap ImageToBitmap(const QImage& img) {
+    const QImage src = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32
+                           ? img
+                           : img.convertToFormat(QImage::Format_RGB32);
+    Bitmap b;
+    b.width = src.width();
+    b.height = src.height();
+    b.format = PixelFormat::pf24bit;
+    b.pixels.resize(b.stride() * size_t(b.height));
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uint8_t* d = b.row(y);
+        for (int x = 0; x < src.width(); ++x) {
+            d[3 * x] = uint8_t(qBlue(s[x]));
+            d[3 * x + 1] = uint8_t(qGreen(s[x]));
+            d[3 * x + 2] = uint8_t(qRed(s[x]));
+        }
+    }
+    return b;
+}
+
+Raster32 ImageRaster(QImage& img) {
+    return Raster32{reinterpret_cast<uint32_t*>(img.bits()), img.width(), img.height(),
+                    std::ptrdiff_t(img.bytesPerLine() / 4)};
+}
+
+} // namespace tav

@@ -1,0 +1,25 @@
+#pragma once
+// Conversions between the core's Bitmap and the QImage the windows draw
+// on. Colours keep their values: the core's TColor (red in the low byte)
+// becomes Qt's 0xFFRRGGBB and back.
+
+#include <cstddef> // before bitmap.h, which uses size_t
+#include "core/codec/bitmap.h"
+#include "core/paint/raster.h"
+
+#include <QImage>
+
+namespace tav {
+
+inline QRgb ToQRgb(TColor c) { return qRgb(ColorR(c), ColorG(c), ColorB(c)); }
+inline TColor ToTColor(QRgb c) { return MakeColor(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))); }
+
+// An RGB32 image of the bitmap's colours (through the colour table for
+// 8-bit bitmaps).
+QImage BitmapToImage(const Bitmap& b);
+// A 24-bit bitmap of the image's colours (alpha ignored).
+Bitmap ImageToBitmap(const QImage& img);
+// The drawing view of an RGB32 image (detaches it first).
+Raster32 ImageRaster(QImage& img);
+
+} // namespace tav
