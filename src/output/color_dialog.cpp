@@ -1,6 +1,6 @@
 #include "output/color_dialog.h"
 
-#include "output/qt_colors.h"
+#include "editor/bitmap_image.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -49,7 +49,7 @@ void ColorStrip::mbColorPalette1PaintCell(QPainter& p, const QRect& cell, TColor
     const int w = cell.width();
     const int o = (w - 25) / 2;
     const QRect swatch(cell.left() + o, cell.top() + o, 25, 25);
-    p.fillRect(swatch, ToQColor(c));
+    p.fillRect(swatch, QColor::fromRgb(ToQRgb(c)));
     p.setPen(QColor(128, 128, 128));
     p.drawRect(swatch.adjusted(0, 0, -1, -1));
 

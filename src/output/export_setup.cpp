@@ -1,0 +1,342 @@
+#include "output/export_setup.h"
+
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "editor/bitmap_image.h"
+#include "editor/editor_frame.h"
+#include "editor/pixel_view.h"
+#include "output/grid_cells.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+enum Col { cNo, cStart, cEnd, cCount, cArea, cPosMode, cFeedNo, cFlag0, cScMode = 13, cDelete = 14 };
+constexpr int kFlagCols = 6;
+
+const QStringList kAreaItems{"A ", "B ", "C ", "D "};
+const QStringList kPosItems{"自动 ", "绝对 ", "等间 "};
+const QStringList kScItems{"默认", "全出", "全收", "1X1", "2X2", "1:2", "1:3", "1:4"};
+
+QColor AreaColor(int i) {
+    switch (i) {
+    case 0: return QColor(240, 240, 240); // button face
+    case 1: return QColor(128, 128, 0);
+    case 2: return QColor(128, 128, 128);
+    case 3: return QColor(128, 0, 0);
+    default: return Qt::white;
+    }
+}
+
+QColor PosColor(int i) {
+    switch (i) {
+    case 1: return QColor(128, 128, 0);
+    case 2: return QColor(128, 128, 128);
+    default: return QColor(240, 240, 240);
+    }
+}
+
+void Paint(QWidget* w, const QColor& c) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* parent)
+    : QWidget(parent), frame_(frame), pictureId_(pictureId) {
+    setObjectName("frmExportSetup");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("输出设置"));
+    QFont f = font();
+    f.setFamily("WenQuanYi Micro Hei");
+    f.setPixelSize(11);
+    setFont(f);
+
+    ImageView_ = new PixelView;
+    ImageView_->setObjectName("ImageView");
+    ImageView_->setInteraction(PixelView::Interaction::RectSelect);
+    lbPos_ = new QLabel("0,0");
+    lbPos_->setObjectName("lbPos");
+    lbSelectInfo_ = new QLabel("0 X 0");
+    lbSelectInfo_->setObjectName("lbSelectInfo");
+    lbSelectInfo_->setAlignment(Qt::AlignCenter);
+    lbSelectInfo_->setStyleSheet("color: yellow; background: gray;");
+    auto* upper = new QWidget;
+    auto* ul = new QVBoxLayout(upper);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ul->addWidget(ImageView_, 1);
+    ul->addWidget(lbPos_);
+    ul->addWidget(lbSelectInfo_);
+
+    SpeedButton2_ = new QPushButton(QStringLiteral("替换"));
+    SpeedButton2_->setObjectName("SpeedButton2");
+    SpeedButton2_->setFlat(true);
+    SpeedButton1_ = new QPushButton(QStringLiteral("添加 >>"));
+    SpeedButton1_->setObjectName("SpeedButton1");
+    SpeedButton1_->setFlat(true);
+    auto* panel3 = new QHBoxLayout;
+    panel3->addWidget(SpeedButton2_);
+    panel3->addWidget(SpeedButton1_);
+    panel3->addStretch();
+    grGroup_ = new QTableWidget;
+    grGroup_->setObjectName("grGroup");
+    grGroup_->verticalHeader()->setVisible(false);
+    auto* page = new QWidget;
+    page->setObjectName("opPageA");
+    auto* pl = new QVBoxLayout(page);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addLayout(panel3);
+    pl->addWidget(grGroup_);
+    auto* pager = new QTabWidget;
+    pager->setObjectName("AdvOfficePager2");
+    pager->setTabPosition(QTabWidget::South);
+    pager->addTab(page, QStringLiteral("控制"));
+
+    ImageEnView1_ = new PixelView;
+    ImageEnView1_->setObjectName("ImageEnView1");
+    ImageEnView1_->setInteraction(PixelView::Interaction::ZoomScroll);
+    ImageEnView1_->setMinimumWidth(235);
+    auto* lower = new QSplitter(Qt::Horizontal);
+    lower->setObjectName("Panel1");
+    lower->addWidget(pager);
+    lower->addWidget(ImageEnView1_);
+    lower->setStretchFactor(0, 1);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName("AdvSplitter1");
+    split->addWidget(upper);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+
+    connect(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton1Click);
+    connect(SpeedButton2_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton2Click);
+    connect(ImageView_, &PixelView::selectionChanging, this, &TfrmExportSetup::ImageViewSelectionChanging);
+    connect(ImageView_, &PixelView::selectionChanged, this, &TfrmExportSetup::ImageViewSelectionChanging);
+    connect(ImageView_, &PixelView::pictureMouseMove, this,
+            [this](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(pt); });
+    connect(grGroup_, &QTableWidget::cellClicked, this, [this](int row, int) { grGroupClickCell(row); });
+    connect(grGroup_, &QTableWidget::cellChanged, this, [this](int, int) {
+        if (!filling_) SetModified();
+    });
+    FillGroupGrid();
+}
+
+void TfrmExportSetup::LoadGroups() {
+    groups_.clear();
+    DM.LoadGroupDef(groups_, pictureId_);
+}
+
+void TfrmExportSetup::FillGroupGrid() {
+    filling_ = true;
+    grGroup_->clear();
+    grGroup_->setColumnCount(15);
+    grGroup_->setRowCount(groups_.empty() ? 1 : int(groups_.size()));
+    grGroup_->setHorizontalHeaderLabels({"编号", "起始行", "终止行", "总行数", "区域", "定位模式", "定位值", "上针",
+                                         "下针", "密度", "喂纱", "低速", "开针器", "布边", ""});
+    const int widths[15] = {50, 50, 50, 50, 120, 150, 50, 40, 40, 40, 40, 40, 40, 300, 60};
+    for (int c = 0; c < 15; ++c) grGroup_->setColumnWidth(c, widths[c]);
+    for (int r = 0; r < int(groups_.size()); ++r) {
+        const TGroupDef& g = groups_[size_t(r)];
+        const TGroupGridRow row = GroupGridRowFrom(g);
+        SetCenteredItem(grGroup_, r, cNo, QString::number(r + 1), true);
+        SetCenteredItem(grGroup_, r, cStart, QString::number(g.start_line), true);
+        SetCenteredItem(grGroup_, r, cEnd, QString::number(g.end_line), true);
+        SetCenteredItem(grGroup_, r, cCount, QString::number(g.end_line - g.start_line + 1), true);
+        auto* area = new RadioCell(kAreaItems, row.area);
+        Paint(area, AreaColor(row.area));
+        connect(area, &RadioCell::indexChanged, this, [this, area](int i) {
+            Paint(area, AreaColor(i));
+            SetModified();
+        });
+        grGroup_->setCellWidget(r, cArea, area);
+        auto* pos = new RadioCell(kPosItems, row.posMode);
+        Paint(pos, PosColor(row.posMode));
+        connect(pos, &RadioCell::indexChanged, this, [this, pos](int i) {
+            Paint(pos, PosColor(i));
+            SetModified();
+        });
+        grGroup_->setCellWidget(r, cPosMode, pos);
+        SetCenteredItem(grGroup_, r, cFeedNo, QString::fromStdString(row.feedText), false);
+        for (int k = 0; k < kFlagCols; ++k) {
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            item->setCheckState(row.flags[size_t(k)] ? Qt::Checked : Qt::Unchecked);
+            grGroup_->setItem(r, cFlag0 + k, item);
+        }
+        auto* sc = new RadioCell(kScItems, row.scMode);
+        connect(sc, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
+        grGroup_->setCellWidget(r, cScMode, sc);
+        auto* del = new QPushButton(QStringLiteral("删除"));
+        del->setFixedSize(45, 20);
+        auto* holder = new QWidget;
+        auto* hl = new QHBoxLayout(holder);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->addWidget(del, 0, Qt::AlignCenter);
+        connect(del, &QPushButton::clicked, this, [this, r] { grGroupButtonClick(r); });
+        grGroup_->setCellWidget(r, cDelete, holder);
+    }
+    filling_ = false;
+}
+
+std::vector<TGroupGridRow> TfrmExportSetup::GridRows() const {
+    std::vector<TGroupGridRow> rows;
+    for (int r = 0; r < int(groups_.size()) && r < grGroup_->rowCount(); ++r) {
+        TGroupGridRow row;
+        row.area = static_cast<RadioCell*>(grGroup_->cellWidget(r, cArea))->index();
+        row.posMode = static_cast<RadioCell*>(grGroup_->cellWidget(r, cPosMode))->index();
+        const QTableWidgetItem* feed = grGroup_->item(r, cFeedNo);
+        row.feedText = feed ? feed->text().toStdString() : std::string();
+        for (int k = 0; k < kFlagCols; ++k)
+            row.flags[size_t(k)] = grGroup_->item(r, cFlag0 + k)->checkState() == Qt::Checked;
+        row.scMode = static_cast<RadioCell*>(grGroup_->cellWidget(r, cScMode))->index();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool TfrmExportSetup::ReadGroupGrid() {
+    try {
+        tav::ReadGroupGrid(GridRows(), groups_);
+        return true;
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+        return false;
+    }
+}
+
+bool TfrmExportSetup::SelectedRows(int& top, int& bottom) const {
+    if (!ImageView_->hasSelection()) return false;
+    // Selections always count as whole rows (整行选择).
+    const PixelRect& box = ImageView_->selection().box;
+    top = box.top;
+    bottom = box.bottom - 1;
+    return true;
+}
+
+void TfrmExportSetup::SpeedButton1Click() {
+    if (!ReadGroupGrid()) return;
+    int top, bottom;
+    if (SelectedRows(top, bottom)) AddGroupRange(groups_, top, bottom);
+    FillGroupGrid();
+    SetModified();
+}
+
+void TfrmExportSetup::SpeedButton2Click() {
+    const int row = grGroup_->currentRow();
+    int top, bottom;
+    if (row < 0 || row >= int(groups_.size()) || !SelectedRows(top, bottom)) return;
+    if (!ReadGroupGrid()) return;
+    ReplaceGroupRange(groups_, size_t(row), top, bottom);
+    FillGroupGrid();
+    SetModified();
+}
+
+void TfrmExportSetup::grGroupButtonClick(int row) {
+    if (!ReadGroupGrid()) return;
+    if (row < 0 || row >= int(groups_.size())) return;
+    groups_.erase(groups_.begin() + row);
+    FillGroupGrid();
+    SetModified();
+}
+
+void TfrmExportSetup::grGroupClickCell(int row) {
+    const QTableWidgetItem* start = grGroup_->item(row, cStart);
+    if (row < 0 || row >= int(groups_.size()) || !start || start->text().isEmpty()) return;
+    const TGroupDef& g = groups_[size_t(row)];
+    const int w = ImageView_->pictureWidth(), h = ImageView_->pictureHeight();
+    ImageView_->setSelection(RectSelection(0, g.start_line, w - 1, g.end_line, w, h));
+    ImageViewSelectionChanging();
+}
+
+QString TfrmExportSetup::SelectInfo() const { return lbSelectInfo_->text(); }
+QString TfrmExportSetup::PosText() const { return lbPos_->text(); }
+
+void TfrmExportSetup::ImageViewSelectionChanging() {
+    int top, bottom;
+    if (!SelectedRows(top, bottom)) {
+        lbSelectInfo_->setText(QString());
+        return;
+    }
+    const QImage& img = ImageView_->image();
+    const QImage rows = img.copy(0, top, img.width(), bottom - top + 1);
+    ImageEnView1_->setImage(rows);
+    ImageEnView1_->fit();
+    lbSelectInfo_->setText(QStringLiteral("%1 - %2 共 %3行 大小: %4 x %5")
+                               .arg(top).arg(bottom).arg(bottom - top + 1).arg(rows.width()).arg(rows.height()));
+}
+
+void TfrmExportSetup::ImageViewMouseMove(QPoint pt) {
+    auto held = [](int v, int size) { return v < 0 ? 1 : v >= size ? size : v + 1; };
+    lbPos_->setText(QStringLiteral("%1,%2")
+                        .arg(held(pt.x(), ImageView_->pictureWidth()))
+                        .arg(held(pt.y(), ImageView_->pictureHeight())));
+}
+
+void TfrmExportSetup::FormActivate() { frame_.ExpandPatternNode(pictureId_, true); }
+
+bool TfrmExportSetup::SaveGroups() {
+    if (!ReadGroupGrid()) return false;
+    if (!DM.SaveGroupDef(groups_, pictureId_)) {
+        ShowMsg("数据保存出错!请检查.", kCaptionInfo, MB_OK_);
+        return false;
+    }
+    modified_ = false;
+    FillGroupGrid(); // the store corrects records (feed_no of 自动 rows)
+    return true;
+}
+
+void TfrmExportSetup::closeEvent(QCloseEvent* e) {
+    if (modified_ && ShowMsg("数据已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES &&
+        !SaveGroups()) {
+        e->ignore();
+        return;
+    }
+    frame_.CollapsePatternNode(pictureId_);
+    QWidget::closeEvent(e);
+}
+
+TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId) {
+    Bitmap face;
+    try {
+        if (!DM.LoadFace(pictureId, false, face)) return nullptr;
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+        return nullptr;
+    }
+    auto* w = new TfrmExportSetup(frame, pictureId);
+    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(frame.MdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
+        if (active == sub) w->FormActivate();
+    });
+    ShowBitmapInView(&face, *w->ImageView());
+    try {
+        w->LoadGroups();
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+    }
+    w->FillGroupGrid();
+    w->showMaximized();
+    return w;
+}
+
+} // namespace tav

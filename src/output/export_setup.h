@@ -1,0 +1,85 @@
+#pragma once
+// TfrmExportSetup "输出设置": the output settings of one pattern. The
+// designer selects rows on the front face, adds them as a range (or moves a
+// range there with "替换"), and sets each range's area, positioning, flags
+// and selvedge in the grid; "保存" stores the ranges as the pattern's group
+// records, which the export window reads.
+
+#include "core/pattern/group_def.h"
+#include "core/pattern/group_ranges.h"
+
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tav {
+
+class EditorFrame;
+class PixelView;
+
+class TfrmExportSetup : public QWidget {
+    Q_OBJECT
+public:
+    TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* parent = nullptr);
+
+    int PictureId() const { return pictureId_; }
+    bool IsModified() const { return modified_; }
+    // Reads the grid back and stores the records. False when a grid text is
+    // refused or the library cannot store them; both are reported, and the
+    // window then stays modified.
+    bool SaveGroups();
+    // Replaces the records by the pattern's stored ones (errors let through).
+    void LoadGroups();
+    void FillGroupGrid();
+    // The grid rows as the designer left them.
+    std::vector<TGroupGridRow> GridRows() const;
+    const std::vector<TGroupDef>& Groups() const { return groups_; }
+
+    // Handlers.
+    void SpeedButton1Click();   // "添加 >>"
+    void SpeedButton2Click();   // "替换"
+    void grGroupButtonClick(int row);
+    void grGroupClickCell(int row);
+    void ImageViewSelectionChanging();
+    void ImageViewMouseMove(QPoint pt);
+    void FormActivate();
+
+    PixelView* ImageView() const { return ImageView_; }
+    PixelView* SelectionView() const { return ImageEnView1_; }
+    QTableWidget* Grid() const { return grGroup_; }
+    QString SelectInfo() const;
+    QString PosText() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Reads the grid back into the records; false (and nothing changed)
+    // after telling the user when a text is refused.
+    bool ReadGroupGrid();
+    bool SelectedRows(int& top, int& bottom) const;
+    void SetModified() { modified_ = true; }
+
+    EditorFrame& frame_;
+    int pictureId_;
+    std::vector<TGroupDef> groups_;
+    bool modified_ = false;
+    bool filling_ = false;
+
+    PixelView* ImageView_ = nullptr;
+    PixelView* ImageEnView1_ = nullptr;
+    QLabel* lbPos_ = nullptr;
+    QLabel* lbSelectInfo_ = nullptr;
+    QTableWidget* grGroup_ = nullptr;
+    QPushButton* SpeedButton1_ = nullptr;
+    QPushButton* SpeedButton2_ = nullptr;
+};
+
+// Opens the output settings of a pattern: nothing (and no message) when its
+// front face does not load. Each call opens a new window.
+TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId);
+
+} // namespace tav

@@ -1,0 +1,181 @@
+#include "output/export_setup.h"
+
+#include "editor/pixel_view.h"
+#include "output/fake_frame.h"
+#include "output/grid_cells.h"
+#include "output/library_fixture.h"
+
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+class OutputSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Ui().reset();
+        id = lib.AddPattern("setup", test::StripedFace(200, 40, {2, 5}));
+    }
+    void TearDown() override {
+        for (int i = 0; i < 4; ++i) test::Ui().answer(ID_NO);
+        frame.CloseAll();
+        test::Ui().reset();
+    }
+    void selectRows(TfrmExportSetup* w, int top, int bottom) {
+        w->ImageView()->setSelection(RectSelection(0, top, 199, bottom, 200, 40));
+    }
+    RadioCell* radio(TfrmExportSetup* w, int row, int col) {
+        return static_cast<RadioCell*>(w->Grid()->cellWidget(row, col));
+    }
+
+    test::LibraryFixture lib;
+    test::FakeFrame frame;
+    int id = -1;
+};
+
+TEST_F(OutputSettings, NoFrontFaceOpensNothingAndSaysNothing) {
+    EXPECT_EQ(OpenExportSetup(frame, id + 100), nullptr);
+    EXPECT_EQ(frame.ChildCount(), 0);
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(OutputSettings, RangesRoundTripThroughTheLibrary) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Grid()->rowCount(), 1); // no records: one empty row
+    EXPECT_FALSE(w->IsModified());
+
+    selectRows(w, 10, 19);
+    EXPECT_EQ(w->SelectInfo(), QStringLiteral("10 - 19 共 10行 大小: 200 x 10"));
+    w->SpeedButton1Click();
+    selectRows(w, 0, 4);
+    w->SpeedButton1Click();
+    EXPECT_TRUE(w->IsModified());
+    ASSERT_EQ(w->Grid()->rowCount(), 2);
+    EXPECT_EQ(w->Grid()->item(0, 1)->text(), "0");
+    EXPECT_EQ(w->Grid()->item(1, 1)->text(), "10");
+    EXPECT_EQ(w->Grid()->item(1, 3)->text(), "10");
+
+    // Row 2 (rows 10..19): area C, 绝对 300, 密度 on, selvedge 1X1.
+    radio(w, 1, 4)->setIndex(2);
+    radio(w, 1, 5)->setIndex(1);
+    w->Grid()->item(1, 6)->setText("300");
+    w->Grid()->item(1, 9)->setCheckState(Qt::Checked);
+    radio(w, 1, 13)->setIndex(3);
+    ASSERT_TRUE(w->SaveGroups());
+    EXPECT_FALSE(w->IsModified());
+
+    std::vector<TGroupDef> stored;
+    DM.LoadGroupDef(stored, id);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].start_line, 0);
+    EXPECT_EQ(stored[0].end_line, 4);
+    EXPECT_EQ(stored[0].group, 10);
+    EXPECT_EQ(stored[0].flag, 11);
+    EXPECT_EQ(stored[1].start_line, 10);
+    EXPECT_EQ(stored[1].end_line, 19);
+    EXPECT_EQ(stored[1].group, 12);
+    EXPECT_EQ(stored[1].pos_mode, 1);
+    EXPECT_EQ(stored[1].feed_no, 44);
+    EXPECT_EQ(stored[1].flag, 11 | 0x04 | 0x40);
+    EXPECT_EQ(stored[1].sc_mode, 3);
+
+    // A second window shows what was stored.
+    TfrmExportSetup* again = OpenExportSetup(frame, id);
+    ASSERT_NE(again, nullptr);
+    const auto rows = again->GridRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].area, 2);
+    EXPECT_EQ(rows[1].feedText, "44");
+    EXPECT_TRUE(rows[1].flags[2]);
+}
+
+TEST_F(OutputSettings, ReplaceAndDeleteKeepTheSettingsWhereTheTableSays) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    selectRows(w, 0, 9);
+    w->SpeedButton1Click();
+    radio(w, 0, 4)->setIndex(2);
+    w->Grid()->item(0, 9)->setCheckState(Qt::Checked);
+    w->Grid()->setCurrentCell(0, 1);
+    selectRows(w, 20, 29);
+    w->SpeedButton2Click();
+    ASSERT_EQ(w->Groups().size(), 1u);
+    EXPECT_EQ(w->Groups()[0].start_line, 20);
+    EXPECT_EQ(w->Groups()[0].group, 12);
+    EXPECT_TRUE(w->Groups()[0].flag & 0x04);
+
+    w->grGroupClickCell(0);
+    EXPECT_EQ(w->ImageView()->selection().box.top, 20);
+    EXPECT_EQ(w->ImageView()->selection().box.bottom, 30);
+    w->grGroupButtonClick(0);
+    EXPECT_TRUE(w->Groups().empty());
+    EXPECT_EQ(w->Grid()->rowCount(), 1);
+}
+
+TEST_F(OutputSettings, NonNumericPositioningValueStopsTheOperation) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    selectRows(w, 0, 9);
+    w->SpeedButton1Click();
+    radio(w, 0, 5)->setIndex(2);
+    w->Grid()->item(0, 6)->setText("x7");
+    selectRows(w, 20, 24);
+    test::Ui().reset();
+    w->SpeedButton1Click();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().caption, kAppTitle);
+    EXPECT_EQ(w->Groups().size(), 1u); // nothing added
+    EXPECT_FALSE(w->SaveGroups());
+    EXPECT_TRUE(w->IsModified());
+    std::vector<TGroupDef> stored;
+    DM.LoadGroupDef(stored, id);
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST_F(OutputSettings, FailedStoreSaysSoAndKeepsTheWindowModifiedAndOpen) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    selectRows(w, 0, 9);
+    w->SpeedButton1Click();
+    DM.CloseProject();
+    test::Ui().reset();
+    test::Ui().answer(ID_YES);
+    frame.CloseAll();
+    ASSERT_EQ(test::Ui().shown.size(), 2u);
+    EXPECT_EQ(test::Ui().shown[0].text, "数据已经被修改,是否保存?");
+    EXPECT_EQ(test::Ui().shown[1].text, "数据保存出错!请检查.");
+    EXPECT_EQ(frame.ChildCount(), 1);
+    EXPECT_TRUE(w->IsModified());
+    ASSERT_TRUE(DM.OpenProject(lib.path));
+}
+
+TEST_F(OutputSettings, CloseWithNoDropsTheChanges) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    selectRows(w, 0, 9);
+    w->SpeedButton1Click();
+    test::Ui().answer(ID_NO);
+    frame.CloseAll();
+    EXPECT_EQ(frame.ChildCount(), 0);
+    std::vector<TGroupDef> stored;
+    DM.LoadGroupDef(stored, id);
+    EXPECT_TRUE(stored.empty());
+    ASSERT_FALSE(frame.collapsed.empty());
+    EXPECT_EQ(frame.collapsed.back(), id);
+}
+
+TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    struct Case { QPoint at; const char* text; } cases[] = {{{-5, -1}, "1,1"}, {{0, 0}, "1,1"}, {{199, 39}, "200,40"},
+                                                             {{500, 70}, "200,40"}, {{10, 3}, "11,4"}};
+    for (const auto& c : cases) {
+        w->ImageViewMouseMove(c.at);
+        EXPECT_EQ(w->PosText(), QString(c.text));
+    }
+}
+
+} // namespace
+} // namespace tav
