@@ -1,7 +1,9 @@
 #pragma once
 // IniFile: a small INI reader/writer. Section and key names compare without
 // case; the file's order of sections and keys is kept; text is UTF-8; Save
-// writes atomically (temporary file + rename).
+// writes atomically (temporary file + rename). Keys and values are trimmed
+// of surrounding blanks; comment lines (";" or "#") and blank lines are
+// kept in place when the file is saved again.
 
 #include <optional>
 #include <string>
@@ -19,7 +21,10 @@ public:
     std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // Decimal, or hexadecimal after "0x" or "$"; anything else gives def.
     long ReadInteger(const std::string& section, const std::string& key, long def) const;
+    // ReadInteger(def ? 1 : 0) != 0, so "1", "-1" and "0x10" are true.
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+    // Throws CoreError for an empty key, a key holding "=", or a section, key
+    // or value holding a line break (they would change the file's layout).
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, long value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

@@ -7,11 +7,17 @@ namespace tav {
 namespace {
 std::string g_programDir = ".";
 
-std::string XdgDir(const char* var, const char* fallbackUnderHome) {
+// An XDG base folder: the variable when it holds an absolute path, else
+// the fallback under $HOME.
+std::string XdgBase(const char* var, const char* fallbackUnderHome) {
     const char* v = std::getenv(var);
-    if (v && *v == '/') return std::string(v) + "/tavrin";
+    if (v && *v == '/') return v;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/" + fallbackUnderHome + "/tavrin";
+    return std::string(home && *home ? home : "/tmp") + "/" + fallbackUnderHome;
+}
+
+std::string XdgDir(const char* var, const char* fallbackUnderHome) {
+    return XdgBase(var, fallbackUnderHome) + "/tavrin";
 }
 } // namespace
 
@@ -21,6 +27,7 @@ const std::string& ProgramDir() { return g_programDir; }
 std::string ConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
 std::string ConfigIniPath() { return ConfigDir() + "/config.ini"; }
 std::string DataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::string XdgDataHome() { return XdgBase("XDG_DATA_HOME", ".local/share"); }
 std::string TemplateLibraryPath() { return g_programDir + "/template/morvell.mvt"; }
 std::string ResourceDir() { return g_programDir + "/resources"; }
 

@@ -18,6 +18,9 @@ std::string ConfigDir();
 std::string ConfigIniPath();
 // $XDG_DATA_HOME/tavrin (default ~/.local/share/tavrin).
 std::string DataDir();
+// $XDG_DATA_HOME itself (default ~/.local/share), where the desktop keeps
+// MIME packages and application entries.
+std::string XdgDataHome();
 // ProgramDir()/template/morvell.mvt
 std::string TemplateLibraryPath();
 // ProgramDir()/resources

@@ -1,0 +1,79 @@
+#include "core/base/ini_file.h"
+
+#include "core/base/byte_buffer.h"
+#include "core/base/errors.h"
+#include "support/test_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::string ReadText(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(IniFile, ReadsWithoutCaseAndTrims) {
+    test::TempDir dir;
+    WriteText(dir.file("a.ini"), "\xEF\xBB\xBF; settings\r\n[Setup]\r\n  AutoLoadLast = 1 \r\nlastfile=/home/u/花型.mvd\r\n[NearFileList]\nfile1=a\n");
+    const IniFile ini(dir.file("a.ini"));
+    EXPECT_EQ(ini.ReadValue("setup", "autoloadlast"), "1");
+    EXPECT_EQ(ini.ReadString("SETUP", "LastFile", "x"), "/home/u/花型.mvd");
+    EXPECT_EQ(ini.ReadString("setup", "missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadValue("nosuch", "file1"), std::nullopt);
+    EXPECT_EQ(ini.ReadString("nearfilelist", "FILE1", ""), "a");
+}
+
+TEST(IniFile, MissingFileReadsAsEmpty) {
+    test::TempDir dir;
+    const IniFile ini(dir.file("none.ini"));
+    EXPECT_EQ(ini.ReadValue("setup", "x"), std::nullopt);
+    EXPECT_FALSE(ini.ReadBool("setup", "x", false));
+    EXPECT_TRUE(ini.ReadBool("setup", "x", true));
+}
+
+TEST(IniFile, IntegersAreDecimalOrHexadecimal) {
+    test::TempDir dir;
+    WriteText(dir.file("n.ini"), "[s]\na=42\nb=-7\nc=0x10\nd=$ff\ne=yes\nf=\ng=12abc\nh=0x\ni=99999999999999999999999\nj=+3\n");
+    const IniFile ini(dir.file("n.ini"));
+    const std::pair<const char*, long> cases[] = {{"a", 42}, {"b", -7}, {"c", 16}, {"d", 255}, {"e", -1},
+                                                  {"f", -1}, {"g", -1}, {"h", -1}, {"i", -1},  {"j", 3}};
+    for (auto [key, value] : cases) EXPECT_EQ(ini.ReadInteger("s", key, -1), value) << key;
+}
+
+TEST(IniFile, WritesKeepOrderCommentsAndAreAtomic) {
+    test::TempDir dir;
+    const std::string path = dir.file("sub/w.ini");
+    {
+        IniFile ini(path);
+        ini.WriteString("setup", "lastfile", "a.mvd");
+        ini.WriteBool("setup", "AutoLoadLast", true);
+        ini.WriteInteger("NearFileList", "file1", 5);
+        ini.Save(); // creates the folder
+    }
+    EXPECT_EQ(ReadText(path), "[setup]\nlastfile=a.mvd\nAutoLoadLast=1\n[NearFileList]\nfile1=5\n");
+
+    WriteText(path, "; kept\n[setup]\nlastfile=a.mvd\n\n[other]\nx=1\n");
+    IniFile ini(path);
+    ini.WriteString("SETUP", "LASTFILE", "b.mvd"); // replaced in place, keeping the file's spelling
+    ini.WriteString("setup", "ShowColorPanel", "0");
+    ini.EraseKey("other", "X");
+    ini.Save();
+    EXPECT_EQ(ReadText(path), "; kept\n[setup]\nlastfile=b.mvd\n\nShowColorPanel=0\n[other]\n");
+
+    EXPECT_THROW(ini.WriteString("setup", "k", "two\nlines"), CoreError);
+    EXPECT_THROW(ini.WriteString("setup", "a=b", "v"), CoreError);
+    EXPECT_THROW(ini.WriteString("setup", "", "v"), CoreError);
+
+    IniFile nowhere(dir.file("file-not-folder/x.ini"));
+    WriteText(dir.file("file-not-folder"), "");
+    EXPECT_THROW(nowhere.Save(), FileError);
+}
+
+} // namespace
+} // namespace tav
