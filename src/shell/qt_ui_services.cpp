@@ -1,0 +1,80 @@
+#include "shell/qt_ui_services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+
+namespace tav {
+
+namespace {
+
+struct BoxKind {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::StandardButton escapeButton;
+};
+
+BoxKind KindOf(int flags) {
+    switch (flags) {
+    case MB_QUESTION_OK: return {QMessageBox::Ok, QMessageBox::Question, QMessageBox::Ok, QMessageBox::Ok};
+    case MB_YESNO_QUESTION:
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::Yes, QMessageBox::No};
+    case MB_EXCLAMATION: return {QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok};
+    case MB_YESNO_EXCLAMATION:
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::Yes, QMessageBox::No};
+    case MB_INFORMATION: return {QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok};
+    case MB_OKCANCEL_INFORMATION:
+        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok};
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, int flags,
+                                             QWidget* parent) {
+    const BoxKind kind = KindOf(flags);
+    auto box = std::make_unique<QMessageBox>(kind.icon, QString::fromStdString(caption), QString::fromStdString(text),
+                                             kind.buttons, parent);
+    box->setDefaultButton(kind.defaultButton);
+    box->setEscapeButton(kind.escapeButton);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+int MessageBoxResult(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Ok: return ID_OK;
+    case QMessageBox::Cancel: return ID_CANCEL;
+    case QMessageBox::Yes: return ID_YES;
+    case QMessageBox::No: return ID_NO;
+    default: return ID_CANCEL;
+    }
+}
+
+QtUiServices::~QtUiServices() {
+    while (busyDepth_ > 0) SetBusy(false);
+}
+
+int QtUiServices::ShowMsg(const std::string& text, const std::string& caption, int flags) {
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(text, caption, flags, active);
+    box->exec();
+    if (active) active->activateWindow();
+    return MessageBoxResult(box->standardButton(box->clickedButton()));
+}
+
+void QtUiServices::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void QtUiServices::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,42 @@
+#pragma once
+// QtUiServices: the core's way to the user (core/base/ui.h) over Qt. The
+// program installs one at start-up with SetUiServices.
+//
+// Message boxes take the flags 0, 32, 36, 48, 52, 64, 65 and answer 1 OK,
+// 2 Cancel, 6 Yes, 7 No. The box is modal to the whole program and the
+// window that was active gets the focus back afterwards.
+
+#include "core/base/ui.h"
+
+#include <QMessageBox>
+#include <memory>
+
+class QWidget;
+
+namespace tav {
+
+// The message box for text, caption and flags, with its buttons, icon,
+// default (first) button and escape button set, not yet shown. Unknown flags
+// give a plain OK box.
+std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, int flags,
+                                             QWidget* parent);
+
+// The result code of a pressed standard button (MsgResult); a box closed
+// otherwise counts as its escape button.
+int MessageBoxResult(QMessageBox::StandardButton button);
+
+class QtUiServices : public UiServices {
+public:
+    ~QtUiServices() override;
+    int ShowMsg(const std::string& text, const std::string& caption, int flags) override;
+    // Delivers pending events except user input (no clicks or keys re-enter
+    // a running command).
+    void ProcessMessages() override;
+    // The wait cursor over the whole program; calls nest.
+    void SetBusy(bool busy) override;
+
+private:
+    int busyDepth_ = 0;
+};
+
+} // namespace tav

@@ -1,0 +1,102 @@
+#include "shell/qt_ui_services.h"
+
+#include "core/platform/paths.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+TEST(QtUiServices, FlagsGiveTheirButtonsAndIcons) {
+    using MB = QMessageBox;
+    const struct {
+        int flags;
+        MB::StandardButtons buttons;
+        MB::Icon icon;
+        MB::StandardButton defaultButton, escapeButton;
+    } cases[] = {
+        {0, MB::Ok, MB::NoIcon, MB::Ok, MB::Ok},
+        {32, MB::Ok, MB::Question, MB::Ok, MB::Ok},
+        {36, MB::Yes | MB::No, MB::Question, MB::Yes, MB::No},
+        {48, MB::Ok, MB::Warning, MB::Ok, MB::Ok},
+        {52, MB::Yes | MB::No, MB::Warning, MB::Yes, MB::No},
+        {64, MB::Ok, MB::Information, MB::Ok, MB::Ok},
+        {65, MB::Ok | MB::Cancel, MB::Information, MB::Ok, MB::Cancel},
+    };
+    for (const auto& c : cases) {
+        const auto box = BuildMessageBox("正文", "提示", c.flags, nullptr);
+        EXPECT_EQ(box->standardButtons(), c.buttons) << c.flags;
+        EXPECT_EQ(box->icon(), c.icon) << c.flags;
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(c.defaultButton)) << c.flags;
+        EXPECT_EQ(box->escapeButton(), box->button(c.escapeButton)) << c.flags;
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8("提示"));
+        EXPECT_EQ(box->text(), QString::fromUtf8("正文"));
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    }
+}
+
+TEST(QtUiServices, ButtonsGiveTheirResultCodes) {
+    EXPECT_EQ(MessageBoxResult(QMessageBox::Ok), 1);
+    EXPECT_EQ(MessageBoxResult(QMessageBox::Cancel), 2);
+    EXPECT_EQ(MessageBoxResult(QMessageBox::Yes), 6);
+    EXPECT_EQ(MessageBoxResult(QMessageBox::No), 7);
+}
+
+// Presses a button of the message box once it is up.
+void PressWhenShown(QMessageBox::StandardButton which) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, which] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            box->button(which)->click();
+        }
+    });
+    timer->start(10);
+}
+
+TEST(QtUiServices, ShowMsgReturnsThePressedButton) {
+    QtUiServices ui;
+    const struct { int flags; QMessageBox::StandardButton press; int result; } cases[] = {
+        {36, QMessageBox::No, 7}, {52, QMessageBox::Yes, 6}, {65, QMessageBox::Cancel, 2}, {64, QMessageBox::Ok, 1}};
+    for (const auto& c : cases) {
+        PressWhenShown(c.press);
+        EXPECT_EQ(ui.ShowMsg("text", "caption", c.flags), c.result) << c.flags;
+    }
+}
+
+TEST(QtUiServices, BusyCursorNests) {
+    QtUiServices ui;
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    ui.SetBusy(true);
+    ui.SetBusy(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.SetBusy(false);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    ui.SetBusy(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ui.SetBusy(false); // unbalanced: no effect
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtUiServices, ProcessMessagesDeliversPostedEvents) {
+    QtUiServices ui;
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    ui.ProcessMessages();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Resources, JpegPicturesAreCopiedBesideTheProgram) {
+    for (const char* name : {"FLASH_IMAGE", "HOME_BK"})
+        EXPECT_TRUE(std::filesystem::exists(ResourceDir() + "/" + name + ".jpg")) << name;
+}
+
+} // namespace
+} // namespace tav
