@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 
 namespace tav {
@@ -38,80 +39,100 @@ struct Channel {
     }
 };
 
-} // namespace
+// Everything about a BMP file but its pixels, checked against the file's
+// size and the bitmap limits before any pixel buffer is allocated.
+struct BmpLayout {
+    int64_t width = 0, height = 0;
+    unsigned bits = 0;
+    bool topDown = false;
+    bool bitfields = false;
+    uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu}; // red, green, blue
+    PixelFormat format = PixelFormat::pf24bit;
+    size_t pixelOffset = 0;
+    size_t stride = 0;
+    std::array<TColor, 256> colorTable{};  // 8-bit formats only
+};
 
-Bitmap ReadBmp(std::span<const uint8_t> file) {
+BmpLayout ReadBmpLayout(std::span<const uint8_t> file) {
     if (file.size() < kFileHeaderSize + 4) Refuse("文件不完整");
     if (file[0] != 'B' || file[1] != 'M') Refuse("缺少 BM 标记");
-    const uint32_t pixelOffset = GetU32LE(&file[10]);
+    BmpLayout L;
+    L.pixelOffset = GetU32LE(&file[10]);
     const uint8_t* h = &file[kFileHeaderSize];
     const uint32_t headerSize = GetU32LE(h);
     if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) Refuse("未知的信息头");
     if (file.size() - kFileHeaderSize < headerSize) Refuse("文件不完整");
 
-    int64_t width, height;
-    unsigned bits;
     uint32_t compression = kBiRgb, colorsUsed = 0;
     size_t tableEntrySize = 4;
     if (headerSize == kCoreHeaderSize) {
-        width = GetU16LE(h + 4);
-        height = GetU16LE(h + 6);
-        bits = GetU16LE(h + 10);
+        L.width = GetU16LE(h + 4);
+        L.height = GetU16LE(h + 6);
+        L.bits = GetU16LE(h + 10);
         tableEntrySize = 3;
     } else {
-        width = int32_t(GetU32LE(h + 4));
-        height = int32_t(GetU32LE(h + 8));
-        bits = GetU16LE(h + 14);
+        L.width = int32_t(GetU32LE(h + 4));
+        L.height = int32_t(GetU32LE(h + 8));
+        L.bits = GetU16LE(h + 14);
         compression = GetU32LE(h + 16);
         colorsUsed = GetU32LE(h + 32);
     }
     // A negative height marks rows stored top-down.
-    const bool topDown = height < 0;
-    if (topDown) height = -height;
-    if (width < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
-        Refuse("尺寸无效 (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    L.topDown = L.height < 0;
+    if (L.topDown) L.height = -L.height;
+    if (L.width < 0 || L.width > kMaxBitmapSide || L.height > kMaxBitmapSide)
+        Refuse("尺寸无效 (" + std::to_string(L.width) + " x " + std::to_string(L.height) + ")");
+    const unsigned bits = L.bits;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         Refuse("不支持的颜色位数 " + std::to_string(bits));
-    const bool bitfields = compression == kBiBitfields && bits == 32;
-    if (compression != kBiRgb && !bitfields) Refuse("不支持的压缩方式 " + std::to_string(compression));
+    L.bitfields = compression == kBiBitfields && bits == 32;
+    if (compression != kBiRgb && !L.bitfields) Refuse("不支持的压缩方式 " + std::to_string(compression));
 
-    uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu}; // red, green, blue
-    if (bitfields) {
+    if (L.bitfields) {
         // The masks follow a 40-byte header, or sit inside a longer one.
         const size_t at = kFileHeaderSize + kInfoHeaderSize;
         if (file.size() < at + 12) Refuse("文件不完整");
-        for (int i = 0; i < 3; ++i) masks[i] = GetU32LE(&file[at + 4 * size_t(i)]);
+        for (int i = 0; i < 3; ++i) L.masks[i] = GetU32LE(&file[at + 4 * size_t(i)]);
     }
 
-    const PixelFormat format = bits <= 8 ? PixelFormat::pf8bit : PixelFormat::pf24bit;
-    Bitmap::checkSize(int(width), int(height), format);
-    const size_t stride = RowStride(uint64_t(width), bits);
-    if (pixelOffset > file.size() || file.size() - pixelOffset < stride * size_t(height))
+    L.format = bits <= 8 ? PixelFormat::pf8bit : PixelFormat::pf24bit;
+    Bitmap::checkSize(int(L.width), int(L.height), L.format);
+    L.stride = RowStride(uint64_t(L.width), bits);
+    if (L.pixelOffset > file.size() || file.size() - L.pixelOffset < L.stride * size_t(L.height))
         Refuse("像素数据不完整");
-    Bitmap b = Bitmap::create(int(width), int(height), format);
 
-    if (format == PixelFormat::pf8bit) {
-        b.colorTable.fill(0);
+    if (L.format == PixelFormat::pf8bit) {
         const size_t maxEntries = size_t(1) << bits;
         size_t entries = colorsUsed == 0 || colorsUsed > maxEntries ? maxEntries : colorsUsed;
-        const size_t tableAt = kFileHeaderSize + headerSize + (bitfields ? 12 : 0);
-        if (tableAt > pixelOffset) Refuse("颜色表无效");
-        if ((pixelOffset - tableAt) / tableEntrySize < entries) {
+        const size_t tableAt = kFileHeaderSize + headerSize + (L.bitfields ? 12 : 0);
+        if (tableAt > L.pixelOffset) Refuse("颜色表无效");
+        if ((L.pixelOffset - tableAt) / tableEntrySize < entries) {
             // Some writers declare more entries than they store; take what
             // lies before the pixels, but insist on at least one.
-            entries = (pixelOffset - tableAt) / tableEntrySize;
+            entries = (L.pixelOffset - tableAt) / tableEntrySize;
             if (entries == 0) Refuse("缺少颜色表");
         }
         for (size_t i = 0; i < entries; ++i) {
             const uint8_t* e = &file[tableAt + i * tableEntrySize];
-            b.colorTable[i] = MakeColor(e[2], e[1], e[0]);
+            L.colorTable[i] = MakeColor(e[2], e[1], e[0]);
         }
     }
+    return L;
+}
 
-    const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+} // namespace
+
+Bitmap ReadBmp(std::span<const uint8_t> file) {
+    const BmpLayout L = ReadBmpLayout(file);
+    const int64_t width = L.width, height = L.height;
+    const unsigned bits = L.bits;
+    Bitmap b = Bitmap::create(int(width), int(height), L.format);
+    if (L.format == PixelFormat::pf8bit) b.colorTable = L.colorTable;
+
+    const Channel red(L.masks[0]), green(L.masks[1]), blue(L.masks[2]);
     for (int64_t y = 0; y < height; ++y) {
-        const uint8_t* src = &file[pixelOffset + size_t(y) * stride];
-        uint8_t* dst = b.row(int(topDown ? y : height - 1 - y));
+        const uint8_t* src = &file[L.pixelOffset + size_t(y) * L.stride];
+        uint8_t* dst = b.row(int(L.topDown ? y : height - 1 - y));
         switch (bits) {
         case 1:
         case 4: {
@@ -134,6 +155,35 @@ Bitmap ReadBmp(std::span<const uint8_t> file) {
             break;
         }
     }
+    return b;
+}
+
+Bitmap ReadBmp(std::vector<uint8_t>&& file) {
+    const BmpLayout L = ReadBmpLayout(file);
+    if (L.bits != 8 && L.bits != 24) return ReadBmp(std::span<const uint8_t>(file));
+    // 8 and 24 bits per pixel are laid out as the bitmap's rows already:
+    // drop the headers and the row padding, and turn bottom-up rows round,
+    // all inside the file's own buffer.
+    Bitmap b;
+    b.width = int(L.width);
+    b.height = int(L.height);
+    b.format = L.format;
+    if (L.format == PixelFormat::pf8bit) b.colorTable = L.colorTable;
+    const size_t rowBytes = b.stride(), rows = size_t(L.height);
+    for (size_t y = 0; y < rows; ++y)
+        std::memmove(file.data() + y * rowBytes, file.data() + L.pixelOffset + y * L.stride, rowBytes);
+    file.resize(rowBytes * rows);
+    if (!L.topDown) {
+        std::vector<uint8_t> tmp(rowBytes);
+        for (size_t y = 0; y < rows / 2; ++y) {
+            uint8_t* a = file.data() + y * rowBytes;
+            uint8_t* z = file.data() + (rows - 1 - y) * rowBytes;
+            std::memcpy(tmp.data(), a, rowBytes);
+            std::memcpy(a, z, rowBytes);
+            std::memcpy(z, tmp.data(), rowBytes);
+        }
+    }
+    b.pixels = std::move(file);
     return b;
 }
 

@@ -16,6 +16,10 @@ namespace tav {
 // pixel buffers over kMaxBitmapBytes (checked before allocating). Also
 // reads the 12-byte OS/2 header; RLE compressions are refused.
 Bitmap ReadBmp(std::span<const uint8_t> file);
+// The same for a file that is no longer needed: 8- and 24-bit pictures are
+// decoded inside the file's own buffer, without a second copy of the
+// pixels (large library faces load with one buffer instead of two).
+Bitmap ReadBmp(std::vector<uint8_t>&& file);
 
 // Encodes b as a BMP file: 8 bits with PaletteColors as the colour table
 // when every pixel is a palette colour, else 24 bits. Rows bottom-up, 72 dpi.

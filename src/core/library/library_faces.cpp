@@ -26,8 +26,7 @@ Bitmap DecodeFace(std::span<const uint8_t> blob) {
     const uint32_t length = GetU32LE(blob.data());
     if (length > kMaxFaceFileBytes) throw ImageFormatError("图形数据已损坏: 图形尺寸超出限制");
     try {
-        const std::vector<uint8_t> bmp = DecompressBlock(blob);
-        return ReadBmp(bmp);
+        return ReadBmp(DecompressBlock(blob));
     } catch (const std::bad_alloc&) {
         throw ImageFormatError("图形数据已损坏: 内存不足");
     }

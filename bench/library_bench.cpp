@@ -1,0 +1,225 @@
+// The pattern library under load: a library of 10,000 patterns in 100
+// classes for the look-ups that the library tree and unique names run
+// (each should stay under 5 ms; "ms" is the time of one call), and storing
+// and loading a 4080 x 4000 face against compressing and uncompressing the
+// same BMP bytes alone (the ratios should stay at or under 1.3).
+#include "core/codec/bmp.h"
+#include "core/codec/compress.h"
+#include "core/library/tdm.h"
+#include "core/platform/paths.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <malloc.h>
+#include <cstdlib>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace tav {
+namespace {
+
+constexpr int kPatterns = 10000;
+constexpr int kClasses = 100;
+constexpr int kRecycled = 500;
+
+// A temporary folder removed with the object.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The template library is built beside the program, in src/shell of the
+// build tree; the benchmark runs from bench/ of the same tree.
+void UseBuiltTemplate() {
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    SetProgramDir((exe.parent_path().parent_path() / "src" / "shell").string());
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The big library, made once: patterns named 新图形, 新图形1 .. 新图形9999
+// (the worst case for a unique name), spread over 100 classes and the top
+// level, 500 of them in the recycle bin, each with a small face blob.
+class BigLibrary {
+public:
+    BigLibrary() {
+        UseBuiltTemplate();
+        path_ = dir_.file("big.mvd");
+        std::filesystem::copy_file(TemplateLibraryPath(), path_);
+        sqlite3* raw = nullptr;
+        sqlite3_open(path_.c_str(), &raw);
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* cls = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO class (parent_id, name) VALUES (?1, ?2)", -1, &cls, nullptr);
+        for (int c = 0; c < kClasses; ++c) {
+            // A third of the classes nest under the class before them.
+            sqlite3_bind_int(cls, 1, c % 3 == 2 ? c : -1);
+            const std::string name = "分类" + std::to_string(c);
+            sqlite3_bind_text(cls, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(cls);
+            sqlite3_reset(cls);
+        }
+        sqlite3_finalize(cls);
+        std::vector<uint8_t> blob(2048);
+        uint32_t x = 12345;
+        for (uint8_t& b : blob) b = uint8_t(x = x * 1103515245u + 12345u);
+        sqlite3_stmt* pic = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO picture (class_id, name, width, height, Deleted, image, bkImage) "
+                           "VALUES (?1, ?2, 64, 64, ?3, ?4, ?4)",
+                           -1, &pic, nullptr);
+        for (int i = 0; i < kPatterns; ++i) {
+            // Every 101st pattern lies at the top level, the rest in the classes.
+            sqlite3_bind_int(pic, 1, i % 101 == 0 ? -1 : 1 + i % kClasses);
+            const std::string name = i == 0 ? "新图形" : "新图形" + std::to_string(i);
+            sqlite3_bind_text(pic, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(pic, 3, i % (kPatterns / kRecycled) == 1 ? 1 : 0);
+            sqlite3_bind_blob(pic, 4, blob.data(), int(blob.size()), SQLITE_STATIC);
+            sqlite3_step(pic);
+            sqlite3_reset(pic);
+        }
+        sqlite3_finalize(pic);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        db_.OpenProject(path_);
+    }
+    TDM& db() { return db_; }
+
+private:
+    TempDir dir_;
+    std::string path_;
+    TDM db_;
+};
+
+BigLibrary& Big() {
+    static BigLibrary lib;
+    return lib;
+}
+
+template <class F>
+void TimeCalls(benchmark::State& state, F call) {
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(call());
+        total += Ms(std::chrono::steady_clock::now() - t0);
+    }
+    state.counters["ms"] = total / double(state.iterations());
+}
+
+void BM_MakeUniqueName(benchmark::State& state) {
+    TimeCalls(state, [] { return Big().db().MakeUniqueName("新图形"); });
+}
+void BM_TopLevelClasses(benchmark::State& state) {
+    TimeCalls(state, [] { return Big().db().ListClasses(-1).size(); });
+}
+void BM_TopLevelPatterns(benchmark::State& state) {
+    TimeCalls(state, [] { return Big().db().ListPictures(-1).size(); });
+}
+void BM_ClassChildren(benchmark::State& state) {
+    TimeCalls(state, [] {
+        TDM& db = Big().db();
+        return db.ListClasses(50).size() + db.ListPictures(50).size();
+    });
+}
+void BM_RecycleBin(benchmark::State& state) {
+    TimeCalls(state, [] { return Big().db().ListRecycleBin().size(); });
+}
+BENCHMARK(BM_MakeUniqueName);
+BENCHMARK(BM_TopLevelClasses);
+BENCHMARK(BM_TopLevelPatterns);
+BENCHMARK(BM_ClassChildren);
+BENCHMARK(BM_RecycleBin);
+
+// A 4080 x 4000 pattern face: a 97 x 61 motif of eight colours repeated,
+// with one pixel in 50 changed so that it is not a pure repeat.
+Bitmap LargeFace() {
+    Bitmap b = Bitmap::create(4080, 4000, PixelFormat::pf8bit);
+    uint32_t x = 99;
+    auto next = [&] { return x = x * 1664525u + 1013904223u; };
+    std::vector<uint8_t> motif(97 * 61);
+    for (uint8_t& m : motif) m = uint8_t(10 + (next() >> 24) % 8);
+    for (int y = 0; y < b.height; ++y) {
+        uint8_t* row = b.row(y);
+        for (int i = 0; i < b.width; ++i) row[i] = motif[size_t((y % 61) * 97 + i % 97)];
+    }
+    for (uint8_t& p : b.pixels)
+        if ((next() >> 16) % 50 == 0) p = uint8_t(20 + (next() >> 24) % 8);
+    return b;
+}
+
+void BM_StoreAndLoadFace(benchmark::State& state) {
+    // Keep freed buffers in the heap instead of handing them back to the
+    // system, so that neither side of a ratio pays the machine's page
+    // faults for its 16 MB buffers and the ratios compare the work done.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    const Bitmap face = LargeFace();
+    const std::vector<uint8_t> bmp = WriteBmp(face);
+    TempDir dir;
+    UseBuiltTemplate();
+    const std::string path = dir.file("face.mvd");
+    std::filesystem::copy_file(TemplateLibraryPath(), path);
+    TDM db;
+    db.OpenProject(path);
+    const int id = db.SavePicture(-1, -1, false, "face", &face);
+    double compress = 0, decompress = 0, storeNew = 0, storeOld = 0, load = 0;
+    for (auto _ : state) {
+        // Each step starts with the results of the step before freed, so
+        // the packing alone and the library's way meet the same memory.
+        std::vector<uint8_t> block;
+        {
+            ByteBuffer s(bmp);
+            const auto t0 = std::chrono::steady_clock::now();
+            CompressStream(s);
+            compress += Ms(std::chrono::steady_clock::now() - t0);
+            block = s.bytes();
+        }
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(db.SavePicture(-1, -1, false, "new", &face));
+            storeNew += Ms(std::chrono::steady_clock::now() - t0);
+        }
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(db.SavePicture(-1, id, false, "", &face));
+            storeOld += Ms(std::chrono::steady_clock::now() - t0);
+        }
+        {
+            ByteBuffer s(block);
+            const auto t0 = std::chrono::steady_clock::now();
+            DecompressStream(s);
+            decompress += Ms(std::chrono::steady_clock::now() - t0);
+        }
+        {
+            Bitmap loaded;
+            const auto t0 = std::chrono::steady_clock::now();
+            db.LoadFace(id, false, loaded);
+            load += Ms(std::chrono::steady_clock::now() - t0);
+        }
+    }
+    state.counters["compress_ms"] = compress / double(state.iterations());
+    state.counters["store_new_ratio"] = storeNew / compress;
+    state.counters["store_ratio"] = storeOld / compress;
+    state.counters["decompress_ms"] = decompress / double(state.iterations());
+    state.counters["load_ratio"] = load / decompress;
+}
+BENCHMARK(BM_StoreAndLoadFace)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tav
+
+BENCHMARK_MAIN();
