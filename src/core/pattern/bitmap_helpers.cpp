@@ -1,0 +1,197 @@
+#include "core/pattern/bitmap_helpers.h"
+
+#include "core/base/errors.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace tav {
+
+namespace {
+
+constexpr int kPaletteBlack = 0;
+
+// Colour numbers of pixel colours, remembered per colour: a face holds few
+// distinct colours, so the nearest-colour search runs once per colour, not
+// once per pixel.
+class ColorNumberCache {
+public:
+    uint8_t operator()(TColor c) {
+        Slot& s = slots_[(c * 2654435761u) >> (32 - kBits)];
+        if (!s.used || s.color != c) s = {c, uint8_t(NearestColorNumber(c)), true};
+        return s.number;
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        TColor color = 0;
+        uint8_t number = 0;
+        bool used = false;
+    };
+    std::array<Slot, size_t(1) << kBits> slots_{};
+};
+
+Bitmap NewPaletteBitmap(int w, int h) {
+    Bitmap b = Bitmap::create(w, h, PixelFormat::pf8bit);
+    b.colorTable = PaletteColors;
+    return b;
+}
+
+TColor PixelAt(const Bitmap& b, int x, int y) {
+    if (b.format == PixelFormat::pf8bit) return b.colorTable[b.row(y)[x]];
+    const uint8_t* p = b.row(y) + size_t(x) * 3;
+    return MakeColor(p[2], p[1], p[0]);
+}
+
+void Put24(Bitmap& b, int x, int y, TColor c) {
+    uint8_t* p = b.row(y) + size_t(x) * 3;
+    p[0] = ColorB(c);
+    p[1] = ColorG(c);
+    p[2] = ColorR(c);
+}
+
+// Copies src (24 bits) into dst (24 bits) with its top-left corner at (x, y).
+void Blit24(Bitmap& dst, const Bitmap& src, int x, int y) {
+    for (int r = 0; r < src.height; ++r)
+        std::memcpy(dst.row(y + r) + size_t(x) * 3, src.row(r), src.stride());
+}
+
+Bitmap To24(const Bitmap& b) {
+    Bitmap c = b;
+    c.ConvertTo24();
+    return c;
+}
+
+} // namespace
+
+Bitmap MirrorBitmap(const Bitmap& b) {
+    Bitmap out = b;
+    const int bpp = b.bytesPerPixel();
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            std::memcpy(out.row(y) + size_t(x) * bpp, b.row(y) + size_t(b.width - 1 - x) * bpp, size_t(bpp));
+    return out;
+}
+
+Bitmap FlipBitmap(const Bitmap& b) {
+    Bitmap out = b;
+    for (int y = 0; y < b.height; ++y) std::memcpy(out.row(y), b.row(b.height - 1 - y), b.stride());
+    return out;
+}
+
+Bitmap MaskBitmap(const Bitmap& b) {
+    Bitmap out = Bitmap::create(b.width, b.height, PixelFormat::pf24bit);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            Put24(out, x, y, PixelAt(b, x, y) == MakeColor(0, 0, 0) ? MakeColor(255, 255, 255) : MakeColor(0, 0, 0));
+    return out;
+}
+
+void ReplaceColor(Bitmap& b, TColor from, TColor to) {
+    b.ConvertTo24();
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (PixelAt(b, x, y) == from) Put24(b, x, y, to);
+}
+
+Bitmap CreateSwatchBitmap(int w, int h, TColor c) {
+    Bitmap b = NewPaletteBitmap(w, h);
+    std::fill(b.pixels.begin(), b.pixels.end(), uint8_t(NearestColorNumber(c)));
+    for (int x = 0; x < w; ++x) {
+        b.row(0)[x] = kPaletteBlack;
+        b.row(h - 1)[x] = kPaletteBlack;
+    }
+    for (int y = 0; y < h; ++y) {
+        b.row(y)[0] = kPaletteBlack;
+        b.row(y)[w - 1] = kPaletteBlack;
+    }
+    return b;
+}
+
+std::string ColorToString(TColor c) {
+    // The standard colour names, values with red in the low byte.
+    static constexpr struct { TColor value; const char* name; } kNames[] = {
+        {0x000000, "clBlack"},  {0x000080, "clMaroon"},  {0x008000, "clGreen"},
+        {0x008080, "clOlive"},  {0x800000, "clNavy"},    {0x800080, "clPurple"},
+        {0x808000, "clTeal"},   {0x808080, "clGray"},    {0xC0C0C0, "clSilver"},
+        {0x0000FF, "clRed"},    {0x00FF00, "clLime"},    {0x00FFFF, "clYellow"},
+        {0xFF0000, "clBlue"},   {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},
+        {0xFFFFFF, "clWhite"},  {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
+        {0xF0FBFF, "clCream"},  {0xA4A0A0, "clMedGray"},
+    };
+    for (const auto& n : kNames)
+        if (n.value == c) return n.name;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$%.8X", unsigned(c));
+    return buf;
+}
+
+void ListUsedColors(const Bitmap& b, std::vector<std::string>& out) {
+    std::array<bool, 256> seen{};
+    ColorNumberCache number;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const int v = b.format == PixelFormat::pf8bit ? b.row(y)[x] : number(PixelAt(b, x, y));
+            if (seen[size_t(v)]) continue;
+            seen[size_t(v)] = true;
+            const TColor c = b.format == PixelFormat::pf8bit ? b.colorTable[size_t(v)] : GetPaletteColor(v);
+            out.push_back(std::to_string(v) + "," + ColorToString(c));
+        }
+}
+
+TColor FirstUnusedColor(Bitmap& b) {
+    if (b.format != PixelFormat::pf8bit) b = ToPaletteBitmap(b);
+    std::array<bool, 256> used{};
+    for (uint8_t v : b.pixels) used[v] = true;
+    for (int v = 0; v < 256; ++v)
+        if (!used[size_t(v)]) return GetPaletteColor(v);
+    return MakeColor(0, 0, 0);
+}
+
+Bitmap TileBitmap(const Bitmap& src, int w, int h) {
+    if (src.width < 1 || src.height < 1 || w < 1 || h < 1)
+        throw ImageFormatError("无法平铺空白图形");
+    Bitmap out = NewPaletteBitmap(w, h);
+    ColorNumberCache number;
+    for (int y = 0; y < h; ++y) {
+        // Rows repeat downwards, or the top h rows are kept.
+        const int sy = y % src.height;
+        for (int x = 0; x < w; ++x) {
+            // Columns repeat across, or a wider source is squeezed in.
+            const int sx = src.width <= w ? x % src.width : int(int64_t(x) * src.width / w);
+            out.row(y)[x] = number(PixelAt(src, sx, sy));
+        }
+    }
+    return out;
+}
+
+Bitmap MakeRepeatPreview(const Bitmap& src, bool across, bool down) {
+    const Bitmap s = To24(src);
+    const int c = across ? 3 : 1, r = down ? 3 : 1;
+    Bitmap out = Bitmap::create(c * s.width, r * s.height, PixelFormat::pf24bit);
+    for (int j = 0; j < r; ++j)
+        for (int i = 0; i < c; ++i) Blit24(out, s, i * s.width, j * s.height);
+    AdjustBrightness(out, -50);
+    Blit24(out, s, across ? s.width : 0, down ? s.height : 0);
+    return out;
+}
+
+bool AdjustBrightness(Bitmap& b, int offset) {
+    b.ConvertTo24();
+    for (uint8_t& v : b.pixels) v = uint8_t(std::clamp(int(v) + offset, 0, 255));
+    return true;
+}
+
+Bitmap ToPaletteBitmap(const Bitmap& b) {
+    Bitmap out = NewPaletteBitmap(b.width, b.height);
+    ColorNumberCache number;
+    for (int y = 0; y < b.height; ++y) {
+        uint8_t* dst = out.row(y);
+        for (int x = 0; x < b.width; ++x) dst[x] = number(PixelAt(b, x, y));
+    }
+    return out;
+}
+
+} // namespace tav

@@ -1,0 +1,184 @@
+#include "core/pattern/float_control.h"
+
+#include "core/base/errors.h"
+#include "core/pattern/pattern_stream.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tav {
+
+namespace {
+
+uint8_t& Needle(uint8_t* row, int i) { return row[CellOffset(i)]; }
+
+void SetIfInRow(uint8_t* row, int w, int i, uint8_t code) {
+    if (i >= 0 && i < w) Needle(row, i) = code;
+}
+
+// Whether the float run of needle i is longer than limit. Stops counting
+// once it is, so a long float costs limit + 1 steps, not its whole length:
+// float control over a wide row stays linear in the width.
+bool FloatRunExceeds(const uint8_t* row, int w, int i, int limit) {
+    if (!IsFloatAt(row, w, i)) return false;
+    int n = 1;
+    for (int j = i - 1; j >= 0 && n <= limit && row[CellOffset(j)] == ncMiss; --j) ++n;
+    for (int j = i + 1; j < w && n <= limit && row[CellOffset(j)] == ncMiss; ++j) ++n;
+    return n > limit;
+}
+
+void BreakAt(int mode, uint8_t* row, int w, int m, bool shift, int limit) {
+    if (mode == fbKnit)
+        KnitFloatAt(row, w, m);
+    else
+        BreakFloat(row, w, m, shift, limit);
+}
+
+int FloorMod(int a, int m) { return ((a % m) + m) % m; }
+
+} // namespace
+
+bool IsFloatAt(const uint8_t* row, int w, int i) {
+    return i >= 0 && i < w && row[CellOffset(i)] == ncMiss;
+}
+
+bool IsTuckAt(const uint8_t* row, int w, int i) {
+    return i >= 0 && i < w && row[CellOffset(i)] == ncTuck;
+}
+
+int FloatRunLength(const uint8_t* row, int w, int i) {
+    if (!IsFloatAt(row, w, i)) return 0;
+    int a = i, b = i;
+    while (IsFloatAt(row, w, a - 1)) --a;
+    while (IsFloatAt(row, w, b + 1)) ++b;
+    return b - a + 1;
+}
+
+int FreeLeft(const uint8_t* row, int w, int i) {
+    if (i < 0 || i >= w) return 0;
+    int n = 0;
+    for (int j = i; j >= 0 && row[CellOffset(j)] != ncMiss; --j) ++n;
+    return n;
+}
+
+int FreeRight(const uint8_t* row, int w, int i) {
+    if (i < 0 || i >= w) return 0;
+    int n = 0;
+    for (int j = i; j < w && row[CellOffset(j)] != ncMiss; ++j) ++n;
+    return n;
+}
+
+void KnitFloatAt(uint8_t* row, int w, int i) {
+    if (IsFloatAt(row, w, i) && !IsHangLineRow(row)) Needle(row, i) = ncKnit;
+}
+
+void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit) {
+    if (pos < 0 || pos >= w || IsHangLineRow(row) || Needle(row, pos) == ncKnit) return;
+    if (!shift) {
+        Needle(row, pos) = ncTuck;
+        return;
+    }
+    const int left = FreeLeft(row, w, pos);
+    const int right = FreeRight(row, w, pos);
+    const int s = left + right + 1;
+
+    // Left side: the nearest float needle at or left of pos. A tuck right
+    // beside it moves one needle over, or is doubled, so that two tucks do
+    // not stand side by side on one needle bed.
+    const int p = pos - left;
+    if (IsFloatAt(row, w, p)) {
+        if (!IsTuckAt(row, w, p - 1)) {
+            Needle(row, p) = ncTuck;
+        } else if (s > limit) {
+            const int far = FloatRunLength(row, w, p - 2);
+            if (far + 1 < limit) {
+                SetIfInRow(row, w, p - 1, ncMiss);
+                Needle(row, p) = ncTuck;
+            } else if (far > 2) {
+                SetIfInRow(row, w, p - 1, ncMiss);
+                SetIfInRow(row, w, p - 2, ncTuck);
+                Needle(row, p) = ncTuck;
+            }
+        }
+    }
+
+    // Right side, the mirror image; it ends as the left side does (needle q
+    // tucks) and leaves the left side's needle alone.
+    const int q = pos + right;
+    if (!IsFloatAt(row, w, q)) return;
+    if (!IsTuckAt(row, w, q + 1)) {
+        Needle(row, q) = ncTuck;
+        return;
+    }
+    if (s <= limit) return;
+    const int far = FloatRunLength(row, w, q + 2);
+    if (far + 1 < limit) {
+        SetIfInRow(row, w, q + 1, ncMiss);
+        Needle(row, q) = ncTuck;
+    } else if (far > 2) {
+        SetIfInRow(row, w, q + 1, ncMiss);
+        SetIfInRow(row, w, q + 2, ncTuck);
+        Needle(row, q) = ncTuck;
+    }
+}
+
+bool BreakLongFloats(int mode, std::span<uint8_t> rows, int stagger, int w, int rowCount,
+                     bool shift, int limit) {
+    if (limit < 1 || w < 1 || w > kMaxNeedles || rowCount < 0) return false;
+    const size_t stride = size_t(w) + kRowHeaderSize;
+    if (rows.size() / stride < size_t(rowCount)) return false;
+
+    const int period = limit + 1;
+    int phase = 0;
+    // Before the first row the machine has knitted nothing: no tucks.
+    std::vector<uint8_t> allMiss(stride, ncMiss);
+    const uint8_t* prev = allMiss.data();
+    for (int r = 0; r < rowCount; ++r) {
+        uint8_t* row = rows.data() + size_t(r) * stride;
+        if (IsHangLineRow(row)) continue;
+        for (int i = FloorMod(-phase, period); i < w; i += period) {
+            if (!FloatRunExceeds(row, w, i, limit)) continue;
+            const int m = (shift && IsTuckAt(prev, w, i)) ? i - 1 : i;
+            BreakAt(mode, row, w, m, shift, limit);
+        }
+        // The float leaving the row at the right edge and the one starting
+        // it at the left meet when the carriage turns: they count together.
+        const int a = FloatRunLength(row, w, 0);
+        const int b = FloatRunLength(row, w, w - 1);
+        if (a + b > limit) BreakAt(mode, row, w, b < a ? 0 : w - 1, shift, limit);
+
+        if (stagger == 0)
+            phase = FloorMod(phase - 1, period);
+        else if (stagger == 1)
+            phase = 0;
+        else if (stagger == 2)
+            phase = FloorMod(phase + 1, period);
+        prev = row;
+    }
+    return true;
+}
+
+void MakeInsertedRow(std::span<uint8_t> row, int phase, int w, int type) {
+    if (w < 0 || row.size() < size_t(w) + kRowHeaderSize)
+        throw LimitError("固定行的缓冲区小于行宽");
+    std::fill(row.begin(), row.end(), 0);
+    uint8_t* r = row.data();
+    for (int i = 0; i < w; ++i) {
+        const bool on = (i & 1) == phase;
+        switch (type) {
+        case irKnit: Needle(r, i) = ncKnit; break;
+        case irKnit1x1: Needle(r, i) = on ? ncKnit : ncMiss; break;
+        case irTuck: Needle(r, i) = ncTuck; break;
+        case irTuck1x1: Needle(r, i) = on ? ncTuck : ncMiss; break;
+        default: break;
+        }
+    }
+    r[1] = 9;      // colour: knit
+    r[2] = 10;     // group A
+    r[3] = 3;      // flags 上针 + 下针 (16 bits, low byte first)
+    r[4] = 0;
+    r[8] = 1;      // pass count
+    r[9] = 2;      // selvedge
+}
+
+} // namespace tav
