@@ -1,0 +1,44 @@
+#include "core/machine/export_options.h"
+
+namespace tav {
+
+const char* const kPlushItems[7] = {"1X1 - EX", "1X1", "1X2 - EX", "1X2", "1X3 - EX", "1X3 ", "N:1X1"};
+
+int PlushWidenFactor(const TExportOptions& o) {
+    if (!o.plush) return 1;
+    switch (o.plushItem) {
+    case pi1x1Ex: return 2;
+    case pi1x2Ex: return 3;
+    case pi1x3Ex: return 4;
+    default: return 1;
+    }
+}
+
+int PlushStep(int item) {
+    if (item >= pi1x1Ex && item <= pi1x2) return 1;
+    if (item == pi1x3Ex || item == pi1x3) return 2;
+    return 0;
+}
+
+std::string CheckExportOptions(const TExportOptions& o) {
+    if (o.plush && (o.plushItem < pi1x1Ex || o.plushItem > piN1x1))
+        return "请选择毛绒专用的方式!";
+    if (o.knitFloat && o.knitLimit < 1) return "插入成圈点的间隔必须大于 0!";
+    if (o.tuckFloat && o.tuckLimit < 1) return "集圈的间隔必须大于 0!";
+    if ((o.knitFloat || o.tuckFloat) && (o.stagger < 0 || o.stagger > 2))
+        return "浮线控制的排列方式无效!";
+    if (o.doubleFaced) {
+        if (o.doubleOrder < 0 || o.doubleOrder > 1) return "双面的顺序无效!";
+        if (o.doubleMode < 1 || o.doubleMode > 3) return "双面的模式无效!";
+        if (o.doubleMode == 3 && (o.frCount < 0 || o.bkCount < 0))
+            return "正面和底面的行数不能为负数!";
+        if (o.insertRows && !o.doubleDiv) {
+            if (o.insertSpace < 1) return "固定行的间隔必须大于 0!";
+            if (o.insertOffset < 0) return "固定行的起点不能为负数!";
+            if (o.insertMode < 0 || o.insertMode > 3) return "固定行的类型无效!";
+        }
+    }
+    return {};
+}
+
+} // namespace tav

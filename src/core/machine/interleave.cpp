@@ -1,0 +1,108 @@
+#include "core/machine/interleave.h"
+
+#include "core/base/errors.h"
+#include "core/machine/mvk_format.h"
+#include "core/pattern/pattern_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+
+TInterleaveSide DescribeSide(std::span<const uint8_t> rows, int width) {
+    TInterleaveSide side;
+    const size_t stride = size_t(width) + kRowHeaderSize;
+    side.rows = int(rows.size() / stride);
+    side.lastPass.resize(size_t(side.rows));
+    for (int r = 0; r < side.rows; ++r) {
+        const uint8_t* row = rows.data() + size_t(r) * stride;
+        side.lastPass[size_t(r)] = row[prPassIndex] + 1 == row[prPassCount];
+    }
+    return side;
+}
+
+std::string PlanInterleave(const TInterleaveSide& front, const TInterleaveSide& back,
+                           const TExportOptions& o, std::vector<TInterleaveStep>& plan) {
+    plan.clear();
+    const int F = front.rows, B = back.rows;
+    // Run lengths of a turn; 0 alternates by pattern rows.
+    int a = 0, b = 0;
+    if (o.doubleMode == 2) a = b = 1;
+    if (o.doubleMode == 3) { a = o.frCount; b = o.bkCount; }
+    if (a < 0 || b < 0) return "正面和底面的行数不能为负数!";
+    const bool backOut = (o.doubleMode == 3 && b == 0) || B == 0;
+    const bool frontOut = !backOut && o.doubleMode == 3 && a == 0;
+    // A back turn that alternates by pattern rows ends after the last pass of
+    // a back row; a back without one would keep the turn for ever.
+    if (!backOut && !frontOut && b == 0 &&
+        std::none_of(back.lastPass.begin(), back.lastPass.end(), [](bool v) { return v; }))
+        return "底面的编织行没有完整的花型行, 无法按行交替输出!";
+
+    bool frontTurn = o.doubleOrder == 0;
+    if (backOut) frontTurn = true;
+    if (frontOut) frontTurn = false;
+    const int interval = o.insertSpace, start = o.insertOffset;
+    int k = 0, i = 0, t = 0, c = 0, phase = 0;
+    bool started = false;
+    while ((!frontOut && k < F) || (!backOut && i < F)) {
+        if (!started && interval > 0 && c >= start) {
+            started = true;
+            c = interval;
+        }
+        if (o.insertRows && started && c == interval) {
+            plan.push_back({TInterleaveStep::Inserted, uint32_t(phase)});
+            phase ^= 1;
+            c = 0;
+        }
+        ++c;
+        if (frontTurn && k == F) frontTurn = false;   // the front is used up
+        if (frontTurn) {
+            const bool last = front.lastPass[size_t(k)];
+            plan.push_back({TInterleaveStep::Front, uint32_t(k)});
+            ++k;
+            if (!backOut && (a > 0 ? ++t == a : last)) {
+                frontTurn = false;
+                t = 0;
+            }
+        } else {
+            const int n = i % B;
+            plan.push_back({TInterleaveStep::Back, uint32_t(n)});
+            ++i;
+            if (!frontOut && (b > 0 ? ++t == b : bool(back.lastPass[size_t(n)]))) {
+                frontTurn = true;
+                t = 0;
+            }
+        }
+        if (plan.size() > size_t(kMaxRows)) {
+            plan.clear();
+            return "双面交替后的编织行数超过 65535 行, 无法输出!";
+        }
+    }
+    return {};
+}
+
+void LoadBackRow(std::span<const uint8_t> backRows, int backWidth, int n, int frontWidth,
+                 bool bkEnabled, std::span<uint8_t> out) {
+    const size_t backStride = size_t(backWidth) + kRowHeaderSize;
+    const size_t count = backRows.size() / backStride;
+    if (count == 0 || backWidth < 1 || out.size() < size_t(frontWidth) + kRowHeaderSize)
+        throw LimitError("底面数据为空, 无法交替输出!");
+    const uint8_t* src = backRows.data() + (size_t(n) % count) * backStride;
+    uint8_t* dst = out.data();
+    std::memcpy(dst, src, kRowHeaderSize);
+    // A narrower back repeats its needles from the left; a wider one is cut.
+    for (int done = 0; done < frontWidth;) {
+        const int piece = std::min(backWidth, frontWidth - done);
+        std::memcpy(dst + kRowHeaderSize + done, src + kRowHeaderSize, size_t(piece));
+        done += piece;
+    }
+    uint16_t flags = GetU16LE(dst + prFlags);
+    flags |= 0x0001;
+    if (bkEnabled)
+        flags |= 0x0002;
+    else
+        flags &= uint16_t(~0x0002);
+    PutU16LE(dst + prFlags, flags);
+}
+
+} // namespace tav

@@ -1,0 +1,275 @@
+#include "core/machine/mvk_format.h"
+
+#include "core/base/errors.h"
+#include "core/base/ui.h"
+#include "core/codec/bmp.h"
+#include "core/codec/compress.h"
+#include "core/codec/crc16.h"
+#include "core/colour/palette.h"
+#include "core/pattern/pattern_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+
+void TMvkHeader::writeTo(uint8_t* o) const {
+    std::memset(o, 0, kMvkHeaderSize);
+    std::memcpy(o, magic.data(), 3);
+    o[3] = zero;
+    PutU16LE(o + 4, formatMark);
+    PutU16LE(o + 6, width);
+    PutU16LE(o + 8, rows);
+    PutU16LE(o + 10, rowHeaderSize);
+    o[12] = colorCount;
+    o[13] = yarnChange;
+    o[14] = compressed;
+    PutU16LE(o + 15, crc);
+    PutU32LE(o + 17, dataOffset);
+    PutU32LE(o + 21, storedSize);
+    PutU16LE(o + 25, thumbWidth);
+    PutU16LE(o + 27, thumbHeight);
+    PutU32LE(o + 29, thumbOffset);
+    PutU32LE(o + 33, thumbSize);
+    PutU16LE(o + 37, picWidth);
+    PutU16LE(o + 39, picHeight);
+    PutU32LE(o + 41, picOffset);
+    PutU32LE(o + 45, picSize);
+    PutU32LE(o + 49, frontEntryOffset);
+    PutU32LE(o + 53, backEntryOffset);
+    std::memcpy(o + 57, reserved.data(), reserved.size());
+}
+
+TMvkHeader TMvkHeader::readFrom(const uint8_t* in) {
+    TMvkHeader h;
+    std::memcpy(h.magic.data(), in, 3);
+    h.zero = in[3];
+    h.formatMark = GetU16LE(in + 4);
+    h.width = GetU16LE(in + 6);
+    h.rows = GetU16LE(in + 8);
+    h.rowHeaderSize = GetU16LE(in + 10);
+    h.colorCount = in[12];
+    h.yarnChange = in[13];
+    h.compressed = in[14];
+    h.crc = GetU16LE(in + 15);
+    h.dataOffset = GetU32LE(in + 17);
+    h.storedSize = GetU32LE(in + 21);
+    h.thumbWidth = GetU16LE(in + 25);
+    h.thumbHeight = GetU16LE(in + 27);
+    h.thumbOffset = GetU32LE(in + 29);
+    h.thumbSize = GetU32LE(in + 33);
+    h.picWidth = GetU16LE(in + 37);
+    h.picHeight = GetU16LE(in + 39);
+    h.picOffset = GetU32LE(in + 41);
+    h.picSize = GetU32LE(in + 45);
+    h.frontEntryOffset = GetU32LE(in + 49);
+    h.backEntryOffset = GetU32LE(in + 53);
+    std::memcpy(h.reserved.data(), in + 57, h.reserved.size());
+    return h;
+}
+
+void TMvkSectionEntry::writeTo(uint8_t* o) const {
+    std::memset(o, 0, kMvkEntrySize);
+    PutU16LE(o, width);
+    PutU16LE(o + 2, rows);
+    PutU32LE(o + 4, dataOffset);
+    PutU32LE(o + 8, storedSize);
+    PutU16LE(o + 12, crc);
+    std::memcpy(o + 14, reserved.data(), reserved.size());
+}
+
+TMvkSectionEntry TMvkSectionEntry::readFrom(const uint8_t* in) {
+    TMvkSectionEntry e;
+    e.width = GetU16LE(in);
+    e.rows = GetU16LE(in + 2);
+    e.dataOffset = GetU32LE(in + 4);
+    e.storedSize = GetU32LE(in + 8);
+    e.crc = GetU16LE(in + 12);
+    std::memcpy(e.reserved.data(), in + 14, e.reserved.size());
+    return e;
+}
+
+namespace {
+
+void Warn(const std::string& text) { ShowMsg(text, kCaptionWarning, MB_EXCLAMATION); }
+
+std::optional<TMvkHeader> ReadHeader(std::span<const uint8_t> file) {
+    if (file.size() < kMvkHeaderSize) {
+        Warn(kMsgBadSize);
+        return std::nullopt;
+    }
+    return TMvkHeader::readFrom(file.data());
+}
+
+// The stored bytes of a block: at most its stored size, cut where the file
+// ends (a file that ends inside a block then fails its size check).
+std::span<const uint8_t> StoredBlock(std::span<const uint8_t> file, uint32_t offset, uint32_t size) {
+    if (offset >= file.size()) return {};
+    return file.subspan(offset, std::min<size_t>(size, file.size() - offset));
+}
+
+// Reads a block whose uncompressed size must be expected (for sections) or
+// whatever it says (expected < 0, for pictures). Shows the message of a
+// failure and gives nothing.
+std::optional<std::vector<uint8_t>> ReadBlock(std::span<const uint8_t> file, const TMvkHeader& h,
+                                              uint32_t offset, uint32_t size, int64_t expected) {
+    const std::span<const uint8_t> stored = StoredBlock(file, offset, size);
+    if (h.compressed == 1) {
+        if (stored.size() < 4) {
+            Warn(kMsgInflateFailed);
+            return std::nullopt;
+        }
+        // The length field must agree before anything of that length is
+        // made: a section's size follows from its width and rows.
+        if (expected >= 0 && GetU32LE(stored.data()) != uint64_t(expected)) {
+            Warn(kMsgBadSize);
+            return std::nullopt;
+        }
+        try {
+            return DecompressBlock(stored);
+        } catch (const DecompressError&) {
+            Warn(kMsgInflateFailed);
+            return std::nullopt;
+        }
+    }
+    if (stored.size() != size || (expected >= 0 && uint64_t(expected) != size)) {
+        Warn(kMsgBadSize);
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(stored.begin(), stored.end());
+}
+
+} // namespace
+
+std::optional<TMvkSection> ReadMvkSection(std::span<const uint8_t> file, MvkSide side) {
+    const std::optional<TMvkHeader> h = ReadHeader(file);
+    if (!h) return std::nullopt;
+    TMvkSection s;
+    if (side == MvkSide::Front) {
+        s.entry.width = h->width;
+        s.entry.rows = h->rows;
+        s.entry.dataOffset = h->dataOffset;
+        s.entry.storedSize = h->storedSize;
+        s.entry.crc = h->crc;
+    } else {
+        if (h->backEntryOffset == 0) return std::nullopt;
+        if (h->backEntryOffset > file.size() || file.size() - h->backEntryOffset < kMvkEntrySize) {
+            Warn(kMsgBadSize);
+            return std::nullopt;
+        }
+        s.entry = TMvkSectionEntry::readFrom(file.data() + h->backEntryOffset);
+        if (s.entry.storedSize == 0) return std::nullopt;
+    }
+    if (s.entry.width > kMaxNeedles) {
+        Warn("提花文件的宽度 (" + std::to_string(s.entry.width) + ") 超过 4080 针, 无法读取!");
+        return std::nullopt;
+    }
+    const int64_t expected = int64_t(s.entry.rows) * (int64_t(s.entry.width) + kRowHeaderSize);
+    std::optional<std::vector<uint8_t>> rows =
+        ReadBlock(file, *h, s.entry.dataOffset, s.entry.storedSize, expected);
+    if (!rows) return std::nullopt;
+    if (rows->size() != uint64_t(expected)) {
+        Warn(kMsgBadSize);
+        return std::nullopt;
+    }
+    if (Crc16Update(rows->data(), long(rows->size()), 0) != s.entry.crc) {
+        Warn(kMsgBadCrc);
+        return std::nullopt;
+    }
+    s.rows = std::move(*rows);
+    return s;
+}
+
+std::optional<Bitmap> ReadMvkPicture(std::span<const uint8_t> file, bool embedded) {
+    const std::optional<TMvkHeader> h = ReadHeader(file);
+    if (!h) return std::nullopt;
+    const bool usePic = embedded && h->picSize != 0;
+    const uint32_t offset = usePic ? h->picOffset : h->thumbOffset;
+    const uint32_t size = usePic ? h->picSize : h->thumbSize;
+    if (size == 0) return std::nullopt;   // the file carries no picture
+    std::optional<std::vector<uint8_t>> bytes = ReadBlock(file, *h, offset, size, -1);
+    if (!bytes) return std::nullopt;
+    try {
+        return ReadBmp(*bytes);
+    } catch (const ImageFormatError& e) {
+        Warn(e.what());
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+constexpr TColor kGreyText = MakeColor(128, 128, 128);
+constexpr TColor kSilver = MakeColor(192, 192, 192);
+constexpr int kInfoColumns = 10;
+
+void Put(Bitmap& b, int x, int y, TColor c) {
+    uint8_t* p = b.row(y) + size_t(x) * 3;
+    p[0] = ColorB(c);
+    p[1] = ColorG(c);
+    p[2] = ColorR(c);
+}
+
+TColor GroupColor(uint8_t group) {
+    switch (group) {
+    case 1: return MakeColor(128, 128, 0);
+    case 10: return MakeColor(0, 0, 0);
+    case 11: return MakeColor(0, 255, 0);
+    case 12: return MakeColor(255, 0, 0);
+    case 13: return MakeColor(0, 0, 255);
+    default: return kGreyText;
+    }
+}
+
+} // namespace
+
+std::optional<Bitmap> ReadMvkPassRows(std::span<const uint8_t> file, bool showInfo, bool back) {
+    std::optional<TMvkSection> s;
+    if (back) {
+        const std::optional<TMvkHeader> h = ReadHeader(file);
+        if (!h) return std::nullopt;
+        s = ReadMvkSection(file, h->backEntryOffset != 0 ? MvkSide::Back : MvkSide::Front);
+    } else {
+        s = ReadMvkSection(file, MvkSide::Front);
+    }
+    if (!s) return std::nullopt;
+    const int width = s->entry.width, rows = s->entry.rows;
+    const int info = showInfo ? kInfoColumns : 0;
+    Bitmap b;
+    try {
+        b = Bitmap::create(width + info, rows, PixelFormat::pf24bit);
+    } catch (const ImageFormatError& e) {
+        Warn(e.what());
+        return std::nullopt;
+    }
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width + info; ++x) Put(b, x, y, kGreyText);
+
+    static constexpr uint16_t kInfoFlags[6] = {0x0001, 0x0002, 0x0004, 0x0080, 0x0010, 0x0008};
+    const size_t stride = size_t(width) + kRowHeaderSize;
+    const TColor tuck = GetPaletteColor(kColorTuck), miss = GetPaletteColor(kColorFloat);
+    for (int y = 0; y < rows; ++y) {
+        // The last stored row is drawn at the top: the picture stands as the
+        // pattern does.
+        const uint8_t* row = s->rows.data() + size_t(rows - 1 - y) * stride;
+        const TColor own = GetPaletteColor(row[prColor]);
+        if (showInfo) {
+            const uint16_t flags = GetU16LE(row + prFlags);
+            for (int x = 0; x < 6; ++x)
+                if (flags & kInfoFlags[x]) Put(b, x, y, kSilver);
+            Put(b, 6, y, GroupColor(row[prGroup]));
+            Put(b, 7, y, own);
+        }
+        for (int i = 0; i < width; ++i) {
+            switch (row[CellOffset(i)]) {
+            case ncTuck: Put(b, info + i, y, tuck); break;
+            case ncMiss: Put(b, info + i, y, miss); break;
+            case ncKnit: Put(b, info + i, y, own); break;
+            default: break;
+            }
+        }
+    }
+    return b;
+}
+
+} // namespace tav
