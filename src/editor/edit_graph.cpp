@@ -1,0 +1,324 @@
+#include "editor/edit_graph.h"
+
+#include "core/base/errors.h"
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph_palette.h"
+#include "editor/input_text.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QToolBar>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <unordered_set>
+
+namespace tav {
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setObjectName("frmEditGraph");
+    setWindowTitle(U("花型编辑"));
+    QFont f(U("WenQuanYi Micro Hei"));
+    f.setPixelSize(12);
+    setFont(f);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(1060, 719);
+    BuildLayout();
+    askText = [](TextRequest& r) { return ShowInputText(r.transparent, r.font, r.text); };
+}
+
+void TfrmEditGraph::BuildLayout() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    tsTab = new QTabWidget;
+    tsTab->setObjectName("tsTab");
+    tsTab->setTabPosition(QTabWidget::South);
+    outer->addWidget(tsTab);
+
+    auto* draw = new QWidget;
+    draw->setObjectName("DrawPager");
+    auto* drawLayout = new QVBoxLayout(draw);
+    drawLayout->setContentsMargins(0, 0, 0, 0);
+    drawLayout->setSpacing(0);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    ImageView = new PixelView;
+    ImageView->setObjectName("ImageView");
+    BuildToolBars();
+    middle->addWidget(tbEditBar);
+    middle->addWidget(ImageView, 1);
+    middle->addWidget(tbEditSetBar);
+    drawLayout->addLayout(middle, 1);
+    BuildPalette();
+    drawLayout->addWidget(pnColor);
+    tsTab->addTab(draw, U("绘图"));
+    tsTab->setTabToolTip(0, U("按F11进入全屏操作模式"));
+
+    connect(ImageView, &PixelView::pictureMousePress, this, &TfrmEditGraph::ImageViewMouseDown);
+    connect(ImageView, &PixelView::pictureMouseMove, this, &TfrmEditGraph::ImageViewMouseMove);
+    connect(ImageView, &PixelView::pictureMouseRelease, this, &TfrmEditGraph::ImageViewMouseUp);
+    connect(ImageView, &PixelView::selectionChanged, this, &TfrmEditGraph::ImageViewSelectionChange);
+    connect(ImageView, &PixelView::selectionChanging, this, &TfrmEditGraph::ImageViewSelectionChange);
+    connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
+}
+
+void TfrmEditGraph::BuildPalette() {
+    pnColor = new QWidget;
+    pnColor->setObjectName("pnColor");
+    pnColor->setFixedHeight(PaletteStrip::kCellSize + 2 + 5);
+    auto* row = new QHBoxLayout(pnColor);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* panel21 = new QWidget;
+    panel21->setObjectName("Panel21");
+    panel21->setFixedWidth(89);
+    auto* select = new QFrame(panel21);
+    select->setObjectName("pnSelectPanel");
+    select->setFrameShape(QFrame::Panel);
+    select->setFrameShadow(QFrame::Sunken);
+    select->setLineWidth(2);
+    select->setGeometry(8, (pnColor->height() - 34) / 2, 75, 34);
+    BGShape = new QFrame(select);
+    BGShape->setObjectName("BGShape");
+    BGShape->setGeometry(12, 10, 18, 18);
+    FGShape = new QFrame(select);
+    FGShape->setObjectName("FGShape");
+    FGShape->setGeometry(6, 5, 18, 18);
+    for (QFrame* sq : {BGShape, FGShape}) {
+        sq->setFrameShape(QFrame::Box);
+        sq->setAutoFillBackground(true);
+    }
+    pbMousePointColor = new PointColorBox(select);
+    pbMousePointColor->move(42, (34 - 24) / 2);
+    row->addWidget(panel21);
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName("psColorPal");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mbColorPalette1 = new PaletteStrip;
+    scroller->setWidget(mbColorPalette1);
+    row->addWidget(scroller, 1);
+    connect(mbColorPalette1, &PaletteStrip::cellClicked, this, &TfrmEditGraph::mvColorPalette1SelColorChange);
+    SetColours(fg_, bg_);
+}
+
+// --- opening -----------------------------------------------------------------
+
+void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, const Bitmap& bitmap) {
+    pictureId_ = pictureId;
+    face_ = face;
+    readOnly_ = readOnly;
+    ShowBitmapInView(&bitmap, *ImageView);
+    SetModified(false);
+    ShowImageSize();
+    ShowZoom();
+}
+
+void TfrmEditGraph::ApplyReadOnly() {
+    for (QAction* a : toolGroup_->actions()) {
+        const int t = a->data().toInt();
+        const bool drawingTool = t >= ToolPen && t != ToolBezier;
+        if (drawingTool) a->setEnabled(!readOnly_);
+    }
+    tbEditBar->setVisible(!readOnly_);
+    tbEditSetBar->setVisible(!readOnly_);
+    pnColor->setVisible(!readOnly_);
+    tsTab->setCurrentIndex(0);
+}
+
+TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, const Bitmap* bitmap, bool readOnly) {
+    if (!bitmap) return nullptr;
+    if (!ValidPatternSize(bitmap->width, bitmap->height)) {
+        ShowMsg("图形尺寸超出范围 (每边 1 - " + std::to_string(kMaxPatternSide) + " 点), 无法打开.", kCaptionInfo, MB_EXCLAMATION);
+        return nullptr;
+    }
+    auto* ed = new TfrmEditGraph(frame);
+    QMdiSubWindow* sub = frame->MdiArea()->addSubWindow(ed);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(frame->MdiArea(), &QMdiArea::subWindowActivated, ed, [ed, sub](QMdiSubWindow* w) {
+        if (w == sub) ed->FormActivate();
+    });
+    sub->showMaximized();
+    ed->LoadPattern(pictureId, face, readOnly, *bitmap);
+    ed->ApplyReadOnly();
+    ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
+    ed->setWindowTitle(ed->Name() + (face == 1 ? U(" - 背面") : U(" - 正面")));
+    frame->ExpandPatternNode(pictureId, false);
+    frame->MdiArea()->setActiveSubWindow(sub);
+    return ed;
+}
+
+void TfrmEditGraph::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        SelectTool(ToolArrow);
+    }
+}
+
+void TfrmEditGraph::FormActivate() {
+    ShowImageSize();
+    ShowColorCount();
+    ShowZoom();
+    frame_->ExpandPatternNode(pictureId_, true);
+}
+
+// --- caption, modified flag and status ---------------------------------------
+
+void TfrmEditGraph::SetModified(bool modified) {
+    ImageView->setModified(modified);
+    ShowColorCount();
+    setWindowTitle(modified ? name_ + "*" : name_);
+    emit stateChanged();
+}
+
+void TfrmEditGraph::ShowImageSize() {
+    frame_->SetStatusText(4, QString("%1×%2").arg(ImageView->pictureWidth()).arg(ImageView->pictureHeight()));
+}
+
+void TfrmEditGraph::ShowZoom() {
+    frame_->SetStatusText(3, QString::asprintf("×%0.0f", ImageView->zoom()) + "%");
+}
+
+size_t TfrmEditGraph::CountColors(const QImage& img) {
+    std::unordered_set<QRgb> seen;
+    QRgb last = 0;
+    bool any = false;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            // Pattern rows are long runs: test the previous colour first.
+            if (any && row[x] == last) continue;
+            last = row[x];
+            any = true;
+            seen.insert(last & 0xFFFFFF);
+        }
+    }
+    return seen.size();
+}
+
+void TfrmEditGraph::ShowColorCount() {
+    frame_->SetStatusText(5, U("颜色量: ") + QString::number(CountColors(ImageView->mergedImage())));
+}
+
+void TfrmEditGraph::ShowPointColor(TColor color) { pbMousePointColor->setColor(color); }
+
+// --- saving, closing, undo -------------------------------------------------------
+
+bool TfrmEditGraph::SavePattern() {
+    // A free-standing view shows no library face: it is never stored.
+    if (readOnly_ || pictureId_ < 0) return false;
+    // The picture as the designer sees it: every layer merged.
+    const Bitmap b = ImageToBitmap(ImageView->mergedImage());
+    if (DM.SavePicture(-1, pictureId_, face_ == 1, "", &b) == -1) return false;
+    SetModified(false);
+    setWindowTitle(name_);
+    return true;
+}
+
+bool TfrmEditGraph::FormCloseQuery() {
+    if (IsModified() && !readOnly_) {
+        const int r = ShowMsg("图形 [" + name_.toStdString() + "] 已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION);
+        if (r == ID_YES && !SavePattern()) {
+            ShowMsg("保存图形出错!请检查.", kCaptionInfo, MB_OK_);
+            return false;
+        }
+    }
+    // A second close request (the main window closes every child after
+    // asking them) asks nothing.
+    ImageView->setModified(false);
+    return true;
+}
+
+void TfrmEditGraph::FormClose() { frame_->CollapsePatternNode(pictureId_); }
+
+void TfrmEditGraph::closeEvent(QCloseEvent* e) {
+    bool ok = false;
+    try {
+        ok = FormCloseQuery();
+    } catch (const std::exception& ex) {
+        ShowMsg(ex.what(), kAppTitle, MB_OK_);
+    }
+    if (!ok) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+void TfrmEditGraph::Undo() {
+    if (!ImageView->undo()) return;
+    ShowImageSize();
+    emit stateChanged();
+}
+
+void TfrmEditGraph::Redo() {
+    if (!ImageView->redo()) return;
+    ShowImageSize();
+    emit stateChanged();
+}
+
+void TfrmEditGraph::ClearAll() {
+    ImageView->saveUndo();
+    ImageView->image().fill(qRgb(255, 255, 255));
+    SetModified(true);
+    ImageView->viewport()->update();
+}
+
+void TfrmEditGraph::SetShowGrid(bool show) { ImageView->setGridVisible(show); }
+
+void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
+
+bool TfrmEditGraph::event(QEvent* e) {
+    // The arrow keys reach the key table instead of moving the focus.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void TfrmEditGraph::keyPressEvent(QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int step = ctrl ? 50 : 10;
+    const QPoint s = ImageView->scrollOffset();
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (drawing_) {
+            RestoreShapeArea();
+            drawing_ = false;
+        }
+        SelectTool(ToolArrow);
+        break;
+    case Qt::Key_Home: case Qt::Key_I: ImageView->zoomIn(); break;
+    case Qt::Key_End: case Qt::Key_O: ImageView->zoomOut(); break;
+    case Qt::Key_Left: ImageView->setScrollOffset(s - QPoint(step, 0)); break;
+    case Qt::Key_Right: ImageView->setScrollOffset(s + QPoint(step, 0)); break;
+    case Qt::Key_Up: ImageView->setScrollOffset(s - QPoint(0, step)); break;
+    case Qt::Key_Down: ImageView->setScrollOffset(s + QPoint(0, step)); break;
+    case Qt::Key_C: if (!ctrl) TogglePalettePanel(); break;
+    case Qt::Key_S: if (ctrl) SavePattern(); break;
+    case Qt::Key_Z: if (ctrl) Undo(); break;
+    case Qt::Key_F5: ImageView->setZoom(ImageView->zoom() + 10); break;
+    case Qt::Key_F6: if (ImageView->zoom() > 10) ImageView->setZoom(ImageView->zoom() - 10); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+} // namespace tav

@@ -1,0 +1,177 @@
+#pragma once
+// TfrmEditGraph: the pattern editor, one child window per open face of a
+// library pattern, or a read-only view of a picture that is no library face
+// (picture id -1).
+//
+// The picture, its selection, layers, modified flag and undo history live
+// in the PixelView `ImageView`; the window keeps the pattern's identity,
+// the tools and the drawing colours, and talks to the main window through
+// EditorFrame. Split by concern: edit_graph.cpp (opening, caption, saving,
+// closing, undo, status), edit_graph_tools.cpp (tools and mouse),
+// edit_graph_palette.cpp (the colour strip).
+
+#include "core/paint/shapes.h"
+#include "editor/editor_frame.h"
+#include "editor/pixel_view.h"
+
+#include <QFont>
+#include <functional>
+#include <memory>
+#include <QWidget>
+#include <random>
+
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace tav {
+
+class PaletteStrip;
+class PointColorBox;
+
+class TfrmEditGraph : public QWidget {
+    Q_OBJECT
+public:
+    // Tool numbers of the tool bar.
+    enum Tool : uint8_t {
+        ToolNone = 0, ToolArrow = 1, ToolSelect = 2, ToolMagic = 3, ToolLasso = 4, ToolPen = 5,
+        ToolBrush = 8, ToolFill = 9, ToolRubber = 10, ToolText = 11, ToolSpray = 12, ToolLine = 13,
+        ToolRect = 14, ToolEllipse = 15, ToolRoundRect = 16, ToolRectFill = 17, ToolEllipseFill = 18,
+        ToolRoundRectFill = 19, ToolDiamond = 20, ToolDiamondFill = 21, ToolBezier = 22,
+    };
+
+    explicit TfrmEditGraph(EditorFrame* frame, QWidget* parent = nullptr);
+
+    // --- opening --------------------------------------------------------
+    void LoadPattern(int pictureId, int face, bool readOnly, const Bitmap& bitmap);
+    void ApplyReadOnly();
+
+    // --- the main window's questions and commands ------------------------
+    bool SavePattern();
+    bool IsModified() const { return ImageView->isModified(); }
+    bool HasSelection() const { return ImageView->hasSelection(); }
+    int GetPictureId() const { return pictureId_; }
+    int GetSide() const { return face_; }
+    bool IsReadOnly() const { return readOnly_; }
+    void ClearAll();
+    void SetShowGrid(bool show);
+    void SetShowCross(bool show) { showCross_ = show; }
+    void Undo();
+    void Redo();
+
+    // --- shared with the other parts of the editor ------------------------
+    void SetModified(bool modified);
+    void ShowImageSize();
+    void ShowZoom();
+    void ShowColorCount();
+    void ShowPointColor(TColor color);
+    void SelectTool(int tool);
+    int CurrentTool() const { return tool_; }
+    bool FillSelection(QRgb color);
+    void TogglePalettePanel();
+    void SetName(const QString& name) { name_ = name; }
+    // Activation: refreshes the status panels and selects the pattern's
+    // tree node.
+    void FormActivate();
+
+    QRgb ForegroundColor() const { return fg_; }
+    QRgb BackgroundColor() const { return bg_; }
+    void SetPenWidthItem(int item);
+    void SetPenStyleItem(int item);
+    const QString& Name() const { return name_; }
+
+    // The widgets, named as in the window layout.
+    PixelView* ImageView = nullptr;
+    QTabWidget* tsTab = nullptr;
+    QToolBar* tbEditBar = nullptr;
+    QToolBar* tbEditSetBar = nullptr;
+    QComboBox* tbPenWidth = nullptr;
+    QComboBox* tbPenStyle = nullptr;
+    QWidget* pnColor = nullptr;
+    QFrame* FGShape = nullptr;
+    QFrame* BGShape = nullptr;
+    PointColorBox* pbMousePointColor = nullptr;
+    PaletteStrip* mbColorPalette1 = nullptr;
+
+    // The text-tool dialog's answer (ShowInputText); tests replace it.
+    struct TextRequest {
+        QString text;
+        bool transparent = false;
+        QFont font;
+    };
+    std::function<bool(TextRequest&)> askText;
+
+    // The colour count shown in status panel 5 (distinct colours).
+    static size_t CountColors(const QImage& img);
+
+signals:
+    // The picture, the selection or the modified flag changed (the main
+    // window refreshes its commands).
+    void stateChanged();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void BuildLayout();
+    void BuildToolBars();
+    void BuildPalette();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // Tools and mouse (edit_graph_tools.cpp).
+    void BeginDrawTool();
+    // Whether tools may act at (x, y): inside the picture.
+    bool InEditableTile(int x, int y) const;
+    void RestoreShapeArea();
+    void DrawShape(QPoint from, QPoint to);
+    ShapeKind ShapeOfTool(bool* filled) const;
+    void ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+    void ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void ImageViewSelectionChange();
+    void DrawText(int x, int y, QRgb color);
+    void SetColours(QRgb fg, QRgb bg);
+    void mvColorPalette1SelColorChange(int index, Qt::KeyboardModifiers mods);
+
+    EditorFrame* frame_;
+    int pictureId_ = -1;
+    int face_ = 0;
+    QString name_;
+    int tool_ = ToolNone;
+    int panTool_ = ToolNone;
+    bool showCross_ = true;
+    bool readOnly_ = false;
+    bool drawing_ = false;
+    QPoint press_, end_;
+    bool shown_ = false;
+    QRgb fg_ = qRgb(0, 0, 0), bg_ = qRgb(255, 255, 255);
+    QRgb drawColor_ = 0;
+    Pen pen_;
+    int penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
+    std::unique_ptr<PenStroke> stroke_;
+    std::mt19937 spray_{std::random_device{}()};
+    QActionGroup* toolGroup_ = nullptr;
+    QString sizeSuffix_;
+};
+
+// Opens a pattern editor in the frame's child-window area on a copy of the
+// bitmap: loads it, applies the read-only mode, captions the window with the
+// pattern's name and " - 正面" or " - 背面", expands the pattern's tree node
+// and brings the window forward. Returns the editor; nullptr (and no window
+// left open) without a bitmap or for a picture of an unusable size, which
+// is refused with a message.
+TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, const Bitmap* bitmap, bool readOnly);
+
+} // namespace tav

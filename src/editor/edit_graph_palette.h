@@ -1,0 +1,46 @@
+#pragma once
+// The editor's colour widgets: the palette strip (all 256 palette colours
+// as labelled 34-pixel cells, the special colours first) and the
+// pointed-colour box (the colour under the pointer with its colour number).
+
+#include "core/colour/palette.h"
+
+#include <QWidget>
+#include <array>
+
+namespace tav {
+
+class PaletteStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCellSize = 34;
+    explicit PaletteStrip(QWidget* parent = nullptr);
+    int count() const { return int(colors_.size()); }
+    QRgb color(int index) const;
+    // The cell's rectangle in the strip (cells start one cell in).
+    QRect cellRect(int index) const;
+    int cellAt(QPoint p) const; // -1 outside every cell
+signals:
+    void cellClicked(int index, Qt::KeyboardModifiers mods);
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
+private:
+    std::array<TColor, 256> colors_;
+};
+
+class PointColorBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PointColorBox(QWidget* parent = nullptr);
+    void setColor(TColor c);
+    TColor color() const { return color_; }
+protected:
+    void paintEvent(QPaintEvent* e) override;
+private:
+    TColor color_ = 0xFFFFFF;
+    bool shown_ = false;
+};
+
+} // namespace tav
