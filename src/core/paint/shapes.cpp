@@ -183,7 +183,8 @@ void PolygonSpans(const std::vector<std::pair<int, int>>& pts, int width, int he
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             int from = int(std::ceil(xs[i] - 0.5));
-            int to = int(std::floor(xs[i + 1] - 0.5));
+            // Half-open like the rows: a centre on the right edge is outside.
+            int to = int(std::ceil(xs[i + 1] - 0.5)) - 1;
             from = std::max(from, 0);
             to = std::min(to, width - 1);
             if (from <= to) span(y, from, to);

@@ -58,8 +58,9 @@ void DrawShape(const Raster32& r, ShapeKind kind, int x1, int y1, int x2, int y2
                const uint32_t* fill);
 
 // Calls span(y, xFrom, xTo) (inclusive) for every row segment inside the
-// closed polygon through `pts`, pixel centres tested with the even-odd rule,
-// rows limited to 0..height-1 and columns to 0..width-1.
+// closed polygon through `pts`, pixel centres tested with the even-odd rule
+// (a centre exactly on a bottom or right edge is outside, so polygons that
+// share an edge never share a pixel), rows limited to 0..height-1 and columns to 0..width-1.
 void PolygonSpans(const std::vector<std::pair<int, int>>& pts, int width, int height,
                   const std::function<void(int, int, int)>& span);
 

@@ -63,7 +63,7 @@ TEST(Selection, LassoAndFillTouchOnlyTheShape) {
     TestPicture p(6, 6, 'w');
     Selection s = PolygonSelection({{0, 0}, {5, 5}, {0, 5}}, 6, 6);
     EXPECT_TRUE(FillSelection(p.raster(), s, 'b'));
-    EXPECT_EQ(p.rows(), (Rows{"bwwwww", "bbwwww", "bbbwww", "bbbbww", "bbbbbw", "wwwwww"}));
+    EXPECT_EQ(p.rows(), (Rows{"wwwwww", "bwwwww", "bbwwww", "bbbwww", "bbbbww", "wwwwww"}));
     EXPECT_FALSE(FillSelection(p.raster(), Selection{}, 'b'));
 }
 

@@ -105,7 +105,7 @@ TEST(Shapes, PolygonSpansUseThePixelCentres) {
     PolygonSpans({{0, 0}, {5, 0}, {5, 5}, {0, 5}}, 6, 6, [&](int y, int a, int b) {
         for (int x = a; x <= b; ++x) p.raster().at(x, y) = '#';
     });
-    EXPECT_EQ(p.rows(), (Rows{"######", "######", "######", "######", "######", "......"}));
+    EXPECT_EQ(p.rows(), (Rows{"#####.", "#####.", "#####.", "#####.", "#####.", "......"}));
 }
 
 } // namespace

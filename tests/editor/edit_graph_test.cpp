@@ -1,0 +1,316 @@
+#include "core/library/tdm.h"
+#include "core/paint/colour_labels.h"
+#include "core/platform/paths.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph.h"
+#include "editor/edit_graph_palette.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+#include "view_mouse.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using test::ViewDrag;
+using test::ViewMouse;
+
+// The frame of the tests: an MDI area and a record of what editors write.
+struct FakeFrame : EditorFrame {
+    QMdiArea area;
+    std::map<int, QString> status;
+    TColor pointColor = 0;
+    std::vector<std::string> nodeCalls;
+    Bitmap clip;
+    void SetStatusText(int panel, const QString& text) override { status[panel] = text; }
+    void ShowPointColor(TColor c) override { pointColor = c; }
+    void ExpandPatternNode(int id, bool select) override {
+        nodeCalls.push_back((select ? "select " : "expand ") + std::to_string(id));
+    }
+    void CollapsePatternNode(int id) override { nodeCalls.push_back("collapse " + std::to_string(id)); }
+    QMdiArea* MdiArea() override { return &area; }
+    Bitmap& ClipBitmap() override { return clip; }
+};
+
+const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0);
+
+struct EditorTest : ::testing::Test {
+    test::TempDir dir;
+    FakeFrame frame;
+    TfrmEditGraph* ed = nullptr;
+    int id = -1;
+
+    void SetUp() override {
+        test::Ui().reset();
+        const std::string lib = dir.file("lib.mvd");
+        std::filesystem::copy_file(TemplateLibraryPath(), lib);
+        ASSERT_TRUE(DM.OpenProject(lib));
+        frame.area.resize(900, 700);
+        frame.area.show();
+        Bitmap white = ImageToBitmap([] { QImage i(40, 30, QImage::Format_RGB32); i.fill(qRgb(255, 255, 255)); return i; }());
+        id = DM.SavePicture(-1, -1, false, "花样一", &white);
+        ASSERT_GT(id, 0);
+        ed = Open(id, 0);
+        ASSERT_NE(ed, nullptr);
+        ed->ImageView->setZoom(1000);
+        ed->ImageView->setScrollOffset({0, 0});
+    }
+    void TearDown() override {
+        test::Ui().reset();
+        for (QMdiSubWindow* w : frame.area.subWindowList()) {
+            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->ImageView->setModified(false);
+            delete w;
+        }
+        DM.CloseProject();
+    }
+    TfrmEditGraph* Open(int pid, int face) {
+        Bitmap b;
+        if (!DM.LoadFace(pid, face == 1, b)) return nullptr;
+        return OpenPatternEditor(&frame, pid, face, &b, false);
+    }
+    QRgb At(int x, int y) { return ed->ImageView->image().pixel(x, y); }
+    void Pick(int stripIndex, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QRect r = ed->mbColorPalette1->cellRect(stripIndex);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), ed->mbColorPalette1->mapToGlobal(QPointF(r.center())),
+                      Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(ed->mbColorPalette1, &e);
+    }
+    QRgb Strip(int i) { return ed->mbColorPalette1->color(i); }
+};
+
+TEST_F(EditorTest, OpensCaptionedAndFittedWithItsStatus) {
+    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一 - 正面"));
+    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_EQ(frame.status[4], QString::fromUtf8("40×30"));
+    EXPECT_EQ(frame.status[5], QString::fromUtf8("颜色量: 1"));
+    EXPECT_TRUE(std::find(frame.nodeCalls.begin(), frame.nodeCalls.end(), "expand " + std::to_string(id)) != frame.nodeCalls.end());
+    EXPECT_FALSE(ed->IsModified());
+}
+
+TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
+    const QRgb red = Strip(2), blue = Strip(3), lime = Strip(1);
+    Pick(2);                              // red foreground and background
+    Pick(3, Qt::ControlModifier);         // blue background only
+    EXPECT_EQ(ed->ForegroundColor(), red);
+    EXPECT_EQ(ed->BackgroundColor(), blue);
+
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    ViewDrag(*ed->ImageView, {{1, 1}});
+    EXPECT_EQ(At(1, 1), red);
+    ViewDrag(*ed->ImageView, {{2, 1}}, Qt::RightButton);
+    EXPECT_EQ(At(2, 1), blue);
+    ViewDrag(*ed->ImageView, {{0, 3}, {5, 3}});
+    for (int x = 0; x <= 5; ++x) EXPECT_EQ(At(x, 3), red) << x;
+
+    ed->SelectTool(TfrmEditGraph::ToolRectFill);
+    ViewDrag(*ed->ImageView, {{10, 10}, {12, 11}, {14, 13}});
+    EXPECT_EQ(At(10, 10), red);            // outline in the drawing colour
+    EXPECT_EQ(At(13, 10), red);
+    EXPECT_EQ(At(11, 11), blue);           // inside in the background colour
+    EXPECT_EQ(At(14, 13), kWhite);         // far corner exclusive
+    EXPECT_EQ(At(12, 11), blue);           // the rubber band left nothing behind
+
+    ed->SelectTool(TfrmEditGraph::ToolRect);
+    ViewDrag(*ed->ImageView, {{20, 2}, {30, 6}}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(frame.status[0], QString("31,13 [10,10]"));
+    EXPECT_EQ(At(20, 11), red);            // a square: 20..29 x 2..11
+    EXPECT_EQ(At(29, 2), red);
+    EXPECT_EQ(At(25, 6), kWhite);
+
+    ed->SelectTool(TfrmEditGraph::ToolFill);
+    Pick(1);
+    ViewDrag(*ed->ImageView, {{25, 6}});
+    EXPECT_EQ(At(25, 6), lime);
+    EXPECT_EQ(At(21, 3), lime);
+    EXPECT_EQ(At(35, 20), kWhite);         // outside the square untouched
+
+    ed->SelectTool(TfrmEditGraph::ToolRubber);
+    ViewDrag(*ed->ImageView, {{1, 1}, {2, 1}});
+    EXPECT_EQ(At(1, 1), kWhite);
+    EXPECT_EQ(At(2, 1), kWhite);
+
+    ed->SelectTool(TfrmEditGraph::ToolSpray);
+    const QImage before = ed->ImageView->image().copy();
+    ViewDrag(*ed->ImageView, {{2, 16}});
+    int changed = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (At(x, y) != before.pixel(x, y)) {
+                ++changed;
+                EXPECT_EQ(At(x, y), lime);
+                EXPECT_TRUE(x >= 2 && x <= 15 && y >= 16 && y <= 29);
+            }
+    EXPECT_GT(changed, 0);
+
+    ed->SelectTool(TfrmEditGraph::ToolText);
+    ed->askText = [](TfrmEditGraph::TextRequest& r) { r.text = "X"; r.transparent = true; return true; };
+    ViewDrag(*ed->ImageView, {{30, 18}});
+    int textPixels = 0;
+    for (int y = 18; y < 30; ++y)
+        for (int x = 30; x < 40; ++x) {
+            const QRgb c = At(x, y);
+            EXPECT_TRUE(c == lime || c == kWhite) << "smoothed pixel at " << x << "," << y;
+            textPixels += c == lime;
+        }
+    EXPECT_GT(textPixels, 3);
+    EXPECT_TRUE(ed->IsModified());
+    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
+}
+
+TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
+    ed->SelectTool(TfrmEditGraph::ToolFill);
+    const QImage before = ed->ImageView->image().copy();
+    ViewDrag(*ed->ImageView, {{45, 5}});
+    ed->SelectTool(TfrmEditGraph::ToolSpray);
+    ViewDrag(*ed->ImageView, {{39, 35}});
+    EXPECT_EQ(ed->ImageView->image(), before);
+    EXPECT_FALSE(ed->ImageView->history().CanUndo());
+    EXPECT_FALSE(ed->IsModified());
+}
+
+TEST_F(EditorTest, EscapeDuringAShapeDragLeavesNoRubberBand) {
+    ed->SelectTool(TfrmEditGraph::ToolEllipse);
+    ViewMouse(*ed->ImageView, QEvent::MouseButtonPress, {5, 5});
+    ViewMouse(*ed->ImageView, QEvent::MouseMove, {20, 15});
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(ed, &esc);
+    ViewMouse(*ed->ImageView, QEvent::MouseButtonRelease, {20, 15});
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(At(x, y), kWhite);
+    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+}
+
+TEST_F(EditorTest, FiftyOneStrokesUndoFiftyAndRedoAll) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    for (int i = 0; i < 51; ++i) ViewDrag(*ed->ImageView, {{i % 40, i / 40}});
+    const QImage drawn = ed->ImageView->image().copy();
+    for (int i = 0; i < 60; ++i) ed->Undo();
+    EXPECT_EQ(At(0, 0), kBlack);           // the first stroke is beyond the 50 points
+    for (int i = 1; i < 51; ++i) EXPECT_EQ(At(i % 40, i / 40), kWhite) << i;
+    for (int i = 0; i < 60; ++i) ed->Redo();
+    EXPECT_EQ(ed->ImageView->image(), drawn);
+}
+
+TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    Pick(9); // maroon, colour number 1
+    ViewDrag(*ed->ImageView, {{3, 4}, {9, 4}});
+    QImage patch(2, 2, QImage::Format_RGB32);
+    patch.fill(Strip(5));
+    ed->ImageView->addLayer(patch, {30, 20});
+    ASSERT_TRUE(ed->SavePattern());
+    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一"));
+    EXPECT_FALSE(ed->IsModified());
+    Bitmap back;
+    ASSERT_TRUE(DM.LoadFace(id, false, back));
+    const QImage stored = BitmapToImage(back);
+    EXPECT_EQ(stored, ed->ImageView->mergedImage());
+    EXPECT_EQ(stored.pixel(5, 4), Strip(9));
+    EXPECT_EQ(stored.pixel(31, 21), Strip(5));
+    EXPECT_EQ(back.format, PixelFormat::pf8bit); // all palette colours: 8 bits
+}
+
+TEST_F(EditorTest, CloseQuestionAnswers) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    ViewDrag(*ed->ImageView, {{1, 1}});
+    auto* sub = frame.area.subWindowList().at(0);
+    // No: closes without saving.
+    test::Ui().answer(ID_NO);
+    EXPECT_TRUE(ed->close());
+    EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 已经被修改,是否保存?");
+    EXPECT_EQ(test::Ui().last().flags, MB_YESNO_QUESTION);
+    Bitmap b;
+    ASSERT_TRUE(DM.LoadFace(id, false, b));
+    EXPECT_EQ(BitmapToImage(b).pixel(1, 1), kWhite);
+    delete sub;
+
+    // Yes with a library that refuses: message, stays open and modified.
+    ed = Open(id, 0);
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    ViewDrag(*ed->ImageView, {{1, 1}});
+    DM.CloseProject();
+    test::Ui().reset();
+    test::Ui().answer(ID_YES);
+    EXPECT_FALSE(ed->close());
+    ASSERT_EQ(test::Ui().shown.size(), 2u);
+    EXPECT_EQ(test::Ui().last().text, "保存图形出错!请检查.");
+    EXPECT_TRUE(ed->IsModified());
+
+    // Yes with the library back: saved and closed; a second close asks nothing.
+    ASSERT_TRUE(DM.OpenProject(dir.file("lib.mvd")));
+    test::Ui().reset();
+    test::Ui().answer(ID_YES);
+    EXPECT_TRUE(ed->close());
+    ASSERT_TRUE(DM.LoadFace(id, false, b));
+    EXPECT_EQ(BitmapToImage(b).pixel(1, 1), kBlack);
+    EXPECT_TRUE(ed->close());
+    EXPECT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(frame.nodeCalls.back(), "collapse " + std::to_string(id));
+}
+
+TEST_F(EditorTest, BackFaceCaptionCycle) {
+    TfrmEditGraph* back = Open(id, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一 - 背面"));
+    back->ClearAll();
+    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一*"));
+    ASSERT_TRUE(back->SavePattern());
+    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一"));
+}
+
+TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(kWhite);
+    const Bitmap b = ImageToBitmap(img);
+    TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, &b, true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8(" - 正面"));
+    EXPECT_FALSE(view->tbEditBar->isVisible());
+    EXPECT_FALSE(view->pnColor->isVisible());
+    view->ClearAll();
+    EXPECT_FALSE(view->SavePattern());
+    test::Ui().reset();
+    EXPECT_TRUE(view->close());
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(EditorTest, PatternSizesAreCheckedBeforeOpening) {
+    Bitmap huge;
+    huge.width = kMaxPatternSide + 1;
+    huge.height = 1; // no pixels: the size is refused before anything is read
+    EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, &huge, true), nullptr);
+    EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);
+    EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, nullptr, true), nullptr);
+}
+
+TEST_F(EditorTest, PaletteStripOrderLabelsAndCtrlFill) {
+    const auto order = PaletteStripOrder();
+    ASSERT_EQ(ed->mbColorPalette1->count(), 256);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(Strip(i), ToQRgb(order[size_t(i)]));
+    EXPECT_EQ(Strip(0), kBlack);
+    EXPECT_EQ(Strip(7), kWhite);
+    // Ctrl+click with a lasso selection fills it; with the rectangle tool it
+    // only sets the background colour.
+    ed->SelectTool(TfrmEditGraph::ToolLasso);
+    ViewDrag(*ed->ImageView, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ASSERT_TRUE(ed->HasSelection());
+    EXPECT_EQ(frame.status[6], QString::fromUtf8("选择区域: (10,10)"));
+    Pick(4, Qt::ControlModifier);
+    EXPECT_EQ(At(5, 5), Strip(4));
+    EXPECT_EQ(At(20, 20), kWhite);
+    ed->SelectTool(TfrmEditGraph::ToolSelect);
+    ViewDrag(*ed->ImageView, {{20, 20}, {25, 25}});
+    Pick(5, Qt::ControlModifier);
+    EXPECT_EQ(At(22, 22), kWhite);
+    EXPECT_EQ(ed->BackgroundColor(), Strip(5));
+}
+
+} // namespace
+} // namespace tav
