@@ -54,7 +54,9 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
             // A new pattern starts with a back face equal to its front.
             SqlStatement q(db_, "INSERT INTO picture (class_id, name, width, height, image, bkImage) "
                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-            q.bindInt(1, classId).bindText(2, UniqueName(db_, n)).bindInt(3, bitmap->width).bindInt(4, bitmap->height);
+            // A class deleted meanwhile would hide the new pattern: it goes
+            // to the top level instead.
+            q.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, UniqueName(db_, n)).bindInt(3, bitmap->width).bindInt(4, bitmap->height);
             if (back) q.bindNull(5); else q.bindBlob(5, block.span());
             q.bindBlob(6, block.span()).run();
             id = int(sqlite3_last_insert_rowid(db_));

@@ -86,7 +86,7 @@ bool TDM::CopyPicture(int classId, int pictureId) {
         if (!PictureExists(db_, pictureId)) return false;
         const std::string name = UniqueName(db_, PictureName(db_, pictureId) + kCopySuffix);
         SqlStatement copy(db_, "INSERT INTO picture (class_id, name, image) SELECT ?1, ?2, image FROM picture WHERE id = ?3");
-        copy.bindInt(1, classId).bindText(2, name).bindInt(3, pictureId).run();
+        copy.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, name).bindInt(3, pictureId).run();
         if (sqlite3_changes(db_) != 1) return false;
         const int64_t newId = sqlite3_last_insert_rowid(db_);
         SqlStatement groups(db_, "INSERT INTO group_def (picture_id, start_line, end_line, [group], flag, feed_no, "

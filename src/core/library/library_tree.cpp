@@ -3,15 +3,21 @@
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
 
+#include <string>
+
 namespace tav {
 
 // --- Look-ups of the library tree ---------------------------------------------
 
 namespace {
 
+// The columns that ReadPictures reads, in its order.
+constexpr std::string_view kPictureRow = "SELECT id, class_id, name, Deleted, width, height FROM picture ";
+
 std::vector<LibPicture> ReadPictures(SqlStatement& q) {
     std::vector<LibPicture> out;
-    while (q.step()) out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2)), q.int64At(3) != 0});
+    while (q.step())
+        out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2)), q.int64At(3) != 0, q.intAt(4), q.intAt(5)});
     return out;
 }
 
@@ -33,8 +39,7 @@ std::vector<LibClass> TDM::ListClasses(int parentId) {
 std::vector<LibPicture> TDM::ListPictures(int classId) {
     if (!db_) return {};
     try {
-        SqlStatement q(db_, "SELECT id, class_id, name, Deleted FROM picture "
-                            "WHERE Deleted = 0 AND class_id = ?1 ORDER BY id");
+        SqlStatement q(db_, std::string(kPictureRow) + "WHERE Deleted = 0 AND class_id = ?1 ORDER BY id");
         q.bindInt(1, classId);
         return ReadPictures(q);
     } catch (const std::exception&) {
@@ -45,7 +50,17 @@ std::vector<LibPicture> TDM::ListPictures(int classId) {
 std::vector<LibPicture> TDM::ListRecycleBin() {
     if (!db_) return {};
     try {
-        SqlStatement q(db_, "SELECT id, class_id, name, Deleted FROM picture WHERE Deleted = 1 ORDER BY id");
+        SqlStatement q(db_, std::string(kPictureRow) + "WHERE Deleted = 1 ORDER BY id");
+        return ReadPictures(q);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<LibPicture> TDM::ListAllPictures() {
+    if (!db_) return {};
+    try {
+        SqlStatement q(db_, std::string(kPictureRow) + "WHERE Deleted = 0 ORDER BY id");
         return ReadPictures(q);
     } catch (const std::exception&) {
         return {};
@@ -55,7 +70,7 @@ std::vector<LibPicture> TDM::ListRecycleBin() {
 std::optional<LibPicture> TDM::FindPicture(int pictureId) {
     if (!db_) return std::nullopt;
     try {
-        SqlStatement q(db_, "SELECT id, class_id, name, Deleted FROM picture WHERE id = ?1");
+        SqlStatement q(db_, std::string(kPictureRow) + "WHERE id = ?1");
         q.bindInt(1, pictureId);
         std::vector<LibPicture> rows = ReadPictures(q);
         if (rows.empty()) return std::nullopt;

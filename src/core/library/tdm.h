@@ -39,8 +39,12 @@
 // top-level classes, ListClasses(id) the sub-classes of a class,
 // ListPictures(-1) the patterns of no class, ListPictures(id) those of a
 // class (both without the recycle bin), ListRecycleBin() the recycle bin,
-// FindPicture(id) the one pattern a new node is made for. Each list comes in
-// id order (the order the rows were made), names trimmed.
+// FindPicture(id) the one pattern a new node is made for. The thumbnail
+// list takes ListAllPictures() (every pattern outside the recycle bin, with
+// its size) and then loads each front face with GetFaceBitmap, so no read
+// stays open while it lets events through (an open read would hold off
+// every save). Each list comes in id order (the order the rows were made),
+// names trimmed.
 
 #include "core/codec/bitmap.h"
 #include "core/pattern/group_def.h"
@@ -69,6 +73,8 @@ struct LibPicture {
     int classId = -1;    // -1: no class
     std::string name;    // trimmed
     bool deleted = false; // in the recycle bin ("回收站")
+    int width = 0;       // of the face stored last; 0 when never stored
+    int height = 0;
     bool operator==(const LibPicture&) const = default;
 };
 
@@ -145,7 +151,8 @@ public:
 
     // Stores bitmap as the front (back false) or back face of pattern
     // pictureId. A pattern that does not exist (-1, or deleted meanwhile) is
-    // inserted into classId under MakeUniqueName(name) with Deleted 0; a new
+    // inserted into classId (the top level when that class is gone) under
+    // MakeUniqueName(name) with Deleted 0; a new
     // front face is stored as its back face too. An empty name means the
     // pattern's own name, else "新图形". width and height become the
     // bitmap's. Returns the pattern's id, -1 on failure (no library, no
@@ -175,7 +182,8 @@ public:
     std::string MakeUniqueName(const std::string& base);
     // The lowest id of a pattern with that name (without case), -1 if none.
     int FindPictureId(const std::string& name);
-    // Copies the pattern into classId under MakeUniqueName(name + " 副本"):
+    // Copies the pattern into classId (the top level when that class is
+    // gone) under MakeUniqueName(name + " 副本"):
     // its front face and group records; no back face, no width and height.
     // One transaction; false (nothing written) when the source is gone or
     // anything fails.
@@ -210,6 +218,7 @@ public:
     std::vector<LibClass> ListClasses(int parentId);
     std::vector<LibPicture> ListPictures(int classId);
     std::vector<LibPicture> ListRecycleBin();
+    std::vector<LibPicture> ListAllPictures();
     std::optional<LibPicture> FindPicture(int pictureId);
 
 private:

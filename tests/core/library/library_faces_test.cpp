@@ -113,7 +113,13 @@ TEST_F(LibraryTest, SavingAFaceOfADeletedPatternInsertsANewPatternOfNoClass) {
     ASSERT_TRUE(db.DeletePicture(old));
     const int id = db.SavePicture(-1, old, false, "", &pic);
     EXPECT_GT(id, old);
-    EXPECT_EQ(db.FindPicture(id), (LibPicture{id, -1, "新图形1", false}));
+    EXPECT_EQ(db.FindPicture(id), (LibPicture{id, -1, "新图形1", false, 3, 3}));
+    // Into a class that is gone: at the top level, where the tree shows it.
+    ASSERT_TRUE(db.DeleteClass(cls));
+    const int orphan = db.SavePicture(cls, -1, false, "孤", &pic);
+    EXPECT_EQ(db.FindPicture(orphan), (LibPicture{orphan, -1, "孤", false, 3, 3}));
+    ASSERT_TRUE(db.CopyPicture(cls, orphan));
+    EXPECT_EQ(db.FindPicture(db.FindPictureId("孤 副本"))->classId, -1);
 }
 
 TEST_F(LibraryTest, FacesThatAreNotThereLoadAsFalse) {

@@ -242,6 +242,11 @@ TEST_F(LibraryTest, TreeLookUpsListEachLevelInIdOrder) {
     EXPECT_EQ(db.ListPictures(c1), (std::vector<LibPicture>{{p2, c1, "p2", false}}));
     EXPECT_EQ(db.ListRecycleBin(), (std::vector<LibPicture>{{p3, -1, "p3", true}, {p5, c1, "p5", true}}));
     EXPECT_EQ(db.FindPicture(p5), (LibPicture{p5, c1, "p5", true}));
+    // The thumbnail list: every pattern outside the recycle bin, with its size.
+    RawDb(path).exec("UPDATE picture SET width = 30, height = 20 WHERE id = " + std::to_string(p2));
+    EXPECT_EQ(db.ListAllPictures(), (std::vector<LibPicture>{{p1, -1, "p1", false},
+                                                             {p2, c1, "p2", false, 30, 20},
+                                                             {p4, -1, "p4", false}}));
     EXPECT_FALSE(db.FindPicture(12345).has_value());
 }
 

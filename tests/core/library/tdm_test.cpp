@@ -62,7 +62,7 @@ TEST(TDMOpen, UpgradeAddsTheFourColumnsInOrderOnceAndKeepsOldRows) {
     // loaders' defaults.
     ASSERT_TRUE(dm.OpenProject(path));
     EXPECT_EQ(dm.ListClasses(-1), (std::vector<LibClass>{{1, -1, "旧分类"}}));
-    EXPECT_EQ(dm.ListPictures(-1), (std::vector<LibPicture>{{2, -1, "边框", false}}));
+    EXPECT_EQ(dm.ListPictures(-1), (std::vector<LibPicture>{{2, -1, "边框", false, 4, 4}}));
     std::vector<TGroupDef> groups;
     EXPECT_TRUE(dm.LoadGroupDef(groups, 1));
     ASSERT_EQ(groups.size(), 3u);
