@@ -9,6 +9,8 @@
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/codec/jpeg.h"
+#include "core/codec/crc16.h"
+#include "core/machine/mvk_format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +57,28 @@ inline bool DecompressEntry(const uint8_t* data, size_t size) {
     DecompressStream(s);
     if (s.bytes() != plain) throw std::logic_error("compressed block round trip changed the data");
     return true;
+}
+
+// Every reader of a jacquard file: a section that reads is whole and its
+// CRC holds; nothing else may escape (the readers report damage through
+// ShowMsg and give nothing).
+inline bool ReadMvkEntry(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> file(data, size);
+    bool read = false;
+    for (MvkSide side : {MvkSide::Front, MvkSide::Back}) {
+        const std::optional<TMvkSection> s = ReadMvkSection(file, side);
+        if (!s) continue;
+        read = true;
+        if (s->entry.width > 4080 || s->rows.size() != size_t(s->entry.rows) * (s->entry.width + 16u))
+            throw std::logic_error("section rows do not match their entry");
+        if (Crc16Update(s->rows.data(), long(s->rows.size()), 0) != s->entry.crc)
+            throw std::logic_error("section read with a wrong CRC");
+    }
+    ReadMvkPicture(file, true);
+    ReadMvkPicture(file, false);
+    ReadMvkPassRows(file, true, false);
+    ReadMvkPassRows(file, false, true);
+    return read;
 }
 
 } // namespace tav::fuzz

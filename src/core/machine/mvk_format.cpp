@@ -127,7 +127,7 @@ std::optional<std::vector<uint8_t>> ReadBlock(std::span<const uint8_t> file, con
         }
         try {
             return DecompressBlock(stored);
-        } catch (const DecompressError&) {
+        } catch (const CoreError&) {
             Warn(kMsgInflateFailed);
             return std::nullopt;
         }
@@ -191,7 +191,7 @@ std::optional<Bitmap> ReadMvkPicture(std::span<const uint8_t> file, bool embedde
     if (!bytes) return std::nullopt;
     try {
         return ReadBmp(*bytes);
-    } catch (const ImageFormatError& e) {
+    } catch (const CoreError& e) {
         Warn(e.what());
         return std::nullopt;
     }

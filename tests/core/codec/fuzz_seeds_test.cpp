@@ -32,6 +32,7 @@ void Replay(const char* folder, Entry entry) {
 TEST(FuzzSeeds, BmpReaderSurvivesSeedsAndTheirVariants) { Replay("bmp", fuzz::ReadBmpEntry); }
 TEST(FuzzSeeds, JpegDecoderSurvivesSeedsAndTheirVariants) { Replay("jpeg", fuzz::DecodeJpegEntry); }
 TEST(FuzzSeeds, DecompressSurvivesSeedsAndTheirVariants) { Replay("compressed", fuzz::DecompressEntry); }
+TEST(FuzzSeeds, MvkReaderSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::ReadMvkEntry); }
 
 } // namespace
 } // namespace tav
