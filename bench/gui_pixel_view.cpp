@@ -1,0 +1,172 @@
+// Pixel view and editor figures, each a ratio measured in the same run:
+// repainting a 1920x1080 viewport over an 8000x8000 picture against a plain
+// drawImage of a prepared 1920x1080 image; a flood fill of 4000x4000 against
+// one plain pass over its pixels; opening a 4080x4000 face into an editor
+// against loading the face alone; and the memory of 50 undo points of a
+// 4000x4000 picture.
+#include "core/library/tdm.h"
+#include "core/paint/flood_fill.h"
+#include "core/paint/undo_history.h"
+#include "core/platform/paths.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph.h"
+#include "editor/pixel_view.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace tav {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double Seconds(int reps, F f) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < reps; ++i) f();
+    return std::chrono::duration<double>(Clock::now() - t0).count() / reps;
+}
+
+// A pattern-like picture: bands and blocks of a few palette colours.
+QImage PatternImage(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) row[x] = colours[((x / 37) + (y / 23)) % 4];
+    }
+    return img;
+}
+
+void BM_RepaintViewport(benchmark::State& state) {
+    const double zoom = double(state.range(0));
+    PixelView view;
+    view.setImage(PatternImage(8000, 8000));
+    view.resize(1920, 1080);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+    QApplication::processEvents();
+    view.setGridVisible(true);
+    view.setZoom(zoom);
+    view.setScrollOffset({1000, 1000});
+    QImage target(view.viewport()->size(), QImage::Format_RGB32);
+    const QImage prepared = PatternImage(target.width(), target.height());
+    double viewTime = 0, plainTime = 0;
+    for (auto _ : state) {
+        viewTime = Seconds(5, [&] { view.viewport()->render(&target); });
+        plainTime = Seconds(5, [&] {
+            QPainter p(&target);
+            p.drawImage(0, 0, prepared);
+        });
+    }
+    state.counters["view_ms"] = viewTime * 1000;
+    state.counters["plain_ms"] = plainTime * 1000;
+    state.counters["ratio"] = viewTime / plainTime;
+}
+BENCHMARK(BM_RepaintViewport)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FloodFill(benchmark::State& state) {
+    QImage img(4000, 4000, QImage::Format_RGB32);
+    img.fill(qRgb(255, 255, 255));
+    double fillTime = 0, passTime = 0;
+    uint32_t sink = 0;
+    for (auto _ : state) {
+        Raster32 r = ImageRaster(img);
+        uint32_t next = 1;
+        fillTime = Seconds(3, [&] { FloodFill(r, 2000, 2000, 0xFF000000u | next++); });
+        passTime = Seconds(3, [&] {
+            // One plain pass: read and write every pixel.
+            for (int y = 0; y < r.height; ++y) {
+                uint32_t* row = r.row(y);
+                for (int x = 0; x < r.width; ++x) row[x] = row[x] == sink ? row[x] + 1 : row[x] ^ 1;
+            }
+        });
+        sink += r.at(0, 0);
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["fill_ms"] = fillTime * 1000;
+    state.counters["pass_ms"] = passTime * 1000;
+    state.counters["ratio"] = fillTime / passTime;
+}
+BENCHMARK(BM_FloodFill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_UndoMemory(benchmark::State& state) {
+    QImage img = PatternImage(4000, 4000);
+    UndoHistory h;
+    for (auto _ : state) {
+        for (int i = 0; i < 50; ++i) {
+            img.setPixel(i, i, qRgb(0, 255, 0));
+            h.Push(PictureSnapshot::Capture(ImageRaster(img)));
+        }
+    }
+    state.counters["undo_points"] = double(h.undoCount());
+    state.counters["memory_MB"] = double(h.memoryBytes()) / (1 << 20);
+    state.counters["limit_MB"] = 50.0 * 16;
+}
+BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct NullFrame : EditorFrame {
+    QMdiArea area;
+    void SetStatusText(int, const QString&) override {}
+    void ShowPointColor(TColor) override {}
+    void ExpandPatternNode(int, bool) override {}
+    void CollapsePatternNode(int) override {}
+    QMdiArea* MdiArea() override { return &area; }
+    Bitmap& ClipBitmap() override { return clip; }
+    Bitmap clip;
+};
+
+void BM_OpenFace(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrin_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string lib = (dir / "bench.mvd").string();
+    std::filesystem::copy_file(TemplateLibraryPath(), lib, std::filesystem::copy_options::overwrite_existing);
+    DM.OpenProject(lib);
+    const Bitmap face = ImageToBitmap(PatternImage(4080, 4000));
+    const int id = DM.SavePicture(-1, -1, false, "bench", &face);
+    NullFrame frame;
+    frame.area.resize(1280, 900);
+    frame.area.show();
+    double openTime = 0, loadTime = 0;
+    for (auto _ : state) {
+        loadTime = Seconds(3, [&] {
+            Bitmap b;
+            DM.LoadFace(id, false, b);
+        });
+        openTime = Seconds(3, [&] {
+            Bitmap b;
+            DM.LoadFace(id, false, b);
+            TfrmEditGraph* ed = OpenPatternEditor(&frame, id, 0, &b, false);
+            QApplication::processEvents();
+            delete ed->parentWidget();
+        });
+    }
+    DM.CloseProject();
+    std::filesystem::remove_all(dir);
+    state.counters["open_ms"] = openTime * 1000;
+    state.counters["load_ms"] = loadTime * 1000;
+    state.counters["ratio"] = openTime / loadTime;
+}
+BENCHMARK(BM_OpenFace)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tav
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // The template library lies beside the program in the build tree.
+    const std::filesystem::path exe = std::filesystem::absolute(argv[0]);
+    tav::SetProgramDir((exe.parent_path().parent_path() / "src" / "shell").string());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
