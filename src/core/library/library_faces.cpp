@@ -7,28 +7,80 @@
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <sqlite3.h>
+#include <zlib.h>
 
 namespace tav {
 
 namespace {
 
 // The largest BMP file a face may unpack to: the bitmap's pixel cap plus
-// room for headers, a colour table and row padding. The length field of a
-// blob is checked against it before anything is inflated.
+// room for headers, a colour table and row padding.
 constexpr size_t kMaxFaceFileBytes = kMaxBitmapBytes + (size_t(1) << 20);
+// Headers, bit-field masks and the largest colour table of a BMP file.
+constexpr size_t kMaxBmpOverhead = 14 + 124 + 12 + 256 * 4;
+
+[[noreturn]] void Damaged(const std::string& why) { throw ImageFormatError("图形数据已损坏: " + why); }
+
+// Inflates the first bytes of a compressed block's zlib stream (fewer when
+// the stream is shorter or damaged).
+std::vector<uint8_t> InflateHead(std::span<const uint8_t> block, size_t n) {
+    std::vector<uint8_t> out(n);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) Damaged("无法解压");
+    z.next_in = const_cast<Bytef*>(block.data() + 4);
+    z.avail_in = uInt(std::min<size_t>(block.size() - 4, 1 << 16));
+    z.next_out = out.data();
+    z.avail_out = uInt(n);
+    while (z.avail_out > 0) {
+        const int rc = inflate(&z, Z_SYNC_FLUSH);
+        if (rc != Z_OK) break;
+    }
+    out.resize(n - z.avail_out);
+    inflateEnd(&z);
+    return out;
+}
+
+// Checks a face blob before anything of the size it claims is allocated:
+// the length field against the cap, and the BMP header at the head of the
+// stream against the length field and the bitmap's pixel cap. The stream
+// itself is checked against the length field while it is inflated.
+void CheckFaceBlob(std::span<const uint8_t> blob) {
+    if (blob.size() < 4) Damaged("数据块太短");
+    const uint32_t length = GetU32LE(blob.data());
+    if (length > kMaxFaceFileBytes) Damaged("图形尺寸超出限制");
+    const std::vector<uint8_t> head = InflateHead(blob, 30);
+    if (head.size() < 30 || head[0] != 'B' || head[1] != 'M') Damaged("不是 BMP 图形");
+    const uint32_t headerSize = GetU32LE(&head[14]);
+    int64_t width, height;
+    unsigned bits;
+    if (headerSize == 12) {
+        width = GetU16LE(&head[18]);
+        height = GetU16LE(&head[20]);
+        bits = GetU16LE(&head[24]);
+    } else {
+        width = int32_t(GetU32LE(&head[18]));
+        height = int32_t(GetU32LE(&head[22]));
+        bits = GetU16LE(&head[28]);
+    }
+    height = height < 0 ? -height : height;
+    if (width < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide || bits == 0 || bits > 32)
+        Damaged("图形尺寸无效");
+    Bitmap::checkSize(int(width), int(height), bits <= 8 ? PixelFormat::pf8bit : PixelFormat::pf24bit);
+    const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
+    if (length > rowBytes * uint64_t(height) + kMaxBmpOverhead) Damaged("数据长度与图形尺寸不符");
+}
 
 // Unpacks a face blob: a compressed block of a BMP file.
 Bitmap DecodeFace(std::span<const uint8_t> blob) {
-    if (blob.size() < 4) throw DecompressError("图形数据已损坏: 数据块太短");
-    const uint32_t length = GetU32LE(blob.data());
-    if (length > kMaxFaceFileBytes) throw ImageFormatError("图形数据已损坏: 图形尺寸超出限制");
+    CheckFaceBlob(blob);
     try {
         return ReadBmp(DecompressBlock(blob));
     } catch (const std::bad_alloc&) {
-        throw ImageFormatError("图形数据已损坏: 内存不足");
+        Damaged("内存不足");
     }
 }
 

@@ -169,6 +169,15 @@ TEST_F(LibraryTest, DamagedFacesRaiseAnErrorWithoutCrashing) {
              return s.bytes();
          }()},
         {"BMP header beyond the pixel cap", huge.bytes()},
+        {"length far beyond what the BMP header holds", [&] {
+             // 64 MiB of zeros behind a 4 x 4 header: refused before the
+             // 64 MiB are allocated.
+             std::vector<uint8_t> bmp = WriteBmp(pic);
+             bmp.resize(64u << 20);
+             ByteBuffer s(std::move(bmp));
+             CompressStream(s);
+             return s.bytes();
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
