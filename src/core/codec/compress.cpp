@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <zlib.h>
 
 namespace tav {
@@ -29,16 +30,19 @@ double CompressStream(ByteBuffer& s, int levelIndex) {
 
     z_stream z{};
     if (deflateInit(&z, kLevels[levelIndex]) != Z_OK) throw CoreError("压缩初始化失败");
-    // One output buffer of the worst-case size: deflate writes straight into
-    // the block after its length field, with no intermediate copies.
+    // Deflate writes into one buffer of the worst-case size, left
+    // uninitialised so that only the pages the compressed data reach are
+    // ever touched; the block then goes into the stream's own storage, which
+    // already holds the (larger) uncompressed data, so no fresh memory of
+    // the input's size is needed.
     const size_t bound = deflateBound(&z, uLong(oldSize));
-    std::vector<uint8_t> out(kLengthField + bound);
-    PutU32LE(out.data(), uint32_t(oldSize));
+    const auto out = std::make_unique_for_overwrite<uint8_t[]>(kLengthField + bound);
+    PutU32LE(out.get(), uint32_t(oldSize));
 
     z.next_in = s.data();
-    z.next_out = out.data() + kLengthField;
+    z.next_out = out.get() + kLengthField;
     size_t inLeft = oldSize, outLeft = bound;
-    int ret = Z_OK;
+    int ret;
     for (;;) {
         if (z.avail_in == 0 && inLeft > 0) {
             z.avail_in = uInt(std::min(inLeft, kZlibPiece));
@@ -51,14 +55,13 @@ double CompressStream(ByteBuffer& s, int levelIndex) {
         ret = deflate(&z, inLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
         if (ret != Z_OK) break;
     }
-    const size_t produced = size_t(z.next_out - (out.data() + kLengthField));
+    const size_t blockSize = size_t(z.next_out - out.get());
     deflateEnd(&z);
     if (ret != Z_STREAM_END) throw CoreError("压缩数据失败");
 
-    out.resize(kLengthField + produced);
-    s.assign(std::move(out));
-    s.seek(s.size());
-    return double(s.size()) / double(oldSize);
+    s.bytes().assign(out.get(), out.get() + blockSize);
+    s.seek(blockSize);
+    return double(blockSize) / double(oldSize);
 }
 
 std::vector<uint8_t> DecompressBlock(std::span<const uint8_t> block) {

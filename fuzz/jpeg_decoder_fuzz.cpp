@@ -1,0 +1,7 @@
+// libFuzzer target: the same entry point the seed-replay tests call.
+#include "support/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    tav::fuzz::DecodeJpegEntry(data, size);
+    return 0;
+}
