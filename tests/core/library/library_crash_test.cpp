@@ -1,4 +1,5 @@
-// A writer killed in the middle of a save loses nothing it saved before.
+// The library shared with other processes: a writer killed in the middle of
+// a save loses nothing it saved before, and a save waits for a reader.
 #include "core/library/tdm.h"
 #include "library_fixture.h"
 
@@ -97,6 +98,42 @@ TEST_F(LibraryTest, KillingAWriterMidSaveLosesNothingSavedBefore) {
         }
         db.CloseProject();
     }
+}
+
+TEST_F(LibraryTest, ASaveWaitsForAReaderInAnotherProcess) {
+    const Bitmap pic = NoisyPicture(1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Another process in the middle of reading the library: it holds
+        // its read lock for a moment, then lets go.
+        close(fds[0]);
+        sqlite3* raw = nullptr;
+        if (sqlite3_open(path.c_str(), &raw) != SQLITE_OK) _exit(2);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT id FROM picture UNION ALL SELECT 0", -1, &st, nullptr);
+        if (sqlite3_step(st) != SQLITE_ROW) _exit(3);
+        const char ready = 1;
+        if (write(fds[1], &ready, 1) != 1) _exit(4);
+        usleep(300000);
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        _exit(0);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    const int id = db.SavePicture(-1, -1, false, "等待", &pic);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_GT(id, 0);
+    Bitmap face;
+    ASSERT_TRUE(db.LoadFace(id, false, face));
+    EXPECT_EQ(face.pixels, pic.pixels);
 }
 
 } // namespace
