@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 
 namespace tav {
 
@@ -167,7 +166,9 @@ void DecomposePattern(const ByteBuffer& stream, MvkSide side, const TAreaSetting
     header.width = uint16_t(width);
     header.rowHeaderSize = 0;
     out.clear();
-    out.resize(size_t(total) * stride);
+    // Reserved, not resized: the rows are written once, by appending, so
+    // the memory is touched only when a row lands in it.
+    out.reserve(size_t(total) * stride);
 
     std::vector<uint8_t> buf(stride);
     size_t written = 0;
@@ -215,10 +216,8 @@ void DecomposePattern(const ByteBuffer& stream, MvkSide side, const TAreaSetting
             buf[prPassIndex] = uint8_t(i);
             buf[prPassCount] = uint8_t(n);
             buf[prSelvedge] = scMode > 0 ? uint8_t(scMode - 1) : uint8_t(0);
-            for (int r = 0; r < rp.repeat; ++r) {
-                std::memcpy(out.data() + written * stride, buf.data(), stride);
-                ++written;
-            }
+            for (int r = 0; r < rp.repeat; ++r) out.insert(out.end(), buf.begin(), buf.end());
+            written += rp.repeat;
             ++passesDone;
         }
         ++rowsDone;

@@ -2,12 +2,9 @@
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
-#include "core/codec/bmp.h"
-#include "core/codec/compress.h"
 #include "core/machine/interleave.h"
 #include "core/machine/section_block.h"
 #include "core/machine/thumbnail.h"
-#include "core/pattern/bitmap_helpers.h"
 #include "core/pattern/float_control.h"
 #include "core/pattern/pattern_stream.h"
 
@@ -55,14 +52,9 @@ void ApplyFloatControl(const TExportOptions& o, FaceRows& front) {
         throw LimitError("集圈的间隔必须大于 0!");
 }
 
-struct BlockInfo {
-    uint32_t offset = 0, size = 0;
-    uint16_t crc = 0;
-};
-
 // Appends the interleaved double-faced section and returns its row count.
 int WriteInterleaved(const TExportOptions& o, const FaceRows& front, const FaceRows& back,
-                     ByteBuffer& out, BlockInfo& info) {
+                     ByteBuffer& out, TMvkBlock& info) {
     std::vector<TInterleaveStep> plan;
     const std::string refusal = PlanInterleave(DescribeSide(front.rows, front.width()),
                                                DescribeSide(back.rows, back.width()), o, plan);
@@ -91,18 +83,7 @@ int WriteInterleaved(const TExportOptions& o, const FaceRows& front, const FaceR
     return int(plan.size());
 }
 
-BlockInfo WriteRows(const std::vector<uint8_t>& rows, ByteBuffer& out) {
-    BlockInfo info;
-    info.offset = uint32_t(out.size());
-    SectionBlock block(out, uint32_t(rows.size()));
-    block.add(rows);
-    block.finish();
-    info.size = block.storedSize();
-    info.crc = block.crc();
-    return info;
-}
-
-void WriteEntry(ByteBuffer& out, size_t at, int width, int rows, const BlockInfo& info) {
+void WriteEntry(ByteBuffer& out, size_t at, int width, int rows, const TMvkBlock& info) {
     TMvkSectionEntry e;
     e.width = uint16_t(width);
     e.rows = uint16_t(rows);
@@ -110,19 +91,6 @@ void WriteEntry(ByteBuffer& out, size_t at, int width, int rows, const BlockInfo
     e.storedSize = info.size;
     e.crc = info.crc;
     e.writeTo(out.data() + at);
-}
-
-// Appends a picture as a compressed 8-bit BMP block.
-BlockInfo WritePicture(const Bitmap& picture, ByteBuffer& out) {
-    ByteBuffer block;
-    SaveBitmapToStream(picture, block);
-    CompressStream(block, kCompressDefault);
-    BlockInfo info;
-    info.offset = uint32_t(out.size());
-    info.size = uint32_t(block.size());
-    out.seek(out.size());
-    out.write(block.data(), block.size());
-    return info;
 }
 
 void BuildFile(const TExportJob& job, ByteBuffer& out) {
@@ -147,12 +115,12 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
 
     out.clear();
     out.bytes().resize(kMvkFrontDataOffset);
-    BlockInfo main;
+    TMvkBlock main;
     if (o.doubleFaced && !o.doubleDiv) {
         header.rows = uint16_t(WriteInterleaved(o, front, back, out, main));
         front.rows = {};   // no longer needed: free it before the pictures
     } else {
-        main = WriteRows(front.rows, out);
+        main = AppendMvkRows(out, front.rows);
     }
     header.crc = main.crc;
     header.storedSize = main.size;
@@ -161,7 +129,7 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
     if (o.doubleFaced && o.doubleDiv) {
         const size_t entryAt = out.size();
         out.bytes().resize(entryAt + kMvkEntrySize);
-        const BlockInfo info = WriteRows(back.rows, out);
+        const TMvkBlock info = AppendMvkRows(out, back.rows);
         WriteEntry(out, entryAt, back.width(), back.count(), info);
         header.backEntryOffset = uint32_t(entryAt);
     }
@@ -172,14 +140,14 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
         if (!(o.doubleFaced && o.doubleDiv) || backFace) thumb = MakeThumbnail(*job.frontFace, backFace);
         if (thumb) {
             if (o.feedInfo) DrawColorLegend(*thumb, job.settings[0], o.yarnChange);
-            const BlockInfo info = WritePicture(*thumb, out);
+            const TMvkBlock info = AppendMvkPicture(out, *thumb);
             header.thumbWidth = uint16_t(thumb->width);
             header.thumbHeight = uint16_t(thumb->height);
             header.thumbOffset = info.offset;
             header.thumbSize = info.size;
         }
         if (o.embedImage && job.frontFace->width > 0 && job.frontFace->height > 0) {
-            const BlockInfo info = WritePicture(ToPaletteBitmap(*job.frontFace), out);
+            const TMvkBlock info = AppendMvkPicture(out, *job.frontFace);
             header.picWidth = uint16_t(job.frontFace->width);
             header.picHeight = uint16_t(job.frontFace->height);
             header.picOffset = info.offset;

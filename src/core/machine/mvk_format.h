@@ -9,6 +9,7 @@
 // damaged file is refused with a message and never read out of bounds; no
 // allocation follows a length field that the data cannot back.
 
+#include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"
 
 #include <array>
@@ -104,6 +105,27 @@ std::optional<Bitmap> ReadMvkPicture(std::span<const uint8_t> file, bool embedde
 // row at the top; with showInfo, 10 info columns at the left. Unpainted
 // needles (code 0) stay grey-text (808080).
 std::optional<Bitmap> ReadMvkPassRows(std::span<const uint8_t> file, bool showInfo, bool back);
+
+// A block appended to a file being built: its offset, stored size and the
+// CRC-16 of its uncompressed data.
+struct TMvkBlock {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    uint16_t crc = 0;
+};
+// Appends pass rows as one compressed block at the end of out.
+TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows);
+// Appends a picture as a compressed 8-bit BMP on the palette (its colours
+// become colour numbers by the nearest-colour rule).
+TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture);
+// A whole layout-2 file of sections as they are, the way the stitch editor
+// saves what it loaded: header, front entry at 64 with the rows at 96, the
+// back entry and rows when back is given, then the thumbnail and the
+// embedded picture when given. The entries keep their width, rows and
+// reserved bytes; offsets, sizes and CRCs are new. Header bytes 12 and 13
+// are 0. Throws LimitError when a section's rows do not match its entry.
+std::vector<uint8_t> WriteMvkFile(const TMvkSection& front, const TMvkSection* back,
+                                  const Bitmap* thumbnail, const Bitmap* picture);
 
 // Reads the file at path (FileError when it cannot be read) and returns
 // ReadMvkPicture (embedded picture preferred) when picture is set, else
