@@ -50,7 +50,7 @@ void BM_CompressStream(benchmark::State& state) {
     state.counters["ratio_to_compress2"] = ours / theirs;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
-BENCHMARK(BM_CompressStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_CompressStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
