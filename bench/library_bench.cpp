@@ -9,6 +9,7 @@
 #include "core/platform/paths.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <malloc.h>
@@ -176,48 +177,42 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
     TDM db;
     db.OpenProject(path);
     const int id = db.SavePicture(-1, -1, false, "face", &face);
-    double compress = 0, decompress = 0, storeNew = 0, storeOld = 0, load = 0;
+    // The best of the runs of each step: on a busy machine the other runs
+    // measure the machine, not the code.
+    const double none = 1e300;
+    double compress = none, decompress = none, storeNew = none, storeOld = none, load = none;
+    auto time = [](double& best, auto step) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        best = std::min(best, Ms(std::chrono::steady_clock::now() - t0));
+    };
     for (auto _ : state) {
         // Each step starts with the results of the step before freed, so
         // the packing alone and the library's way meet the same memory.
         std::vector<uint8_t> block;
         {
             ByteBuffer s(bmp);
-            const auto t0 = std::chrono::steady_clock::now();
-            CompressStream(s);
-            compress += Ms(std::chrono::steady_clock::now() - t0);
+            time(compress, [&] { CompressStream(s); });
             block = s.bytes();
         }
-        {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(db.SavePicture(-1, -1, false, "new", &face));
-            storeNew += Ms(std::chrono::steady_clock::now() - t0);
-        }
-        {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(db.SavePicture(-1, id, false, "", &face));
-            storeOld += Ms(std::chrono::steady_clock::now() - t0);
-        }
+        time(storeNew, [&] { benchmark::DoNotOptimize(db.SavePicture(-1, -1, false, "new", &face)); });
+        time(storeOld, [&] { benchmark::DoNotOptimize(db.SavePicture(-1, id, false, "", &face)); });
         {
             ByteBuffer s(block);
-            const auto t0 = std::chrono::steady_clock::now();
-            DecompressStream(s);
-            decompress += Ms(std::chrono::steady_clock::now() - t0);
+            time(decompress, [&] { DecompressStream(s); });
         }
         {
             Bitmap loaded;
-            const auto t0 = std::chrono::steady_clock::now();
-            db.LoadFace(id, false, loaded);
-            load += Ms(std::chrono::steady_clock::now() - t0);
+            time(load, [&] { db.LoadFace(id, false, loaded); });
         }
     }
-    state.counters["compress_ms"] = compress / double(state.iterations());
+    state.counters["compress_ms"] = compress;
     state.counters["store_new_ratio"] = storeNew / compress;
     state.counters["store_ratio"] = storeOld / compress;
-    state.counters["decompress_ms"] = decompress / double(state.iterations());
+    state.counters["decompress_ms"] = decompress;
     state.counters["load_ratio"] = load / decompress;
 }
-BENCHMARK(BM_StoreAndLoadFace)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreAndLoadFace)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tav
