@@ -274,7 +274,7 @@ void TfrmEditGraph::ClearAll() {
     ImageView->saveUndo();
     ImageView->image().fill(qRgb(255, 255, 255));
     SetModified(true);
-    ImageView->viewport()->update();
+    ImageView->pictureChanged();
 }
 
 void TfrmEditGraph::SetShowGrid(bool show) { ImageView->setGridVisible(show); }

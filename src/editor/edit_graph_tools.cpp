@@ -171,7 +171,7 @@ bool TfrmEditGraph::FillSelection(QRgb color) {
     ImageView->saveUndo();
     tav::FillSelection(ImageView->raster(), ImageView->selection(), color);
     SetModified(true);
-    ImageView->viewport()->update();
+    ImageView->pictureChanged();
     ShowImageSize();
     return true;
 }
@@ -281,7 +281,7 @@ void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::Ke
         }
         break;
     }
-    ImageView->viewport()->update();
+    ImageView->pictureChanged();
 }
 
 void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
@@ -312,7 +312,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
                               .arg(std::min(std::abs(press_.y() - p.y()), h));
             pt = p;
         }
-        ImageView->viewport()->update();
+        ImageView->pictureChanged();
     }
     end_ = pt + QPoint(1, 1);
     const int col = std::clamp(pt.x() + 1, 1, std::max(w, 1));

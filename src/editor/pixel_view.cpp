@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace tav {
 
@@ -42,12 +44,17 @@ void PixelView::setImage(const QImage& img) {
     modified_ = false;
     emit selectionChanged();
     updateScrollBars();
-    viewport()->update();
+    pictureChanged();
 }
 
 void PixelView::replaceImage(const QImage& img) {
     layers_[size_t(current_)].image = img.convertToFormat(QImage::Format_RGB32);
     updateScrollBars();
+    pictureChanged();
+}
+
+void PixelView::pictureChanged() {
+    cacheDirty_ = QRegion(viewport()->rect());
     viewport()->update();
 }
 
@@ -109,7 +116,9 @@ QRectF PixelView::pictureRectOnScreen(PixelRect r) const {
 
 void PixelView::updatePictureRect(PixelRect r) {
     if (r.empty()) return;
-    viewport()->update(pictureRectOnScreen(r).toAlignedRect().adjusted(-2, -2, 2, 2));
+    const QRect screen = pictureRectOnScreen(r).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
+    cacheDirty_ += screen;
+    viewport()->update(screen);
 }
 
 void PixelView::updateScrollBars() {
@@ -150,7 +159,7 @@ void PixelView::zoomAbout(double percent, QPoint v) {
     const double k = zoom_ / 100;
     const QPoint m = margin();
     setScrollOffset(QPoint(int(std::lround(px * k + m.x() - v.x())), int(std::lround(py * k + m.y() - v.y()))));
-    viewport()->update();
+    pictureChanged();
     if (changed) emit zoomChanged(zoom_);
     emit viewChanged();
 }
@@ -160,38 +169,74 @@ void PixelView::zoomOut() { setZoom(StepZoom(zoom_, ZoomOutStop(zoom_), fitZoom(
 
 void PixelView::setGridVisible(bool on) {
     grid_ = on;
-    viewport()->update();
+    pictureChanged();
 }
 
 void PixelView::setBackgroundColor(QRgb c) {
     background_ = c;
-    viewport()->update();
+    pictureChanged();
 }
 
 // --- painting --------------------------------------------------------------
 
-void PixelView::paintLayer(QPainter& p, const Layer& l, const QRect& exposed) const {
-    if (l.image.isNull()) return;
+void PixelView::renderCache(const QRect& area) {
+    const QRect a = area & cache_.rect();
+    if (a.isEmpty()) return;
     const double k = zoom_ / 100;
     const QPoint o = margin() - scrollOffset();
-    // Only the picture pixels under the exposed area are scaled and drawn,
-    // so the cost follows the viewport, not the picture.
-    int x0 = int(std::floor((exposed.left() - o.x()) / k)) - l.pos.x();
-    int y0 = int(std::floor((exposed.top() - o.y()) / k)) - l.pos.y();
-    int x1 = int(std::ceil((exposed.right() + 1 - o.x()) / k)) - l.pos.x();
-    int y1 = int(std::ceil((exposed.bottom() + 1 - o.y()) / k)) - l.pos.y();
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, l.image.width());
-    y1 = std::min(y1, l.image.height());
-    if (x1 <= x0 || y1 <= y0) return;
-    const QRectF target(o.x() + (l.pos.x() + x0) * k, o.y() + (l.pos.y() + y0) * k, (x1 - x0) * k, (y1 - y0) * k);
-    p.drawImage(target, l.image, QRectF(x0, y0, x1 - x0, y1 - y0));
+    // The picture column and row under the centre of each screen pixel.
+    std::vector<int> cols(size_t(a.width()));
+    for (int i = 0; i < a.width(); ++i) cols[size_t(i)] = int(std::floor((a.left() + i + 0.5 - o.x()) / k));
+    // Per layer, the run of screen columns it covers (columns grow with the
+    // screen position, so each layer covers one run).
+    struct Run { int from, to; };
+    std::vector<Run> runs;
+    for (const Layer& l : layers_) {
+        const int lo = l.pos.x(), hi = l.pos.x() + l.image.width();
+        const int from = int(std::lower_bound(cols.begin(), cols.end(), lo) - cols.begin());
+        const int to = int(std::lower_bound(cols.begin(), cols.end(), hi) - cols.begin());
+        runs.push_back({from, to});
+    }
+    const QRgb bg = background_;
+    const bool oneToOne = k == 1.0;
+    int lastRow = INT_MIN;
+    for (int sy = a.top(); sy <= a.bottom(); ++sy) {
+        QRgb* dst = reinterpret_cast<QRgb*>(cache_.scanLine(sy)) + a.left();
+        const int py = int(std::floor((sy + 0.5 - o.y()) / k));
+        if (py == lastRow) {
+            // Zoomed in, consecutive screen rows show the same picture row.
+            std::memcpy(dst, reinterpret_cast<const QRgb*>(cache_.constScanLine(sy - 1)) + a.left(), size_t(a.width()) * 4);
+            continue;
+        }
+        lastRow = py;
+        const Layer& base = layers_[0];
+        const bool baseRow = !base.image.isNull() && py >= 0 && py < base.image.height();
+        const Run br = baseRow ? runs[0] : Run{0, 0};
+        std::fill(dst, dst + br.from, bg);
+        std::fill(dst + std::max(br.to, br.from), dst + a.width(), bg);
+        for (size_t li = 0; li < layers_.size(); ++li) {
+            const Layer& l = layers_[li];
+            const int ly = py - l.pos.y();
+            if (l.image.isNull() || ly < 0 || ly >= l.image.height()) continue;
+            const auto* src = reinterpret_cast<const QRgb*>(l.image.constScanLine(ly)) - l.pos.x();
+            const Run r = runs[li];
+            if (r.to <= r.from) continue;
+            if (oneToOne) {
+                std::memcpy(dst + r.from, src + cols[size_t(r.from)], size_t(r.to - r.from) * 4);
+                continue;
+            }
+            for (int i = r.from; i < r.to; ++i) dst[i] = src[cols[size_t(i)]];
+        }
+    }
+    if (grid_ && k >= kGridMinPixel) {
+        QPainter p(&cache_);
+        p.setClipRect(a);
+        paintGrid(p, a);
+    }
 }
 
 void PixelView::paintGrid(QPainter& p, const QRect& exposed) const {
     const double k = zoom_ / 100;
-    if (!grid_ || k < kGridMinPixel) return;
     const QRectF pic = pictureRectOnScreen({0, 0, pictureWidth(), pictureHeight()});
     const QRectF area = pic.intersected(QRectF(exposed));
     if (area.isEmpty()) return;
@@ -271,11 +316,15 @@ void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {
 }
 
 void PixelView::paintEvent(QPaintEvent* e) {
+    if (cache_.size() != viewport()->size()) {
+        cache_ = QImage(viewport()->size(), QImage::Format_RGB32);
+        cacheDirty_ = QRegion(viewport()->rect());
+    }
+    for (const QRect& r : cacheDirty_) renderCache(r);
+    cacheDirty_ = QRegion();
     QPainter p(viewport());
     const QRect exposed = e->rect();
-    p.fillRect(exposed, QColor(background_));
-    for (const Layer& l : layers_) paintLayer(p, l, exposed);
-    paintGrid(p, exposed);
+    p.drawImage(exposed.topLeft(), cache_, exposed);
     if (layers_.size() > 1 && (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll)) {
         const Layer& l = layers_[size_t(current_)];
         QPen pen(Qt::red);
@@ -290,11 +339,12 @@ void PixelView::paintEvent(QPaintEvent* e) {
 void PixelView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
+    pictureChanged();
     emit viewChanged();
 }
 
 void PixelView::scrollContentsBy(int, int) {
-    viewport()->update();
+    pictureChanged();
     emit viewChanged();
 }
 
@@ -328,21 +378,21 @@ void PixelView::setCurrentLayer(int i) {
 int PixelView::addLayer(const QImage& img, QPoint pos) {
     layers_.push_back({img.convertToFormat(QImage::Format_RGB32), pos});
     current_ = layerCount() - 1;
-    viewport()->update();
+    pictureChanged();
     emit layerSelected(current_);
     return current_;
 }
 
 void PixelView::setLayerPos(int i, QPoint pos) {
     layers_.at(size_t(i)).pos = pos;
-    viewport()->update();
+    pictureChanged();
 }
 
 void PixelView::removeLayer(int i) {
     if (i <= 0 || i >= layerCount()) return;
     layers_.erase(layers_.begin() + i);
     current_ = std::min(current_, layerCount() - 1);
-    viewport()->update();
+    pictureChanged();
 }
 
 void PixelView::mergeLayers() {
@@ -351,7 +401,7 @@ void PixelView::mergeLayers() {
     layers_.clear();
     layers_.push_back({merged, QPoint()});
     current_ = 0;
-    viewport()->update();
+    pictureChanged();
 }
 
 int PixelView::layerAt(QPoint pt) const {

@@ -9,8 +9,15 @@
 // history (at most 50 compact snapshots of the current layer).
 //
 // Windows draw on image() (the current layer) through the core's paint
-// functions, then call updatePictureRect or update; they listen to the
-// picture-coordinate mouse signals. The view's own mouse interaction is
+// functions, then call updatePictureRect (a changed area) or
+// pictureChanged (anything else); they listen to the picture-coordinate
+// mouse signals.
+//
+// Painting keeps a viewport-sized image of what the view shows. Only the
+// areas that changed (picture edits, zoom, scrolling, size) are sampled
+// again from the picture, nearest neighbour, at the centre of each screen
+// pixel, which is also the point screenToPicture maps; every repaint is
+// then one copy of the exposed area plus the selection outline. The view's own mouse interaction is
 // chosen with setInteraction; a middle-button drag always pans.
 
 #include <cstddef> // before bitmap.h, which uses size_t
@@ -21,6 +28,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <vector>
 
@@ -83,8 +91,11 @@ public:
     QPoint screenToPicture(QPoint viewportPos) const;
     // Picture pixel -> its top-left corner in viewport coordinates.
     QPointF pictureToScreen(QPointF picturePos) const;
-    // Repaints the screen area of a picture rectangle.
+    // The picture changed within r (picture pixels): that screen area is
+    // sampled again and repainted.
     void updatePictureRect(PixelRect r);
+    // The picture changed anywhere: everything is sampled again.
+    void pictureChanged();
 
     // --- interaction and selection -----------------------------------
     void setInteraction(Interaction i);
@@ -148,7 +159,8 @@ private:
     };
     void updateScrollBars();
     void zoomAbout(double percent, QPoint viewportPos);
-    void paintLayer(QPainter& p, const Layer& l, const QRect& exposed) const;
+    // Samples the layers into cache_ over the screen area, grid included.
+    void renderCache(const QRect& area);
     void paintGrid(QPainter& p, const QRect& exposed) const;
     void paintSelection(QPainter& p, const QRect& exposed) const;
     QRectF pictureRectOnScreen(PixelRect r) const;
@@ -170,6 +182,8 @@ private:
     QPoint dragStartScreen_, dragStartScroll_, dragStartPicture_, dragLayerPos_;
     bool dragMoved_ = false;
     std::vector<std::pair<int, int>> lasso_;
+    QImage cache_;     // what the viewport shows, without the selection
+    QRegion cacheDirty_; // areas of cache_ to sample again
     QTimer ants_;
     int antsPhase_ = 0;
 };
