@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 namespace tav {
@@ -164,6 +165,12 @@ void BM_OpenFace(benchmark::State& state) {
     state.counters["open_ms"] = openTime * 1000;
     state.counters["load_ms"] = loadTime * 1000;
     state.counters["ratio"] = openTime / loadTime;
+    // The floor of the opening on this machine: the first writes into a
+    // fresh buffer of the RGB32 picture's size (page faults of new memory).
+    state.counters["touch_rgb32_ms"] = Seconds(1, [] {
+        std::vector<uint32_t> fresh(size_t(4080) * 4000);
+        benchmark::DoNotOptimize(fresh.data());
+    }) * 1000;
 }
 BENCHMARK(BM_OpenFace)->Iterations(1)->Unit(benchmark::kMillisecond);
 
