@@ -8,6 +8,7 @@
 #include "editor/edit_graph_palette.h"
 
 #include <QActionGroup>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
 #include <QToolBar>
@@ -54,15 +55,83 @@ bool IsFreehandTool(int t) {
     return t == TfrmEditGraph::ToolPen || t == TfrmEditGraph::ToolBrush || t == TfrmEditGraph::ToolRubber;
 }
 
-// A small icon of the tool's name: the first character of its hint.
-QIcon ToolIcon(const QString& hint) {
+// A small pictogram of the tool.
+QIcon ToolIcon(int tool) {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    QFont f(U("WenQuanYi Micro Hei"));
-    f.setPixelSize(15);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, hint.left(hint.size() > 2 && hint.startsWith(U("实心")) ? 3 : 1).right(1));
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::black, 1.5);
+    p.setPen(pen);
+    const QBrush fill(QColor(0x4a, 0x86, 0xc8));
+    const QRectF box(4, 6, 16, 12);
+    switch (tool) {
+    case TfrmEditGraph::ToolArrow:
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16, 20}, {13, 14}, {18, 14}}));
+        break;
+    case TfrmEditGraph::ToolSelect:
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawRect(box);
+        break;
+    case TfrmEditGraph::ToolMagic:
+        p.setPen(QPen(Qt::black, 2.5));
+        p.drawLine(QPointF(5, 20), QPointF(15, 10));
+        p.setPen(QPen(QColor(0xd0, 0x90, 0), 1.5));
+        p.drawLine(QPointF(17, 3), QPointF(17, 11));
+        p.drawLine(QPointF(13, 7), QPointF(21, 7));
+        break;
+    case TfrmEditGraph::ToolLasso:
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawPolygon(QPolygonF({{4, 10}, {10, 4}, {20, 7}, {17, 19}, {8, 16}}));
+        break;
+    case TfrmEditGraph::ToolPen:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(6, 18), QPointF(18, 6));
+        p.drawPoint(QPointF(5, 19));
+        break;
+    case TfrmEditGraph::ToolLine:
+        p.drawLine(QPointF(4, 20), QPointF(20, 4));
+        break;
+    case TfrmEditGraph::ToolFill:
+        p.setBrush(fill);
+        p.drawPolygon(QPolygonF({{5, 11}, {12, 4}, {19, 11}, {12, 18}}));
+        p.drawEllipse(QPointF(19, 18), 2, 3);
+        break;
+    case TfrmEditGraph::ToolRubber:
+        p.setBrush(QColor(0xf0, 0xa0, 0xa0));
+        p.drawPolygon(QPolygonF({{4, 15}, {12, 7}, {20, 13}, {12, 21}}));
+        break;
+    case TfrmEditGraph::ToolBrush:
+        p.setPen(QPen(fill.color(), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 17), QPointF(18, 7));
+        break;
+    case TfrmEditGraph::ToolSpray:
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{6, 6}, {10, 9}, {15, 6}, {8, 13}, {13, 14}, {18, 11}, {11, 18}, {17, 18}, {5, 17}})
+            p.drawPoint(QPointF(x, y));
+        break;
+    case TfrmEditGraph::ToolText: {
+        QFont f = p.font();
+        f.setPixelSize(18);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, "A");
+        break;
+    }
+    default: {
+        const bool filled = tool >= TfrmEditGraph::ToolRectFill && tool != TfrmEditGraph::ToolDiamond;
+        p.setBrush(filled ? fill : Qt::NoBrush);
+        switch (tool) {
+        case TfrmEditGraph::ToolRect: case TfrmEditGraph::ToolRectFill: p.drawRect(box); break;
+        case TfrmEditGraph::ToolRoundRect: case TfrmEditGraph::ToolRoundRectFill: p.drawRoundedRect(box, 4, 4); break;
+        case TfrmEditGraph::ToolEllipse: case TfrmEditGraph::ToolEllipseFill: p.drawEllipse(box); break;
+        default: p.drawPolygon(QPolygonF({{4, 12}, {12, 4}, {20, 12}, {12, 20}})); break;
+        }
+        break;
+    }
+    }
     return QIcon(pm);
 }
 
@@ -77,7 +146,7 @@ void TfrmEditGraph::BuildToolBars() {
     toolGroup_ = new QActionGroup(this);
     toolGroup_->setExclusive(true);
     for (const ToolButton& b : kTools) {
-        QAction* a = tbEditBar->addAction(ToolIcon(U(b.hint)), U(b.hint));
+        QAction* a = tbEditBar->addAction(ToolIcon(b.tool), U(b.hint));
         a->setObjectName(b.name);
         a->setToolTip(U(b.hint));
         a->setCheckable(true);
@@ -104,6 +173,9 @@ void TfrmEditGraph::BuildToolBars() {
     tbPenStyle->setObjectName("tbPenStyle");
     tbPenStyle->setToolTip(U("线形"));
     for (const char* s : {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "InsideFrame"}) tbPenStyle->addItem(s);
+    // The bar is narrow; the lists open wide enough to read.
+    tbPenWidth->view()->setMinimumWidth(110);
+    tbPenStyle->view()->setMinimumWidth(110);
     tbEditSetBar->addWidget(tbPenWidth);
     tbEditSetBar->addWidget(tbPenStyle);
     connect(tbPenWidth, &QComboBox::currentIndexChanged, this, &TfrmEditGraph::SetPenWidthItem);
