@@ -59,6 +59,19 @@ TEST(CompressStream, DefaultLevelMatchesZlibAndRoundTripsEveryLevel) {
     EXPECT_EQ(b.bytes(), data);
 }
 
+TEST(DecompressStream, TheLengthBoundAdmitsTheDensestBlocks) {
+    // Runs of one byte compress at close to deflate's limit of 1032 to 1.
+    const std::vector<uint8_t> zeros(size_t(8) << 20, 0);
+    for (int level : {1, 2, 3}) {
+        ByteBuffer s(zeros);
+        CompressStream(s, level);
+        if (level >= 2) EXPECT_GT(double(zeros.size()) / double(s.size() - 4), 900.0) << level;
+        DecompressStream(s);
+        EXPECT_EQ(s.size(), zeros.size()) << level;
+        EXPECT_EQ(s.bytes(), zeros) << level;
+    }
+}
+
 TEST(DecompressStream, ShortLengthFieldKeepsTheFirstBytes) {
     const auto data = SampleData(5000);
     ByteBuffer s(data);
