@@ -1,5 +1,5 @@
 // Classes (folders of patterns) in the library.
-#include "core/app/class_tree.h"
+#include "core/library/class_tree.h"
 #include "core/library/library_rows.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"

@@ -1,6 +1,6 @@
 // The recent list, the class tree's cycle rule and the update check's
 // decisions.
-#include "core/app/class_tree.h"
+#include "core/library/class_tree.h"
 #include "core/app/recent_list.h"
 #include "core/app/update_check.h"
 

@@ -1,4 +1,4 @@
-#include "core/app/class_tree.h"
+#include "core/library/class_tree.h"
 
 namespace tav {
 
