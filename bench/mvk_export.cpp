@@ -14,7 +14,7 @@
 
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -51,7 +51,13 @@ namespace {
 
 constexpr int kWidth = 4080, kHeight = 4000;
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// CPU seconds of this thread: the figures compare work done, so they hold
+// on a busy machine too, where wall time also counts other programs.
+double CpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 // A jacquard motif: 8 yarn colours in diagonal bands and blocks, with knit,
 // tuck and float stitches scattered through it.
@@ -103,33 +109,33 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
         ByteBuffer file;
         const size_t before = g_live.load();
         g_peak = before;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuNow();
         if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
-        const double exportS = Seconds(std::chrono::steady_clock::now() - t0);
+        const double exportS = CpuNow() - t0;
         const size_t peak = g_peak.load() - before;
 
         const TMvkHeader h = TMvkHeader::readFrom(file.data());
         const std::span<const uint8_t> block(file.data() + h.dataOffset, h.storedSize);
         const size_t rowBytes = size_t(h.rows) * (h.width + 16u);
 
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = CpuNow();
         const std::optional<TMvkSection> read = ReadMvkSection(file.span(), MvkSide::Front);
-        const double readS = Seconds(std::chrono::steady_clock::now() - t1);
+        const double readS = CpuNow() - t1;
         if (!read) state.SkipWithError("read back failed");
 
         // zlib alone also needs a buffer for the rows it inflates; its
         // pages are first touched inside the timing, as the reader's are.
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = CpuNow();
         std::unique_ptr<uint8_t[]> plain(new uint8_t[rowBytes]);
         uLongf plainLen = uLongf(rowBytes);
         uncompress(plain.get(), &plainLen, block.data() + 4, uLong(block.size() - 4));
-        const double inflateS = Seconds(std::chrono::steady_clock::now() - t2);
+        const double inflateS = CpuNow() - t2;
 
         std::vector<uint8_t> packed(compressBound(uLong(rowBytes)));
-        const auto t3 = std::chrono::steady_clock::now();
+        const double t3 = CpuNow();
         uLongf packedLen = uLongf(packed.size());
         compress2(packed.data(), &packedLen, plain.get(), uLong(rowBytes), 6);
-        const double zlibS = Seconds(std::chrono::steady_clock::now() - t3);
+        const double zlibS = CpuNow() - t3;
 
         const double faces = double(front.pixels.size() + back.pixels.size());
         state.counters["pass_rows"] = h.rows;
