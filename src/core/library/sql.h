@@ -67,7 +67,7 @@ private:
     bool open_ = false;
 };
 
-// Runs a statement that takes no parameters and returns no rows.
+// Runs a statement that takes no parameters, discarding any rows.
 void SqlRun(sqlite3* db, std::string_view sql);
 // Whether the database has a table of that name (without case).
 bool HasTable(sqlite3* db, std::string_view table);

@@ -20,20 +20,21 @@
 // Journal: rollback journal (journal_mode DELETE), synchronous FULL, a busy
 // timeout and normal (shared) locking. The library is then always one
 // self-contained file once it is closed, so copying it ("图库另存为..")
-// copies everything; another process may read it while it is open (it waits
-// at most the busy timeout for a write in progress); and a write interrupted
-// by a crash or a kill is rolled back from the journal the next time the
-// file is opened, so everything committed before it is kept. Every write
-// of more than one statement is one transaction.
+// copies everything; another process may read it while it is open (a read
+// and a save each wait at most the busy timeout for the other); a write
+// interrupted by a crash or a kill is rolled back from the journal the next
+// time the file is opened, so everything committed before it is kept. Every
+// write of more than one statement is one transaction.
 //
 // Values always travel as bound parameters: a name such as  x' --  is stored
 // and compared exactly as typed.
 //
 // Failure results follow one rule: operations return false, -1, an empty
 // string or an empty list and show nothing, except OpenProject (which shows
-// "无法打开文件!") and the loaders of faces and group records, which throw
-// a CoreError (DatabaseError, DecompressError, ImageFormatError, FileError)
-// whose message the caller shows.
+// "无法打开文件!"), and the loaders (faces, group records, feeder records)
+// and the two moves, which throw a CoreError (DatabaseError,
+// DecompressError, ImageFormatError, FileError) whose message the caller
+// shows.
 //
 // The library tree's look-ups (for the shell): ListClasses(-1) gives the
 // top-level classes, ListClasses(id) the sub-classes of a class,
