@@ -24,7 +24,20 @@ namespace tav {
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
+// The stop icon of the message routine.
+constexpr int kStopBox = 16;
 } // namespace
+
+template <class F>
+void TfrmEditGraph::Guarded(F&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        drawing_ = false;
+        stroke_.reset();
+        ShowMsg(e.what(), kAppTitle, kStopBox);
+    }
+}
 
 TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmEditGraph");
@@ -65,9 +78,15 @@ void TfrmEditGraph::BuildLayout() {
     tsTab->addTab(draw, U("绘图"));
     tsTab->setTabToolTip(0, U("按F11进入全屏操作模式"));
 
-    connect(ImageView, &PixelView::pictureMousePress, this, &TfrmEditGraph::ImageViewMouseDown);
-    connect(ImageView, &PixelView::pictureMouseMove, this, &TfrmEditGraph::ImageViewMouseMove);
-    connect(ImageView, &PixelView::pictureMouseRelease, this, &TfrmEditGraph::ImageViewMouseUp);
+    connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+        Guarded([&] { ImageViewMouseDown(pt, b, m); });
+    });
+    connect(ImageView, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+        Guarded([&] { ImageViewMouseMove(pt, b, m); });
+    });
+    connect(ImageView, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+        Guarded([&] { ImageViewMouseUp(pt, b, m); });
+    });
     connect(ImageView, &PixelView::selectionChanged, this, &TfrmEditGraph::ImageViewSelectionChange);
     connect(ImageView, &PixelView::selectionChanging, this, &TfrmEditGraph::ImageViewSelectionChange);
     connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
@@ -109,7 +128,9 @@ void TfrmEditGraph::BuildPalette() {
     mbColorPalette1 = new PaletteStrip;
     scroller->setWidget(mbColorPalette1);
     row->addWidget(scroller, 1);
-    connect(mbColorPalette1, &PaletteStrip::cellClicked, this, &TfrmEditGraph::mvColorPalette1SelColorChange);
+    connect(mbColorPalette1, &PaletteStrip::cellClicked, this, [this](int i, Qt::KeyboardModifiers m) {
+        Guarded([&] { mvColorPalette1SelColorChange(i, m); });
+    });
     SetColours(fg_, bg_);
 }
 
@@ -248,7 +269,7 @@ void TfrmEditGraph::closeEvent(QCloseEvent* e) {
     try {
         ok = FormCloseQuery();
     } catch (const std::exception& ex) {
-        ShowMsg(ex.what(), kAppTitle, MB_OK_);
+        ShowMsg(ex.what(), kAppTitle, kStopBox);
     }
     if (!ok) {
         e->ignore();
@@ -294,6 +315,10 @@ bool TfrmEditGraph::event(QEvent* e) {
 }
 
 void TfrmEditGraph::keyPressEvent(QKeyEvent* e) {
+    Guarded([&] { FormKeyDown(e); });
+}
+
+void TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const int step = ctrl ? 50 : 10;
     const QPoint s = ImageView->scrollOffset();

@@ -120,9 +120,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void FormKeyDown(QKeyEvent* e);
     bool event(QEvent* e) override;
 
 private:
+    // Runs a command handler; what it throws is shown in a stop box
+    // captioned with the application title and goes no further.
+    template <class F>
+    void Guarded(F&& work);
     void BuildLayout();
     void BuildToolBars();
     void BuildPalette();

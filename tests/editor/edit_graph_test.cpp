@@ -314,3 +314,47 @@ TEST_F(EditorTest, PaletteStripOrderLabelsAndCtrlFill) {
 
 } // namespace
 } // namespace tav
+
+namespace tav {
+namespace {
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(EditorTest, KeysZoomScrollAndTogglePalette) {
+    ed->ImageView->setZoom(15);
+    Key(ed, Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 5);
+    Key(ed, Qt::Key_F6); // at or below 10: nothing
+    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 5);
+    Key(ed, Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 15);
+    ed->ImageView->setZoom(4000);
+    ed->ImageView->setScrollOffset({200, 200});
+    ASSERT_EQ(ed->ImageView->scrollOffset(), QPoint(200, 200));
+    Key(ed, Qt::Key_Left);
+    EXPECT_EQ(ed->ImageView->scrollOffset(), QPoint(190, 200));
+    Key(ed, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(ed->ImageView->scrollOffset(), QPoint(190, 250));
+    Key(ed, Qt::Key_I);
+    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 4100);
+    EXPECT_EQ(frame.status[3], QString::fromUtf8("×4100%"));
+    ASSERT_TRUE(ed->pnColor->isVisible());
+    Key(ed, Qt::Key_C);
+    EXPECT_FALSE(ed->pnColor->isVisible());
+    Key(ed, Qt::Key_C);
+    EXPECT_TRUE(ed->pnColor->isVisible());
+    // Ctrl+Z undoes the last stroke.
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    ed->ImageView->setZoom(1000);
+    ed->ImageView->setScrollOffset({0, 0});
+    ViewDrag(*ed->ImageView, {{2, 2}});
+    EXPECT_EQ(At(2, 2), kBlack);
+    Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(At(2, 2), kWhite);
+}
+
+} // namespace
+} // namespace tav
