@@ -1,0 +1,158 @@
+#include "core/machine/mvk_edit_document.h"
+
+#include "core/codec/bmp.h"
+#include "core/codec/compress.h"
+#include "core/codec/crc16.h"
+#include "core/pattern/pattern_stream.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+#include "core/machine/mvk_test_files.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using test::Crc;
+using test::FileSpec;
+using test::MakeFile;
+
+class MvkEditDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::Ui().reset(); }
+    std::string write(const std::vector<uint8_t>& bytes, const char* name = "a.mvk") {
+        const std::string p = dir.file(name);
+        WriteFileAtomic(p, bytes);
+        return p;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(MvkEditDocumentTest, EditedFileReadsBackWithFreshCrcAndKeptHeaderMarks) {
+    FileSpec spec;
+    spec.back = true;
+    const std::string path = write(MakeFile(spec));
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    ASSERT_EQ(doc.backState, MvkBackState::Stored);
+    ASSERT_TRUE(OpenMvkBackSection(doc));
+    ASSERT_EQ(doc.backState, MvkBackState::Editable);
+    EXPECT_TRUE(SetStitch(doc.front, stTuck, 0, 0));
+    EXPECT_TRUE(SetStitch(doc.back, stKnit, 7, 2));
+    EXPECT_FALSE(SetStitch(doc.front, stKnit, 12, 0));
+    EXPECT_FALSE(SetStitch(doc.front, stKnit, 0, 5));
+    SaveMvkEditDocument(path, doc);
+
+    const auto bytes = ReadFileBytes(path);
+    const TMvkHeader h = TMvkHeader::readFrom(bytes.data());
+    EXPECT_EQ(h.colorCount, 4);
+    EXPECT_EQ(h.yarnChange, 1);
+    EXPECT_EQ(h.frontEntryOffset, 64u);
+    EXPECT_EQ(h.dataOffset, 96u);
+    auto front = ReadMvkSection(bytes, MvkSide::Front);
+    auto back = ReadMvkSection(bytes, MvkSide::Back);
+    ASSERT_TRUE(front && back);
+    EXPECT_EQ(front->rows, doc.front.rows);
+    EXPECT_EQ(back->rows, doc.back.rows);
+    EXPECT_EQ(h.crc, Crc(front->rows));
+    // Top picture row of 5 is stored row 4; needle 0 at byte 16.
+    EXPECT_EQ(front->rows[size_t(4) * 28 + 16], ncTuck);
+    EXPECT_EQ(back->rows[size_t(0) * 24 + 16 + 7], ncKnit);
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(MvkEditDocumentTest, DamagedBackIsWrittenBackByteForByteWithItsOldCrc) {
+    FileSpec spec;
+    spec.back = true;
+    spec.corruptBackCrc = true;
+    std::vector<uint8_t> backBlock;
+    const auto original = MakeFile(spec, &backBlock);
+    const std::string path = write(original);
+    const TMvkHeader oh = TMvkHeader::readFrom(original.data());
+    const TMvkSectionEntry oldEntry = TMvkSectionEntry::readFrom(original.data() + oh.backEntryOffset);
+
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    EXPECT_EQ(doc.backState, MvkBackState::Stored);
+    EXPECT_TRUE(test::Ui().shown.empty());
+    EXPECT_FALSE(OpenMvkBackSection(doc));
+    EXPECT_EQ(doc.backState, MvkBackState::Damaged);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().shown[0].text, kMsgBadCrc);
+    SetStitch(doc.front, stMiss, 3, 3);
+    SaveMvkEditDocument(path, doc);
+
+    const auto bytes = ReadFileBytes(path);
+    const TMvkHeader h = TMvkHeader::readFrom(bytes.data());
+    ASSERT_NE(h.backEntryOffset, 0u);
+    const TMvkSectionEntry e = TMvkSectionEntry::readFrom(bytes.data() + h.backEntryOffset);
+    EXPECT_EQ(e.crc, oldEntry.crc);
+    EXPECT_EQ(e.storedSize, oldEntry.storedSize);
+    EXPECT_EQ(e.dataOffset, h.backEntryOffset + 32);
+    EXPECT_TRUE(std::equal(backBlock.begin(), backBlock.end(), bytes.begin() + e.dataOffset));
+    test::Ui().reset();
+    EXPECT_FALSE(ReadMvkSection(bytes, MvkSide::Back)); // still refused, as before
+}
+
+TEST_F(MvkEditDocumentTest, BackNeverOpenedIsWrittenBackAsStored) {
+    FileSpec spec;
+    spec.back = true;
+    std::vector<uint8_t> backBlock;
+    const std::string path = write(MakeFile(spec, &backBlock));
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    SetStitch(doc.front, stKnit, 1, 1);
+    SaveMvkEditDocument(path, doc);
+    const auto bytes = ReadFileBytes(path);
+    const TMvkHeader h = TMvkHeader::readFrom(bytes.data());
+    const TMvkSectionEntry e = TMvkSectionEntry::readFrom(bytes.data() + h.backEntryOffset);
+    EXPECT_EQ(e.dataOffset, h.backEntryOffset + 32);
+    EXPECT_TRUE(std::equal(backBlock.begin(), backBlock.end(), bytes.begin() + e.dataOffset));
+    auto back = ReadMvkSection(bytes, MvkSide::Back);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rows, test::MakeRows(8, 3));
+}
+
+TEST_F(MvkEditDocumentTest, FrontWhoseRowsDoNotMatchItsSizeIsRefused) {
+    FileSpec spec;
+    spec.frontRowsClaimed = 4; // five rows stored
+    MvkEditDocument doc;
+    EXPECT_FALSE(LoadMvkEditDocument(write(MakeFile(spec)), doc));
+    EXPECT_FALSE(test::Ui().shown.empty());
+}
+
+TEST_F(MvkEditDocumentTest, LayoutOneWithoutPictureSavesAsLayoutTwoWithTheThumbnailTwice) {
+    FileSpec spec;
+    spec.layout1 = true;
+    spec.picture = false;
+    const std::string path = write(MakeFile(spec));
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    SaveMvkEditDocument(path, doc);
+    const auto bytes = ReadFileBytes(path);
+    const TMvkHeader h = TMvkHeader::readFrom(bytes.data());
+    EXPECT_EQ(h.frontEntryOffset, 64u);
+    EXPECT_EQ(h.dataOffset, 96u);
+    EXPECT_EQ(h.backEntryOffset, 0u);
+    EXPECT_EQ(h.picWidth, 40);
+    EXPECT_EQ(h.picHeight, 25);
+    auto thumb = ReadMvkPicture(bytes, false);
+    auto pic = ReadMvkPicture(bytes, true);
+    ASSERT_TRUE(thumb && pic);
+    EXPECT_EQ(thumb->pixels, pic->pixels);
+}
+
+TEST_F(MvkEditDocumentTest, RowColourAndShownColours) {
+    FileSpec spec;
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(write(MakeFile(spec)), doc));
+    EXPECT_EQ(GetRowColor(doc.front, 0), GetPaletteColor(24)); // top row = stored row 4
+    EXPECT_EQ(GetRowColor(doc.front, 4), GetPaletteColor(20));
+    EXPECT_EQ(GetRowColor(doc.front, 5), MakeColor(0xC0, 0xC0, 0xC0));
+    // Tuck, miss, unpainted and the five knit colours.
+    EXPECT_EQ(CountShownColors(doc.front, MakeColor(0x80, 0x80, 0x80)), 8);
+}
+
+} // namespace
+} // namespace tav
