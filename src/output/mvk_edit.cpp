@@ -1,0 +1,327 @@
+#include "output/mvk_edit.h"
+
+#include "core/base/ui.h"
+#include "editor/bitmap_image.h"
+#include "editor/editor_frame.h"
+#include "editor/pixel_view.h"
+#include "core/pattern/pattern_stream.h"
+#include "output/grid_cells.h"
+
+#include <QActionGroup>
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <sys/mman.h>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tav {
+
+namespace {
+
+constexpr QRgb kUnpainted = 0xFF808080;
+
+// A 20 x 20 tool picture: an arrow for move, a swatch for a stitch tool.
+QIcon ToolIcon(int tool) {
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (tool < 0) {
+        const QPoint arrow[] = {{5, 2}, {5, 17}, {9, 13}, {12, 19}, {14, 18}, {11, 12}, {16, 12}};
+        p.setBrush(Qt::white);
+        p.setPen(Qt::black);
+        p.drawPolygon(arrow, 7);
+    } else {
+        const int colors[] = {kColorKnit, kColorTuck, kColorFloat};
+        p.fillRect(3, 3, 14, 14, QColor::fromRgb(ToQRgb(GetPaletteColor(colors[tool]))));
+        p.setPen(Qt::black);
+        p.drawRect(3, 3, 13, 13);
+    }
+    return QIcon(pm);
+}
+
+// An RGB32 image for a whole section: tens of millions of pixels, so its
+// memory is asked for in huge pages where the system offers them, which
+// spares most of the page faults of touching it the first time.
+QImage NewLargeImage(int w, int h) {
+    const size_t bytes = size_t(w) * 4 * size_t(h);
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes < kHuge) return QImage(w, h, QImage::Format_RGB32);
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(p), w, h, w * 4, QImage::Format_RGB32, [](void* q) { std::free(q); }, p);
+}
+
+} // namespace
+
+QImage RenderPassRows(const TMvkSection& s) {
+    const int w = s.entry.width, n = s.entry.rows;
+    QImage img = NewLargeImage(w, n);
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    const size_t rs = size_t(kRowHeaderSize) + size_t(w);
+    auto band = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const uint8_t* row = s.rows.data() + size_t(n - 1 - y) * rs;
+            // One look-up table per row: the pass colour is the row's.
+            QRgb lut[256];
+            for (int c = 0; c < 256; ++c) {
+                TColor col;
+                lut[c] = StitchColor(uint8_t(c), row[prColor], col) ? ToQRgb(col) : kUnpainted;
+            }
+            auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl);
+            const uint8_t* codes = row + kRowHeaderSize;
+            for (int x = 0; x < w; ++x) out[x] = lut[codes[x]];
+        }
+    };
+    // A large section is drawn in bands side by side: the time goes into
+    // the first touch of the image's memory, which the system serves on
+    // several cores at once. The bands share nothing but the read-only rows.
+    const int parts = size_t(w) * size_t(n) < (size_t(4) << 20) ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> workers;
+    for (int k = 1; k < parts; ++k) workers.emplace_back(band, n * k / parts, n * (k + 1) / parts);
+    band(0, n / parts);
+    for (auto& t : workers) t.join();
+    return img;
+}
+
+TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setObjectName("frmMvkEdit");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("分解图修改"));
+    QFont f = font();
+    f.setFamily("WenQuanYi Micro Hei");
+    f.setPixelSize(11);
+    setFont(f);
+
+    auto* tbEditBar = new QToolBar;
+    tbEditBar->setObjectName("tbEditBar");
+    tbEditBar->setOrientation(Qt::Vertical);
+    tbEditBar->setIconSize(QSize(20, 20));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    const char* const names[4] = {"btArrow", "btKnit", "btTuck", "btMiss"};
+    const char* const hints[4] = {"移动", "成圈", "集圈", "浮线"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = tbEditBar->addAction(ToolIcon(i - 1), QString::fromUtf8(hints[i]));
+        a->setObjectName(names[i]);
+        a->setCheckable(true);
+        a->setToolTip(QString::fromUtf8(hints[i]));
+        group->addAction(a);
+        buttons_[size_t(i)] = qobject_cast<QToolButton*>(tbEditBar->widgetForAction(a));
+        connect(a, &QAction::triggered, this, [this, i] { SetTool(i - 1); });
+    }
+    group->actions().first()->setChecked(true);
+
+    tsTab_ = new QTabWidget;
+    tsTab_->setObjectName("tsTab");
+    tsTab_->setTabPosition(QTabWidget::South);
+    const char* const viewNames[2] = {"ImageView", "ImageEnView1"};
+    const char* const pageNames[2] = {"FrontPage", "BackPage"};
+    const char* const pageCaptions[2] = {"正面", "背面"};
+    for (int tag = 0; tag < 2; ++tag) {
+        auto* v = new PixelView;
+        v->setObjectName(viewNames[tag]);
+        v->setProperty("tag", tag);
+        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
+        views_[size_t(tag)] = v;
+        connect(v, &PixelView::pictureMousePress, this,
+                [this, tag](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers) { ImageViewMouseDown(tag, pt, b); });
+        connect(v, &PixelView::pictureMouseMove, this,
+                [this, tag](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(tag, pt); });
+        connect(v, &PixelView::zoomChanged, this, [this](double z) {
+            frame_.SetStatusText(3, QStringLiteral("×") + QString::number(z, 'f', 0) + "%");
+        });
+        auto* page = new QWidget;
+        page->setObjectName(pageNames[tag]);
+        auto* l = new QHBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(v);
+        tsTab_->addTab(page, QString::fromUtf8(pageCaptions[tag]));
+    }
+    tsTab_->setTabVisible(1, false);
+    connect(tsTab_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1) View(1);
+    });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tbEditBar);
+    layout->addWidget(tsTab_, 1);
+    SetTool(-1);
+}
+
+bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
+    fileName_ = fileName;
+    if (!LoadMvkEditDocument(fileName.toStdString(), doc_)) return false;
+    const QImage front = RenderPassRows(doc_.front);
+    views_[0]->setImage(front);
+    views_[0]->fit();
+    // The back section is drawn when its page is first shown: most edits
+    // are on the front, and a section can hold tens of millions of needles.
+    backShown_ = false;
+    views_[1]->setImage(QImage());
+    tsTab_->setTabVisible(1, doc_.backState == MvkBackState::Stored || doc_.backState == MvkBackState::Editable);
+    frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(front.width()).arg(front.height()));
+    frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(CountShownColors(doc_.front, ToTColor(kUnpainted))));
+    views_[0]->setModified(false);
+    views_[1]->setModified(false);
+    return true;
+}
+
+bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }
+
+bool TfrmMvkEdit::IsModified() const { return views_[0]->isModified() || views_[1]->isModified(); }
+
+bool TfrmMvkEdit::SaveToFile() {
+    try {
+        SaveMvkEditDocument(fileName_.toStdString(), doc_);
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+        return false;
+    }
+    views_[0]->setModified(false);
+    views_[1]->setModified(false);
+    return true;
+}
+
+void TfrmMvkEdit::SetTool(int tool) {
+    tool_ = tool;
+    stitchMode_ = tool >= 0;
+    for (PixelView* v : views_) {
+        if (stitchMode_) {
+            v->setInteraction(PixelView::Interaction::None);
+            v->viewport()->setCursor(Qt::CrossCursor);
+            v->clearSelection();
+        } else {
+            v->setInteraction(PixelView::Interaction::ZoomScroll);
+            v->viewport()->setCursor(Qt::OpenHandCursor);
+        }
+    }
+    if (buttons_[size_t(tool + 1)]) buttons_[size_t(tool + 1)]->defaultAction()->setChecked(true);
+}
+
+void TfrmMvkEdit::btArrowClick() { SetTool(-1); }
+void TfrmMvkEdit::btKnitClick() { SetTool(stKnit); }
+void TfrmMvkEdit::btTuckClick() { SetTool(stTuck); }
+void TfrmMvkEdit::btMissClick() { SetTool(stMiss); }
+
+PixelView* TfrmMvkEdit::View(int tag) {
+    if (tag == 1 && !backShown_ && doc_.backState != MvkBackState::None) {
+        backShown_ = true;
+        if (OpenMvkBackSection(doc_)) {
+            views_[1]->setImage(RenderPassRows(doc_.back));
+            views_[1]->fit();
+        } else {
+            ShowMsg("背面数据块不能修改, 保存时按原样写回.", kCaptionWarning, MB_EXCLAMATION);
+            tsTab_->setTabVisible(1, false);
+        }
+    }
+    return views_[size_t(tag)];
+}
+
+void TfrmMvkEdit::ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button) {
+    PixelView* v = View(tag);
+    if (!stitchMode_ || pt.x() < 0 || pt.y() < 0 || pt.x() >= v->pictureWidth() || pt.y() >= v->pictureHeight())
+        return;
+    TMvkSection& s = Section(tag);
+    const int tool = button == Qt::RightButton ? int(stMiss) : tool_;
+    TColor color;
+    if (tool == stKnit) color = GetRowColor(s, pt.y());
+    else StitchColor(StitchToolCode(tool), 0, color);
+    if (!SetStitch(s, tool, pt.x(), pt.y())) return;
+    v->image().setPixel(pt, ToQRgb(color));
+    v->updatePictureRect({pt.x(), pt.y(), pt.x() + 1, pt.y() + 1});
+    v->setModified(true);
+}
+
+void TfrmMvkEdit::ImageViewMouseMove(int tag, QPoint pt) {
+    PixelView* v = View(tag);
+    if (pt.x() >= 0 && pt.y() >= 0 && pt.x() < v->pictureWidth() && pt.y() < v->pictureHeight())
+        frame_.ShowPointColor(ToTColor(v->pixel(pt.x(), pt.y())));
+    frame_.SetStatusText(0, QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y()));
+}
+
+bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
+    PixelView* v = views_[0]; // the keys act on the front view whichever page shows
+    const int s = (mods & Qt::ControlModifier) ? 50 : 10;
+    const QPoint at = v->scrollOffset();
+    switch (key) {
+    case Qt::Key_Home: case Qt::Key_I: v->zoomIn(); return true;
+    case Qt::Key_End: case Qt::Key_O: v->zoomOut(); return true;
+    case Qt::Key_Left: v->setScrollOffset(at - QPoint(s, 0)); return true;
+    case Qt::Key_Right: v->setScrollOffset(at + QPoint(s, 0)); return true;
+    case Qt::Key_Up: v->setScrollOffset(at - QPoint(0, s)); return true;
+    case Qt::Key_Down: v->setScrollOffset(at + QPoint(0, s)); return true;
+    case Qt::Key_F11: ToggleFullScreen(); return true;
+    default: return false;
+    }
+}
+
+bool TfrmMvkEdit::eventFilter(QObject* o, QEvent* e) {
+    // The arrow keys would scroll the view or move the focus; here they
+    // belong to the editor's own key handling.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (FormKeyDown(k->key(), k->modifiers())) return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TfrmMvkEdit::ToggleFullScreen() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // Leave the MDI area as a borderless window on top of everything.
+        sub->setWidget(nullptr);
+        setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        sub->close();
+        showMaximized();
+    } else {
+        setParent(nullptr, Qt::Widget);
+        QMdiSubWindow* back = frame_.MdiArea()->addSubWindow(this);
+        back->setAttribute(Qt::WA_DeleteOnClose);
+        showMaximized();
+    }
+}
+
+void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
+    if (IsModified()) {
+        if (ShowMsg("数据已被修改!是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES && !SaveToFile()) {
+            e->ignore(); // the changes are kept and still marked
+            return;
+        }
+        views_[0]->setModified(false);
+        views_[1]->setModified(false);
+    }
+    QWidget::closeEvent(e);
+}
+
+TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName) {
+    auto* w = new TfrmMvkEdit(frame);
+    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->showMaximized();
+    bool ok = false;
+    try {
+        ok = w->LoadFromFile(fileName);
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+    }
+    if (!ok) {
+        sub->close();
+        return nullptr;
+    }
+    return w;
+}
+
+} // namespace tav

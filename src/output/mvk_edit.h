@@ -1,0 +1,87 @@
+#pragma once
+// TfrmMvkEdit "分解图修改", the stitch editor: shows each pass row of a
+// jacquard file as one line of pixels, one pixel per needle, and lets the
+// designer set single needles to knit, tuck or miss with three tools (the
+// right button always sets miss). It edits the front section and, when the
+// file has one, the back section, and writes the whole file back under its
+// own name in layout 2. What the views show is always what the rows hold:
+// every click changes the picture and the row together.
+
+#include "core/machine/mvk_edit_document.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QTabWidget;
+class QToolButton;
+
+namespace tav {
+
+class EditorFrame;
+class PixelView;
+
+class TfrmMvkEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMvkEdit(EditorFrame& frame, QWidget* parent = nullptr);
+
+    // Loads the file: false (after the reader's message) when its front
+    // section fails its checks. Throws FileError when it cannot be read.
+    bool LoadFromFile(const QString& fileName);
+    // Either view holds changes not yet saved.
+    bool IsModified() const;
+    // Writes the whole file (through a temporary file); false after showing
+    // the error when it cannot be written, the changes then still marked.
+    bool SaveToFile();
+
+    // Tools: -1 move (the views zoom and scroll), else StitchTool.
+    void btArrowClick();
+    void btKnitClick();
+    void btTuckClick();
+    void btMissClick();
+    int Tool() const { return tool_; }
+
+    // A click at picture point pt of the view with the tag (0 front, 1 back).
+    void ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button);
+    void ImageViewMouseMove(int tag, QPoint pt);
+    // Returns true when the key was one of the editor's.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
+
+    // The view of the front (0) or back (1) section; the back's picture is
+    // drawn on first use.
+    PixelView* View(int tag);
+    bool HasBackPage() const;
+    const MvkEditDocument& Document() const { return doc_; }
+    const QString& FileName() const { return fileName_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void SetTool(int tool);
+    TMvkSection& Section(int tag) { return tag == 0 ? doc_.front : doc_.back; }
+    void ToggleFullScreen();
+
+    EditorFrame& frame_;
+    QString fileName_;
+    MvkEditDocument doc_;
+    int tool_ = -1;
+    bool stitchMode_ = false;
+    bool backShown_ = false;
+    QTabWidget* tsTab_ = nullptr;
+    std::array<PixelView*, 2> views_{};
+    std::array<QToolButton*, 4> buttons_{};
+};
+
+// The picture of a section: picture row y shows stored row rows-1-y, each
+// needle in its stitch colour, unpainted needles grey-text (808080).
+QImage RenderPassRows(const TMvkSection& s);
+
+// Opens a stitch editor on the file in the frame's MDI area; the window
+// closes again, after saying why, when the file cannot be loaded. Returns
+// the window, or nullptr.
+TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName);
+
+} // namespace tav

@@ -1,0 +1,162 @@
+#include "output/mvk_edit.h"
+
+#include "core/machine/mvk_test_files.h"
+#include "core/pattern/pattern_stream.h"
+#include "editor/bitmap_image.h"
+#include "editor/pixel_view.h"
+#include "output/fake_frame.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+class StitchEditor : public ::testing::Test {
+protected:
+    void SetUp() override { test::Ui().reset(); }
+    void TearDown() override {
+        for (int i = 0; i < 4; ++i) test::Ui().answer(ID_NO);
+        frame.CloseAll();
+        test::Ui().reset();
+    }
+    TfrmMvkEdit* open(const test::FileSpec& spec) {
+        path = dir.file("s.mvk");
+        WriteFileAtomic(path, test::MakeFile(spec));
+        return OpenMvkEditor(frame, QString::fromStdString(path));
+    }
+    test::TempDir dir;
+    std::string path;
+    test::FakeFrame frame;
+};
+
+TEST_F(StitchEditor, ShowsOneLinePerPassRowTopRowLast) {
+    test::FileSpec spec;
+    spec.back = true;
+    TfrmMvkEdit* w = open(spec);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->HasBackPage());
+    const QImage& img = w->View(0)->image();
+    ASSERT_EQ(img.width(), 12);
+    ASSERT_EQ(img.height(), 5);
+    // Every pixel shows its needle: stored row 4 is picture row 0.
+    const auto& rows = w->Document().front.rows;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const uint8_t* row = rows.data() + size_t(4 - y) * 28;
+            TColor c;
+            const QRgb expected = StitchColor(row[16 + x], row[1], c) ? ToQRgb(c) : 0xFF808080;
+            EXPECT_EQ(img.pixel(x, y), expected) << x << "," << y;
+        }
+    EXPECT_EQ(frame.panels[4], QStringLiteral("12×5"));
+    EXPECT_EQ(frame.panels[5], QStringLiteral("颜色量: 8"));
+    EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
+    TfrmMvkEdit* w = open({});
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->HasBackPage());
+    const auto before = w->Document().front.rows;
+    w->ImageViewMouseDown(0, {1, 1}, Qt::LeftButton); // move mode: nothing
+    EXPECT_EQ(w->Document().front.rows, before);
+    EXPECT_FALSE(w->IsModified());
+
+    struct Case { void (TfrmMvkEdit::*tool)(); Qt::MouseButton button; QPoint at; uint8_t code; QRgb color; } cases[] = {
+        {&TfrmMvkEdit::btKnitClick, Qt::LeftButton, {2, 0}, ncKnit, ToQRgb(GetPaletteColor(24))},
+        {&TfrmMvkEdit::btTuckClick, Qt::LeftButton, {0, 0}, ncTuck, ToQRgb(GetPaletteColor(1))},
+        {&TfrmMvkEdit::btMissClick, Qt::LeftButton, {5, 4}, ncMiss, ToQRgb(GetPaletteColor(7))},
+        {&TfrmMvkEdit::btKnitClick, Qt::RightButton, {6, 2}, ncMiss, ToQRgb(GetPaletteColor(7))},
+    };
+    for (const auto& c : cases) {
+        (w->*c.tool)();
+        w->ImageViewMouseDown(0, c.at, c.button);
+        const auto& rows = w->Document().front.rows;
+        EXPECT_EQ(rows[size_t(4 - c.at.y()) * 28 + 16 + size_t(c.at.x())], c.code);
+        EXPECT_EQ(w->View(0)->image().pixel(c.at), c.color);
+    }
+    EXPECT_TRUE(w->IsModified());
+    auto rows = w->Document().front.rows;
+    w->ImageViewMouseDown(0, {12, 0}, Qt::LeftButton); // outside: nothing
+    w->ImageViewMouseDown(0, {-1, 0}, Qt::LeftButton);
+    EXPECT_EQ(w->Document().front.rows, rows);
+}
+
+TEST_F(StitchEditor, SaveWritesWhatTheViewShowsAndClearsTheMark) {
+    TfrmMvkEdit* w = open({});
+    ASSERT_NE(w, nullptr);
+    w->btTuckClick();
+    w->ImageViewMouseDown(0, {3, 2}, Qt::LeftButton);
+    ASSERT_TRUE(w->SaveToFile());
+    EXPECT_FALSE(w->IsModified());
+    const auto bytes = ReadFileBytes(path);
+    auto front = ReadMvkSection(bytes, MvkSide::Front);
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->rows, w->Document().front.rows);
+    EXPECT_EQ(RenderPassRows(*front), w->View(0)->image());
+}
+
+TEST_F(StitchEditor, CloseQuestionSavesOnYesAndDropsOnNo) {
+    for (int answer : {ID_YES, ID_NO}) {
+        TfrmMvkEdit* w = open({});
+        ASSERT_NE(w, nullptr);
+        const auto original = ReadFileBytes(path);
+        w->btMissClick();
+        w->ImageViewMouseDown(0, {0, 0}, Qt::LeftButton);
+        test::Ui().reset();
+        test::Ui().answer(answer);
+        frame.CloseAll();
+        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        EXPECT_EQ(test::Ui().last().text, "数据已被修改!是否保存?");
+        EXPECT_EQ(frame.ChildCount(), 0);
+        EXPECT_EQ(ReadFileBytes(path) != original, answer == ID_YES);
+    }
+}
+
+TEST_F(StitchEditor, DamagedBackHidesItsPageWhenOpenedAndStaysAsStored) {
+    test::FileSpec spec;
+    spec.back = true;
+    spec.corruptBackCrc = true;
+    TfrmMvkEdit* w = open(spec);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->HasBackPage());
+    EXPECT_TRUE(test::Ui().shown.empty());
+    w->findChild<QTabWidget*>("tsTab")->setCurrentIndex(1);
+    EXPECT_FALSE(w->HasBackPage());
+    ASSERT_EQ(test::Ui().shown.size(), 2u);
+    EXPECT_EQ(test::Ui().shown[0].text, kMsgBadCrc);
+    EXPECT_EQ(w->Document().backState, MvkBackState::Damaged);
+    w->btTuckClick();
+    w->ImageViewMouseDown(1, {0, 0}, Qt::LeftButton); // nothing to edit
+    EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(StitchEditor, DamagedFrontClosesTheWindow) {
+    test::FileSpec spec;
+    spec.frontRowsClaimed = 3;
+    EXPECT_EQ(open(spec), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.ChildCount(), 0);
+    EXPECT_FALSE(test::Ui().shown.empty());
+}
+
+TEST_F(StitchEditor, MissingFileIsReportedInTheErrorBox) {
+    EXPECT_EQ(OpenMvkEditor(frame, dir.file("none.mvk").c_str()), nullptr);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().caption, kAppTitle);
+}
+
+TEST_F(StitchEditor, KeysZoomAndScrollTheFrontView) {
+    TfrmMvkEdit* w = open({});
+    ASSERT_NE(w, nullptr);
+    const double z = w->View(0)->zoom();
+    EXPECT_TRUE(w->FormKeyDown(Qt::Key_I, {}));
+    EXPECT_GT(w->View(0)->zoom(), z);
+    EXPECT_TRUE(w->FormKeyDown(Qt::Key_End, {}));
+    EXPECT_FALSE(w->FormKeyDown(Qt::Key_A, {}));
+}
+
+} // namespace
+} // namespace tav
