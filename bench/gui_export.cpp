@@ -1,0 +1,137 @@
+// From the export command to the stitch editor showing the written file, for
+// a 4080 x 4000 two-faced pattern, against the core's own export of the same
+// pattern with the same settings (load the faces, build and tag the pattern
+// streams, fill the grids, decompose and write the file). Prints both times
+// and their ratio.
+#include "core/library/tdm.h"
+#include "core/machine/colour_settings.h"
+#include "core/machine/jacquard_writer.h"
+#include "core/machine/row_groups.h"
+#include "core/pattern/pattern_stream.h"
+#include "core/platform/paths.h"
+#include "output/export_doc.h"
+#include "output/fake_frame.h"
+#include "output/mvk_edit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+Bitmap Stripes(int w, int h, std::initializer_list<int> colors, int band) {
+    const std::vector<int> cs(colors);
+    Bitmap b = Bitmap::create(w, h, PixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, GetPaletteColor(x % 3 == 2 ? 9 : cs[size_t((y / band + x / 4) % int(cs.size()))]));
+    return b;
+}
+
+struct Library {
+    fs::path dir = fs::temp_directory_path() / ("tavrin_bench_" + std::to_string(::getpid()));
+    int id = -1;
+    Library() {
+        fs::create_directories(dir);
+        const std::string lib = (dir / "bench.mvd").string();
+        fs::copy_file(TemplateLibraryPath(), lib, fs::copy_options::overwrite_existing);
+        if (!DM.OpenProject(lib)) throw std::runtime_error("cannot open the bench library");
+        const Bitmap front = Stripes(4080, 4000, {2, 5, 6}, 2);
+        const Bitmap back = Stripes(4080, 4000, {3, 4}, 3);
+        id = DM.SavePicture(-1, -1, false, "bench", &front);
+        DM.SavePicture(-1, id, true, "bench", &back);
+        std::vector<TGroupDef> groups(2);
+        groups[0].start_line = 0, groups[0].end_line = 1999, groups[0].group = 12, groups[0].feed_no = 255;
+        groups[1].start_line = 2000, groups[1].end_line = 3999, groups[1].feed_no = 255;
+        DM.SaveGroupDef(groups, id);
+    }
+    ~Library() {
+        DM.CloseProject();
+        fs::remove_all(dir);
+    }
+};
+
+// The core's export of the pattern, double-faced with separate sections.
+void CoreExport(int id, const std::string& path) {
+    Bitmap front, back;
+    DM.LoadFace(id, false, front);
+    DM.LoadFace(id, true, back);
+    front.ConvertTo24();
+    back.ConvertTo24();
+    ByteBuffer fs, bs;
+    BitmapToPatternStream(front, fs);
+    BitmapToPatternStream(back, bs);
+    std::vector<TGroupDef> groups;
+    DM.LoadGroupDef(groups, id);
+    AssignRowGroups(fs, groups, true);
+    AssignRowGroups(bs, {}, false);
+    std::array<TColorGrid, kAreaCount> grids;
+    FillAllColorGrids(grids, fs, bs, true, false, false);
+    TExportJob job;
+    job.frontFace = &front, job.backFace = &back, job.frontStream = &fs, job.backStream = &bs;
+    for (int a = 0; a < kAreaCount; ++a) job.settings[size_t(a)] = ReadColorSettings(grids[size_t(a)], false);
+    job.options.doubleFaced = true;
+    job.options.doubleDiv = true;
+    if (!SaveJacquardFile(job, path)) throw std::runtime_error("core export failed");
+}
+
+// The same through the windows: the export command, the two options, the
+// save, and the stitch editor shown and painted.
+void GuiExport(test::FakeFrame& frame, int id, const std::string& path) {
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    if (!w) throw std::runtime_error("export window did not open");
+    w->findChild<QCheckBox*>("cbDouble")->click();
+    w->findChild<QCheckBox*>("cbDoubleDiv")->click();
+    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return QString::fromStdString(path);
+    };
+    w->BitBtn1Click();
+    QApplication::processEvents();
+    for (QMdiSubWindow* s : frame.MdiArea()->subWindowList())
+        if (auto* e = qobject_cast<TfrmMvkEdit*>(s->widget())) {
+            e->repaint();
+            return;
+        }
+    throw std::runtime_error("stitch editor did not open");
+}
+
+void BM_ExportToStitchEditor(benchmark::State& state) {
+    Library lib;
+    test::FakeFrame frame;
+    // The fastest run of each path: other work on the machine only ever
+    // adds time, so the minimum is the closest to each path's own cost.
+    double core = 1e9, gui = 1e9;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        CoreExport(lib.id, (lib.dir / "core.mvk").string());
+        const auto t1 = Clock::now();
+        GuiExport(frame, lib.id, (lib.dir / "gui.mvk").string());
+        const auto t2 = Clock::now();
+        core = std::min(core, std::chrono::duration<double>(t1 - t0).count());
+        gui = std::min(gui, std::chrono::duration<double>(t2 - t1).count());
+        frame.CloseAll();
+    }
+    state.counters["core_s"] = core;
+    state.counters["gui_s"] = gui;
+    state.counters["ratio"] = gui / core;
+}
+BENCHMARK(BM_ExportToStitchEditor)->Iterations(3)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace tav
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    tav::SetProgramDir((std::filesystem::path(argv[0]).parent_path() / ".." / "src" / "shell").string());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

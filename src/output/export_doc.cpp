@@ -1,0 +1,443 @@
+#include "output/export_doc.h"
+
+#include "core/base/errors.h"
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "core/machine/row_groups.h"
+#include "core/pattern/pattern_stream.h"
+#include "editor/bitmap_image.h"
+#include "editor/editor_frame.h"
+#include "editor/pixel_view.h"
+#include "output/grid_cells.h"
+#include "output/process_bar.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+int g_busyExports = 0;
+
+const char* const kPageNames[kAreaCount] = {"opPageA", "opPageB", "opPageC", "opPageD", "opPageBack"};
+const char* const kPageCaptions[kAreaCount] = {"A区", "B区", "C区", "D区", "底面"};
+const char* const kGridNames[kAreaCount] = {"grGroupAColor", "grGroupBColor", "grGroupCColor",
+                                            "grGroupDColor", "grGroupBkColor"};
+
+QCheckBox* Check(const char* name, const QString& text, bool on, QWidget* parent = nullptr) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    c->setChecked(on);
+    return c;
+}
+
+QSpinBox* Spin(const char* name, int value, int min, int max) {
+    auto* s = new QSpinBox;
+    s->setObjectName(name);
+    s->setRange(min, max);
+    s->setValue(value);
+    return s;
+}
+
+} // namespace
+
+bool TfrmExportDoc::AnyBusy() { return g_busyExports > 0; }
+
+TfrmExportDoc::TfrmExportDoc(EditorFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setObjectName("frmExportDoc");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("分解处理"));
+    QFont f = font();
+    f.setFamily("WenQuanYi Micro Hei");
+    f.setPixelSize(12);
+    setFont(f);
+    BuildLayout();
+}
+
+TfrmExportDoc::~TfrmExportDoc() { SetBusy(false); }
+
+void TfrmExportDoc::SetBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    g_busyExports += busy ? 1 : -1;
+    // The settings a running save reads stay as they are until it ends.
+    options_->setEnabled(!busy);
+    SpeedButton1_->setEnabled(!busy);
+    AdvOfficePager1_->setEnabled(!busy);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbShowAll_, cbEnableFeed_, cbMaoRong_, cmbMaoRong_,
+                                                      cbGroupOut_, BitBtn1_, BitBtn2_})
+        w->setEnabled(!busy);
+}
+
+void TfrmExportDoc::BuildLayout() {
+    ImageView_ = new PixelView;
+    ImageView_->setObjectName("ImageView");
+
+    auto* bar = new QHBoxLayout;
+    SpeedButton1_ = new QPushButton(QStringLiteral("添加 >>"));
+    SpeedButton1_->setObjectName("SpeedButton1");
+    SpeedButton1_->setFlat(true);
+    cbShowAll_ = Check("cbShowAll", QStringLiteral("全部显示"), false);
+    cbEnableFeed_ = Check("cbEnableFeed", QStringLiteral("调线模式"), false);
+    cbMaoRong_ = Check("cbMaoRong", QStringLiteral("毛绒专用"), false);
+    cmbMaoRong_ = new QComboBox;
+    cmbMaoRong_->setObjectName("cmbMaoRong");
+    for (const char* item : kPlushItems) cmbMaoRong_->addItem(QString::fromUtf8(item));
+    cmbMaoRong_->setCurrentIndex(0);
+    cmbMaoRong_->setVisible(false);
+    cbGroupOut_ = Check("cbGroupOut", QStringLiteral("分区输出"), false);
+    cbGroupOut_->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1_, cbShowAll_, cbEnableFeed_, cbMaoRong_,
+                                                      cmbMaoRong_, cbGroupOut_})
+        bar->addWidget(w);
+    bar->addStretch();
+
+    AdvOfficePager1_ = new QTabWidget;
+    AdvOfficePager1_->setObjectName("AdvOfficePager1");
+    AdvOfficePager1_->setTabPosition(QTabWidget::South);
+    for (int a = 0; a < kAreaCount; ++a) {
+        auto* grid = new QTableWidget;
+        grid->setObjectName(kGridNames[a]);
+        grid->setProperty("area", a);
+        grid->verticalHeader()->setVisible(false);
+        grid->verticalHeader()->setDefaultSectionSize(22);
+        grids_w_[size_t(a)] = grid;
+        connect(grid, &QTableWidget::cellChanged, this,
+                [this, a](int row, int col) { OnGridItemChanged(a, row, col); });
+        auto* page = new QWidget;
+        page->setObjectName(kPageNames[a]);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(grid);
+        AdvOfficePager1_->addTab(page, QString::fromUtf8(kPageCaptions[a]));
+    }
+    connect(AdvOfficePager1_, &QTabWidget::currentChanged, this, &TfrmExportDoc::AdvOfficePager1Change);
+
+    auto* lower = new QWidget;
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addLayout(bar);
+    lowerLayout->addWidget(AdvOfficePager1_);
+
+    auto* left = new QSplitter(Qt::Vertical);
+    left->addWidget(ImageView_);
+    left->addWidget(lower);
+    left->setStretchFactor(0, 3);
+    left->setStretchFactor(1, 2);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(left, 1);
+    layout->addWidget(BuildOptions());
+
+    connect(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportDoc::SpeedButton1Click);
+    connect(cbEnableFeed_, &QCheckBox::clicked, this, &TfrmExportDoc::cbEnableFeedClick);
+    connect(cbShowAll_, &QCheckBox::clicked, this, &TfrmExportDoc::cbEnableFeedClick);
+    connect(cbMaoRong_, &QCheckBox::clicked, this, &TfrmExportDoc::cbMaoRongClick);
+}
+
+QWidget* TfrmExportDoc::BuildOptions() {
+    options_ = new QWidget;
+    options_->setObjectName("pnOptions");
+    options_->setFixedWidth(280);
+    auto* v = new QVBoxLayout(options_);
+
+    auto* floatBox = new QGroupBox;
+    auto* fl = new QGridLayout(floatBox);
+    cbUseBNeeSel_ = Check("cbUseBNeeSel", QStringLiteral("集圈"), false);
+    cbUseBNeeSel_->setToolTip(QStringLiteral("三功位自动插入集圈点"));
+    // A limit below 1 would break every float at once; the writer refuses it.
+    edtOptimizationValue_ = Spin("edtOptimizationValue", 3, 1, kMaxNeedles);
+    lbTuckSpace_ = new QLabel(QStringLiteral("间隔"));
+    cbTouchOpt_ = Check("cbTouchOpt", QStringLiteral("优化"), true);
+    fl->addWidget(cbUseBNeeSel_, 0, 0);
+    fl->addWidget(lbTuckSpace_, 0, 1);
+    fl->addWidget(edtOptimizationValue_, 0, 2);
+    fl->addWidget(cbTouchOpt_, 0, 3);
+    auto* gbTuckMode = new QGroupBox;
+    gbTuckMode->setObjectName("gbTuckMode");
+    auto* tm = new QHBoxLayout(gbTuckMode);
+    const char* const modeGlyphs[3] = {"╲", "┃", "╱"};
+    for (int i = 0; i < 3; ++i) {
+        rbDivMod_[size_t(i)] = new QRadioButton(QString::fromUtf8(modeGlyphs[i]));
+        rbDivMod_[size_t(i)]->setObjectName(QStringLiteral("rbDivMod%1").arg(i));
+        tm->addWidget(rbDivMod_[size_t(i)]);
+    }
+    rbDivMod_[0]->setChecked(true);
+    fl->addWidget(gbTuckMode, 1, 0, 1, 4);
+    cbLaJiaEnabled_ = Check("cbLaJiaEnabled", QStringLiteral("插入成圈点   间隔"), false);
+    cbLaJiaEnabled_->setToolTip(QStringLiteral("在浮线位置插入成圈点"));
+    edtLaJiaSpace_ = Spin("edtLaJiaSpace", 1, 1, kMaxNeedles);
+    fl->addWidget(cbLaJiaEnabled_, 2, 0, 1, 2);
+    fl->addWidget(edtLaJiaSpace_, 2, 2);
+    v->addWidget(floatBox);
+
+    auto* pics = new QGridLayout;
+    cbEmbImage_ = Check("cbEmbImage", QStringLiteral("嵌入原图"), true);
+    cbExportOrg_ = Check("cbExportOrg", QStringLiteral("1:1分解"), false);
+    cbFeedInfo_ = Check("cbFeedInfo", QStringLiteral("颜色信息"), true);
+    cbMirrorH_ = Check("cbMirrorH", QStringLiteral("水平翻转"), false);
+    cbMirrorV_ = Check("cbMirrorV", QStringLiteral("垂直翻转"), false);
+    pics->addWidget(cbEmbImage_, 0, 0);
+    pics->addWidget(cbExportOrg_, 0, 1);
+    pics->addWidget(cbFeedInfo_, 1, 0);
+    pics->addWidget(cbMirrorH_, 2, 0);
+    pics->addWidget(cbMirrorV_, 2, 1);
+    v->addLayout(pics);
+
+    auto* dbl = new QGroupBox;
+    auto* dl = new QGridLayout(dbl);
+    cbDouble_ = Check("cbDouble", QStringLiteral("双面模式"), false);
+    cbDoubleDiv_ = Check("cbDoubleDiv", QStringLiteral("分离式"), false);
+    rgDoubleOrder_ = new RadioCell({QStringLiteral("正->底"), QStringLiteral("底->正")}, 1);
+    rgDoubleOrder_->setObjectName("rgDoubleOrder");
+    const char* const modes[3] = {"模式1  自动", "模式2  1 ：1", "模式3  自定义"};
+    for (int i = 0; i < 3; ++i) {
+        rbDoubleMode_[size_t(i)] = new QRadioButton(QString::fromUtf8(modes[i]));
+        rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
+        connect(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportDoc::rbDoubleMode3Click);
+    }
+    rbDoubleMode_[0]->setChecked(true);
+    edFrCount_ = Spin("edFrCount", 2, 0, 255);
+    cbBkEnabled_ = Check("cbBkEnabled", QStringLiteral("底面"), true);
+    cbBkEnabled_->setToolTip(QStringLiteral("打勾则下针正常出针"));
+    edBkCount_ = Spin("edBkCount", 2, 0, 255);
+    cbDoubleTuck_ = Check("cbDoubleTuck", QStringLiteral("插入固定行"), false);
+    edInsertOffset_ = Spin("edInsertOffset", 0, 0, kMaxRows);
+    // An interval of 0 would insert a fixed row before every row for ever.
+    edInsertSpace_ = Spin("edInsertSpace", 4, 1, 510);
+    rgInsertMode_ = new RadioCell({QStringLiteral("   成圈"), QStringLiteral("1X1成圈"), QStringLiteral("   集圈"),
+                                   QStringLiteral("1X1集圈")}, 0);
+    rgInsertMode_->setObjectName("rgInsertMode");
+    dl->addWidget(cbDouble_, 0, 0);
+    dl->addWidget(cbDoubleDiv_, 0, 1);
+    dl->addWidget(rgDoubleOrder_, 1, 0, 1, 3);
+    for (int i = 0; i < 3; ++i) dl->addWidget(rbDoubleMode_[size_t(i)], 2 + i, 0, 1, 3);
+    dl->addWidget(new QLabel(QStringLiteral("正面")), 5, 0);
+    dl->addWidget(edFrCount_, 5, 1);
+    dl->addWidget(new QLabel(QStringLiteral("行")), 5, 2);
+    dl->addWidget(cbBkEnabled_, 6, 0);
+    dl->addWidget(edBkCount_, 6, 1);
+    dl->addWidget(new QLabel(QStringLiteral("行")), 6, 2);
+    dl->addWidget(cbDoubleTuck_, 7, 0);
+    dl->addWidget(new QLabel(QStringLiteral("起点")), 8, 0);
+    dl->addWidget(edInsertOffset_, 8, 1);
+    dl->addWidget(new QLabel(QStringLiteral("间隔")), 9, 0);
+    dl->addWidget(edInsertSpace_, 9, 1);
+    dl->addWidget(rgInsertMode_, 10, 0, 1, 3);
+    v->addWidget(dbl);
+
+    lbSize_ = new QLabel;
+    lbSize_->setObjectName("lbSize");
+    ProgressBar1_ = new QProgressBar;
+    ProgressBar1_->setObjectName("ProgressBar1");
+    ProgressBar1_->setVisible(false);
+    BitBtn1_ = new QPushButton(QStringLiteral("保存(&E)"));
+    BitBtn1_->setObjectName("BitBtn1");
+    BitBtn2_ = new QPushButton(QStringLiteral("取消(&C)"));
+    BitBtn2_->setObjectName("BitBtn2");
+    v->addWidget(lbSize_);
+    v->addWidget(ProgressBar1_);
+    v->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1_);
+    buttons->addWidget(BitBtn2_);
+    v->addLayout(buttons);
+
+    connect(cbDouble_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    connect(cbDoubleDiv_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    connect(cbDoubleTuck_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    connect(cbBkEnabled_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    connect(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
+    connect(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
+    connect(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
+    connect(cbTouchOpt_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
+    connect(BitBtn1_, &QPushButton::clicked, this, &TfrmExportDoc::BitBtn1Click);
+    connect(BitBtn2_, &QPushButton::clicked, this, &QWidget::close);
+
+    cbDouble_->setEnabled(false);
+    cbDoubleClick();
+    rbDoubleMode3Click();
+    cbUseBNeeSelClick();
+    return options_;
+}
+
+bool TfrmExportDoc::LoadPicture(int pictureId) {
+    pictureId_ = pictureId;
+    Bitmap face;
+    if (!DM.LoadFace(pictureId, false, face)) {
+        ShowMsg("无法打开当前选中的图形!", kCaptionWarning, MB_EXCLAMATION);
+        return false;
+    }
+    face.ConvertTo24();
+    front_ = std::move(face);
+    ShowFace(false);
+    cbDouble_->setChecked(false);
+
+    Bitmap backFace;
+    if (DM.LoadFace(pictureId, true, backFace)) {
+        backFace.ConvertTo24();
+        back_ = std::move(backFace);
+    }
+    cbDouble_->setEnabled(back_.has_value());
+
+    name_ = DM.GetPictureName(pictureId);
+    setWindowTitle(windowTitle() + "-" + QString::fromStdString(name_));
+    lbSize_->setText(QStringLiteral("大小: %1 x %2").arg(front_->width).arg(front_->height));
+
+    SetBusy(true);
+    struct Done {
+        TfrmExportDoc* w;
+        ~Done() { w->SetBusy(false); }
+    } done{this};
+    ProcessBarGuard busyWindow;
+    // Both faces are 24 bits already, so the conversion leaves them as they are.
+    BitmapToPatternStream(*front_, frontStream_);
+    std::vector<TGroupDef> groups;
+    DM.LoadGroupDef(groups, pictureId);
+    AssignRowGroups(frontStream_, groups, true);
+    if (back_) {
+        BitmapToPatternStream(*back_, backStream_);
+        AssignRowGroups(backStream_, {}, false);
+    }
+    FillAllColorGrids();
+    return true;
+}
+
+void TfrmExportDoc::ShowFace(bool back) {
+    const Bitmap* b = back ? (back_ ? &*back_ : nullptr) : (front_ ? &*front_ : nullptr);
+    if (!b) return;
+    showingBack_ = back;
+    ImageView_->setImage(BitmapToImage(*b));
+    ImageView_->fit();
+}
+
+void TfrmExportDoc::closeEvent(QCloseEvent* e) {
+    if (busy_) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+void TfrmExportDoc::cbEnableFeedClick() {
+    FillAllColorGrids();
+    cbExportOrg_->setEnabled(!cbEnableFeed_->isChecked());
+}
+
+void TfrmExportDoc::cbMaoRongClick() {
+    cmbMaoRong_->setVisible(cbMaoRong_->isChecked());
+    cmbMaoRong_->setCurrentIndex(0);
+}
+
+void TfrmExportDoc::cbDoubleClick() {
+    const bool dbl = cbDouble_->isChecked();
+    AdvOfficePager1_->setTabVisible(kBackArea, dbl && !grids_[kBackArea].rows.empty());
+    cbDoubleDiv_->setEnabled(dbl);
+    const bool interleaved = dbl && !cbDoubleDiv_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{rbDoubleMode_[0], rbDoubleMode_[1], rbDoubleMode_[2],
+                                                      rgDoubleOrder_, rgInsertMode_, cbBkEnabled_, cbDoubleTuck_,
+                                                      edInsertSpace_, edInsertOffset_})
+        w->setEnabled(interleaved);
+    rbDoubleMode3Click();
+}
+
+void TfrmExportDoc::rbDoubleMode3Click() {
+    const bool custom = rbDoubleMode_[2]->isChecked() && rbDoubleMode_[2]->isEnabled();
+    edFrCount_->setEnabled(custom);
+    edBkCount_->setEnabled(custom);
+    edBkCountChange();
+}
+
+void TfrmExportDoc::edBkCountChange() {
+    edInsertSpace_->setValue(edFrCount_->value() + edBkCount_->value());
+}
+
+void TfrmExportDoc::cbUseBNeeSelClick() {
+    const bool on = cbUseBNeeSel_->isChecked();
+    edtOptimizationValue_->setEnabled(on);
+    lbTuckSpace_->setEnabled(on);
+    cbTouchOpt_->setEnabled(on);
+}
+
+void TfrmExportDoc::AdvOfficePager1Change(int page) {
+    if (page == kBackArea && !showingBack_) ShowFace(true);
+    else if (page >= 0 && page < kBackArea && showingBack_) ShowFace(false);
+}
+
+TExportOptions TfrmExportDoc::ReadOptions() const {
+    TExportOptions o;
+    o.showAll = cbShowAll_->isChecked();
+    o.yarnChange = cbEnableFeed_->isChecked();
+    o.plush = cbMaoRong_->isChecked();
+    o.plushItem = cmbMaoRong_->currentIndex() < 0 ? piNone : cmbMaoRong_->currentIndex();
+    o.groupOut = cbGroupOut_->isChecked();
+    o.exportOrg = cbExportOrg_->isChecked() && !o.yarnChange;
+    o.tuckFloat = cbUseBNeeSel_->isChecked();
+    o.tuckLimit = edtOptimizationValue_->value();
+    o.touchOpt = cbTouchOpt_->isChecked();
+    o.stagger = rbDivMod_[1]->isChecked() ? 1 : rbDivMod_[2]->isChecked() ? 2 : 0;
+    o.knitFloat = cbLaJiaEnabled_->isChecked();
+    o.knitLimit = edtLaJiaSpace_->value();
+    o.embedImage = cbEmbImage_->isChecked();
+    o.feedInfo = cbFeedInfo_->isChecked();
+    o.mirrorH = cbMirrorH_->isChecked();
+    o.mirrorV = cbMirrorV_->isChecked();
+    o.doubleFaced = cbDouble_->isChecked() && back_.has_value();
+    o.doubleDiv = cbDoubleDiv_->isChecked();
+    o.doubleOrder = rgDoubleOrder_->index();
+    o.doubleMode = rbDoubleMode_[1]->isChecked() ? 2 : rbDoubleMode_[2]->isChecked() ? 3 : 1;
+    o.frCount = edFrCount_->value();
+    o.bkEnabled = cbBkEnabled_->isChecked();
+    o.bkCount = edBkCount_->value();
+    o.insertRows = cbDoubleTuck_->isChecked();
+    o.insertOffset = edInsertOffset_->value();
+    o.insertSpace = edInsertSpace_->value();
+    o.insertMode = rgInsertMode_->index();
+    return o;
+}
+
+TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId) {
+    if (TfrmExportDoc::AnyBusy()) {
+        ShowMsg("正在分解另一个图形, 请等它完成后再分解.", kCaptionInfo, MB_INFORMATION);
+        return nullptr;
+    }
+    auto* w = new TfrmExportDoc(frame);
+    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    w->showMaximized();
+    bool ok = false;
+    try {
+        ok = w->LoadPicture(pictureId);
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+    }
+    if (!ok) {
+        sub->close();
+        return nullptr;
+    }
+    return w;
+}
+
+SaveFileNameFn& ExportSaveFileName() {
+    static SaveFileNameFn fn;
+    return fn;
+}
+
+} // namespace tav

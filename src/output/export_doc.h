@@ -1,0 +1,153 @@
+#pragma once
+// TfrmExportDoc "分解处理": turns a library pattern into a jacquard file.
+// It reads the pattern's stored faces and group records, lists the colours
+// of each area (A..D and the back face "底面") in a grid where the designer
+// sets how each colour is knitted, holds the options of the decomposition,
+// and on "保存(&E)" writes the file through the core's writer and opens it
+// in the stitch editor. Nothing set here is stored: each window starts from
+// the defaults.
+//
+// The grids show the core's TColorGrid rows; every edit is written straight
+// back into them, and the settings blocks, options and job the writer reads
+// are built from them and from the option controls only.
+
+#include "core/base/byte_buffer.h"
+#include "core/codec/bitmap.h"
+#include "core/machine/colour_settings.h"
+#include "core/machine/export_options.h"
+#include "core/machine/jacquard_writer.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace tav {
+
+class EditorFrame;
+class PixelView;
+class RadioCell;
+
+class TfrmExportDoc : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmExportDoc(EditorFrame& frame, QWidget* parent = nullptr);
+    ~TfrmExportDoc() override;
+
+    // Loads the faces, builds the pattern streams, tags their rows with the
+    // group records and fills the grids. False when the front face does not
+    // load ("无法打开当前选中的图形!" shown). Core errors are let through to
+    // the caller.
+    bool LoadPicture(int pictureId);
+
+    // The colour settings block of an area's grid, with the current 调线模式.
+    TColorSettings ReadColorSettings(int area) const;
+    // The options as the controls show them.
+    TExportOptions ReadOptions() const;
+    // Everything the writer needs, as the window stands.
+    TExportJob MakeJob() const;
+
+    // Handlers.
+    void SpeedButton1Click();
+    void cbEnableFeedClick();
+    void cbMaoRongClick();
+    void cbDoubleClick();
+    void rbDoubleMode3Click();
+    void edBkCountChange();
+    void cbUseBNeeSelClick();
+    void AdvOfficePager1Change(int page);
+    void BitBtn1Click();
+
+    // While a load or a save runs, the window refuses to close and a
+    // second export does not start.
+    bool IsBusy() const { return busy_; }
+    static bool AnyBusy();
+
+    const std::array<TColorGrid, kAreaCount>& Grids() const { return grids_; }
+    QTableWidget* Grid(int area) const { return grids_w_[size_t(area)]; }
+    int PictureId() const { return pictureId_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildLayout();
+    QWidget* BuildOptions();
+    void FillAllColorGrids();
+    void RenderGrid(int area);
+    void OnGridItemChanged(int area, int row, int col);
+    void ShowFace(bool back);
+    void SetBusy(bool busy);
+
+    EditorFrame& frame_;
+    int pictureId_ = -1;
+    std::string name_;
+    std::optional<Bitmap> front_, back_;
+    ByteBuffer frontStream_, backStream_;
+    std::array<TColorGrid, kAreaCount> grids_;
+    bool showingBack_ = false;
+    bool busy_ = false;
+    bool rendering_ = false;
+
+    PixelView* ImageView_ = nullptr;
+    QPushButton* SpeedButton1_ = nullptr;
+    QCheckBox* cbShowAll_ = nullptr;
+    QCheckBox* cbEnableFeed_ = nullptr;
+    QCheckBox* cbMaoRong_ = nullptr;
+    QComboBox* cmbMaoRong_ = nullptr;
+    QCheckBox* cbGroupOut_ = nullptr;
+    QTabWidget* AdvOfficePager1_ = nullptr;
+    std::array<QTableWidget*, kAreaCount> grids_w_{};
+    QWidget* options_ = nullptr;
+    QCheckBox* cbUseBNeeSel_ = nullptr;
+    QSpinBox* edtOptimizationValue_ = nullptr;
+    QLabel* lbTuckSpace_ = nullptr;
+    QCheckBox* cbTouchOpt_ = nullptr;
+    std::array<QRadioButton*, 3> rbDivMod_{};
+    QCheckBox* cbLaJiaEnabled_ = nullptr;
+    QSpinBox* edtLaJiaSpace_ = nullptr;
+    QCheckBox* cbEmbImage_ = nullptr;
+    QCheckBox* cbExportOrg_ = nullptr;
+    QCheckBox* cbFeedInfo_ = nullptr;
+    QCheckBox* cbMirrorH_ = nullptr;
+    QCheckBox* cbMirrorV_ = nullptr;
+    QCheckBox* cbDouble_ = nullptr;
+    QCheckBox* cbDoubleDiv_ = nullptr;
+    RadioCell* rgDoubleOrder_ = nullptr;
+    std::array<QRadioButton*, 3> rbDoubleMode_{};
+    QSpinBox* edFrCount_ = nullptr;
+    QCheckBox* cbBkEnabled_ = nullptr;
+    QSpinBox* edBkCount_ = nullptr;
+    QCheckBox* cbDoubleTuck_ = nullptr;
+    QSpinBox* edInsertOffset_ = nullptr;
+    QSpinBox* edInsertSpace_ = nullptr;
+    RadioCell* rgInsertMode_ = nullptr;
+    QLabel* lbSize_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    QPushButton* BitBtn1_ = nullptr;
+    QPushButton* BitBtn2_ = nullptr;
+};
+
+// Opens the export window of a pattern in the frame's MDI area and loads
+// it; the window closes again when loading fails (a core error is shown
+// in the error box). Refused with a message while another export window
+// is loading or saving. Returns the window, or nullptr.
+TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId);
+
+// The save dialog of the export window; tests replace it. Returns the
+// chosen path, or an empty string when cancelled.
+using SaveFileNameFn = std::function<QString(QWidget* parent, const QString& caption,
+                                              const QString& fileName, const QString& filter)>;
+SaveFileNameFn& ExportSaveFileName();
+
+} // namespace tav

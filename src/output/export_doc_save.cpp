@@ -1,0 +1,66 @@
+// The save command of the export window: the file name, the overwrite
+// question, the core's writer, and the stitch editor on the written file.
+#include "output/export_doc.h"
+
+#include "core/base/ui.h"
+#include "editor/editor_frame.h"
+#include "output/grid_cells.h"
+#include "output/mvk_edit.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+
+namespace tav {
+
+TExportJob TfrmExportDoc::MakeJob() const {
+    TExportJob job;
+    job.frontFace = front_ ? &*front_ : nullptr;
+    job.backFace = back_ ? &*back_ : nullptr;
+    job.frontStream = &frontStream_;
+    job.backStream = back_ ? &backStream_ : nullptr;
+    for (int a = 0; a < kAreaCount; ++a) job.settings[size_t(a)] = ReadColorSettings(a);
+    job.options = ReadOptions();
+    return job;
+}
+
+void TfrmExportDoc::BitBtn1Click() {
+    if (busy_ || !front_) return;
+    const QString filter = QStringLiteral("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)");
+    const QString name = QString::fromStdString(name_);
+    QString path;
+    if (ExportSaveFileName()) {
+        path = ExportSaveFileName()(this, QStringLiteral("保存"), name, filter);
+    } else {
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), name + ".mvk", filter);
+    }
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".mvk";
+    if (QFileInfo::exists(path) &&
+        ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) != ID_YES)
+        return;
+
+    ProgressBar1_->setVisible(true);
+    bool written = false;
+    SetBusy(true);
+    try {
+        TExportJob job = MakeJob();
+        job.progress = [this](int position, int maximum) {
+            ProgressBar1_->setMaximum(maximum);
+            ProgressBar1_->setValue(position);
+        };
+        written = SaveJacquardFile(job, path.toStdString());
+    } catch (const std::exception& e) {
+        ShowCoreError(e);
+    }
+    SetBusy(false);
+    if (!written) return;
+
+    EditorFrame& frame = frame_;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+    OpenMvkEditor(frame, path);
+}
+
+} // namespace tav

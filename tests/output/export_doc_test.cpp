@@ -1,0 +1,328 @@
+#include "output/export_doc.h"
+
+#include "core/codec/crc16.h"
+#include "core/machine/mvk_edit_document.h"
+#include "editor/pixel_view.h"
+#include "output/color_dialog.h"
+#include "output/export_setup.h"
+#include "output/fake_frame.h"
+#include "output/grid_cells.h"
+#include "output/library_fixture.h"
+#include "output/mvk_edit.h"
+#include "output/process_bar.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+uint16_t RowsCrc(const std::vector<uint8_t>& d) { return Crc16Update(d.data(), long(d.size()), 0); }
+
+enum GridCol { cFunction = 2, cRepeat = 6, cFed = 7, cOrder = 8 };
+
+// The scripted message routine, with a hook run whenever the core lets
+// pending events through (as the real routine would run the event loop).
+class HookedUi : public test::ScriptedUi {
+public:
+    void ProcessMessages() override {
+        ++processCalls;
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+};
+
+class ExportWindow : public ::testing::Test {
+protected:
+    void SetUp() override { test::Ui().reset(); }
+    void TearDown() override {
+        ExportSaveFileName() = nullptr;
+        for (int i = 0; i < 6; ++i) test::Ui().answer(ID_NO);
+        frame.CloseAll();
+        test::Ui().reset();
+    }
+    // Stores group records through the output-settings window, as the
+    // designer does: rows 0..9 area C with 密度, rows 10..19 area A without
+    // 喂纱.
+    void SetUpRanges(int id) {
+        TfrmExportSetup* s = OpenExportSetup(frame, id);
+        ASSERT_NE(s, nullptr);
+        const int w = s->ImageView()->pictureWidth(), h = s->ImageView()->pictureHeight();
+        s->ImageView()->setSelection(RectSelection(0, 0, w - 1, 9, w, h));
+        s->SpeedButton1Click();
+        s->ImageView()->setSelection(RectSelection(0, 10, w - 1, 19, w, h));
+        s->SpeedButton1Click();
+        static_cast<RadioCell*>(s->Grid()->cellWidget(0, 4))->setIndex(2);
+        s->Grid()->item(0, 9)->setCheckState(Qt::Checked);
+        s->Grid()->item(1, 10)->setCheckState(Qt::Unchecked);
+        ASSERT_TRUE(s->SaveGroups());
+        frame.CloseAll();
+    }
+    template <class T> T* find(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TfrmMvkEdit* stitchEditor() {
+        for (QMdiSubWindow* s : frame.MdiArea()->subWindowList())
+            if (auto* e = qobject_cast<TfrmMvkEdit*>(s->widget())) return e;
+        return nullptr;
+    }
+
+    test::LibraryFixture lib;
+    test::FakeFrame frame;
+};
+
+TEST_F(ExportWindow, PatternWithoutRecordsShowsOnlyAreaA) {
+    const int id = lib.AddPattern("plain", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(frmProcessBar); // the busy window closed after loading
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("分解处理-plain"));
+    auto* pager = find<QTabWidget>(w, "AdvOfficePager1");
+    EXPECT_TRUE(pager->isTabVisible(0));
+    for (int a = 1; a < 5; ++a) EXPECT_FALSE(pager->isTabVisible(a)) << a;
+    EXPECT_FALSE(find<QCheckBox>(w, "cbGroupOut")->isVisibleTo(w));
+    // A new pattern's front face is stored as its back face too.
+    EXPECT_TRUE(find<QCheckBox>(w, "cbDouble")->isEnabled());
+    // Colours 2 and 5 are fed in order; 9 is left out without 全部显示.
+    ASSERT_EQ(w->Grids()[0].rows.size(), 2u);
+    EXPECT_EQ(w->Grids()[0].rows[0].color, 2);
+    EXPECT_EQ(w->Grids()[0].rows[1].order, 1);
+    find<QCheckBox>(w, "cbShowAll")->click();
+    EXPECT_EQ(w->Grids()[0].rows.size(), 3u);
+}
+
+TEST_F(ExportWindow, RecordsInAreasAAndCShowBothTabsAndGroupOutput) {
+    const int id = lib.AddPattern("areas", test::StripedFace(24, 30, {2, 5, 6}));
+    SetUpRanges(id);
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    auto* pager = find<QTabWidget>(w, "AdvOfficePager1");
+    EXPECT_TRUE(pager->isTabVisible(0));
+    EXPECT_FALSE(pager->isTabVisible(1));
+    EXPECT_TRUE(pager->isTabVisible(2));
+    EXPECT_FALSE(pager->isTabVisible(3));
+    auto* groupOut = find<QCheckBox>(w, "cbGroupOut");
+    EXPECT_TRUE(groupOut->isVisibleTo(w));
+    EXPECT_FALSE(groupOut->isChecked());
+}
+
+TEST_F(ExportWindow, UntickingTheFirstFedRowMovesTheOrdersUp) {
+    const int id = lib.AddPattern("feed", test::StripedFace(24, 10, {2, 5, 6}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    find<QCheckBox>(w, "cbEnableFeed")->click();
+    w->Grid(0)->item(0, cFed)->setCheckState(Qt::Unchecked);
+    const auto& rows = w->Grids()[0].rows;
+    EXPECT_FALSE(rows[0].fed);
+    EXPECT_EQ(rows[1].order, 0);
+    EXPECT_TRUE(rows[1].fingers[0]);
+    EXPECT_EQ(rows[2].order, 1);
+    const TColorSettings s = w->ReadColorSettings(0);
+    EXPECT_EQ(s.fedCount, 2);
+    EXPECT_EQ(s.records[5].fingerMask, 1);
+    EXPECT_EQ(s.records[6].fingerMask, 2);
+}
+
+TEST_F(ExportWindow, AddButtonAppendsThePickedColourOnce) {
+    const int id = lib.AddPattern("add", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    auto pick = [&](int cell) {
+        QTimer::singleShot(0, [cell] {
+            auto* d = qobject_cast<TfrmColor*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->palette()->setSelectedIndex(cell);
+            d->BitBtn3Click();
+        });
+        w->SpeedButton1Click();
+    };
+    pick(2); // red: colour number 249
+    ASSERT_EQ(w->Grids()[0].rows.size(), 3u);
+    EXPECT_EQ(w->Grids()[0].rows[2].color, NearestColorNumber(GetSpecialColor(2)));
+    EXPECT_EQ(w->Grid(0)->rowCount(), 3);
+    pick(2);
+    EXPECT_EQ(w->Grids()[0].rows.size(), 3u);
+}
+
+TEST_F(ExportWindow, SpinBoxesStopAtTheWritersLimits) {
+    const int id = lib.AddPattern("spin", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"edtOptimizationValue", "edtLaJiaSpace", "edInsertSpace"}) {
+        auto* s = find<QSpinBox>(w, name);
+        s->setValue(-5);
+        EXPECT_EQ(s->value(), 1) << name;
+    }
+    auto* fr = find<QSpinBox>(w, "edFrCount");
+    auto* bk = find<QSpinBox>(w, "edBkCount");
+    fr->setValue(0);
+    bk->setValue(0);
+    EXPECT_EQ(find<QSpinBox>(w, "edInsertSpace")->value(), 1);
+    auto* rep = qobject_cast<QSpinBox*>(w->Grid(0)->cellWidget(0, cRepeat));
+    ASSERT_NE(rep, nullptr);
+    rep->setValue(0);
+    EXPECT_EQ(rep->value(), 1);
+    rep->setValue(3);
+    EXPECT_EQ(w->ReadColorSettings(0).records[2].repeat, 3);
+    EXPECT_EQ(CheckExportOptions(w->ReadOptions()), "");
+}
+
+TEST_F(ExportWindow, OverwriteNoWritesNothingAndKeepsTheWindow) {
+    const int id = lib.AddPattern("keep", test::StripedFace(20, 10, {2, 5}));
+    const std::string out = lib.dir.file("keep.mvk");
+    WriteFileAtomic(out, std::vector<uint8_t>{1, 2, 3});
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return QString::fromStdString(out);
+    };
+    test::Ui().reset();
+    test::Ui().answer(ID_NO);
+    w->BitBtn1Click();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖?");
+    EXPECT_EQ(test::Ui().last().flags, 52);
+    EXPECT_EQ(ReadFileBytes(out), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(frame.ChildCount(), 1);
+}
+
+TEST_F(ExportWindow, WhileSavingTheWindowStaysAndNoSecondExportStarts) {
+    const int id = lib.AddPattern("busy", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return QString::fromStdString(lib.dir.file("busy.mvk"));
+    };
+    HookedUi ui;
+    bool tried = false;
+    ui.hook = [&] {
+        if (tried) return;
+        tried = true;
+        EXPECT_TRUE(w->IsBusy());
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(OpenExportDoc(frame, id), nullptr);
+    };
+    SetUiServices(&ui);
+    w->BitBtn1Click();
+    SetUiServices(&test::Ui());
+    EXPECT_TRUE(tried);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown[0].text, "正在分解另一个图形, 请等它完成后再分解.");
+    EXPECT_FALSE(TfrmExportDoc::AnyBusy());
+    EXPECT_NE(stitchEditor(), nullptr);
+}
+
+// From the output settings to the stitch editor and back through the core
+// reader: the file on disk is what the core writer makes for the same
+// settings, with exactly the needles changed in the stitch editor.
+TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
+    const Bitmap front = test::StripedFace(48, 30, {2, 5, 6});
+    const Bitmap back = test::StripedFace(40, 30, {3, 4}, 3);
+    const int id = lib.AddPattern("e2e", front, &back);
+    SetUpRanges(id);
+
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    // Feeds and orders: in area C colour 5 goes first and is written twice;
+    // in area A colour 6 is not fed; double-faced with separate sections.
+    auto* c = w->Grid(2);
+    ASSERT_EQ(w->Grids()[2].rows.size(), 3u);
+    static_cast<RadioCell*>(c->cellWidget(1, cOrder))->setIndex(0);
+    static_cast<RadioCell*>(c->cellWidget(0, cOrder))->setIndex(1);
+    qobject_cast<QSpinBox*>(c->cellWidget(1, cRepeat))->setValue(2);
+    w->Grid(0)->item(2, cFed)->setCheckState(Qt::Unchecked);
+    static_cast<RadioCell*>(w->Grid(0)->cellWidget(0, cFunction))->setIndex(1);
+    find<QCheckBox>(w, "cbDouble")->click();
+    find<QCheckBox>(w, "cbDoubleDiv")->click();
+    find<QCheckBox>(w, "cbUseBNeeSel")->click();
+    find<QCheckBox>(w, "cbGroupOut")->click();
+
+    // What the core writer gives for the same settings.
+    TExportJob job = w->MakeJob();
+    const Bitmap frontFace = *job.frontFace, backFace = *job.backFace;
+    const ByteBuffer frontStream = *job.frontStream, backStream = *job.backStream;
+    job.frontFace = &frontFace, job.backFace = &backFace;
+    job.frontStream = &frontStream, job.backStream = &backStream;
+    EXPECT_TRUE(job.options.doubleFaced && job.options.doubleDiv && job.options.tuckFloat);
+    ByteBuffer expected;
+    ASSERT_TRUE(WriteJacquardFile(job, expected));
+
+    const std::string out = lib.dir.file("e2e.mvk");
+    ExportSaveFileName() = [&](QWidget*, const QString&, const QString& name, const QString&) {
+        EXPECT_EQ(name, "e2e");
+        return QString::fromStdString(lib.dir.file("e2e"));
+    };
+    test::Ui().reset();
+    w->BitBtn1Click();
+    EXPECT_TRUE(test::Ui().shown.empty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TfrmMvkEdit* e = stitchEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(frame.ChildCount(), 1); // the export window closed
+    EXPECT_EQ(e->FileName(), QString::fromStdString(out));
+    ASSERT_TRUE(e->HasBackPage());
+
+    MvkEditDocument want;
+    {
+        const std::string p = lib.dir.file("expected.mvk");
+        WriteFileAtomic(p, expected.span());
+        ASSERT_TRUE(LoadMvkEditDocument(p, want));
+        ASSERT_TRUE(OpenMvkBackSection(want));
+    }
+    e->View(1); // the back page shown: its rows are opened for editing
+    ASSERT_EQ(e->Document().front.rows, want.front.rows);
+    ASSERT_EQ(e->Document().back.rows, want.back.rows);
+
+    // Three needles with each tool, on both faces.
+    struct Click { void (TfrmMvkEdit::*tool)(); int tag; int x, y; int code; } clicks[] = {
+        {&TfrmMvkEdit::btKnitClick, 0, 0, 0, stKnit},  {&TfrmMvkEdit::btKnitClick, 0, 7, 3, stKnit},
+        {&TfrmMvkEdit::btKnitClick, 1, 5, 2, stKnit},  {&TfrmMvkEdit::btTuckClick, 0, 1, 0, stTuck},
+        {&TfrmMvkEdit::btTuckClick, 0, 47, 10, stTuck}, {&TfrmMvkEdit::btTuckClick, 1, 39, 0, stTuck},
+        {&TfrmMvkEdit::btMissClick, 0, 2, 5, stMiss},  {&TfrmMvkEdit::btMissClick, 0, 20, 20, stMiss},
+        {&TfrmMvkEdit::btMissClick, 1, 0, 1, stMiss},
+    };
+    for (const auto& k : clicks) {
+        (e->*k.tool)();
+        e->ImageViewMouseDown(k.tag, {k.x, k.y}, Qt::LeftButton);
+        SetStitch(k.tag == 0 ? want.front : want.back, k.code, k.x, k.y);
+    }
+    ASSERT_TRUE(e->SaveToFile());
+
+    const std::vector<uint8_t> bytes = ReadFileBytes(out);
+    auto gotFront = ReadMvkSection(bytes, MvkSide::Front);
+    auto gotBack = ReadMvkSection(bytes, MvkSide::Back);
+    ASSERT_TRUE(gotFront && gotBack);
+    const size_t fr = size_t(16 + gotFront->entry.width), br = size_t(16 + gotBack->entry.width);
+    ASSERT_EQ(gotFront->rows.size(), want.front.rows.size());
+    for (size_t r = 0; r < gotFront->rows.size() / fr; ++r)
+        ASSERT_TRUE(std::equal(gotFront->rows.begin() + long(r * fr), gotFront->rows.begin() + long((r + 1) * fr),
+                               want.front.rows.begin() + long(r * fr)))
+            << "front pass row " << r;
+    ASSERT_EQ(gotBack->rows, want.back.rows);
+    const TMvkHeader h = TMvkHeader::readFrom(bytes.data());
+    const TMvkHeader wh = TMvkHeader::readFrom(expected.data());
+    EXPECT_EQ(h.crc, RowsCrc(want.front.rows));
+    EXPECT_EQ(gotBack->entry.crc, RowsCrc(want.back.rows));
+    EXPECT_EQ(h.colorCount, wh.colorCount);
+    EXPECT_EQ(h.yarnChange, wh.yarnChange);
+    EXPECT_EQ(h.width, wh.width);
+    EXPECT_EQ(h.rows, wh.rows);
+    // Before the edit the writer's CRCs were those of its own rows.
+    auto expFront = ReadMvkSection(expected.span(), MvkSide::Front);
+    ASSERT_TRUE(expFront);
+    EXPECT_EQ(wh.crc, RowsCrc(expFront->rows));
+    // The view shows exactly the rows on disk.
+    EXPECT_EQ(e->View(0)->image(), RenderPassRows(*gotFront));
+    EXPECT_EQ(e->View(1)->image(), RenderPassRows(*gotBack));
+}
+
+} // namespace
+} // namespace tav
