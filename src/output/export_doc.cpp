@@ -155,7 +155,7 @@ void TfrmExportDoc::BuildLayout() {
 QWidget* TfrmExportDoc::BuildOptions() {
     options_ = new QWidget;
     options_->setObjectName("pnOptions");
-    options_->setFixedWidth(280);
+    options_->setFixedWidth(330);
     auto* v = new QVBoxLayout(options_);
 
     auto* floatBox = new QGroupBox;

@@ -1,0 +1,65 @@
+// The export window and the stitch editor as the designer sees them. The
+// pictures are checked to show the pattern; with TAVRIN_SCREENSHOT_DIR set
+// (run under Xvfb for real window decorations and fonts) they are also
+// written there as export-window.png and stitch-editor.png.
+#include "editor/pixel_view.h"
+#include "output/export_doc.h"
+#include "output/fake_frame.h"
+#include "output/library_fixture.h"
+#include "output/mvk_edit.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace tav {
+namespace {
+
+int DistinctColors(const QImage& img) {
+    std::set<QRgb> seen;
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); y += 3)
+        for (int x = 0; x < rgb.width(); x += 3) seen.insert(rgb.pixel(x, y));
+    return int(seen.size());
+}
+
+void Keep(const QImage& img, const char* name) {
+    if (const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR")) ASSERT_TRUE(img.save(QString(dir) + "/" + name));
+}
+
+TEST(Screenshots, ExportWindowAndStitchEditorShowThePattern) {
+    test::Ui().reset();
+    test::LibraryFixture lib;
+    test::FakeFrame frame;
+    frame.MdiArea()->window()->resize(1280, 800);
+    const int id = lib.AddPattern("花型 A", test::StripedFace(120, 80, {2, 5, 6, 12}, 4));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QCheckBox*>("cbEnableFeed")->click();
+    QApplication::processEvents();
+    const QImage exportShot = frame.MdiArea()->window()->grab().toImage();
+    EXPECT_GT(DistinctColors(exportShot), 8);
+    Keep(exportShot, "export-window.png");
+
+    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
+        return QString::fromStdString(lib.dir.file("shot.mvk"));
+    };
+    w->BitBtn1Click();
+    ExportSaveFileName() = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TfrmMvkEdit* e = nullptr;
+    for (QMdiSubWindow* s : frame.MdiArea()->subWindowList())
+        if (auto* m = qobject_cast<TfrmMvkEdit*>(s->widget())) e = m;
+    ASSERT_NE(e, nullptr);
+    e->View(0)->setZoom(400);
+    QApplication::processEvents();
+    const QImage editorShot = frame.MdiArea()->window()->grab().toImage();
+    EXPECT_GT(DistinctColors(editorShot), 4);
+    Keep(editorShot, "stitch-editor.png");
+    frame.CloseAll();
+}
+
+} // namespace
+} // namespace tav
