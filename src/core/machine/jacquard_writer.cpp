@@ -8,68 +8,87 @@
 #include "core/pattern/float_control.h"
 #include "core/pattern/pattern_stream.h"
 
+#include <optional>
+
 namespace tav {
 
 namespace {
 
-// The pass rows of one face.
-struct FaceRows {
-    std::vector<uint8_t> rows;
-    TMvkHeader header;
-    int width() const { return header.width; }
-    int count() const { return header.rows; }
+// One face ready to give its pass rows: the window's stream, or a mirrored
+// and widened copy of it (the window's stream is never changed), and the
+// decomposer over it. Front rows get float control as they are made, so
+// they are streamed into the file without being held all at once.
+class FaceRows {
+public:
+    FaceRows(const TExportJob& job, const ByteBuffer& stream, MvkSide side, int widen) {
+        const TExportOptions& o = job.options;
+        const ByteBuffer* source = &stream;
+        if (o.mirrorH || o.mirrorV || widen > 1) {
+            copy_ = stream;
+            MirrorPatternStream(copy_, o.mirrorH, o.mirrorV);
+            if (widen > 1) {
+                const int width = TPatternStreamHeader::readFrom(copy_.data()).width;
+                if (int64_t(width) * widen > kMaxNeedles || !WidenPatternStream(copy_, widen))
+                    throw LimitError("毛绒专用加宽后宽度 (" + std::to_string(int64_t(width) * widen) +
+                                     ") 超过 4080 针, 无法输出!");
+            }
+            source = &copy_;
+        }
+        rows_.emplace(*source, side, job.settings, o, job.progress);
+        if (count() == 0)
+            throw LimitError(side == MvkSide::Front ? "正面没有喂纱的颜色, 没有可输出的编织行!"
+                                                    : "底面没有喂纱的颜色, 没有可输出的编织行!");
+        if (side == MvkSide::Front) {
+            // 插入成圈点 first, then 集圈, as two passes over the rows would.
+            if (o.knitFloat) breakers_.emplace_back(fbKnit, o.stagger, width(), false, o.knitLimit);
+            if (o.tuckFloat) breakers_.emplace_back(fbTuck, o.stagger, width(), o.touchOpt, o.tuckLimit);
+        }
+    }
+    FaceRows(const FaceRows&) = delete;
+    FaceRows& operator=(const FaceRows&) = delete;
+
+    const TMvkHeader& header() const { return rows_->header(); }
+    int width() const { return rows_->width(); }
+    int count() const { return header().rows; }
+    size_t stride() const { return rows_->stride(); }
+    TInterleaveSide side() const { return {count(), rows_->lastPass()}; }
+    bool next(uint8_t* out) {
+        if (!rows_->next(out)) return false;
+        for (FloatBreaker& b : breakers_) b.apply(out);
+        return true;
+    }
+    // All rows at once (the back of an interleaved section is cycled).
+    std::vector<uint8_t> all() {
+        std::vector<uint8_t> rows(size_t(count()) * stride());
+        for (size_t r = 0; next(rows.data() + r * stride()); ++r) {}
+        return rows;
+    }
+
+private:
+    ByteBuffer copy_;
+    std::optional<PassRowDecomposer> rows_;
+    std::vector<FloatBreaker> breakers_;
 };
 
-// Mirrors and widens a copy of the window's stream (so the window's stream
-// is never changed) and decomposes it.
-FaceRows DecomposeFace(const TExportJob& job, const ByteBuffer& stream, MvkSide side, int widen) {
-    const TExportOptions& o = job.options;
-    FaceRows face;
-    {
-        ByteBuffer copy = stream;
-        MirrorPatternStream(copy, o.mirrorH, o.mirrorV);
-        if (widen > 1) {
-            const int width = TPatternStreamHeader::readFrom(copy.data()).width;
-            if (int64_t(width) * widen > kMaxNeedles || !WidenPatternStream(copy, widen))
-                throw LimitError("毛绒专用加宽后宽度 (" + std::to_string(int64_t(width) * widen) +
-                                 ") 超过 4080 针, 无法输出!");
-        }
-        DecomposePattern(copy, side, job.settings, o, face.rows, face.header, job.progress);
-    }
-    if (face.count() == 0)
-        throw LimitError(side == MvkSide::Front
-                             ? "正面没有喂纱的颜色, 没有可输出的编织行!"
-                             : "底面没有喂纱的颜色, 没有可输出的编织行!");
-    return face;
-}
-
-void ApplyFloatControl(const TExportOptions& o, FaceRows& front) {
-    if (o.knitFloat && !BreakLongFloats(fbKnit, front.rows, o.stagger, front.width(), front.count(),
-                                        false, o.knitLimit))
-        throw LimitError("插入成圈点的间隔必须大于 0!");
-    if (o.tuckFloat && !BreakLongFloats(fbTuck, front.rows, o.stagger, front.width(), front.count(),
-                                        o.touchOpt, o.tuckLimit))
-        throw LimitError("集圈的间隔必须大于 0!");
-}
-
 // Appends the interleaved double-faced section and returns its row count.
-int WriteInterleaved(const TExportOptions& o, const FaceRows& front, const FaceRows& back,
-                     ByteBuffer& out, TMvkBlock& info) {
+int WriteInterleaved(const TExportOptions& o, FaceRows& front, FaceRows& back, ByteBuffer& out,
+                     TMvkBlock& info) {
     std::vector<TInterleaveStep> plan;
-    const std::string refusal = PlanInterleave(DescribeSide(front.rows, front.width()),
-                                               DescribeSide(back.rows, back.width()), o, plan);
+    const std::string refusal = PlanInterleave(front.side(), back.side(), o, plan);
     if (!refusal.empty()) throw LimitError(refusal);
-    const size_t stride = size_t(front.width()) + kRowHeaderSize;
+    const std::vector<uint8_t> backRows = back.all();
+    const size_t stride = front.stride();
     info.offset = uint32_t(out.size());
     SectionBlock block(out, uint32_t(plan.size() * stride));
     std::vector<uint8_t> row(stride);
     for (const TInterleaveStep& step : plan) {
         switch (step.kind) {
         case TInterleaveStep::Front:
-            block.add({front.rows.data() + step.index * stride, stride});
-            continue;
+            // The plan takes the front rows in order, one each.
+            if (!front.next(row.data())) throw CoreError("正面编织行不足");
+            break;
         case TInterleaveStep::Back:
-            LoadBackRow(back.rows, back.width(), int(step.index), front.width(), o.bkEnabled, row);
+            LoadBackRow(backRows, back.width(), int(step.index), front.width(), o.bkEnabled, row);
             break;
         case TInterleaveStep::Inserted:
             MakeInsertedRow(row, int(step.index), front.width(), o.insertMode);
@@ -81,6 +100,19 @@ int WriteInterleaved(const TExportOptions& o, const FaceRows& front, const FaceR
     info.size = block.storedSize();
     info.crc = block.crc();
     return int(plan.size());
+}
+
+// Appends all rows of a face as one section block.
+TMvkBlock WriteFace(FaceRows& face, ByteBuffer& out) {
+    TMvkBlock info;
+    info.offset = uint32_t(out.size());
+    SectionBlock block(out, uint32_t(size_t(face.count()) * face.stride()));
+    std::vector<uint8_t> row(face.stride());
+    while (face.next(row.data())) block.add(row);
+    block.finish();
+    info.size = block.storedSize();
+    info.crc = block.crc();
+    return info;
 }
 
 void WriteEntry(ByteBuffer& out, size_t at, int width, int rows, const TMvkBlock& info) {
@@ -101,12 +133,11 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
     const bool hasBack = job.backStream && job.backStream->size() >= TPatternStreamHeader::kSize;
     if (o.doubleFaced && !hasBack) throw LimitError("该图形没有底面, 无法输出双面!");
 
-    FaceRows front = DecomposeFace(job, *job.frontStream, MvkSide::Front, PlushWidenFactor(o));
-    FaceRows back;
-    if (o.doubleFaced) back = DecomposeFace(job, *job.backStream, MvkSide::Back, 1);
-    ApplyFloatControl(o, front);
+    FaceRows front(job, *job.frontStream, MvkSide::Front, PlushWidenFactor(o));
+    std::optional<FaceRows> back;
+    if (o.doubleFaced) back.emplace(job, *job.backStream, MvkSide::Back, 1);
 
-    TMvkHeader header = front.header;
+    TMvkHeader header = front.header();
     header.rowHeaderSize = kRowHeaderSize;
     header.compressed = 1;
     header.dataOffset = kMvkFrontDataOffset;
@@ -116,12 +147,10 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
     out.clear();
     out.bytes().resize(kMvkFrontDataOffset);
     TMvkBlock main;
-    if (o.doubleFaced && !o.doubleDiv) {
-        header.rows = uint16_t(WriteInterleaved(o, front, back, out, main));
-        front.rows = {};   // no longer needed: free it before the pictures
-    } else {
-        main = AppendMvkRows(out, front.rows);
-    }
+    if (o.doubleFaced && !o.doubleDiv)
+        header.rows = uint16_t(WriteInterleaved(o, front, *back, out, main));
+    else
+        main = WriteFace(front, out);
     header.crc = main.crc;
     header.storedSize = main.size;
     WriteEntry(out, kMvkFrontEntryOffset, header.width, header.rows, main);
@@ -129,8 +158,8 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
     if (o.doubleFaced && o.doubleDiv) {
         const size_t entryAt = out.size();
         out.bytes().resize(entryAt + kMvkEntrySize);
-        const TMvkBlock info = AppendMvkRows(out, back.rows);
-        WriteEntry(out, entryAt, back.width(), back.count(), info);
+        const TMvkBlock info = WriteFace(*back, out);
+        WriteEntry(out, entryAt, back->width(), back->count(), info);
         header.backEntryOffset = uint32_t(entryAt);
     }
 

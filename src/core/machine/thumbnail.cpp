@@ -40,8 +40,7 @@ std::optional<Bitmap> MakeThumbnail(const Bitmap& front, const Bitmap* back) {
     if (back->width < 1 || back->height < 1) return std::nullopt;
     const Bitmap left = TileBitmap(front, kHalfWidth, kThumbHeight);
     const Bitmap right = TileBitmap(*back, kHalfWidth, kThumbHeight);
-    Bitmap thumb = Bitmap::create(kThumbWidth, kThumbHeight, PixelFormat::pf8bit);
-    thumb.colorTable = PaletteColors;
+    Bitmap thumb = Bitmap::create(kThumbWidth, kThumbHeight, PixelFormat::pf8bit);   // on the palette
     for (int y = 0; y < kThumbHeight; ++y) {
         std::memcpy(thumb.row(y), left.row(y), kHalfWidth);
         std::memcpy(thumb.row(y) + kHalfWidth, right.row(y), kHalfWidth);

@@ -33,11 +33,8 @@ private:
     std::array<Slot, size_t(1) << kBits> slots_{};
 };
 
-Bitmap NewPaletteBitmap(int w, int h) {
-    Bitmap b = Bitmap::create(w, h, PixelFormat::pf8bit);
-    b.colorTable = PaletteColors;
-    return b;
-}
+// New 8-bit bitmaps carry PaletteColors as their colour table.
+Bitmap NewPaletteBitmap(int w, int h) { return Bitmap::create(w, h, PixelFormat::pf8bit); }
 
 TColor PixelAt(const Bitmap& b, int x, int y) {
     if (b.format == PixelFormat::pf8bit) return b.colorTable[b.row(y)[x]];

@@ -4,6 +4,7 @@
 #include "core/pattern/pattern_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tav {
@@ -122,39 +123,44 @@ void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit) {
     }
 }
 
+FloatBreaker::FloatBreaker(int mode, int stagger, int w, bool shift, int limit)
+    : mode_(mode), stagger_(stagger), w_(w), limit_(limit), shift_(shift) {
+    if (limit < 1) throw LimitError("浮线控制的间隔必须大于 0!");
+    if (w < 1 || w > kMaxNeedles) throw LimitError("浮线控制的行宽无效");
+    // Before the first row the machine has knitted nothing: no tucks.
+    prev_.assign(size_t(w) + kRowHeaderSize, ncMiss);
+}
+
+void FloatBreaker::apply(uint8_t* row) {
+    if (IsHangLineRow(row)) return;
+    const int period = limit_ + 1;
+    for (int i = FloorMod(-phase_, period); i < w_; i += period) {
+        if (!FloatRunExceeds(row, w_, i, limit_)) continue;
+        const int m = (shift_ && IsTuckAt(prev_.data(), w_, i)) ? i - 1 : i;
+        BreakAt(mode_, row, w_, m, shift_, limit_);
+    }
+    // The float leaving the row at the right edge and the one starting it
+    // at the left meet when the carriage turns: they count together.
+    const int a = FloatRunLength(row, w_, 0);
+    const int b = FloatRunLength(row, w_, w_ - 1);
+    if (a + b > limit_) BreakAt(mode_, row, w_, b < a ? 0 : w_ - 1, shift_, limit_);
+
+    if (stagger_ == 0)
+        phase_ = FloorMod(phase_ - 1, period);
+    else if (stagger_ == 1)
+        phase_ = 0;
+    else if (stagger_ == 2)
+        phase_ = FloorMod(phase_ + 1, period);
+    if (shift_) std::memcpy(prev_.data(), row, prev_.size());
+}
+
 bool BreakLongFloats(int mode, std::span<uint8_t> rows, int stagger, int w, int rowCount,
                      bool shift, int limit) {
     if (limit < 1 || w < 1 || w > kMaxNeedles || rowCount < 0) return false;
     const size_t stride = size_t(w) + kRowHeaderSize;
     if (rows.size() / stride < size_t(rowCount)) return false;
-
-    const int period = limit + 1;
-    int phase = 0;
-    // Before the first row the machine has knitted nothing: no tucks.
-    std::vector<uint8_t> allMiss(stride, ncMiss);
-    const uint8_t* prev = allMiss.data();
-    for (int r = 0; r < rowCount; ++r) {
-        uint8_t* row = rows.data() + size_t(r) * stride;
-        if (IsHangLineRow(row)) continue;
-        for (int i = FloorMod(-phase, period); i < w; i += period) {
-            if (!FloatRunExceeds(row, w, i, limit)) continue;
-            const int m = (shift && IsTuckAt(prev, w, i)) ? i - 1 : i;
-            BreakAt(mode, row, w, m, shift, limit);
-        }
-        // The float leaving the row at the right edge and the one starting
-        // it at the left meet when the carriage turns: they count together.
-        const int a = FloatRunLength(row, w, 0);
-        const int b = FloatRunLength(row, w, w - 1);
-        if (a + b > limit) BreakAt(mode, row, w, b < a ? 0 : w - 1, shift, limit);
-
-        if (stagger == 0)
-            phase = FloorMod(phase - 1, period);
-        else if (stagger == 1)
-            phase = 0;
-        else if (stagger == 2)
-            phase = FloorMod(phase + 1, period);
-        prev = row;
-    }
+    FloatBreaker breaker(mode, stagger, w, shift, limit);
+    for (int r = 0; r < rowCount; ++r) breaker.apply(rows.data() + size_t(r) * stride);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tav {
 
@@ -34,6 +35,24 @@ void KnitFloatAt(uint8_t* row, int w, int i);
 void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit);
 
 enum FloatBreakMode { fbKnit = 0, fbTuck = 1 };
+
+// Float control over pass rows handed in one at a time, in knitting order:
+// it keeps what BreakLongFloats carries from row to row (the stagger phase
+// and the previous row), so rows can be broken as they are made.
+class FloatBreaker {
+public:
+    // Throws LimitError when limit < 1 or w is outside 1..4080.
+    FloatBreaker(int mode, int stagger, int w, bool shift, int limit);
+    // Breaks the long floats of one row (w + 16 bytes) in place; a
+    // hanging-line row is left as it is and does not move the stagger.
+    void apply(uint8_t* row);
+
+private:
+    int mode_, stagger_, w_, limit_;
+    bool shift_;
+    int phase_ = 0;
+    std::vector<uint8_t> prev_;   // the previous row; all misses before the first
+};
 
 // Breaks every run of missing needles longer than limit in every row of a
 // run of pass rows (rows x (w + 16) bytes, one after the other), in place.

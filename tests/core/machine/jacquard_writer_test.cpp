@@ -208,6 +208,26 @@ TEST_F(JacquardWriter, EveryLayoutReadsBackWithItsRowsAndCrc) {
     EXPECT_EQ(TMvkHeader::readFrom(Write(p.job(wide)).data()).picWidth, 6);
 }
 
+TEST_F(JacquardWriter, FloatControlWhileStreamingEqualsTwoPassesOverAllRows) {
+    const Bitmap face = Picture({{2, 7, 7, 7, 7, 7, 7, 5}, {7, 7, 7, 2, 7, 7, 7, 7}, {5, 7, 7, 7, 7, 2, 1, 7}});
+    const ByteBuffer stream = Stream(face);
+    TExportJob job = p.job();
+    job.frontFace = &face;
+    job.frontStream = &stream;
+    job.settings = test::DefaultSettings(stream);
+    job.options.knitFloat = job.options.tuckFloat = true;
+    job.options.knitLimit = 3;
+    job.options.tuckLimit = 2;
+    job.options.stagger = 0;
+    std::vector<uint8_t> rows = Decomposed(job, stream, MvkSide::Front);
+    const int count = test::RowCount(rows, 8);
+    ASSERT_TRUE(BreakLongFloats(fbKnit, rows, 0, 8, count, false, 3));
+    ASSERT_TRUE(BreakLongFloats(fbTuck, rows, 0, 8, count, true, 2));
+    const auto s = ReadMvkSection(Write(job), MvkSide::Front);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->rows, rows);
+}
+
 TEST_F(JacquardWriter, FixedRowsAndFloatControlLandInTheRows) {
     TExportOptions o;
     o.doubleFaced = o.insertRows = true;
