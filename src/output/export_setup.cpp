@@ -130,7 +130,17 @@ TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* par
     connect(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton1Click);
     connect(SpeedButton2_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton2Click);
     connect(ImageView_, &PixelView::selectionChanging, this, &TfrmExportSetup::ImageViewSelectionChanging);
-    connect(ImageView_, &PixelView::selectionChanged, this, &TfrmExportSetup::ImageViewSelectionChanging);
+    connect(ImageView_, &PixelView::selectionChanged, this, [this] {
+        // Selections count as whole rows (整行选择): a finished rectangle
+        // is widened to the picture's width, so the view shows what is meant.
+        const PixelRect& box = ImageView_->selection().box;
+        const int w = ImageView_->pictureWidth(), h = ImageView_->pictureHeight();
+        if (!box.empty() && (box.left != 0 || box.right != w)) {
+            ImageView_->setSelection(RectSelection(0, box.top, w - 1, box.bottom - 1, w, h));
+            return; // setSelection comes back here with the whole rows
+        }
+        ImageViewSelectionChanging();
+    });
     connect(ImageView_, &PixelView::pictureMouseMove, this,
             [this](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(pt); });
     connect(grGroup_, &QTableWidget::cellClicked, this, [this](int row, int) { grGroupClickCell(row); });

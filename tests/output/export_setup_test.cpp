@@ -166,6 +166,18 @@ TEST_F(OutputSettings, CloseWithNoDropsTheChanges) {
     EXPECT_EQ(frame.collapsed.back(), id);
 }
 
+TEST_F(OutputSettings, APartialRectangleSelectsWholeRows) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    w->ImageView()->setSelection(RectSelection(30, 5, 60, 7, 200, 40));
+    const PixelRect& box = w->ImageView()->selection().box;
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 200);
+    EXPECT_EQ(box.top, 5);
+    EXPECT_EQ(box.bottom, 8);
+    EXPECT_EQ(w->SelectInfo(), QStringLiteral("5 - 7 共 3行 大小: 200 x 3"));
+}
+
 TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);
