@@ -77,6 +77,14 @@ void TfrmEditGraph::BuildLayout() {
     drawLayout->addWidget(pnColor);
     tsTab->addTab(draw, U("绘图"));
     tsTab->setTabToolTip(0, U("按F11进入全屏操作模式"));
+    // The preview, statistics and yarn-arrangement pages; the last one's
+    // tab is hidden and nothing shows it.
+    for (auto [name, caption] : {std::pair{"PreviewPage", "预览"}, {"SumPage", "统计"}, {"CalcPage", "排纱"}}) {
+        auto* page = new QWidget;
+        page->setObjectName(name);
+        tsTab->addTab(page, U(caption));
+    }
+    tsTab->setTabVisible(3, false);
 
     connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         Guarded([&] { ImageViewMouseDown(pt, b, m); });
@@ -155,6 +163,7 @@ void TfrmEditGraph::ApplyReadOnly() {
     tbEditBar->setVisible(!readOnly_);
     tbEditSetBar->setVisible(!readOnly_);
     pnColor->setVisible(!readOnly_);
+    tsTab->setTabVisible(1, !readOnly_);
     tsTab->setCurrentIndex(0);
 }
 

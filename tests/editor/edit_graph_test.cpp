@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QToolBar>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -88,6 +89,10 @@ struct EditorTest : ::testing::Test {
 TEST_F(EditorTest, OpensCaptionedAndFittedWithItsStatus) {
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一 - 正面"));
     EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    ASSERT_EQ(ed->tsTab->count(), 4);
+    EXPECT_EQ(ed->tsTab->tabText(0), QString::fromUtf8("绘图"));
+    EXPECT_TRUE(ed->tsTab->isTabVisible(1));
+    EXPECT_FALSE(ed->tsTab->isTabVisible(3));
     EXPECT_EQ(frame.status[4], QString::fromUtf8("40×30"));
     EXPECT_EQ(frame.status[5], QString::fromUtf8("颜色量: 1"));
     EXPECT_TRUE(std::find(frame.nodeCalls.begin(), frame.nodeCalls.end(), "expand " + std::to_string(id)) != frame.nodeCalls.end());
@@ -273,6 +278,8 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8(" - 正面"));
     EXPECT_FALSE(view->tbEditBar->isVisible());
+    EXPECT_FALSE(view->tsTab->isTabVisible(1)); // "预览"
+    EXPECT_FALSE(view->tsTab->isTabVisible(3)); // "排纱"
     EXPECT_FALSE(view->pnColor->isVisible());
     view->ClearAll();
     EXPECT_FALSE(view->SavePattern());
