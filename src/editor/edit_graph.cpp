@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <unordered_set>
 
@@ -208,7 +209,7 @@ void TfrmEditGraph::FormActivate() {
 
 void TfrmEditGraph::SetModified(bool modified) {
     ImageView->setModified(modified);
-    ShowColorCount();
+    ScheduleColorCount();
     setWindowTitle(modified ? name_ + "*" : name_);
     emit stateChanged();
 }
@@ -239,7 +240,21 @@ size_t TfrmEditGraph::CountColors(const QImage& img) {
 }
 
 void TfrmEditGraph::ShowColorCount() {
-    frame_->SetStatusText(5, U("颜色量: ") + QString::number(CountColors(ImageView->mergedImage())));
+    if (countedRevision_ != ImageView->revision()) {
+        colorCount_ = CountColors(ImageView->mergedImage());
+        countedRevision_ = ImageView->revision();
+    }
+    frame_->SetStatusText(5, U("颜色量: ") + QString::number(colorCount_));
+}
+
+void TfrmEditGraph::ScheduleColorCount() {
+    if (countPending_) return;
+    countPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        countPending_ = false;
+        if (drawing_) return; // the release schedules it again
+        ShowColorCount();
+    });
 }
 
 void TfrmEditGraph::ShowPointColor(TColor color) { pbMousePointColor->setColor(color); }

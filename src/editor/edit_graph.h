@@ -71,6 +71,8 @@ public:
     void ShowImageSize();
     void ShowZoom();
     void ShowColorCount();
+    // Refreshes panel 5 once the current stroke or event is over.
+    void ScheduleColorCount();
     void ShowPointColor(TColor color);
     void SelectTool(int tool);
     int CurrentTool() const { return tool_; }
@@ -169,6 +171,11 @@ private:
     std::mt19937 spray_{std::random_device{}()};
     QActionGroup* toolGroup_ = nullptr;
     QString sizeSuffix_;
+    // The colour count of panel 5, computed once per picture revision and
+    // not while a stroke is drawn (it reads every pixel).
+    uint64_t countedRevision_ = UINT64_MAX;
+    size_t colorCount_ = 0;
+    bool countPending_ = false;
 };
 
 // Opens a pattern editor in the frame's child-window area on a copy of the

@@ -393,6 +393,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
 }
 
 void TfrmEditGraph::ImageViewMouseUp(QPoint, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (drawing_) ScheduleColorCount();
     drawing_ = false;
     stroke_.reset();
     if (button == Qt::MiddleButton && panTool_ != ToolNone) {

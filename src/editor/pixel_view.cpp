@@ -54,6 +54,11 @@ void PixelView::replaceImage(const QImage& img) {
 }
 
 void PixelView::pictureChanged() {
+    ++revision_;
+    invalidateCache();
+}
+
+void PixelView::invalidateCache() {
     cacheDirty_ = QRegion(viewport()->rect());
     viewport()->update();
 }
@@ -116,6 +121,7 @@ QRectF PixelView::pictureRectOnScreen(PixelRect r) const {
 
 void PixelView::updatePictureRect(PixelRect r) {
     if (r.empty()) return;
+    ++revision_;
     const QRect screen = pictureRectOnScreen(r).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
     cacheDirty_ += screen;
     viewport()->update(screen);
@@ -159,7 +165,7 @@ void PixelView::zoomAbout(double percent, QPoint v) {
     const double k = zoom_ / 100;
     const QPoint m = margin();
     setScrollOffset(QPoint(int(std::lround(px * k + m.x() - v.x())), int(std::lround(py * k + m.y() - v.y()))));
-    pictureChanged();
+    invalidateCache();
     if (changed) emit zoomChanged(zoom_);
     emit viewChanged();
 }
@@ -169,12 +175,12 @@ void PixelView::zoomOut() { setZoom(StepZoom(zoom_, ZoomOutStop(zoom_), fitZoom(
 
 void PixelView::setGridVisible(bool on) {
     grid_ = on;
-    pictureChanged();
+    invalidateCache();
 }
 
 void PixelView::setBackgroundColor(QRgb c) {
     background_ = c;
-    pictureChanged();
+    invalidateCache();
 }
 
 // --- painting --------------------------------------------------------------
@@ -339,12 +345,12 @@ void PixelView::paintEvent(QPaintEvent* e) {
 void PixelView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
-    pictureChanged();
+    invalidateCache();
     emit viewChanged();
 }
 
 void PixelView::scrollContentsBy(int, int) {
-    pictureChanged();
+    invalidateCache();
     emit viewChanged();
 }
 

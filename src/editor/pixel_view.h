@@ -96,6 +96,8 @@ public:
     void updatePictureRect(PixelRect r);
     // The picture changed anywhere: everything is sampled again.
     void pictureChanged();
+    // Counts the picture changes reported (for caches of derived figures).
+    uint64_t revision() const { return revision_; }
 
     // --- interaction and selection -----------------------------------
     void setInteraction(Interaction i);
@@ -161,6 +163,7 @@ private:
     void zoomAbout(double percent, QPoint viewportPos);
     // Samples the layers into cache_ over the screen area, grid included.
     void renderCache(const QRect& area);
+    void invalidateCache(); // the view changed, not the picture
     void paintGrid(QPainter& p, const QRect& exposed) const;
     void paintSelection(QPainter& p, const QRect& exposed) const;
     QRectF pictureRectOnScreen(PixelRect r) const;
@@ -182,6 +185,7 @@ private:
     QPoint dragStartScreen_, dragStartScroll_, dragStartPicture_, dragLayerPos_;
     bool dragMoved_ = false;
     std::vector<std::pair<int, int>> lasso_;
+    uint64_t revision_ = 0;
     QImage cache_;     // what the viewport shows, without the selection
     QRegion cacheDirty_; // areas of cache_ to sample again
     QTimer ants_;

@@ -74,7 +74,9 @@ struct EditorTest : ::testing::Test {
     TfrmEditGraph* Open(int pid, int face) {
         Bitmap b;
         if (!DM.LoadFace(pid, face == 1, b)) return nullptr;
-        return OpenPatternEditor(&frame, pid, face, &b, false);
+        TfrmEditGraph* e = OpenPatternEditor(&frame, pid, face, &b, false);
+        QApplication::processEvents(); // the status refresh after opening
+        return e;
     }
     QRgb At(int x, int y) { return ed->ImageView->image().pixel(x, y); }
     void Pick(int stripIndex, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -167,6 +169,8 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_GT(textPixels, 3);
     EXPECT_TRUE(ed->IsModified());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.status[5], QString::fromUtf8("颜色量: 4")); // white, red, blue, lime
 }
 
 TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
