@@ -107,7 +107,31 @@ TEST_F(JacquardWriter, SingleFaceLayout) {
     EXPECT_EQ(thumb->pixel(7, 234), GetPaletteColor(2));
     EXPECT_EQ(thumb->pixel(57, 234), GetPaletteColor(5));
     EXPECT_EQ(thumb->pixel(107, 239), MakeColor(255, 255, 255));   // no third colour
+    // The label "1" of the first swatch, centred, in the swatch's complement:
+    // the top pixel of the pixel font's 1 at x = 5 + 17 + 2, y = 232 + 4.
+    const TColor ink = GetPaletteColor(NearestColorNumber(MakeColor(255, 127, 255)));
+    EXPECT_EQ(thumb->pixel(24, 236), ink);
+    EXPECT_EQ(thumb->pixel(23, 236), GetPaletteColor(2));
     EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(JacquardWriter, YarnChangeLegendIsLabelledWithFingerLetters) {
+    TExportOptions o;
+    o.yarnChange = true;
+    TExportJob job = p.job(o);
+    std::array<TColorGrid, kAreaCount> grids;
+    FillAllColorGrids(grids, p.frontStream, p.backStream, false, true, false);
+    grids[0].rows[0].fingers = {true, false, true};   // colour 2 fed by fingers A and C
+    job.settings[0] = ReadColorSettings(grids[0], true);
+    const auto thumb = ReadMvkPicture(Write(job), false);
+    ASSERT_TRUE(thumb);
+    // "AC" is 11 pixels wide: it starts at 5 + 14; the top row of the A
+    // glyph lights its pixels 1..3, the C glyph starts 6 pixels further.
+    const TColor ink = GetPaletteColor(NearestColorNumber(MakeColor(255, 127, 255)));
+    EXPECT_EQ(thumb->pixel(19, 236), GetPaletteColor(2));
+    EXPECT_EQ(thumb->pixel(20, 236), ink);
+    EXPECT_EQ(thumb->pixel(22, 236), ink);
+    EXPECT_EQ(thumb->pixel(26, 236), ink);
 }
 
 TEST_F(JacquardWriter, NoLegendAndNoPictureWhenUnticked) {
@@ -138,7 +162,8 @@ TEST_F(JacquardWriter, SeparateBackSection) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->rows, Decomposed(job, p.backStream, MvkSide::Back));
     EXPECT_EQ(back->entry.rows, 3);
-    EXPECT_TRUE(ReadMvkPassRows(file, false, true));
+    EXPECT_EQ(ReadMvkPassRows(file, false, true)->width, 4);
+    EXPECT_EQ(ReadMvkPassRows(file, false, false)->width, 6);
     const auto thumb = ReadMvkPicture(file, false);
     EXPECT_EQ(thumb->pixel(10, 20), p.front.pixel(10 % 6, 0));
     EXPECT_EQ(thumb->pixel(210, 20), p.back.pixel(10 % 4, 20 % 3));
