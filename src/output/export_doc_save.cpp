@@ -4,6 +4,7 @@
 
 #include "core/base/ui.h"
 #include "editor/editor_frame.h"
+#include "editor/pixel_view.h"
 #include "output/grid_cells.h"
 #include "output/mvk_edit.h"
 
@@ -57,6 +58,15 @@ void TfrmExportDoc::BitBtn1Click() {
     SetBusy(false);
     if (!written) return;
 
+    // The window is done: its faces, streams and picture go before the
+    // stitch editor takes as much memory again for the written file.
+    front_.reset();
+    back_.reset();
+    frontStream_.clear();
+    frontStream_.bytes().shrink_to_fit();
+    backStream_.clear();
+    backStream_.bytes().shrink_to_fit();
+    ImageView_->setImage(QImage());
     EditorFrame& frame = frame_;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
     else close();
