@@ -118,6 +118,13 @@ void BM_UndoMemory(benchmark::State& state) {
             h.Push(PictureSnapshot::Capture(ImageRaster(img)));
         }
     }
+    // The worst case: 256 colours and no two neighbours alike.
+    QImage noise(4000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < 4000; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < 4000; ++x) row[x] = qRgb((x * 7 + y * 13) % 256, 0, 0);
+    }
+    state.counters["worst_point_MB"] = double(PictureSnapshot::Capture(ImageRaster(noise)).memoryBytes()) / (1 << 20);
     state.counters["undo_points"] = double(h.undoCount());
     state.counters["memory_MB"] = double(h.memoryBytes()) / (1 << 20);
     state.counters["limit_MB"] = 50.0 * 16;

@@ -392,7 +392,13 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     frame_->SetStatusText(0, QString("%1,%2").arg(col).arg(row) + sizeSuffix_);
 }
 
-void TfrmEditGraph::ImageViewMouseUp(QPoint, Qt::MouseButton button, Qt::KeyboardModifiers) {
+void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    // A release away from the last move still ends the stroke where the
+    // pointer is, so no part of a fast stroke is lost.
+    if (drawing_ && IsFreehandTool(tool_) && stroke_ && pt != end_ - QPoint(1, 1) && InEditableTile(pt.x(), pt.y())) {
+        stroke_->LineTo(ImageView->raster(), pt.x(), pt.y());
+        ImageView->pictureChanged();
+    }
     if (drawing_) ScheduleColorCount();
     drawing_ = false;
     stroke_.reset();

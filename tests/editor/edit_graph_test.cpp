@@ -116,6 +116,11 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     ViewDrag(*ed->ImageView, {{0, 3}, {5, 3}});
     for (int x = 0; x <= 5; ++x) EXPECT_EQ(At(x, 3), red) << x;
 
+    // A release away from the last move draws up to the release point.
+    ViewMouse(*ed->ImageView, QEvent::MouseButtonPress, {0, 5});
+    ViewMouse(*ed->ImageView, QEvent::MouseButtonRelease, {4, 5});
+    for (int x = 0; x <= 4; ++x) EXPECT_EQ(At(x, 5), red) << x;
+
     ed->SelectTool(TfrmEditGraph::ToolRectFill);
     ViewDrag(*ed->ImageView, {{10, 10}, {12, 11}, {14, 13}});
     EXPECT_EQ(At(10, 10), red);            // outline in the drawing colour
