@@ -476,10 +476,13 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
             break;
         }
         case Interaction::RectSelect:
-            if (e->button() == Qt::LeftButton) drag_ = Drag::Select;
-            break;
         case Interaction::Lasso:
-            if (e->button() == Qt::LeftButton) {
+            if (e->button() == Qt::LeftButton && selection_.contains(pt.x(), pt.y())) {
+                drag_ = Drag::MoveSelection;
+                dragSelectionBox_ = selection_.box;
+            } else if (e->button() == Qt::LeftButton && interaction_ == Interaction::RectSelect) {
+                drag_ = Drag::Select;
+            } else if (e->button() == Qt::LeftButton) {
                 drag_ = Drag::Lasso;
                 lasso_ = {{pt.x(), pt.y()}};
             }
@@ -515,6 +518,16 @@ void PixelView::mouseMoveEvent(QMouseEvent* e) {
     case Drag::Layer:
         setLayerPos(current_, dragLayerPos_ + (pt - dragStartPicture_));
         break;
+    case Drag::MoveSelection: {
+        // The shape moves with the pointer and stays inside the picture.
+        const PixelRect b = dragSelectionBox_;
+        const int dx = std::clamp(pt.x() - dragStartPicture_.x(), -b.left, pictureWidth() - b.right);
+        const int dy = std::clamp(pt.y() - dragStartPicture_.y(), -b.top, pictureHeight() - b.bottom);
+        selection_.box = {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
+        viewport()->update();
+        emit selectionChanging();
+        break;
+    }
     case Drag::None:
         break;
     }
@@ -536,6 +549,9 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
             setSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(), pictureHeight()));
         else
             setSelection({}); // a click without a drag removes the selection
+        break;
+    case Drag::MoveSelection:
+        emit selectionChanged();
         break;
     case Drag::Lasso:
         if (lasso_.size() >= 3) setSelection(PolygonSelection(lasso_, pictureWidth(), pictureHeight()));

@@ -40,8 +40,8 @@ public:
     enum class Interaction {
         None,       // the window handles the mouse alone (drawing tools)
         ZoomScroll, // click zooms (left in, right out), drag scrolls, layers move
-        RectSelect,
-        Lasso,
+        RectSelect, // a drag inside the selection moves it
+        Lasso,      // likewise
         MagicWand,
         MoveLayers, // drag moves the pasted layers
     };
@@ -181,8 +181,9 @@ private:
     UndoHistory history_;
 
     // Mouse state of the view's own interaction.
-    enum class Drag { None, Pan, Scroll, Select, Lasso, Layer } drag_ = Drag::None;
+    enum class Drag { None, Pan, Scroll, Select, Lasso, Layer, MoveSelection } drag_ = Drag::None;
     QPoint dragStartScreen_, dragStartScroll_, dragStartPicture_, dragLayerPos_;
+    PixelRect dragSelectionBox_;
     bool dragMoved_ = false;
     std::vector<std::pair<int, int>> lasso_;
     uint64_t revision_ = 0;

@@ -76,7 +76,11 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
     EXPECT_EQ(view.selection().box.right, 7);
     EXPECT_EQ(view.selection().box.bottom, 4);
     EXPECT_EQ(changes, 1);
-    ViewDrag(view, {{3, 3}}); // a click removes it
+    ViewDrag(view, {{3, 2}, {5, 4}, {6, 9}}); // a drag inside moves it, kept in the picture
+    EXPECT_EQ(view.selection().box.left, 5);
+    EXPECT_EQ(view.selection().box.top, 7);
+    EXPECT_EQ(view.selection().box.bottom, 10);
+    ViewDrag(view, {{0, 0}}); // a click outside removes it
     EXPECT_FALSE(view.hasSelection());
 
     view.setInteraction(PixelView::Interaction::Lasso);
