@@ -1,5 +1,8 @@
 #include "shell/main.h"
 
+#include "editor/bitmap_image.h"
+#include "shell/flash_form.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
@@ -57,11 +60,18 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    BuildTree();
+
+    // The pattern brush starts as an empty 8-bit picture.
+    clipBitmap_.format = PixelFormat::pf8bit;
+    setAcceptDrops(true);
 }
 
 TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
 }
+
+
 
 QAction* TfrmMain::Action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
@@ -104,18 +114,13 @@ QString TfrmMain::StatusText(int panel) const {
     return panels_[panel]->text();
 }
 
-void TfrmMain::ShowPointColor(uint32_t colour) {
-    const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+void TfrmMain::ShowPointColor(TColor colour) {
     QPalette pal = shapePointColor_->palette();
-    pal.setColor(QPalette::Window, QColor(r, g, b));
+    pal.setColor(QPalette::Window, QColor(ToQRgb(colour)));
     shapePointColor_->setPalette(pal);
-    SetStatusText(2, QString("RGB(%1,%2,%3)").arg(r).arg(g).arg(b));
+    SetStatusText(2, QString("RGB(%1,%2,%3)").arg(ColorR(colour)).arg(ColorG(colour)).arg(ColorB(colour)));
 }
 
-// ---- Frame commands ----------------------------------------------------------
-
-void TfrmMain::muExitClick() { close(); }
-
-void TfrmMain::muAllCloseClick() { mdiArea_->closeAllSubWindows(); }
+void TfrmMain::muAboutClick() { ShowAboutBox(this); }
 
 } // namespace tav

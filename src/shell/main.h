@@ -5,14 +5,27 @@
 // the main menu, the tool bar and the seven-panel status bar.
 //
 // One instance exists while the program runs (the global frmMain). Its
-// commands are grouped by concern in main_*.cpp files; the menus and tool
-// bar are laid out from the tables in main_menus.cpp.
+// commands are grouped by concern: main_menus.cpp lays out the menus and
+// the tool bar, main_startup.cpp the first show, files named on the command
+// line, handed over by a second start or dropped; main_library.cpp the
+// library lifecycle and file types; main_recent.cpp the settings and recent
+// libraries; main_tree.cpp the library tree; main_update.cpp the update
+// check.
+//
+// Command handlers never let an exception through: each runs its work
+// through Guarded(), which shows what the core threw in a stop box.
+
+#include "core/app/lib_node.h"
+#include "core/codec/bitmap.h"
+#include "editor/editor_frame.h"
 
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QString>
 
 #include <array>
-#include <cstdint>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -25,7 +38,10 @@ class QTreeView;
 
 namespace tav {
 
-class TfrmMain : public QMainWindow {
+class IniFile;
+class LibraryTreeModel;
+
+class TfrmMain : public QMainWindow, public EditorFrame {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -33,22 +49,131 @@ public:
 
     static constexpr int kStatusPanels = 7;
 
-    // ---- Status bar ----------------------------------------------------
+    // ---- Status bar ------------------------------------------------------
     // Sets the text of panel 0..6; other indexes are ignored. Panels keep
     // the last text written, also after the window that wrote it closed.
-    void SetStatusText(int panel, const QString& text);
+    void SetStatusText(int panel, const QString& text) override;
     QString StatusText(int panel) const;
-    // Gives the swatch the colour and writes "RGB(r,g,b)" into panel 2;
-    // colour holds red in bits 0-7, green in 8-15, blue in 16-23.
-    void ShowPointColor(uint32_t colour);
+    // Gives the swatch the colour and writes "RGB(r,g,b)" into panel 2.
+    void ShowPointColor(TColor colour) override;
 
-    // ---- Frame -----------------------------------------------------------
-    QMdiArea* MdiArea() const { return mdiArea_; }
+    // ---- Editor frame ------------------------------------------------------
+    void ExpandPatternNode(int pictureId, bool select) override;
+    void CollapsePatternNode(int pictureId) override;
+    QMdiArea* MdiArea() override { return mdiArea_; }
+    Bitmap& ClipBitmap() override { return clipBitmap_; }
+
+    // ---- Start-up and files ------------------------------------------------
+    // The first argument of the command line, opened when the window is
+    // first shown (set by the program before it shows the window).
+    void SetStartupFile(const QString& path) { startupFile_ = path; }
+    // Opens an existing .mvd file as the library and an existing .mvk file
+    // in the stitch editor; with autoLoad and no library named, reopens the
+    // last library when that setting is on. Anything else opens nothing.
+    void OpenFileByExtension(const QString& path, bool autoLoad);
+    // A later start handed over path: come to the front, open it, flash.
+    void WMActivateInstance(const QString& path);
+    // Dispatches dropped files in order; folders and unreadable files are
+    // skipped and the rest go on.
+    void DropFiles(const QStringList& paths);
+    // Starts or stops drawing the user's attention to the window.
+    void FlashApplication(bool start);
+    bool IsFlashing() const { return flashing_; }
+    // Opens a jacquard file in the stitch editor; the one place start-up,
+    // hand-off and drops send .mvk files to.
+    void OpenJacquardFile(const QString& path);
+
+    // ---- Library lifecycle ---------------------------------------------------
+    // Replaces the open library by the one at path. False (and the open
+    // library kept) when a child window refuses to close or the file is
+    // missing; false with no library open when the file cannot be opened.
+    bool OpenProject(const QString& path);
+    // Copies the template to path (asking before replacing a file).
+    bool CreateProjectFile(const QString& path);
+    // Creates and opens a new library at path, closing the open one first.
+    bool NewProject(const QString& path);
+    // True when a library is open, opening a new temporary library first
+    // when none is.
+    bool EnsureProjectOpen();
+    // Copies the library under path and opens the copy; see main_library.cpp
+    // for the questions asked.
+    bool SaveProjectAs(const QString& path);
+    // Asks every child window to close; true when all closed.
+    bool CloseAllChildren();
+    // Asks every open editor of the given patterns (either face) to close;
+    // false when one refuses.
+    bool CloseEditorsOf(const std::vector<int>& pictureIds);
+    // Closes the library (after the child windows). False when a child
+    // window refused to close; the library then stays open.
+    bool CloseProject();
+    const QString& ProjectFile() const { return projectFile_; }
+
+    // ---- Settings and recent libraries -----------------------------------------
+    void LoadRecentFiles();
+    void AddRecentFile(const QString& path);
+    void RemoveRecentFile(const QString& path);
+    void LoadSettings();
+    void SaveLastFile();
+    void AutoLoadLastProject();
+    // The recent list as config.ini holds it.
+    QStringList RecentFiles() const;
+
+    // ---- Library tree -------------------------------------------------------
+    LibraryTreeModel* TreeModel() const { return treeModel_; }
     QTreeView* TreeView() const { return treeView1_; }
+    void RefreshTree();
+    void LoadClassChildren(const QModelIndex& node, int classId);
+    // Lists a pattern just stored under the selected node's class; returns
+    // its 参数 node (selected), or an invalid index when the id is unknown.
+    QModelIndex AddPictureNode(int pictureId);
+    QModelIndex GetClassNode(const QModelIndex& node) const;
+    int GetClassId(const QModelIndex& node) const;
+    bool GetSelectedPicture(int& pictureId, int& face) const;
+    QModelIndex SelectPictureNode(int pictureId);
+    QModelIndex GraphRoot() const;
+    // Adds a class named name under the selected node's class.
+    bool AddClassNamed(const QString& name);
+    // Renames the selected class or pattern; false for an empty name or
+    // another kind of node.
+    bool RenameSelected(const QString& name);
+    // Deletes the selected class or pattern after the question.
+    void RemoveSelected();
+    // Whether the node dragged may be dropped on target, and the drop.
+    bool TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const;
+    void TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target);
 
-private slots:
+signals:
+    // A jacquard file was asked to open (start-up, hand-off, drop).
+    void JacquardFileRequested(const QString& path);
+    // A dropped picture was asked to be imported.
+    void PictureImportRequested(const QString& path);
+
+public slots:
+    // Commands (menu items and tool buttons).
+    void muNewProjectClick();
+    void muOpenProjectClick();
+    void muSaveAsClick();
+    void muCloseClick();
     void muExitClick();
     void muAllCloseClick();
+    void N24Click();
+    void N25Click();
+    void muUpdateClick();
+    void muAboutClick();
+    void pmNearFile1Click();
+    void pmOpenLastProjectClick();
+    void N21Click();
+    void L1Click();
+    void pmRemoveClick();
+    void pmRenameClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private slots:
     // The window menu's standard actions on the child windows.
     void WindowClose1Execute();
     void WindowCascade1Execute();
@@ -63,17 +188,38 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    void BuildTree();
+    void FormShow();
     QAction* Action(const char* name) const;
     // Tiles the shown child windows stacked along the orientation.
     void TileChildren(Qt::Orientation stacking);
+    // Runs work, showing what it throws in a stop box captioned with the
+    // application title.
+    void Guarded(const std::function<void()>& work);
+    // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
+    QString AskLibraryPath(const QString& objectName, bool save);
+    // Rebuilds the tree once the current event is done.
+    void RefreshTreeLater();
+    QModelIndex SelectedNode() const;
+    bool TreeView1Edited(const QModelIndex& node, const QString& text);
+    void WriteRecentList(const QStringList& list);
 
     QSplitter* splitter_ = nullptr;
     QTreeView* treeView1_ = nullptr;
+    LibraryTreeModel* treeModel_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;
+    QMenu* muNearOpenList_ = nullptr;
+    std::array<QAction*, 10> pmNearFile_{};
     std::array<QLabel*, kStatusPanels> panels_{};
     QFrame* shapePointColor_ = nullptr;
+
+    QString projectFile_;     // FProjectFile: the library opened last
+    QString startupFile_;
+    bool flashing_ = false;   // FFlashing
+    bool shown_ = false;
+    Bitmap clipBitmap_;
 };
 
 // The main window while it exists (set by its constructor, cleared by its

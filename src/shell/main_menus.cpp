@@ -54,28 +54,28 @@ void TfrmMain::BuildMenus() {
     menuBar()->setObjectName("AdvMainMenu1");
     const std::vector<MenuDef> menus = {
         {"F1", "文件(&F)", {
-            {"muNewProject", "创建新图库", "", nullptr, kNone},
-            {"muOpenProject", "打开图库", "", nullptr, kNone},
+            {"muNewProject", "创建新图库", "", &TfrmMain::muNewProjectClick, kNone},
+            {"muOpenProject", "打开图库", "", &TfrmMain::muOpenProjectClick, kNone},
             {"muNearOpenList", "最近图库", "", nullptr, kSubMenu | kDisabled},
             kSeparator,
-            {"muSaveAs", "图库另存为..", "", nullptr, kNone},
-            {"muClose", "关闭图库", "", nullptr, kNone},
+            {"muSaveAs", "图库另存为..", "", &TfrmMain::muSaveAsClick, kNone},
+            {"muClose", "关闭图库", "", &TfrmMain::muCloseClick, kNone},
             {"muAllClose", "全部关闭", "", &TfrmMain::muAllCloseClick, kNone},
             kSeparator,
             {"muExit", "退出(&X)", "", &TfrmMain::muExitClick, kNone},
         }},
         {"E1", "编辑(&E)", {
-            {"muRemove", "删除(&D)", "", nullptr, kNone},
+            {"muRemove", "删除(&D)", "", &TfrmMain::pmRemoveClick, kNone},
         }},
         {"V1", "视图(&V)", {
             // Carries the ShowColorPanel setting's check mark; no command.
             {"muShowColorPanel", "显示调色板(&C)", "", nullptr, kHidden | kDisabled | kCheckable},
         }},
         {"S1", "设置(&S)", {
-            {"pmOpenLastProject", "记录最近图库", "", nullptr, kCheckable},
+            {"pmOpenLastProject", "记录最近图库", "", &TfrmMain::pmOpenLastProjectClick, kCheckable},
             kSeparator,
-            {"N24", "注册文件关联", "", nullptr, kNone},
-            {"N25", "取消文件关联", "", nullptr, kNone},
+            {"N24", "注册文件关联", "", &TfrmMain::N24Click, kNone},
+            {"N25", "取消文件关联", "", &TfrmMain::N25Click, kNone},
         }},
         {"pmWinodws", "窗口(&W)", {
             {"muArrange", "重排(&A)", "", &TfrmMain::WindowArrange1Execute, kNone},
@@ -87,9 +87,9 @@ void TfrmMain::BuildMenus() {
             kSeparator,
         }},
         {"H1", "帮助(&H)", {
-            {"muUpdate", "检查更新", "", nullptr, kNone},
+            {"muUpdate", "检查更新", "", &TfrmMain::muUpdateClick, kNone},
             kSeparator,
-            {"muAbout", "关于(&A)...", "", nullptr, kNone},
+            {"muAbout", "关于(&A)...", "", &TfrmMain::muAboutClick, kNone},
         }},
     };
 
@@ -117,6 +117,14 @@ void TfrmMain::BuildMenus() {
             if (e.handler) connect(act, &QAction::triggered, this, e.handler);
         }
     }
+    muNearOpenList_ = findChild<QMenu*>("muNearOpenList");
+    for (size_t i = 0; i < pmNearFile_.size(); ++i) {
+        QAction* item = muNearOpenList_->addAction(QString("File%1").arg(i + 1));
+        item->setObjectName(QString("pmNearFile%1").arg(i + 1));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, &TfrmMain::pmNearFile1Click);
+        pmNearFile_[i] = item;
+    }
     pmWinodws_ = findChild<QMenu*>("pmWinodws");
     connect(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateWindowActions);
@@ -130,10 +138,10 @@ void TfrmMain::BuildToolBar() {
     advToolBar2_->setIconSize(QSize(24, 24));
     advToolBar2_->setFixedHeight(36);
     const ToolDef tools[] = {
-        {1, "btNewProject", "新建图库", QStyle::SP_FileDialogNewFolder, nullptr},
-        {1, "tbOpenProject", "打开图库", QStyle::SP_DialogOpenButton, nullptr},
-        {3, "tbDelete", "删除花形", QStyle::SP_TrashIcon, nullptr},
-        {6, "AdvToolBarButton17", "帮助", QStyle::SP_MessageBoxQuestion, nullptr},
+        {1, "btNewProject", "新建图库", QStyle::SP_FileDialogNewFolder, &TfrmMain::muNewProjectClick},
+        {1, "tbOpenProject", "打开图库", QStyle::SP_DialogOpenButton, &TfrmMain::muOpenProjectClick},
+        {3, "tbDelete", "删除花形", QStyle::SP_TrashIcon, &TfrmMain::pmRemoveClick},
+        {6, "AdvToolBarButton17", "帮助", QStyle::SP_MessageBoxQuestion, &TfrmMain::muAboutClick},
         {7, "AdvToolBarButton16", "关闭当前窗口", QStyle::SP_TitleBarCloseButton,
          &TfrmMain::WindowClose1Execute},
     };

@@ -17,6 +17,7 @@ struct BoxKind {
 
 BoxKind KindOf(int flags) {
     switch (flags) {
+    case MB_STOP: return {QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok};
     case MB_QUESTION_OK: return {QMessageBox::Ok, QMessageBox::Question, QMessageBox::Ok, QMessageBox::Ok};
     case MB_YESNO_QUESTION:
         return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::Yes, QMessageBox::No};

@@ -11,6 +11,7 @@ namespace tav {
 // Message-box flags and results, as the rest of the system passes them.
 enum MsgFlags : int {
     MB_OK_ = 0,
+    MB_STOP = 16,          // OK with the stop icon: errors of a command
     MB_QUESTION_OK = 32,
     MB_YESNO_QUESTION = 36,
     MB_EXCLAMATION = 48,

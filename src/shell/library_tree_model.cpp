@@ -1,0 +1,321 @@
+#include "shell/library_tree_model.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+namespace tav {
+
+const char* const LibraryTreeModel::kMimeType = "application/x-tavrin-library-node";
+
+struct LibraryTreeModel::Node {
+    QString caption;
+    bool hasRecord = false;
+    TLibNodeData rec;
+    int image = -1;
+    int selectedImage = -1;
+    bool filled = true;     // false for a class whose contents are not loaded yet
+    Node* parent = nullptr;
+    int row = 0;            // index in parent->children
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+namespace {
+// Small pictures for the roles the platform's style has no icon for.
+QPixmap Painted(const std::function<void(QPainter&)>& paint) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    return pm;
+}
+
+QPixmap Star() {
+    return Painted([](QPainter& p) {
+        QPainterPath path;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 ? 3.2 : 7.5, a = -M_PI / 2 + i * M_PI / 5;
+            const QPointF pt(8 + r * std::cos(a), 8 + r * std::sin(a));
+            i ? path.lineTo(pt) : path.moveTo(pt);
+        }
+        path.closeSubpath();
+        p.setPen(QColor(160, 110, 0));
+        p.setBrush(QColor(255, 200, 0));
+        p.drawPath(path);
+    });
+}
+
+QPixmap Puzzle() {
+    return Painted([](QPainter& p) {
+        p.setPen(QColor(30, 70, 140));
+        p.setBrush(QColor(90, 150, 230));
+        QPainterPath path;
+        path.addRect(2, 4, 10, 10);
+        path.addEllipse(QPointF(7, 3.5), 2.5, 2.5);
+        path.addEllipse(QPointF(12.5, 9), 2.5, 2.5);
+        p.drawPath(path.simplified());
+    });
+}
+
+QPixmap FullBin(const QIcon& bin) {
+    return Painted([&](QPainter& p) {
+        p.drawPixmap(0, 0, bin.pixmap(16, 16));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(QPointF(11.5, 4.5), 3.5, 3.5);
+    });
+}
+} // namespace
+
+LibraryTreeModel::LibraryTreeModel(QObject* parent)
+    : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {
+    QStyle* s = QApplication::style();
+    images_.resize(kImageCount);
+    images_[0] = s->standardIcon(QStyle::SP_DirHomeIcon);
+    images_[1] = s->standardIcon(QStyle::SP_DirClosedIcon);
+    images_[3] = s->standardIcon(QStyle::SP_DirLinkIcon);
+    images_[4] = QIcon(Star());
+    images_[5] = s->standardIcon(QStyle::SP_ArrowRight);
+    images_[6] = s->standardIcon(QStyle::SP_BrowserReload);
+    images_[7] = s->standardIcon(QStyle::SP_TrashIcon);
+    images_[8] = QIcon(FullBin(images_[7]));
+    images_[20] = s->standardIcon(QStyle::SP_FileIcon);
+    images_[21] = s->standardIcon(QStyle::SP_FileLinkIcon);
+    images_[28] = QIcon(Puzzle());
+}
+
+LibraryTreeModel::~LibraryTreeModel() = default;
+
+QIcon LibraryTreeModel::Image(int i) const {
+    return i >= 0 && i < images_.size() ? images_[i] : QIcon();
+}
+
+LibraryTreeModel::Node* LibraryTreeModel::NodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : root_.get();
+}
+
+QModelIndex LibraryTreeModel::IndexOf(const Node* node) const {
+    if (!node || node == root_.get()) return {};
+    return createIndex(node->row, 0, const_cast<Node*>(node));
+}
+
+// ---- Building ------------------------------------------------------------------
+
+void LibraryTreeModel::Clear() {
+    beginResetModel();
+    root_->children.clear();
+    endResetModel();
+}
+
+QModelIndex LibraryTreeModel::AddNode(const QModelIndex& parent, const QString& caption,
+                                      const TLibNodeData* rec, int image, int selectedImage) {
+    Node* p = NodeOf(parent);
+    const int row = int(p->children.size());
+    beginInsertRows(parent, row, row);
+    auto node = std::make_unique<Node>();
+    node->caption = caption;
+    node->hasRecord = rec != nullptr;
+    if (rec) node->rec = *rec;
+    node->image = image;
+    node->selectedImage = selectedImage;
+    node->filled = !(rec && rec->Kind == kNodeClass);
+    node->parent = p;
+    node->row = row;
+    Node* raw = node.get();
+    p->children.push_back(std::move(node));
+    endInsertRows();
+    return IndexOf(raw);
+}
+
+QModelIndex LibraryTreeModel::AddPatternNode(const QModelIndex& parent, const QString& caption,
+                                             int id, int ownerId) {
+    const TLibNodeData pattern{id, ownerId, kNodePattern};
+    const QModelIndex index = AddNode(parent, caption, &pattern, 28, 5);
+    struct Part { const char* caption; int kind; int image; };
+    static const Part parts[] = {{"正面", kNodeFront, 20}, {"底面", kNodeBack, 21}, {"参数", kNodeParams, 6}};
+    for (const Part& part : parts) {
+        const TLibNodeData rec{id, ownerId, part.kind};
+        AddNode(index, QString::fromUtf8(part.caption), &rec, part.image, part.image);
+    }
+    return index;
+}
+
+void LibraryTreeModel::SetImages(const QModelIndex& index, int image, int selectedImage) {
+    Node* n = NodeOf(index);
+    if (n == root_.get()) return;
+    n->image = image;
+    n->selectedImage = selectedImage;
+    emit dataChanged(index, index, {Qt::DecorationRole, ImageRole, SelectedImageRole});
+}
+
+void LibraryTreeModel::RemoveNode(const QModelIndex& index) {
+    Node* n = NodeOf(index);
+    if (n == root_.get()) return;
+    Node* p = n->parent;
+    const int row = n->row;
+    beginRemoveRows(IndexOf(p), row, row);
+    p->children.erase(p->children.begin() + row);
+    for (size_t i = row; i < p->children.size(); ++i) p->children[i]->row = int(i);
+    endRemoveRows();
+}
+
+bool LibraryTreeModel::IsFilled(const QModelIndex& index) const { return NodeOf(index)->filled; }
+
+// ---- Reading -------------------------------------------------------------------
+
+const TLibNodeData* LibraryTreeModel::Record(const QModelIndex& index) const {
+    if (!index.isValid()) return nullptr;
+    const Node* n = NodeOf(index);
+    return n->hasRecord ? &n->rec : nullptr;
+}
+
+QString LibraryTreeModel::Caption(const QModelIndex& index) const {
+    return index.isValid() ? NodeOf(index)->caption : QString();
+}
+
+QModelIndex LibraryTreeModel::FindNode(int kind, int id) const {
+    // Depth-first in tree order, without recursion.
+    std::vector<const Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n->hasRecord && n->rec.Kind == kind && n->rec.Id == id) return IndexOf(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(it->get());
+    }
+    return {};
+}
+
+// ---- QAbstractItemModel ----------------------------------------------------------
+
+QModelIndex LibraryTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const Node* p = NodeOf(parent);
+    if (column != 0 || row < 0 || row >= int(p->children.size())) return {};
+    return createIndex(row, 0, p->children[row].get());
+}
+
+QModelIndex LibraryTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid()) return {};
+    return IndexOf(NodeOf(child)->parent);
+}
+
+int LibraryTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0) return 0;
+    return int(NodeOf(parent)->children.size());
+}
+
+int LibraryTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+bool LibraryTreeModel::hasChildren(const QModelIndex& parent) const {
+    const Node* n = NodeOf(parent);
+    return !n->filled || !n->children.empty();
+}
+
+bool LibraryTreeModel::canFetchMore(const QModelIndex& parent) const {
+    return parent.isValid() && !NodeOf(parent)->filled;
+}
+
+void LibraryTreeModel::fetchMore(const QModelIndex& parent) {
+    Node* n = NodeOf(parent);
+    if (!parent.isValid() || n->filled) return;
+    n->filled = true;
+    if (fetcher) fetcher(parent);
+    // An empty class loses its expand button.
+    if (n->children.empty()) emit dataChanged(parent, parent);
+}
+
+QVariant LibraryTreeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const Node* n = NodeOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return n->caption;
+    case Qt::DecorationRole: {
+        if (n->image < 0) return {};
+        QIcon icon = Image(n->image);
+        if (n->selectedImage != n->image && n->selectedImage >= 0) {
+            QIcon both;
+            both.addPixmap(icon.pixmap(16, 16), QIcon::Normal);
+            both.addPixmap(Image(n->selectedImage).pixmap(16, 16), QIcon::Selected);
+            return both;
+        }
+        return icon;
+    }
+    case HasRecordRole: return n->hasRecord;
+    case KindRole: return n->hasRecord ? n->rec.Kind : 0;
+    case IdRole: return n->hasRecord ? n->rec.Id : 0;
+    case OwnerIdRole: return n->hasRecord ? n->rec.OwnerId : -1;
+    case ImageRole: return n->image;
+    case SelectedImageRole: return n->selectedImage;
+    default: return {};
+    }
+}
+
+bool LibraryTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const QString text = value.toString();
+    if (!renameHandler || !renameHandler(index, text)) return false;
+    NodeOf(index)->caption = text.trimmed();
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags LibraryTreeModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Node* n = NodeOf(index);
+    if (n->hasRecord && (n->rec.Kind == kNodeClass || n->rec.Kind == kNodePattern))
+        f |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    if (n->hasRecord && n->rec.Kind == kNodeClass) f |= Qt::ItemIsDropEnabled;
+    if (!n->filled || !n->children.empty()) return f;
+    return f | Qt::ItemNeverHasChildren;
+}
+
+Qt::DropActions LibraryTreeModel::supportedDragActions() const { return Qt::MoveAction; }
+Qt::DropActions LibraryTreeModel::supportedDropActions() const { return Qt::MoveAction; }
+
+QStringList LibraryTreeModel::mimeTypes() const { return {kMimeType}; }
+
+QMimeData* LibraryTreeModel::mimeData(const QModelIndexList& indexes) const {
+    const TLibNodeData* rec = indexes.isEmpty() ? nullptr : Record(indexes.first());
+    if (!rec) return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(rec->Id) << qint32(rec->OwnerId) << qint32(rec->Kind);
+    auto* mime = new QMimeData;
+    mime->setData(kMimeType, bytes);
+    return mime;
+}
+
+bool LibraryTreeModel::DecodeDragged(const QMimeData* data, TLibNodeData& rec) {
+    if (!data || !data->hasFormat(kMimeType)) return false;
+    QDataStream in(data->data(kMimeType));
+    qint32 id, owner, kind;
+    in >> id >> owner >> kind;
+    if (in.status() != QDataStream::Ok) return false;
+    rec = {id, owner, kind};
+    return true;
+}
+
+bool LibraryTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                       const QModelIndex& parent) const {
+    TLibNodeData dragged;
+    return action == Qt::MoveAction && DecodeDragged(data, dragged) && canDrop && canDrop(dragged, parent);
+}
+
+bool LibraryTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                    const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent)) return false;
+    TLibNodeData dragged;
+    DecodeDragged(data, dragged);
+    if (dropHandler) dropHandler(dragged, parent);
+    // The handler rebuilds the tree later; the view must not remove the
+    // dragged row itself, so the drop reports that nothing was moved here.
+    return false;
+}
+
+} // namespace tav

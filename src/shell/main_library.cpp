@@ -1,0 +1,213 @@
+// TfrmMain: the library lifecycle (open, create from the template, save under
+// another name, close, temporary libraries), closing the child windows on
+// every switch and at exit, and the file types.
+//
+// A library switch happens only when every child window agreed to close: a
+// window that keeps unsaved work open also keeps the library it belongs to.
+#include "shell/main.h"
+
+#include "core/app/library_file.h"
+#include "core/app/open_rules.h"
+#include "core/base/errors.h"
+#include "core/platform/file_types.h"
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "core/platform/paths.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+namespace tav {
+
+namespace {
+constexpr const char* kLibraryFilter = "工程文件(*.mvd);;所有文件(*)";
+constexpr const char* kOverwriteQuestion = "目标文件已经存在!是否覆盖源文件?";
+
+std::string Std(const QString& s) { return s.toStdString(); }
+} // namespace
+
+QString TfrmMain::AskLibraryPath(const QString& objectName, bool save) {
+    QFileDialog dialog(this);
+    dialog.setObjectName(objectName);
+    dialog.setNameFilter(QString::fromUtf8(kLibraryFilter));
+    dialog.setDefaultSuffix("mvd");
+    // The program asks before it replaces a file; the dialog does not.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+bool TfrmMain::CloseAllChildren() {
+    bool all = true;
+    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+        if (!w->close()) all = false;
+    return all;
+}
+
+bool TfrmMain::OpenProject(const QString& path) {
+    if (!CloseAllChildren()) return false;
+    if (!DM.OpenProject(Std(path))) {
+        // A file that exists but cannot be opened leaves no library open.
+        if (!DM.IsProjectOpen()) RefreshTree();
+        return false;
+    }
+    projectFile_ = path;
+    SaveLastFile();
+    AddRecentFile(projectFile_);
+    RefreshTree();
+    return true;
+}
+
+bool TfrmMain::CreateProjectFile(const QString& path) {
+    const std::string templ = TemplateLibraryPath();
+    if (!IsReadableFile(templ)) return false;
+    std::error_code ec;
+    if (std::filesystem::exists(Std(path), ec)) {
+        if (ShowMsg(kOverwriteQuestion, kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return false;
+        // Replacing the open library: close it before its file goes.
+        if (DM.IsProjectOpen() && SameFile(Std(path), Std(projectFile_))) {
+            if (!CloseAllChildren()) return false;
+            DM.CloseProject();
+            RefreshTree();
+        }
+    }
+    try {
+        CopyFileAtomic(templ, Std(path));
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMain::NewProject(const QString& path) {
+    if (DM.IsProjectOpen() && !CloseAllChildren()) return false;
+    if (!CreateProjectFile(path)) {
+        ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
+        return false;
+    }
+    if (!DM.OpenProject(Std(path))) {
+        ShowMsg("无法打开新建立的文件!", kCaptionWarning, MB_EXCLAMATION);
+        if (!DM.IsProjectOpen()) RefreshTree();
+        return false;
+    }
+    // A new library enters the recent list but is not the last library
+    // until it is opened again.
+    projectFile_ = path;
+    AddRecentFile(projectFile_);
+    RefreshTree();
+    return true;
+}
+
+bool TfrmMain::EnsureProjectOpen() {
+    if (DM.IsProjectOpen()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(DataDir(), ec);
+    const QString path = QString::fromStdString(TemporaryLibraryPath(DataDir()));
+    return CreateProjectFile(path) && OpenProject(path);
+}
+
+bool TfrmMain::SaveProjectAs(const QString& path) {
+    switch (CheckSaveAs(Std(projectFile_), Std(path))) {
+    case SaveAsCheck::SourceMissing: return false;
+    case SaveAsCheck::SameFile: return OpenProject(projectFile_);  // nothing to copy
+    case SaveAsCheck::TargetExists:
+        if (ShowMsg(kOverwriteQuestion, kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return false;
+        break;
+    case SaveAsCheck::Ok: break;
+    }
+    if (!CloseAllChildren()) return false;
+    // The copy is taken from the closed file, so it holds every write.
+    const bool wasOpen = DM.IsProjectOpen();
+    DM.CloseProject();
+    try {
+        CopyFileAtomic(Std(projectFile_), Std(path));
+    } catch (const FileError& e) {
+        ShowMsg(std::string("无法复制图库文件!\n") + e.what(), kCaptionWarning, MB_EXCLAMATION);
+        if (wasOpen) OpenProject(projectFile_);
+        else RefreshTree();
+        return false;
+    }
+    return OpenProject(path);
+}
+
+bool TfrmMain::CloseProject() {
+    if (!CloseAllChildren()) return false;
+    DM.CloseProject();
+    RefreshTree();
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Each child window asks about its own unsaved work; the first that
+    // refuses keeps the program running.
+    if (!CloseAllChildren()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+void TfrmMain::muNewProjectClick() {
+    const QString path = AskLibraryPath("SaveDialog1", true);
+    if (path.isEmpty()) return;
+    Guarded([&] { NewProject(path); });
+}
+
+void TfrmMain::muOpenProjectClick() {
+    const QString path = AskLibraryPath("OpenDialog1", false);
+    if (path.isEmpty()) return;
+    Guarded([&] { OpenProject(path); });
+}
+
+void TfrmMain::muSaveAsClick() {
+    const QString path = AskLibraryPath("SaveDialog2", true);
+    if (path.isEmpty()) return;
+    Guarded([&] { SaveProjectAs(path); });
+}
+
+void TfrmMain::muCloseClick() {
+    Guarded([this] { CloseProject(); });
+}
+
+void TfrmMain::muExitClick() { close(); }
+
+void TfrmMain::muAllCloseClick() { CloseAllChildren(); }
+
+// ---- File types ------------------------------------------------------------------------
+
+void TfrmMain::N24Click() {
+    Guarded([] {
+        const std::string exe = Std(QCoreApplication::applicationFilePath());
+        RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件", exe, 1, true);
+        RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", exe, 2, true);
+    });
+}
+
+void TfrmMain::N25Click() {
+    Guarded([] {
+        UnregisterFileType(".mvk", "Morvell.mvk");
+        UnregisterFileType(".mvd", "Morvell.mvd");
+    });
+}
+
+} // namespace tav
+
+namespace tav {
+
+bool TfrmMain::CloseEditorsOf(const std::vector<int>&) {
+    // The pattern editor is the only window of a pattern; none is built
+    // into the program yet.
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,139 @@
+// TfrmMain: the settings in config.ini and the recent-library list.
+//
+// config.ini is read and written through IniFile on each use; nothing is
+// cached and nothing is written at exit. The recent list lives in section
+// NearFileList as file1 .. file10, newest first.
+#include "shell/main.h"
+
+#include "core/app/recent_list.h"
+#include "core/base/ini_file.h"
+#include "core/platform/setup_reader.h"
+#include "core/platform/paths.h"
+#include "core/app/open_rules.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace tav {
+
+namespace {
+constexpr const char* kSetup = "setup";
+constexpr const char* kRecentSection = "NearFileList";
+
+std::string RecentKey(size_t i) { return "file" + std::to_string(i + 1); }
+
+// The list as the file holds it: the values of file1 .. file10 that are
+// present, blank ones included.
+std::vector<std::string> ReadRecent(const IniFile& ini) {
+    std::vector<std::string> list;
+    for (size_t i = 0; i < kMaxRecentFiles; ++i)
+        if (auto v = ini.ReadValue(kRecentSection, RecentKey(i))) list.push_back(*v);
+    return list;
+}
+
+void WriteRecent(IniFile& ini, const std::vector<std::string>& list) {
+    for (size_t i = 0; i < kMaxRecentFiles; ++i) {
+        if (i < list.size())
+            ini.WriteString(kRecentSection, RecentKey(i), list[i]);
+        else
+            ini.EraseKey(kRecentSection, RecentKey(i));
+    }
+}
+
+// Menu captions treat "&" as a mnemonic mark; a path shows as it is.
+QString MenuText(const QString& path) {
+    QString t = path;
+    return t.replace('&', "&&");
+}
+} // namespace
+
+QStringList TfrmMain::RecentFiles() const {
+    QStringList out;
+    for (const std::string& s : ReadRecent(IniFile(ConfigIniPath()))) out << QString::fromStdString(s);
+    return out;
+}
+
+void TfrmMain::AddRecentFile(const QString& path) {
+    IniFile ini(ConfigIniPath());
+    std::vector<std::string> list = ReadRecent(ini);
+    if (!RecentListAdd(list, path.toStdString())) return;
+    WriteRecent(ini, list);
+    ini.Save();
+}
+
+void TfrmMain::RemoveRecentFile(const QString& path) {
+    IniFile ini(ConfigIniPath());
+    std::vector<std::string> list = ReadRecent(ini);
+    if (!RecentListRemove(list, path.toStdString())) return;
+    WriteRecent(ini, list);
+    ini.Save();
+}
+
+void TfrmMain::LoadRecentFiles() {
+    IniFile ini(ConfigIniPath());
+    std::vector<std::string> list = ReadRecent(ini);
+    muNearOpenList_->menuAction()->setEnabled(!list.empty());
+    if (list.empty()) return;
+    bool blanked = false;
+    for (size_t i = 0; i < pmNearFile_.size(); ++i) {
+        QAction* item = pmNearFile_[i];
+        if (i >= list.size()) {
+            item->setVisible(false);
+            continue;
+        }
+        if (!list[i].empty() && !IsReadableFile(list[i])) {
+            // A library that has gone keeps its place as a blank entry.
+            list[i].clear();
+            ini.WriteString(kRecentSection, RecentKey(i), "");
+            blanked = true;
+        }
+        const QString path = QString::fromStdString(list[i]);
+        item->setData(path);
+        item->setText(MenuText(path));
+        item->setVisible(!path.isEmpty());
+    }
+    if (blanked) ini.Save();
+}
+
+void TfrmMain::pmNearFile1Click() {
+    auto* item = qobject_cast<QAction*>(sender());
+    if (!item) return;
+    const QString path = item->data().toString();
+    Guarded([&] {
+        if (IsReadableFile(path.toStdString())) {
+            OpenProject(path);
+        } else {
+            RemoveRecentFile(path);
+            LoadRecentFiles();
+        }
+    });
+}
+
+void TfrmMain::LoadSettings() {
+    Action("muShowColorPanel")->setChecked(ReadSetupBool("ShowColorPanel"));
+    Action("pmOpenLastProject")->setChecked(ReadSetupBool("AutoLoadLast"));
+}
+
+void TfrmMain::SaveLastFile() {
+    IniFile ini(ConfigIniPath());
+    ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
+    ini.Save();
+}
+
+void TfrmMain::pmOpenLastProjectClick() {
+    // The action has toggled its own check mark already.
+    Guarded([this] {
+        IniFile ini(ConfigIniPath());
+        ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
+        ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
+        ini.Save();
+    });
+}
+
+void TfrmMain::AutoLoadLastProject() {
+    if (!ReadSetupBool("AutoLoadLast")) return;
+    const std::string last = IniFile(ConfigIniPath()).ReadString(kSetup, "lastfile", "");
+    if (!last.empty()) OpenProject(QString::fromStdString(last));
+}
+
+} // namespace tav

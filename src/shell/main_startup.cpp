@@ -1,0 +1,106 @@
+// TfrmMain: the first show, files named on the command line, handed over by
+// a later start, or dropped on the window, and drawing the user's attention.
+#include "shell/main.h"
+
+#include "core/app/open_rules.h"
+#include "core/base/errors.h"
+#include "core/platform/file_types.h"
+#include "core/base/ui.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QShowEvent>
+#include <QUrl>
+
+namespace tav {
+
+void TfrmMain::Guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ShowMsg(e.what(), kAppTitle, MB_STOP);
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_ || event->spontaneous()) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    Guarded([this] {
+        LoadRecentFiles();
+        LoadSettings();
+        OpenFileByExtension(startupFile_, true);
+        if (!IsFileTypeRegistered(".mvk")) N24Click();
+    });
+}
+
+void TfrmMain::OpenFileByExtension(const QString& path, bool autoLoad) {
+    const OpenTargets targets = ClassifyOpenPath(path.toStdString());
+    if (!targets.library.empty())
+        OpenProject(QString::fromStdString(targets.library));
+    else if (autoLoad)
+        AutoLoadLastProject();
+    if (!targets.jacquard.empty()) OpenJacquardFile(QString::fromStdString(targets.jacquard));
+}
+
+void TfrmMain::OpenJacquardFile(const QString& path) {
+    emit JacquardFileRequested(path);
+}
+
+void TfrmMain::WMActivateInstance(const QString& path) {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (path.isEmpty()) return;
+    Guarded([&] { OpenFileByExtension(path, false); });
+    FlashApplication(true);
+}
+
+void TfrmMain::FlashApplication(bool start) {
+    if (start) {
+        if (!isVisible()) show();
+        if (isMinimized()) showNormal();
+        // Four flashes of a quarter second each, on and off.
+        QApplication::alert(this, 4 * 2 * 250);
+    }
+    flashing_ = start;
+}
+
+// ---- Dropped files --------------------------------------------------------------
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+void TfrmMain::DropFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        // One file's failure does not stop the rest of the drop.
+        Guarded([&] {
+            const std::string p = path.toStdString();
+            // No WAC reader is built yet, so no file passes the WAC test.
+            switch (ClassifyDrop(p, nullptr)) {
+            case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
+            case DropAction::ImportPicture: emit PictureImportRequested(path); break;
+            case DropAction::ImportWac:
+            case DropAction::Skip: break;
+            }
+        });
+    }
+}
+
+} // namespace tav

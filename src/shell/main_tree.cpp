@@ -1,0 +1,301 @@
+// TfrmMain: the library tree. The root is named after the library file;
+// under it "图形" lists the top-level classes and the patterns of no class,
+// and "回收站" the patterns in the recycle bin. A class is filled from the
+// library when it is first expanded. Every rebuild drops the whole tree, so
+// other windows remember picture ids, never nodes.
+#include "shell/main.h"
+
+#include "core/app/class_tree.h"
+#include "core/app/open_rules.h"
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "shell/input_string.h"
+#include "shell/library_tree_model.h"
+
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeView>
+
+#include <map>
+
+namespace tav {
+
+namespace {
+QString Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
+
+// Every pattern that deleting the class deletes: its own, recycle bin
+// included.
+std::vector<int> PatternsOfClass(int classId) {
+    std::vector<int> ids;
+    for (const LibPicture& p : DM.ListPictures(classId)) ids.push_back(p.id);
+    for (const LibPicture& p : DM.ListRecycleBin())
+        if (p.classId == classId) ids.push_back(p.id);
+    return ids;
+}
+} // namespace
+
+void TfrmMain::BuildTree() {
+    treeModel_ = new LibraryTreeModel(this);
+    treeView1_->setModel(treeModel_);
+    treeView1_->setDragEnabled(true);
+    treeView1_->setAcceptDrops(true);
+    treeView1_->setDropIndicatorShown(true);
+    treeView1_->setDragDropMode(QAbstractItemView::DragDrop);
+    treeView1_->setDefaultDropAction(Qt::MoveAction);
+    // Drops land on a node, never between two.
+    treeView1_->setDragDropOverwriteMode(true);
+    treeView1_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    treeView1_->setMouseTracking(true);
+
+    treeModel_->fetcher = [this](const QModelIndex& node) {
+        if (const TLibNodeData* rec = treeModel_->Record(node))
+            Guarded([&] { LoadClassChildren(node, rec->Id); });
+    };
+    treeModel_->renameHandler = [this](const QModelIndex& node, const QString& text) {
+        return TreeView1Edited(node, text);
+    };
+    treeModel_->canDrop = [this](const TLibNodeData& dragged, const QModelIndex& target) {
+        return TreeView1DragOver(dragged, target);
+    };
+    treeModel_->dropHandler = [this](const TLibNodeData& dragged, const QModelIndex& target) {
+        TreeView1DragDrop(dragged, target);
+    };
+    connect(treeView1_, &QTreeView::expanded, this, [this](const QModelIndex& node) {
+        if (treeModel_->canFetchMore(node)) treeModel_->fetchMore(node);
+    });
+
+    auto* popup = new QMenu(this);
+    popup->setObjectName("PopupMenu1");
+    struct Item { const char* name; const char* caption; void (TfrmMain::*handler)(); };
+    const Item items[] = {
+        {"N21", "刷新列表", &TfrmMain::N21Click},
+        {"L1", "增加分类(&L)", &TfrmMain::L1Click},
+        {"pmRemove", "删除(&D)", &TfrmMain::pmRemoveClick},
+        {"pmRename", "重命名(&R)", &TfrmMain::pmRenameClick},
+    };
+    for (const Item& it : items) {
+        QAction* a = popup->addAction(QString::fromUtf8(it.caption));
+        a->setObjectName(it.name);
+        connect(a, &QAction::triggered, this, it.handler);
+    }
+    treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeView1_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
+        popup->popup(treeView1_->viewport()->mapToGlobal(pos));
+    });
+    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), treeView1_);
+    del->setContext(Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
+}
+
+// ---- Building ------------------------------------------------------------------------
+
+void TfrmMain::RefreshTree() {
+    treeModel_->Clear();
+    if (!DM.IsProjectOpen()) return;
+    const QString caption = QString::fromStdString(LibraryRootCaption(projectFile_.toStdString()));
+    const QModelIndex root = treeModel_->AddNode({}, caption, nullptr, 0, 0);
+    const QModelIndex graph = treeModel_->AddNode(root, QString::fromUtf8("图形"), nullptr, 3, 3);
+    LoadClassChildren(graph, -1);
+    treeView1_->expand(graph);
+    treeView1_->expand(root);
+
+    const auto bin = DM.ListRecycleBin();
+    const int binImage = bin.empty() ? 7 : 8;
+    const QModelIndex binNode = treeModel_->AddNode(root, QString::fromUtf8("回收站"), nullptr, binImage, binImage);
+    for (const auto& p : bin) {
+        const TLibNodeData rec{p.id, -1, kNodePattern};
+        treeModel_->AddNode(binNode, Trimmed(p.name), &rec, 4, 4);
+    }
+}
+
+void TfrmMain::LoadClassChildren(const QModelIndex& node, int classId) {
+    for (const auto& c : DM.ListClasses(classId)) {
+        const TLibNodeData rec{c.id, classId, kNodeClass};
+        treeModel_->AddNode(node, Trimmed(c.name), &rec, 1, 1);
+    }
+    for (const auto& p : DM.ListPictures(classId))
+        treeModel_->AddPatternNode(node, Trimmed(p.name), p.id, classId);
+}
+
+void TfrmMain::RefreshTreeLater() {
+    // The view may still be inside an edit or a drop on a node of the old
+    // tree; rebuild once it is done with it.
+    QTimer::singleShot(0, this, [this] { Guarded([this] { RefreshTree(); }); });
+}
+
+QModelIndex TfrmMain::AddPictureNode(int pictureId) {
+    const QModelIndex cls = GetClassNode(SelectedNode());
+    if (!cls.isValid()) return {};
+    if (treeModel_->canFetchMore(cls)) treeModel_->fetchMore(cls);
+    treeView1_->expand(cls);
+    const auto row = DM.FindPicture(pictureId);
+    if (!row) return {};
+    QModelIndex pattern;
+    for (int i = 0; i < treeModel_->rowCount(cls); ++i) {
+        const QModelIndex child = treeModel_->index(i, 0, cls);
+        const TLibNodeData* rec = treeModel_->Record(child);
+        if (rec && rec->Kind == kNodePattern && rec->Id == pictureId) pattern = child;
+    }
+    if (!pattern.isValid()) pattern = treeModel_->AddPatternNode(cls, Trimmed(row->name), pictureId, GetClassId(cls));
+    const QModelIndex params = treeModel_->index(2, 0, pattern);
+    treeView1_->setCurrentIndex(params);
+    return params;
+}
+
+// ---- Look-ups --------------------------------------------------------------------------
+
+QModelIndex TfrmMain::SelectedNode() const { return treeView1_->currentIndex(); }
+
+QModelIndex TfrmMain::GraphRoot() const {
+    return treeModel_->index(0, 0, treeModel_->index(0, 0));
+}
+
+QModelIndex TfrmMain::GetClassNode(const QModelIndex& node) const {
+    const QModelIndex graph = GraphRoot();
+    for (QModelIndex n = node; n.isValid() && n != graph; n = n.parent()) {
+        const TLibNodeData* rec = treeModel_->Record(n);
+        if (rec && rec->Kind == kNodeClass) return n;
+    }
+    return graph;
+}
+
+int TfrmMain::GetClassId(const QModelIndex& node) const {
+    if (!GraphRoot().isValid()) return 0;
+    const TLibNodeData* rec = treeModel_->Record(GetClassNode(node));
+    return rec ? rec->Id : -1;
+}
+
+bool TfrmMain::GetSelectedPicture(int& pictureId, int& face) const {
+    const TLibNodeData* rec = treeModel_->Record(SelectedNode());
+    if (!rec || rec->Id == 0) return false;
+    switch (rec->Kind) {
+    case kNodePattern:
+    case kNodeFront: face = 0; break;
+    case kNodeBack: face = 1; break;
+    default: return false;
+    }
+    pictureId = rec->Id;
+    return true;
+}
+
+QModelIndex TfrmMain::SelectPictureNode(int pictureId) {
+    const QModelIndex node = treeModel_->FindNode(kNodePattern, pictureId);
+    if (node.isValid()) treeView1_->setCurrentIndex(node);
+    return node;
+}
+
+void TfrmMain::ExpandPatternNode(int pictureId, bool select) {
+    const QModelIndex node = treeModel_->FindNode(kNodePattern, pictureId);
+    if (!node.isValid()) return;
+    treeView1_->expandRecursively(node);
+    if (select) treeView1_->setCurrentIndex(node);
+}
+
+void TfrmMain::CollapsePatternNode(int pictureId) {
+    const QModelIndex node = treeModel_->FindNode(kNodePattern, pictureId);
+    if (!node.isValid()) return;
+    for (int i = 0; i < treeModel_->rowCount(node); ++i) treeView1_->collapse(treeModel_->index(i, 0, node));
+    treeView1_->collapse(node);
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void TfrmMain::N21Click() {
+    Guarded([this] { RefreshTree(); });
+}
+
+bool TfrmMain::AddClassNamed(const QString& name) {
+    if (name.trimmed().isEmpty()) return false;
+    const bool ok = DM.AddClass(GetClassId(SelectedNode()), name.toStdString());
+    RefreshTree();
+    return ok;
+}
+
+void TfrmMain::L1Click() {
+    const QString name = ShowInputString(this, QString::fromUtf8("输入分类名称"), QString());
+    Guarded([&] { AddClassNamed(name); });
+}
+
+bool TfrmMain::RenameSelected(const QString& name) {
+    const TLibNodeData* rec = treeModel_->Record(SelectedNode());
+    if (!rec || name.trimmed().isEmpty()) return false;
+    bool ok = false;
+    if (rec->Kind == kNodeClass) ok = DM.RenameClass(rec->Id, name.toStdString());
+    else if (rec->Kind == kNodePattern) ok = DM.RenamePicture(rec->Id, name.toStdString());
+    RefreshTree();
+    return ok;
+}
+
+void TfrmMain::pmRenameClick() {
+    const QModelIndex node = SelectedNode();
+    if (!treeModel_->Record(node)) return;
+    const QString name = ShowInputString(this, QString::fromUtf8("输入新的名字"), treeModel_->Caption(node));
+    Guarded([&] { RenameSelected(name); });
+}
+
+bool TfrmMain::TreeView1Edited(const QModelIndex& node, const QString& text) {
+    const TLibNodeData* rec = treeModel_->Record(node);
+    if (!rec || text.trimmed().isEmpty()) return false;
+    bool ok = false;
+    Guarded([&] {
+        if (rec->Kind == kNodeClass) ok = DM.RenameClass(rec->Id, text.toStdString());
+        else if (rec->Kind == kNodePattern) ok = DM.RenamePicture(rec->Id, text.toStdString());
+    });
+    if (ok) RefreshTreeLater();
+    return ok;
+}
+
+void TfrmMain::RemoveSelected() {
+    const QModelIndex node = SelectedNode();
+    const TLibNodeData* found = treeModel_->Record(node);
+    if (!found) return;
+    const TLibNodeData rec = *found;
+    if (rec.Kind == kNodePattern) {
+        if (ShowMsg("确定要删除选中的图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return;
+        if (!CloseEditorsOf({rec.Id})) return;
+        DM.DeletePicture(rec.Id);
+    } else if (rec.Kind == kNodeClass) {
+        if (ShowMsg("确定要删除当前分类及其分类下的所有图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO)
+            return;
+        if (!CloseEditorsOf(PatternsOfClass(rec.Id))) return;
+        DM.DeleteClass(rec.Id);
+    } else {
+        return;
+    }
+    treeModel_->RemoveNode(node);
+}
+
+void TfrmMain::pmRemoveClick() {
+    Guarded([this] { RemoveSelected(); });
+}
+
+// ---- Drag and drop ------------------------------------------------------------------------
+
+bool TfrmMain::TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const {
+    const TLibNodeData* to = treeModel_->Record(target);
+    if (!to || to->Kind != kNodeClass) return false;
+    if (dragged.Kind == kNodePattern) return true;
+    if (dragged.Kind != kNodeClass) return false;
+    // The target's chain of classes up to the top, as the tree shows it.
+    std::map<int, int> parentOf;
+    for (QModelIndex n = target; n.isValid(); n = n.parent())
+        if (const TLibNodeData* r = treeModel_->Record(n); r && r->Kind == kNodeClass) parentOf[r->Id] = r->OwnerId;
+    return !IsSelfOrDescendant(dragged.Id, to->Id, [&](int id) {
+        const auto it = parentOf.find(id);
+        return it == parentOf.end() ? -1 : it->second;
+    });
+}
+
+void TfrmMain::TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target) {
+    if (!TreeView1DragOver(dragged, target)) return;
+    const int to = GetClassId(target);
+    if (to == dragged.OwnerId) return;
+    Guarded([&] {
+        if (dragged.Kind == kNodeClass) DM.MoveClass(dragged.Id, to);
+        else DM.MovePicture(dragged.Id, to);
+    });
+    RefreshTreeLater();
+}
+
+} // namespace tav

@@ -1,0 +1,206 @@
+// The library lifecycle of the main window: open, new, save-as, close,
+// temporary libraries, and child windows that refuse to close.
+#include "shell_test.h"
+
+#include "core/base/ini_file.h"
+#include "core/platform/paths.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <filesystem>
+#include <fstream>
+#include <sqlite3.h>
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child window that keeps unsaved work: it refuses to close while dirty.
+class StubbornChild : public QWidget {
+public:
+    bool dirty = true;
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (dirty) e->ignore();
+        else e->accept();
+    }
+};
+
+class MainLibrary : public test::ShellTest {
+protected:
+    QString Make(const char* name, const char* className) {
+        const std::string p = dir.file(name);
+        test::LibraryMaker(p).AddClass(-1, className);
+        return QString::fromStdString(p);
+    }
+    QStringList TopLevel() { return Children(w.TreeModel(), w.GraphRoot()); }
+    StubbornChild* AddChild() {
+        auto* child = new StubbornChild;
+        QMdiSubWindow* sub = w.MdiArea()->addSubWindow(child);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        return child;
+    }
+    std::string LastFile() { return IniFile(ConfigIniPath()).ReadString("setup", "lastfile", ""); }
+
+    TfrmMain w;
+};
+
+TEST_F(MainLibrary, OpenRecordsLastFileAndRecentListAndBuildsTheTree) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    EXPECT_EQ(w.ProjectFile(), a);
+    EXPECT_EQ(LastFile(), a.toStdString());
+    EXPECT_EQ(w.RecentFiles(), QStringList{a});
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+
+    // A missing file leaves the open library open and the tree as it was.
+    EXPECT_FALSE(w.OpenProject(QString::fromStdString(dir.file("none.mvd"))));
+    EXPECT_TRUE(DM.IsProjectOpen());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+    EXPECT_TRUE(test::Ui().shown.empty());
+
+    // A file that is no library: the data module says so and none is open.
+    std::ofstream(dir.file("junk.mvd")) << "not a library";
+    EXPECT_FALSE(w.OpenProject(QString::fromStdString(dir.file("junk.mvd"))));
+    EXPECT_FALSE(DM.IsProjectOpen());
+    EXPECT_EQ(w.TreeModel()->rowCount(), 0);
+    EXPECT_EQ(w.ProjectFile(), a);
+}
+
+TEST_F(MainLibrary, SwitchIsAbandonedWhileAChildRefusesToClose) {
+    const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
+    ASSERT_TRUE(w.OpenProject(a));
+    StubbornChild* child = AddChild();
+    EXPECT_FALSE(w.OpenProject(b));
+    EXPECT_FALSE(w.CloseProject());
+    EXPECT_FALSE(w.SaveProjectAs(QString::fromStdString(dir.file("c.mvd"))));
+    EXPECT_FALSE(fs::exists(dir.file("c.mvd")));
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+
+    child->dirty = false;
+    EXPECT_TRUE(w.OpenProject(b));
+    EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassB"});
+}
+
+TEST_F(MainLibrary, ExitWaitsForEveryChildToAgree) {
+    w.show();
+    StubbornChild* child = AddChild();
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    child->dirty = false;
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainLibrary, NewLibraryIsTheTemplateAndEntersTheRecentListOnly) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    const QString n = QString::fromStdString(dir.file("new.mvd"));
+    ASSERT_TRUE(w.NewProject(n));
+    EXPECT_EQ(DM.ProjectFile(), n.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{});
+    EXPECT_EQ(w.RecentFiles(), (QStringList{n, a}));
+    EXPECT_EQ(LastFile(), a.toStdString());  // not the last library until opened
+}
+
+TEST_F(MainLibrary, NewLibraryOverTheOpenOneAsksAndClosesItFirst) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    test::Ui().answer(ID_NO);
+    EXPECT_FALSE(w.NewProject(a));
+    EXPECT_EQ(test::Ui().shown[0].text, "目标文件已经存在!是否覆盖源文件?");
+    EXPECT_EQ(test::Ui().shown[1].text, "无法创建工程文件!");
+    EXPECT_EQ(test::Ui().shown[1].caption, kCaptionWarning);
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+
+    test::Ui().reset();
+    ASSERT_TRUE(w.NewProject(a));  // Yes: replaced by the template
+    EXPECT_EQ(TopLevel(), QStringList{});
+    EXPECT_TRUE(DM.ListClasses(-1).empty());
+}
+
+TEST_F(MainLibrary, NewLibraryWithoutTemplateSaysSo) {
+    SetProgramDir(dir.path());  // no template there
+    EXPECT_FALSE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    EXPECT_EQ(test::Ui().last().text, "无法创建工程文件!");
+    EXPECT_FALSE(fs::exists(dir.file("n.mvd")));
+}
+
+TEST_F(MainLibrary, SaveAsCopiesAndOpensTheCopy) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(DM.AddClass(-1, "Added"));
+    const QString copy = QString::fromStdString(dir.file("copy.mvd"));
+    ASSERT_TRUE(w.SaveProjectAs(copy));
+    EXPECT_EQ(DM.ProjectFile(), copy.toStdString());
+    EXPECT_EQ(TopLevel(), (QStringList{"ClassA", "Added"}));
+    EXPECT_EQ(w.RecentFiles(), (QStringList{copy, a}));
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(MainLibrary, SaveAsNeverReplacesAnotherLibraryWithoutAsking) {
+    const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
+    ASSERT_TRUE(w.OpenProject(a));
+    test::Ui().answer(ID_NO);
+    EXPECT_FALSE(w.SaveProjectAs(b));
+    EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖源文件?");
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    w.CloseProject();
+    ASSERT_TRUE(w.OpenProject(b));
+    EXPECT_EQ(TopLevel(), QStringList{"ClassB"});  // untouched
+
+    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.SaveProjectAs(b));  // Yes
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+}
+
+TEST_F(MainLibrary, SaveAsOntoItselfCopiesNothingAndReopens) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    const auto before = fs::last_write_time(a.toStdString());
+    ASSERT_TRUE(w.SaveProjectAs(QString::fromStdString(dir.path() + "/./a.mvd")));
+    EXPECT_TRUE(test::Ui().shown.empty());
+    EXPECT_EQ(fs::last_write_time(a.toStdString()), before);
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+}
+
+TEST_F(MainLibrary, FailedSaveAsSaysSoAndKeepsTheOriginalOpen) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    EXPECT_FALSE(w.SaveProjectAs(QString::fromStdString(dir.file("no/such/folder/c.mvd"))));
+    EXPECT_EQ(test::Ui().last().caption, kCaptionWarning);
+    EXPECT_EQ(test::Ui().last().text.rfind("无法复制图库文件!", 0), 0u);
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+}
+
+TEST_F(MainLibrary, SaveAsAfterCloseCopiesTheClosedLibrary) {
+    const QString a = Make("a.mvd", "ClassA");
+    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.CloseProject());
+    const QString copy = QString::fromStdString(dir.file("copy.mvd"));
+    ASSERT_TRUE(w.SaveProjectAs(copy));
+    EXPECT_EQ(DM.ProjectFile(), copy.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+}
+
+TEST_F(MainLibrary, TemporaryLibrariesGoToTheDataFolderWithTheFirstFreeNumber) {
+    fs::create_directories(DataDir());
+    std::ofstream(DataDir() + "/Tavrin$0.mvd") << "x";
+    std::ofstream(DataDir() + "/Tavrin$1.mvd") << "x";
+    ASSERT_TRUE(w.EnsureProjectOpen());
+    const std::string expected = DataDir() + "/Tavrin$2.mvd";
+    EXPECT_EQ(DM.ProjectFile(), expected);
+    EXPECT_EQ(LastFile(), expected);
+    EXPECT_EQ(w.RecentFiles().value(0).toStdString(), expected);
+    EXPECT_TRUE(w.EnsureProjectOpen());  // already open: nothing new
+    EXPECT_FALSE(fs::exists(DataDir() + "/Tavrin$3.mvd"));
+}
+
+} // namespace
+} // namespace tav

@@ -1,0 +1,44 @@
+// The update check's answers when no server is set, the address is not
+// https, or the server cannot be reached.
+#include "shell_test.h"
+
+#include "core/base/ini_file.h"
+#include "core/platform/paths.h"
+
+namespace tav {
+namespace {
+
+class MainUpdate : public test::ShellTest {
+protected:
+    void Server(const std::string& address) {
+        IniFile ini(ConfigIniPath());
+        ini.WriteString("setup", "UpdateServer", address);
+        ini.Save();
+    }
+    TfrmMain w;
+};
+
+TEST_F(MainUpdate, NoServerSetSaysSo) {
+    w.muUpdateClick();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "没有设置升级服务器地址!");
+    EXPECT_EQ(test::Ui().last().flags, MB_INFORMATION);
+}
+
+TEST_F(MainUpdate, PlainHttpIsRefused) {
+    Server("http://127.0.0.1:1");
+    w.muUpdateClick();
+    EXPECT_EQ(test::Ui().last().text, "升级服务器地址必须以 https:// 开头!");
+}
+
+TEST_F(MainUpdate, UnreachableServerIsAFailureNotTheLatestVersion) {
+    // Nothing listens on port 1 of the loopback address.
+    Server("https://127.0.0.1:1");
+    w.muUpdateClick();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.rfind("无法连接到更新服务器!", 0), 0u) << test::Ui().last().text;
+    EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);
+}
+
+} // namespace
+} // namespace tav

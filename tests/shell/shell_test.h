@@ -1,0 +1,57 @@
+#pragma once
+// The base of the main window's tests: the XDG folders point at temporary
+// ones, the scripted message box starts empty, and the library that a test
+// opened is closed afterwards.
+
+#include "core/library/tdm.h"
+#include "library_maker.h"
+#include "shell/library_tree_model.h"
+#include "shell/main.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+
+#include <QApplication>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const QString& s : l) *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
+QT_END_NAMESPACE
+
+namespace tav::test {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { Ui().reset(); }
+    void TearDown() override {
+        DM.CloseProject();
+        Ui().reset();
+    }
+    // Lets queued work (a rebuild after an edit or a drop) run.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // The captions of the children of node, in order.
+    static QStringList Children(const LibraryTreeModel* m, const QModelIndex& node) {
+        QStringList out;
+        for (int i = 0; i < m->rowCount(node); ++i) out << m->Caption(m->index(i, 0, node));
+        return out;
+    }
+    // The child of node with that caption (invalid when none).
+    static QModelIndex Child(const LibraryTreeModel* m, const QModelIndex& node, const QString& caption) {
+        for (int i = 0; i < m->rowCount(node); ++i)
+            if (m->Caption(m->index(i, 0, node)) == caption) return m->index(i, 0, node);
+        return {};
+    }
+
+    UseTempXdg xdg;
+    TempDir dir;
+};
+
+} // namespace tav::test
