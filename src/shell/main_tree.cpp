@@ -5,7 +5,7 @@
 // other windows remember picture ids, never nodes.
 #include "shell/main.h"
 
-#include "core/app/class_tree.h"
+#include "core/library/class_tree.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
