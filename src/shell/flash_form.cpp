@@ -57,7 +57,11 @@ FaceWindow::FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTo
     lbNotice_->setStyleSheet("background: transparent;");
 
     try {
-        imgFace_->setPixmap(QPixmap::fromImage(BitmapToImage(LoadJpegResource("FLASH_IMAGE"))));
+        // The window takes the picture's size.
+        const QPixmap picture = QPixmap::fromImage(BitmapToImage(LoadJpegResource("FLASH_IMAGE")));
+        imgFace_->setPixmap(picture);
+        imgFace_->resize(picture.size());
+        setFixedSize(picture.size());
     } catch (const std::exception& e) {
         // The window opens without its picture.
         ShowMsg(e.what(), kAppTitle, MB_STOP);

@@ -13,6 +13,7 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
+#include "editor/edit_graph.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tav {
@@ -204,9 +206,13 @@ void TfrmMain::N25Click() {
 
 namespace tav {
 
-bool TfrmMain::CloseEditorsOf(const std::vector<int>&) {
-    // The pattern editor is the only window of a pattern; none is built
-    // into the program yet.
+bool TfrmMain::CloseEditorsOf(const std::vector<int>& pictureIds) {
+    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
+        const auto* editor = qobject_cast<TfrmEditGraph*>(w->widget());
+        if (!editor || std::find(pictureIds.begin(), pictureIds.end(), editor->GetPictureId()) == pictureIds.end())
+            continue;
+        if (!w->close()) return false;
+    }
     return true;
 }
 

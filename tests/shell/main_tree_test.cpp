@@ -2,9 +2,12 @@
 #include "shell_test.h"
 
 #include "core/library/tdm.h"
+#include "editor/edit_graph.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTimer>
 #include <memory>
@@ -249,6 +252,31 @@ TEST_F(MainTree, DeletePatternAndNothingForOtherNodes) {
     EXPECT_EQ(test::Ui().last().text, "确定要删除选中的图形吗?");
     EXPECT_FALSE(DM.FindPicture(f.p0));
     EXPECT_EQ(Kids(graph()), (QStringList{"A", "C"}));
+}
+
+TEST_F(MainTree, DeletingPatternsClosesTheirEditorsOfBothFaces) {
+    Bitmap pic = Bitmap::create(3, 2, PixelFormat::pf8bit);
+    ASSERT_EQ(DM.SavePicture(-1, f.p0, false, "", &pic), f.p0);
+    ASSERT_EQ(DM.SavePicture(-1, f.a1, false, "", &pic), f.a1);
+    ASSERT_TRUE(OpenPatternEditor(&w, f.p0, 0, &pic, false));
+    ASSERT_TRUE(OpenPatternEditor(&w, f.p0, 1, &pic, false));
+    ASSERT_TRUE(OpenPatternEditor(&w, f.a1, 0, &pic, false));
+    auto openIds = [&] {
+        std::vector<int> ids;
+        for (QMdiSubWindow* sub : w.MdiArea()->subWindowList())
+            if (auto* ed = qobject_cast<TfrmEditGraph*>(sub->widget())) ids.push_back(ed->GetPictureId());
+        return ids;
+    };
+    w.TreeView()->setCurrentIndex(Node(graph(), "p0"));
+    w.pmRemoveClick();
+    test::ShellTest::Settle();
+    EXPECT_EQ(openIds(), std::vector<int>{f.a1});
+
+    // Deleting class A closes the editor of its pattern a1.
+    w.TreeView()->setCurrentIndex(Node(graph(), "A"));
+    w.pmRemoveClick();
+    test::ShellTest::Settle();
+    EXPECT_TRUE(openIds().empty());
 }
 
 TEST_F(MainTree, EditorFrameExpandsAndCollapsesPatternNodes) {
