@@ -37,7 +37,7 @@ void SetCenteredItem(QTableWidget* grid, int row, int col, const QString& text, 
 }
 
 void ShowCoreError(const std::exception& e) {
-    ShowMsg(e.what(), kAppTitle, MB_OK_);
+    ShowMsg(e.what(), kAppTitle, MB_STOP);
 }
 
 } // namespace tav

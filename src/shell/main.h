@@ -38,6 +38,8 @@ class QTreeView;
 
 namespace tav {
 
+class TfrmEditGraph;
+
 class IniFile;
 class LibraryTreeModel;
 
@@ -129,6 +131,8 @@ public:
     QModelIndex GetClassNode(const QModelIndex& node) const;
     int GetClassId(const QModelIndex& node) const;
     bool GetSelectedPicture(int& pictureId, int& face) const;
+    // The open pattern editor of a pattern's face (0 front, 1 back), if any.
+    TfrmEditGraph* FindEditor(int pictureId, int face) const;
     QModelIndex SelectPictureNode(int pictureId);
     QModelIndex GraphRoot() const;
     // Adds a class named name under the selected node's class.
@@ -166,6 +170,10 @@ public slots:
     void L1Click();
     void pmRemoveClick();
     void pmRenameClick();
+    // The output settings of the selected pattern ("导出设置(&S)").
+    void N12Click();
+    // The export window of a pattern ("分解图形", tool button "导出分解图").
+    void pmExportClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

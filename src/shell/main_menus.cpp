@@ -62,6 +62,8 @@ void TfrmMain::BuildMenus() {
             {"muClose", "关闭图库", "", &TfrmMain::muCloseClick, kNone},
             {"muAllClose", "全部关闭", "", &TfrmMain::muAllCloseClick, kNone},
             kSeparator,
+            {"N23", "分解图形", "", &TfrmMain::pmExportClick, kNone},
+            kSeparator,
             {"muExit", "退出(&X)", "", &TfrmMain::muExitClick, kNone},
         }},
         {"E1", "编辑(&E)", {
@@ -141,6 +143,7 @@ void TfrmMain::BuildToolBar() {
         {1, "btNewProject", "新建图库", QStyle::SP_FileDialogNewFolder, &TfrmMain::muNewProjectClick},
         {1, "tbOpenProject", "打开图库", QStyle::SP_DialogOpenButton, &TfrmMain::muOpenProjectClick},
         {3, "tbDelete", "删除花形", QStyle::SP_TrashIcon, &TfrmMain::pmRemoveClick},
+        {4, "tbExportFile", "导出分解图", QStyle::SP_DialogSaveButton, &TfrmMain::pmExportClick},
         {6, "AdvToolBarButton17", "帮助", QStyle::SP_MessageBoxQuestion, &TfrmMain::muAboutClick},
         {7, "AdvToolBarButton16", "关闭当前窗口", QStyle::SP_TitleBarCloseButton,
          &TfrmMain::WindowClose1Execute},

@@ -49,10 +49,6 @@ void TfrmMain::OpenFileByExtension(const QString& path, bool autoLoad) {
     if (!targets.jacquard.empty()) OpenJacquardFile(QString::fromStdString(targets.jacquard));
 }
 
-void TfrmMain::OpenJacquardFile(const QString& path) {
-    emit JacquardFileRequested(path);
-}
-
 void TfrmMain::WMActivateInstance(const QString& path) {
     if (isMinimized())
         showNormal();

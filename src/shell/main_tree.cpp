@@ -73,6 +73,8 @@ void TfrmMain::BuildTree() {
         {"L1", "增加分类(&L)", &TfrmMain::L1Click},
         {"pmRemove", "删除(&D)", &TfrmMain::pmRemoveClick},
         {"pmRename", "重命名(&R)", &TfrmMain::pmRenameClick},
+        {"N12", "导出设置(&S)", &TfrmMain::N12Click},
+        {"pmExport", "分解图形(&E)", &TfrmMain::pmExportClick},
     };
     for (const Item& it : items) {
         QAction* a = popup->addAction(QString::fromUtf8(it.caption));

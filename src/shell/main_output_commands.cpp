@@ -1,0 +1,62 @@
+// TfrmMain: the commands that open the machine-output windows: the output
+// settings of the selected pattern, its export window, and the stitch
+// editor for jacquard files from start-up, a later start or a drop.
+#include "shell/main.h"
+
+#include "core/app/lib_node.h"
+#include "core/base/ui.h"
+#include "editor/edit_graph.h"
+#include "output/export_doc.h"
+#include "output/export_setup.h"
+#include "output/mvk_edit.h"
+#include "shell/library_tree_model.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tav {
+
+TfrmEditGraph* TfrmMain::FindEditor(int pictureId, int face) const {
+    for (QMdiSubWindow* s : mdiArea_->subWindowList())
+        if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget()))
+            if (e->GetPictureId() == pictureId && e->GetSide() == face) return e;
+    return nullptr;
+}
+
+void TfrmMain::OpenJacquardFile(const QString& path) {
+    emit JacquardFileRequested(path);
+    OpenMvkEditor(*this, path);
+}
+
+void TfrmMain::N12Click() {
+    const TLibNodeData* rec = treeModel_->Record(SelectedNode());
+    if (!rec || rec->Kind != kNodePattern || rec->Id <= 0) return;
+    Guarded([&] { OpenExportSetup(*this, rec->Id); });
+}
+
+void TfrmMain::pmExportClick() {
+    int id = -1;
+    TfrmEditGraph* editor = nullptr;
+    // From the tool button, an active editor of a library pattern names the
+    // pattern, whichever face it shows.
+    const bool fromToolButton = sender() && sender()->objectName() == "tbExportFile";
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    auto* activeEditor = active ? qobject_cast<TfrmEditGraph*>(active->widget()) : nullptr;
+    if (fromToolButton && activeEditor && activeEditor->GetPictureId() != -1) {
+        id = activeEditor->GetPictureId();
+        editor = activeEditor;
+    } else {
+        int face = 0;
+        if (!GetSelectedPicture(id, face)) return;
+        editor = FindEditor(id, 0);
+    }
+    Guarded([&] {
+        if (editor && editor->IsModified() &&
+            ShowMsg("图形已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES)
+            editor->SavePattern();
+        OpenExportDoc(*this, id);
+    });
+}
+
+} // namespace tav

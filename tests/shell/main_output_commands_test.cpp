@@ -1,0 +1,93 @@
+// The main window's commands that open the machine-output windows.
+#include "shell_test.h"
+
+#include "core/machine/mvk_test_files.h"
+#include "editor/edit_graph.h"
+#include "output/export_doc.h"
+#include "output/export_setup.h"
+#include "output/mvk_edit.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tav {
+namespace {
+
+class OutputCommands : public test::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        const std::string path = dir.file("out.mvd");
+        std::filesystem::copy_file(TemplateLibraryPath(), path);
+        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        face = test::SmallPicture(30, 20, 5);
+        id = DM.SavePicture(-1, -1, false, "out", &face);
+        ASSERT_GT(id, 0);
+        w.RefreshTree();
+        ASSERT_TRUE(w.SelectPictureNode(id).isValid());
+    }
+    void TearDown() override {
+        for (int i = 0; i < 6; ++i) test::Ui().answer(ID_NO);
+        w.MdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+    }
+    template <class T> int Count() {
+        int n = 0;
+        for (QMdiSubWindow* s : w.MdiArea()->subWindowList())
+            if (qobject_cast<T*>(s->widget())) ++n;
+        return n;
+    }
+    void Trigger(const char* name) {
+        QAction* a = w.findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+
+    TfrmMain w;
+    Bitmap face;
+    int id = -1;
+};
+
+TEST_F(OutputCommands, TreeMenuOpensTheOutputSettingsOfThePattern) {
+    Trigger("N12");
+    ASSERT_EQ(Count<TfrmExportSetup>(), 1);
+    Trigger("N12"); // each call opens a new window
+    EXPECT_EQ(Count<TfrmExportSetup>(), 2);
+}
+
+TEST_F(OutputCommands, ExportFromEveryEntryOpensTheExportWindow) {
+    for (const char* name : {"pmExport", "N23", "tbExportFile"}) {
+        Trigger(name);
+        EXPECT_EQ(Count<TfrmExportDoc>(), 1) << name;
+        w.MdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(OutputCommands, ExportAsksAboutAModifiedFrontFaceEditorFirst) {
+    TfrmEditGraph* e = OpenPatternEditor(&w, id, 0, &face, false);
+    ASSERT_NE(e, nullptr);
+    e->SetModified(true);
+    ASSERT_TRUE(w.SelectPictureNode(id).isValid());
+    test::Ui().answer(ID_NO);
+    Trigger("pmExport");
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "图形已经被修改,是否保存?");
+    EXPECT_EQ(Count<TfrmExportDoc>(), 1);
+    EXPECT_TRUE(e->IsModified()); // No: the export goes on with the stored faces
+}
+
+TEST_F(OutputCommands, JacquardFilesOpenInTheStitchEditor) {
+    const std::string mvk = dir.file("a.mvk");
+    WriteFileAtomic(mvk, test::MakeFile({}));
+    w.OpenFileByExtension(QString::fromStdString(mvk), false);
+    ASSERT_EQ(Count<TfrmMvkEdit>(), 1);
+    w.DropFiles({QString::fromStdString(mvk)});
+    EXPECT_EQ(Count<TfrmMvkEdit>(), 2); // one window per opening
+}
+
+} // namespace
+} // namespace tav
