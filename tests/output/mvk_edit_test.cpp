@@ -146,6 +146,7 @@ TEST_F(StitchEditor, MissingFileIsReportedInTheErrorBox) {
     EXPECT_EQ(OpenMvkEditor(frame, dir.file("none.mvk").c_str()), nullptr);
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().caption, kAppTitle);
+    EXPECT_EQ(test::Ui().last().flags, MB_STOP);
 }
 
 TEST_F(StitchEditor, KeysZoomAndScrollTheFrontView) {
