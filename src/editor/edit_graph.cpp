@@ -26,7 +26,7 @@ namespace tav {
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 // The stop icon of the message routine.
-constexpr int kStopBox = 16;
+constexpr int kStopBox = MB_STOP;
 } // namespace
 
 template <class F>

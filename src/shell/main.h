@@ -38,10 +38,9 @@ class QTreeView;
 
 namespace tav {
 
-class TfrmEditGraph;
-
 class IniFile;
 class LibraryTreeModel;
+class TfrmEditGraph;
 
 class TfrmMain : public QMainWindow, public EditorFrame {
     Q_OBJECT
@@ -146,6 +145,15 @@ public:
     bool TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const;
     void TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target);
 
+    // ---- Pattern commands --------------------------------------------------
+    // Opens the face in a pattern editor, or brings its open editor to the
+    // front; "无法打开图形!" when the face cannot be loaded.
+    void OpenPattern(int pictureId, int face);
+    // Stores a new white pattern in the selected node's class, a library
+    // being made first when none is open; its id, or -1 (also for sizes
+    // outside the pattern limits, which are refused with a message).
+    int CreateBlankPicture(const QString& name, int height, int width);
+
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
     void JacquardFileRequested(const QString& path);
@@ -174,6 +182,13 @@ public slots:
     void N12Click();
     // The export window of a pattern ("分解图形", tool button "导出分解图").
     void pmExportClick();
+    // Pattern commands (main_pattern_commands.cpp).
+    void TreeView1DblClick();
+    void pmEditClick();
+    void muNewClick();
+    void muSaveAsCopyClick();
+    void muPasteAsNewClick();
+    void A3Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -206,6 +221,8 @@ private:
     void Guarded(const std::function<void()>& work);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
     QString AskLibraryPath(const QString& objectName, bool save);
+    // The face export's file dialog, offering fileName; empty when cancelled.
+    QString AskPicturePath(const QString& fileName);
     // Rebuilds the tree once the current event is done.
     void RefreshTreeLater();
     QModelIndex SelectedNode() const;

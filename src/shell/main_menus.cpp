@@ -58,15 +58,19 @@ void TfrmMain::BuildMenus() {
             {"muOpenProject", "打开图库", "", &TfrmMain::muOpenProjectClick, kNone},
             {"muNearOpenList", "最近图库", "", nullptr, kSubMenu | kDisabled},
             kSeparator,
+            {"muSaveAsCopy", "另存为副本", "", &TfrmMain::muSaveAsCopyClick, kNone},
             {"muSaveAs", "图库另存为..", "", &TfrmMain::muSaveAsClick, kNone},
             {"muClose", "关闭图库", "", &TfrmMain::muCloseClick, kNone},
             {"muAllClose", "全部关闭", "", &TfrmMain::muAllCloseClick, kNone},
+            kSeparator,
+            {"muNew", "新建图形", "", &TfrmMain::muNewClick, kNone},
             kSeparator,
             {"N23", "分解图形", "", &TfrmMain::pmExportClick, kNone},
             kSeparator,
             {"muExit", "退出(&X)", "", &TfrmMain::muExitClick, kNone},
         }},
         {"E1", "编辑(&E)", {
+            {"muPasteAsNew", "粘贴为新花型(&N)", "", &TfrmMain::muPasteAsNewClick, kNone},
             {"muRemove", "删除(&D)", "", &TfrmMain::pmRemoveClick, kNone},
         }},
         {"V1", "视图(&V)", {
@@ -142,6 +146,7 @@ void TfrmMain::BuildToolBar() {
     const ToolDef tools[] = {
         {1, "btNewProject", "新建图库", QStyle::SP_FileDialogNewFolder, &TfrmMain::muNewProjectClick},
         {1, "tbOpenProject", "打开图库", QStyle::SP_DialogOpenButton, &TfrmMain::muOpenProjectClick},
+        {3, "tbNewImage", "创建新花形", QStyle::SP_FileIcon, &TfrmMain::muNewClick},
         {3, "tbDelete", "删除花形", QStyle::SP_TrashIcon, &TfrmMain::pmRemoveClick},
         {4, "tbExportFile", "导出分解图", QStyle::SP_DialogSaveButton, &TfrmMain::pmExportClick},
         {6, "AdvToolBarButton17", "帮助", QStyle::SP_MessageBoxQuestion, &TfrmMain::muAboutClick},

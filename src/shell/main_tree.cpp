@@ -73,14 +73,18 @@ void TfrmMain::BuildTree() {
         {"L1", "增加分类(&L)", &TfrmMain::L1Click},
         {"pmRemove", "删除(&D)", &TfrmMain::pmRemoveClick},
         {"pmRename", "重命名(&R)", &TfrmMain::pmRenameClick},
+        {"pmEdit", "编辑(&E)", &TfrmMain::pmEditClick},
         {"N12", "导出设置(&S)", &TfrmMain::N12Click},
         {"pmExport", "分解图形(&E)", &TfrmMain::pmExportClick},
+        {"N7", "另存副本(&C)", &TfrmMain::muSaveAsCopyClick},
+        {"A3", "另存为图片(&A)..", &TfrmMain::A3Click},
     };
     for (const Item& it : items) {
         QAction* a = popup->addAction(QString::fromUtf8(it.caption));
         a->setObjectName(it.name);
         connect(a, &QAction::triggered, this, it.handler);
     }
+    connect(treeView1_, &QTreeView::doubleClicked, this, &TfrmMain::TreeView1DblClick);
     treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeView1_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
         popup->popup(treeView1_->viewport()->mapToGlobal(pos));

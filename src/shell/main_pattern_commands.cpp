@@ -1,0 +1,127 @@
+// The main window's commands on a library pattern as a whole: opening a
+// face in an editor, a new blank pattern, a copy, the clipboard's picture as
+// a new pattern, and a face saved as a BMP file.
+#include "shell/main.h"
+
+#include "core/app/pattern_commands.h"
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph.h"
+#include "shell/library_tree_model.h"
+#include "shell/new_graph.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTreeView>
+
+namespace tav {
+
+void TfrmMain::TreeView1DblClick() {
+    Guarded([this] {
+        const TLibNodeData* d = treeModel_->Record(treeView1_->currentIndex());
+        if (!d || d->Id == 0) return;
+        switch (d->Kind) {
+        case kNodePattern:
+        case kNodeFront: OpenPattern(d->Id, 0); break;
+        case kNodeBack: OpenPattern(d->Id, 1); break;
+        default: break; // classes expand themselves; the rest opens elsewhere
+        }
+    });
+}
+
+void TfrmMain::pmEditClick() { TreeView1DblClick(); }
+
+void TfrmMain::OpenPattern(int pictureId, int face) {
+    if (pictureId <= 0) return;
+    if (TfrmEditGraph* ed = FindEditor(pictureId, face)) {
+        mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ed->parentWidget()));
+        return;
+    }
+    Bitmap b;
+    bool loaded = DM.LoadFace(pictureId, face == 1, b);
+    // A back face never stored opens blank, of the front face's size.
+    if (!loaded && face == 1) loaded = DM.LoadBlankFace(pictureId, b);
+    if (!loaded) {
+        ShowMsg("无法打开图形!", kCaptionInfo, MB_OK_);
+        return;
+    }
+    OpenPatternEditor(this, pictureId, face, &b, false);
+}
+
+int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
+    if (!CheckNewPatternSize(width, height)) return -1;
+    if (!DM.IsProjectOpen()) muNewProjectClick();
+    if (!DM.IsProjectOpen()) return -1;
+    QImage white(width, height, QImage::Format_RGB32);
+    white.fill(qRgb(255, 255, 255));
+    const Bitmap b = ImageToBitmap(white);
+    return DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name.toStdString(), &b);
+}
+
+void TfrmMain::muNewClick() {
+    Guarded([this] {
+        QString name;
+        int height = 100, width = 100;
+        if (!ShowNewGraphDialog(name, height, width) || width == 0 || height == 0) return;
+        const int id = CreateBlankPicture(name, height, width);
+        if (id == -1) return;
+        AddPictureNode(id);
+        OpenPattern(id, 0);
+    });
+}
+
+void TfrmMain::muSaveAsCopyClick() {
+    Guarded([this] {
+        if (!treeView1_->currentIndex().isValid()) {
+            ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
+            return;
+        }
+        int id = -1, face = 0;
+        if (!GetSelectedPicture(id, face)) return;
+        if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
+    });
+}
+
+void TfrmMain::muPasteAsNewClick() {
+    Guarded([this] {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        if (!mime || !mime->hasImage()) return;
+        const QImage img = qvariant_cast<QImage>(mime->imageData());
+        if (img.isNull() || !EnsureProjectOpen()) return;
+        if (!CheckNewPatternSize(img.width(), img.height())) return;
+        // The picture as the clipboard gives it: its colours are kept.
+        const Bitmap b = ImageToBitmap(img);
+        if (DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, "粘贴副本", &b) != -1) RefreshTree();
+    });
+}
+
+QString TfrmMain::AskPicturePath(const QString& fileName) {
+    QFileDialog dialog(this);
+    dialog.setObjectName("SavePictureDialog1");
+    dialog.setNameFilters({QString::fromUtf8("BMP 文件 (*.bmp)"), QString::fromUtf8("所有文件 (*)")});
+    dialog.setDefaultSuffix("bmp");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+void TfrmMain::A3Click() {
+    Guarded([this] {
+        int id = -1, face = 0;
+        if (!GetSelectedPicture(id, face)) return;
+        const QString path = AskPicturePath(QString::fromStdString(DefaultFaceFileName(DM.GetPictureName(id))));
+        if (path.isEmpty()) return;
+        if (!DM.ExportFaceToFile(id, face == 1, path.toStdString()))
+            ShowMsg("导出图片过程出错!", kCaptionInfo, MB_EXCLAMATION);
+    });
+}
+
+} // namespace tav

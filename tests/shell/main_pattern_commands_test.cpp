@@ -1,0 +1,230 @@
+// The main window's pattern commands, driven through the real tree and the
+// real editor on a library made by our own code.
+#include "shell_test.h"
+
+#include "core/app/pattern_commands.h"
+#include "core/codec/bmp.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph.h"
+#include "editor/view_mouse.h"
+#include "shell/new_graph.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <fstream>
+
+namespace tav {
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+
+Bitmap Picture(int w, int h, QRgb fill) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(fill);
+    return ImageToBitmap(img);
+}
+
+// Runs `answer` on the next modal dialog, once it is shown.
+void OnNextModal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            OnNextModal(answer);
+            return;
+        }
+        answer(w);
+    });
+}
+
+class PatternCommands : public test::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        path = dir.file("pat.mvd");
+        test::MakeFixtureLibrary(path);
+        w.resize(1200, 800);
+        w.show();
+        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        const Bitmap face = Picture(30, 20, kWhite);
+        id = DM.SavePicture(-1, -1, false, "花样", &face);
+        ASSERT_GT(id, 0);
+        w.RefreshTree();
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
+            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->ImageView->setModified(false);
+            delete s;
+        }
+        ShellTest::TearDown();
+    }
+    QModelIndex PatternNode(int pid) { return w.TreeModel()->FindNode(kNodePattern, pid); }
+    QModelIndex FaceNode(int pid, const char* caption) { return Child(w.TreeModel(), PatternNode(pid), QString::fromUtf8(caption)); }
+    // A double-click on the node as the user makes it.
+    void DoubleClick(const QModelIndex& node) {
+        QTreeView* t = w.TreeView();
+        t->scrollTo(node);
+        const QPointF p = t->visualRect(node).center();
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                          QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(t->viewport(), &e);
+        }
+        Settle();
+    }
+    TfrmEditGraph* Active() {
+        QMdiSubWindow* s = w.MdiArea()->activeSubWindow();
+        return s ? qobject_cast<TfrmEditGraph*>(s->widget()) : nullptr;
+    }
+
+    std::string path;
+    int id = -1;
+    TfrmMain w;
+};
+
+TEST_F(PatternCommands, DoubleClickOpensAFaceAndBringsItsEditorBack) {
+    DoubleClick(FaceNode(id, "正面"));
+    TfrmEditGraph* front = w.FindEditor(id, 0);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->windowTitle(), QString::fromUtf8("花样 - 正面"));
+    DoubleClick(FaceNode(id, "底面"));
+    TfrmEditGraph* back = w.FindEditor(id, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样 - 背面"));
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
+    // The pattern node opens the front face: its open editor comes forward.
+    front->ClearAll();
+    DoubleClick(PatternNode(id));
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(Active(), front);
+    EXPECT_TRUE(front->IsModified());
+}
+
+TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
+    DoubleClick(FaceNode(id, "正面"));
+    TfrmEditGraph* ed = w.FindEditor(id, 0);
+    ASSERT_NE(ed, nullptr);
+    ed->ImageView->setZoom(1000);
+    ed->ImageView->setScrollOffset({0, 0});
+    ed->SelectTool(TfrmEditGraph::ToolEllipseFill);
+    test::ViewDrag(*ed->ImageView, {{2, 2}, {10, 8}, {20, 15}});
+    EXPECT_EQ(w.StatusText(0), QString("21,16 [18,13]"));
+    // 51 more strokes: 50 come back by undo, all by redo.
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    for (int i = 0; i < 51; ++i) test::ViewDrag(*ed->ImageView, {{i % 30, 19 - i / 30}});
+    const QImage drawn = ed->ImageView->image().copy();
+    for (int i = 0; i < 51; ++i) ed->Undo();
+    EXPECT_EQ(ed->ImageView->image().pixel(0, 19), qRgb(0, 0, 0)); // the first stroke stays
+    EXPECT_EQ(ed->ImageView->image().pixel(1, 19), kWhite);
+    for (int i = 0; i < 51; ++i) ed->Redo();
+    EXPECT_EQ(ed->ImageView->image(), drawn);
+    ASSERT_TRUE(ed->SavePattern());
+    Bitmap stored;
+    ASSERT_TRUE(DM.LoadFace(id, false, stored));
+    EXPECT_EQ(BitmapToImage(stored), ed->ImageView->image());
+    EXPECT_EQ(BitmapToImage(stored).pixel(11, 8), kWhite); // background colour inside
+    EXPECT_EQ(BitmapToImage(stored).pixel(11, 2), qRgb(0, 0, 0));
+}
+
+TEST_F(PatternCommands, AFaceThatCannotBeLoadedSaysSo) {
+    const int faceless = DM.FindPictureId("p0"); // made without faces
+    ASSERT_GT(faceless, 0);
+    w.OpenPattern(faceless, 0);
+    w.OpenPattern(faceless, 1);
+    ASSERT_EQ(test::Ui().shown.size(), 2u);
+    EXPECT_EQ(test::Ui().last().text, "无法打开图形!");
+    EXPECT_EQ(test::Ui().last().flags, MB_OK_);
+    EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
+    OnNextModal([](QWidget* d) {
+        auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->edName->text(), QString::fromUtf8("新花型"));
+        EXPECT_EQ(dlg->Edit_Col->value(), 100);
+        dlg->Edit_Col->setValue(64);
+        dlg->Edit_Row->setValue(48);
+        dlg->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    w.muNewClick();
+    Settle();
+    const int nid = DM.FindPictureId("新花型");
+    ASSERT_GT(nid, 0);
+    TfrmEditGraph* ed = w.FindEditor(nid, 0);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->ImageView->pictureWidth(), 64);
+    EXPECT_EQ(ed->ImageView->pictureHeight(), 48);
+    EXPECT_EQ(ed->ImageView->image().pixel(63, 47), kWhite);
+}
+
+TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {
+    for (int width : {0, -3, kMaxPatternSide + 1}) {
+        test::Ui().reset();
+        OnNextModal([width](QWidget* d) {
+            auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
+            dlg->Edit_Col->setValue(width);
+            dlg->findChild<QPushButton*>("BitBtn1")->click();
+        });
+        w.muNewClick();
+        Settle();
+        EXPECT_EQ(DM.FindPictureId("新花型"), -1) << width;
+        EXPECT_EQ(test::Ui().shown.size(), width == 0 ? 0u : 1u) << width; // 0: silently nothing
+    }
+}
+
+TEST_F(PatternCommands, DuplicateAndPasteAsNewAddRows) {
+    w.SelectPictureNode(id);
+    w.muSaveAsCopyClick();
+    Settle();
+    const int copy = DM.FindPictureId("花样 副本");
+    ASSERT_GT(copy, 0);
+    Bitmap a, b;
+    ASSERT_TRUE(DM.LoadFace(id, false, a));
+    ASSERT_TRUE(DM.LoadFace(copy, false, b));
+    EXPECT_EQ(BitmapToImage(a), BitmapToImage(b));
+
+    QImage clip(7, 5, QImage::Format_RGB32);
+    clip.fill(qRgb(0x12, 0x34, 0x56)); // not a palette colour: kept as it is
+    QApplication::clipboard()->setImage(clip);
+    w.muPasteAsNewClick();
+    Settle();
+    const int pasted = DM.FindPictureId("粘贴副本");
+    ASSERT_GT(pasted, 0);
+    ASSERT_TRUE(DM.LoadFace(pasted, false, b));
+    EXPECT_EQ(BitmapToImage(b).pixel(3, 3), qRgb(0x12, 0x34, 0x56));
+    EXPECT_TRUE(w.FindEditor(pasted, 0) == nullptr); // no editor is opened
+}
+
+TEST_F(PatternCommands, ExportFaceOffersTheNameWithoutSlashes) {
+    ASSERT_TRUE(DM.RenamePicture(id, "a/b"));
+    w.RefreshTree();
+    w.SelectPictureNode(id);
+    const std::string target = dir.file("out.bmp");
+    QString offered;
+    OnNextModal([&](QWidget* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        offered = QFileInfo(fd->selectedFiles().value(0)).fileName();
+        fd->selectFile(QString::fromStdString(target));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    w.A3Click();
+    Settle();
+    EXPECT_EQ(offered, QString("a_b.bmp"));
+    std::ifstream in(target, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(BitmapToImage(ReadBmp(bytes)).pixel(0, 0), kWhite);
+}
+
+} // namespace
+} // namespace tav
