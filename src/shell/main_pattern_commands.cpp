@@ -1,5 +1,5 @@
 // The main window's commands on a library pattern as a whole: opening a
-// face in an editor, a new blank pattern, a copy, the clipboard's picture as
+// face in an editor (or a pattern's output settings from the tree), a new blank pattern, a copy, the clipboard's picture as
 // a new pattern, and a face saved as a BMP file.
 #include "shell/main.h"
 
@@ -8,6 +8,7 @@
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
+#include "output/export_setup.h"
 #include "shell/library_tree_model.h"
 #include "shell/new_graph.h"
 
@@ -30,7 +31,8 @@ void TfrmMain::TreeView1DblClick() {
         case kNodePattern:
         case kNodeFront: OpenPattern(d->Id, 0); break;
         case kNodeBack: OpenPattern(d->Id, 1); break;
-        default: break; // classes expand themselves; the rest opens elsewhere
+        case kNodeParams: OpenExportSetup(*this, d->Id); break;
+        default: break; // classes expand themselves on a double-click
         }
     });
 }

@@ -106,6 +106,10 @@ TEST_F(PatternCommands, DoubleClickOpensAFaceAndBringsItsEditorBack) {
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(Active(), front);
     EXPECT_TRUE(front->IsModified());
+    // The 参数 node opens the output settings, no editor.
+    DoubleClick(FaceNode(id, "参数"));
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(Active(), nullptr);
 }
 
 TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
