@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <future>
 
 namespace tav {
 
@@ -287,7 +288,10 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
     }
     face.ConvertTo24();
     front_ = std::move(face);
-    ShowFace(false);
+    // The view's copy of the face is made beside the rest of the loading:
+    // both only read the face, and a large one takes a while to convert.
+    std::future<QImage> frontImage =
+        std::async(std::launch::async, [f = &*front_] { return BitmapToImage(*f); });
     cbDouble_->setChecked(false);
 
     Bitmap backFace;
@@ -316,15 +320,19 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
         BitmapToPatternStream(*back_, backStream_);
         AssignRowGroups(backStream_, {}, false);
     }
+    ShowFaceImage(frontImage.get(), false);
     FillAllColorGrids();
     return true;
 }
 
 void TfrmExportDoc::ShowFace(bool back) {
     const Bitmap* b = back ? (back_ ? &*back_ : nullptr) : (front_ ? &*front_ : nullptr);
-    if (!b) return;
+    if (b) ShowFaceImage(BitmapToImage(*b), back);
+}
+
+void TfrmExportDoc::ShowFaceImage(const QImage& image, bool back) {
     showingBack_ = back;
-    ImageView_->setImage(BitmapToImage(*b));
+    ImageView_->setImage(image);
     ImageView_->fit();
 }
 

@@ -87,6 +87,7 @@ private:
     void RenderGrid(int area);
     void OnGridItemChanged(int area, int row, int col);
     void ShowFace(bool back);
+    void ShowFaceImage(const QImage& image, bool back);
     void SetBusy(bool busy);
 
     EditorFrame& frame_;

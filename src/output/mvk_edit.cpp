@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <algorithm>
+#include <future>
 #include <cstdlib>
 #include <thread>
 #include <sys/mman.h>
@@ -165,6 +166,10 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
 bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
     fileName_ = fileName;
     if (!LoadMvkEditDocument(fileName.toStdString(), doc_)) return false;
+    // The colour count reads the rows while they are drawn.
+    std::future<int> colors = std::async(std::launch::async, [this] {
+        return CountShownColors(doc_.front, ToTColor(kUnpainted));
+    });
     const QImage front = RenderPassRows(doc_.front);
     views_[0]->setImage(front);
     views_[0]->fit();
@@ -174,7 +179,7 @@ bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
     views_[1]->setImage(QImage());
     tsTab_->setTabVisible(1, doc_.backState == MvkBackState::Stored || doc_.backState == MvkBackState::Editable);
     frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(front.width()).arg(front.height()));
-    frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(CountShownColors(doc_.front, ToTColor(kUnpainted))));
+    frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(colors.get()));
     views_[0]->setModified(false);
     views_[1]->setModified(false);
     return true;
