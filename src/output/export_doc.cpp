@@ -356,7 +356,7 @@ void TfrmExportDoc::cbMaoRongClick() {
 
 void TfrmExportDoc::cbDoubleClick() {
     const bool dbl = cbDouble_->isChecked();
-    AdvOfficePager1_->setTabVisible(kBackArea, dbl && !grids_[kBackArea].rows.empty());
+    AdvOfficePager1_->setTabVisible(kBackArea, dbl && areaHasColors_[kBackArea]);
     cbDoubleDiv_->setEnabled(dbl);
     const bool interleaved = dbl && !cbDoubleDiv_->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{rbDoubleMode_[0], rbDoubleMode_[1], rbDoubleMode_[2],

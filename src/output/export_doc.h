@@ -96,6 +96,7 @@ private:
     std::optional<Bitmap> front_, back_;
     ByteBuffer frontStream_, backStream_;
     std::array<TColorGrid, kAreaCount> grids_;
+    std::array<bool, kAreaCount> areaHasColors_{};
     bool showingBack_ = false;
     bool busy_ = false;
     bool rendering_ = false;

@@ -44,14 +44,17 @@ QStringList FunctionItems() {
 } // namespace
 
 void TfrmExportDoc::FillAllColorGrids() {
-    const auto visible = tav::FillAllColorGrids(grids_, frontStream_, backStream_, cbDouble_->isChecked(),
-                                                cbEnableFeed_->isChecked(), cbShowAll_->isChecked());
+    // The back's tab also follows 双面模式 later on, so whether its area has
+    // colours is kept apart from whether the tab shows now.
+    areaHasColors_ = tav::FillAllColorGrids(grids_, frontStream_, backStream_, true, cbEnableFeed_->isChecked(),
+                                            cbShowAll_->isChecked());
     int areasShown = 0;
     for (int a = 0; a < kAreaCount; ++a) {
         RenderGrid(a);
-        AdvOfficePager1_->setTabVisible(a, visible[size_t(a)]);
-        if (a < kBackArea && visible[size_t(a)]) ++areasShown;
+        if (a < kBackArea && areaHasColors_[size_t(a)]) ++areasShown;
     }
+    for (int a = 0; a < kBackArea; ++a) AdvOfficePager1_->setTabVisible(a, areaHasColors_[size_t(a)]);
+    AdvOfficePager1_->setTabVisible(kBackArea, areaHasColors_[kBackArea] && cbDouble_->isChecked());
     // Once shown it stays, as the designer may already have looked for it.
     if (areasShown >= 2) cbGroupOut_->setVisible(true);
     cbGroupOut_->setChecked(false);

@@ -114,6 +114,22 @@ TEST_F(ExportWindow, RecordsInAreasAAndCShowBothTabsAndGroupOutput) {
     EXPECT_FALSE(groupOut->isChecked());
 }
 
+TEST_F(ExportWindow, BackTabFollowsDoubleFacedAlsoWithOnlyStitchColours) {
+    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    const int id = lib.AddPattern("stitches", test::StripedFace(20, 10, {2, 5}), &back);
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    auto* pager = find<QTabWidget>(w, "AdvOfficePager1");
+    EXPECT_FALSE(pager->isTabVisible(4));
+    find<QCheckBox>(w, "cbDouble")->click();
+    EXPECT_TRUE(pager->isTabVisible(4));
+    EXPECT_TRUE(w->Grids()[4].rows.empty()); // a tab, but no row without 全部显示
+    find<QCheckBox>(w, "cbDouble")->click();
+    EXPECT_FALSE(pager->isTabVisible(4));
+}
+
 TEST_F(ExportWindow, UntickingTheFirstFedRowMovesTheOrdersUp) {
     const int id = lib.AddPattern("feed", test::StripedFace(24, 10, {2, 5, 6}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
