@@ -12,6 +12,7 @@
 #include "output/process_bar.h"
 
 #include <QCheckBox>
+#include <sqlite3.h>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -234,6 +235,46 @@ TEST_F(ExportWindow, WhileSavingTheWindowStaysAndNoSecondExportStarts) {
     EXPECT_EQ(ui.shown[0].text, "正在分解另一个图形, 请等它完成后再分解.");
     EXPECT_FALSE(TfrmExportDoc::AnyBusy());
     EXPECT_NE(stitchEditor(), nullptr);
+}
+
+TEST_F(ExportWindow, WhileLoadingTheWindowStaysAndNoSecondExportStarts) {
+    const int id = lib.AddPattern("loading", test::StripedFace(20, 10, {2, 5}));
+    HookedUi ui;
+    bool tried = false;
+    ui.hook = [&] {
+        if (tried) return;
+        tried = true;
+        TfrmExportDoc* loading = nullptr;
+        for (QMdiSubWindow* s : frame.MdiArea()->subWindowList())
+            if (auto* d = qobject_cast<TfrmExportDoc*>(s->widget())) loading = d;
+        ASSERT_NE(loading, nullptr);
+        EXPECT_TRUE(frmProcessBar);
+        EXPECT_FALSE(loading->close());
+        EXPECT_EQ(OpenExportDoc(frame, id), nullptr);
+    };
+    SetUiServices(&ui);
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    SetUiServices(&test::Ui());
+    EXPECT_TRUE(tried);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->IsBusy());
+    EXPECT_FALSE(frmProcessBar);
+    EXPECT_EQ(frame.ChildCount(), 1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "正在分解另一个图形, 请等它完成后再分解.");
+}
+
+TEST_F(ExportWindow, ALoadThatFailsClosesTheBusyWindowAndTheExportWindow) {
+    const int id = lib.AddPattern("broken", test::StripedFace(20, 10, {2, 5}));
+    // The group records can no longer be read: LoadGroupDef throws.
+    ASSERT_EQ(sqlite3_exec(DM.Connection(), "DROP TABLE group_def", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(OpenExportDoc(frame, id), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmProcessBar);
+    EXPECT_FALSE(TfrmExportDoc::AnyBusy());
+    EXPECT_EQ(frame.ChildCount(), 0);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().caption, kAppTitle);
 }
 
 // From the output settings to the stitch editor and back through the core
