@@ -8,6 +8,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
+#include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,23 @@ TEST_F(StitchEditor, KeysZoomAndScrollTheFrontView) {
     EXPECT_GT(w->View(0)->zoom(), z);
     EXPECT_TRUE(w->FormKeyDown(Qt::Key_End, {}));
     EXPECT_FALSE(w->FormKeyDown(Qt::Key_A, {}));
+}
+
+TEST_F(StitchEditor, F11LeavesTheMdiAreaAndComesBack) {
+    TfrmMvkEdit* w = open({});
+    ASSERT_NE(w, nullptr);
+    QPointer<TfrmMvkEdit> alive(w);
+    EXPECT_TRUE(w->FormKeyDown(Qt::Key_F11, {}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(frame.ChildCount(), 0);
+    EXPECT_TRUE(w->FormKeyDown(Qt::Key_F11, {}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(w->isWindow());
+    EXPECT_EQ(frame.ChildCount(), 1);
 }
 
 } // namespace
