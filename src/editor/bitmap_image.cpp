@@ -42,4 +42,9 @@ Raster32 ImageRaster(QImage& img) {
                     std::ptrdiff_t(img.bytesPerLine() / 4)};
 }
 
+Raster32 ReadRaster(const QImage& img) {
+    return Raster32{const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(img.constBits())), img.width(),
+                    img.height(), std::ptrdiff_t(img.bytesPerLine() / 4)};
+}
+
 } // namespace tav

@@ -21,5 +21,8 @@ QImage BitmapToImage(const Bitmap& b);
 Bitmap ImageToBitmap(const QImage& img);
 // The drawing view of an RGB32 image (detaches it first).
 Raster32 ImageRaster(QImage& img);
+// A view for reading only: no copy of shared pixels is made, so the caller
+// must not write through it.
+Raster32 ReadRaster(const QImage& img);
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "core/paint/colour_count.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <unordered_set>
 
 namespace tav {
 
@@ -222,26 +222,9 @@ void TfrmEditGraph::ShowZoom() {
     frame_->SetStatusText(3, QString::asprintf("×%0.0f", ImageView->zoom()) + "%");
 }
 
-size_t TfrmEditGraph::CountColors(const QImage& img) {
-    std::unordered_set<QRgb> seen;
-    QRgb last = 0;
-    bool any = false;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            // Pattern rows are long runs: test the previous colour first.
-            if (any && row[x] == last) continue;
-            last = row[x];
-            any = true;
-            seen.insert(last & 0xFFFFFF);
-        }
-    }
-    return seen.size();
-}
-
 void TfrmEditGraph::ShowColorCount() {
     if (countedRevision_ != ImageView->revision()) {
-        colorCount_ = CountColors(ImageView->mergedImage());
+        colorCount_ = CountDistinctColors(ReadRaster(ImageView->mergedImage()));
         countedRevision_ = ImageView->revision();
     }
     frame_->SetStatusText(5, U("颜色量: ") + QString::number(colorCount_));

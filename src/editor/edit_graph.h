@@ -110,8 +110,6 @@ public:
     };
     std::function<bool(TextRequest&)> askText;
 
-    // The colour count shown in status panel 5 (distinct colours).
-    static size_t CountColors(const QImage& img);
 
 signals:
     // The picture, the selection or the modified flag changed (the main
