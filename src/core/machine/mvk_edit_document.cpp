@@ -3,7 +3,6 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/codec/compress.h"
-#include "core/codec/crc16.h"
 #include "core/pattern/pattern_stream.h"
 
 #include <set>
@@ -12,22 +11,16 @@ namespace tav {
 
 namespace {
 
-// Appends a compressed block of data to out; returns its stored size.
-uint32_t AppendCompressed(std::vector<uint8_t>& out, std::span<const uint8_t> data) {
-    ByteBuffer block(std::vector<uint8_t>(data.begin(), data.end()));
-    CompressStream(block, kCompressDefault);
+// Appends a stored picture block: as it is from a compressed file, else
+// compressed now, so it reads the same in the compressed file the editor
+// writes. Returns its stored size.
+uint32_t AppendStored(ByteBuffer& out, const std::vector<uint8_t>& bytes, bool compressed) {
+    ByteBuffer block(bytes);
+    if (!compressed) CompressStream(block, kCompressDefault);
     if (out.size() + block.size() > UINT32_MAX) throw LimitError("文件超过 4 GB, 无法保存");
-    out.insert(out.end(), block.bytes().begin(), block.bytes().end());
+    out.seek(out.size());
+    out.write(block.data(), block.size());
     return uint32_t(block.size());
-}
-
-// Appends a stored block: as it is from a compressed file, else compressed
-// now, so it reads the same in the compressed file the editor writes.
-uint32_t AppendStored(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes, bool compressed) {
-    if (!compressed) return AppendCompressed(out, bytes);
-    if (out.size() + bytes.size() > UINT32_MAX) throw LimitError("文件超过 4 GB, 无法保存");
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    return uint32_t(bytes.size());
 }
 
 size_t RowSize(const TMvkSection& s) { return size_t(kRowHeaderSize) + s.entry.width; }
@@ -122,11 +115,12 @@ std::vector<uint8_t> BuildMvkEditFile(const MvkEditDocument& doc) {
     h.yarnChange = doc.header.yarnChange;
     h.compressed = 1;
 
-    std::vector<uint8_t> out(kMvkFrontDataOffset);
+    ByteBuffer out{std::vector<uint8_t>(kMvkFrontDataOffset)};
     TMvkSectionEntry front = doc.front.entry;
-    front.crc = Crc16Update(doc.front.rows.data(), long(doc.front.rows.size()), 0);
-    front.dataOffset = kMvkFrontDataOffset;
-    front.storedSize = AppendCompressed(out, doc.front.rows);
+    const TMvkBlock frontBlock = AppendMvkRows(out, doc.front.rows);
+    front.crc = frontBlock.crc;
+    front.dataOffset = frontBlock.offset;
+    front.storedSize = frontBlock.size;
     h.crc = front.crc;
     h.dataOffset = front.dataOffset;
     h.storedSize = front.storedSize;
@@ -135,19 +129,20 @@ std::vector<uint8_t> BuildMvkEditFile(const MvkEditDocument& doc) {
 
     if (doc.backState != MvkBackState::None) {
         const uint32_t entryAt = uint32_t(out.size());
-        out.resize(out.size() + kMvkEntrySize);
+        out.bytes().resize(out.size() + kMvkEntrySize);
         TMvkSectionEntry back;
         if (doc.backState == MvkBackState::Editable) {
             back = doc.back.entry;
-            back.crc = Crc16Update(doc.back.rows.data(), long(doc.back.rows.size()), 0);
-            back.dataOffset = entryAt + uint32_t(kMvkEntrySize);
-            back.storedSize = AppendCompressed(out, doc.back.rows);
+            const TMvkBlock block = AppendMvkRows(out, doc.back.rows);
+            back.crc = block.crc;
+            back.dataOffset = block.offset;
+            back.storedSize = block.size;
         } else {
             // Unchanged: its CRC and size stay those of the stored bytes, so
             // a damaged section is still refused as it was.
             back = doc.backEntry;
             back.dataOffset = entryAt + uint32_t(kMvkEntrySize);
-            out.insert(out.end(), doc.backStored.bytes.begin(), doc.backStored.bytes.end());
+            AppendStored(out, doc.backStored.bytes, true);
         }
         back.writeTo(out.data() + entryAt);
         h.backEntryOffset = entryAt;
@@ -164,7 +159,7 @@ std::vector<uint8_t> BuildMvkEditFile(const MvkEditDocument& doc) {
     putPicture(doc.picture, h.picWidth, h.picHeight, h.picOffset, h.picSize);
 
     h.writeTo(out.data());
-    return out;
+    return std::move(out.bytes());
 }
 
 void SaveMvkEditDocument(const std::string& path, const MvkEditDocument& doc) {
