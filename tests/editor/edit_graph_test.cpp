@@ -4,11 +4,17 @@
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
+#include "editor/input_text.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "view_mouse.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -370,6 +376,51 @@ TEST_F(EditorTest, KeysZoomScrollAndTogglePalette) {
     EXPECT_EQ(At(2, 2), kBlack);
     Key(ed, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(At(2, 2), kWhite);
+}
+
+} // namespace
+} // namespace tav
+
+namespace tav {
+namespace {
+
+TEST_F(EditorTest, PenWidthAndStyleChoosersShapeTheBrushAndEraser) {
+    ed->tbPenWidth->setCurrentIndex(3); // "1 pt": 3 pixels
+    ed->SelectTool(TfrmEditGraph::ToolBrush);
+    ViewDrag(*ed->ImageView, {{5, 10}, {15, 10}});
+    for (int y = 8; y <= 12; ++y) EXPECT_EQ(At(10, y), y >= 9 && y <= 11 ? kBlack : kWhite) << y;
+    ed->SelectTool(TfrmEditGraph::ToolRubber);
+    ViewDrag(*ed->ImageView, {{10, 10}, {10, 10}});
+    for (int y = 9; y <= 11; ++y) EXPECT_EQ(At(10, y), kWhite) << y;
+    EXPECT_EQ(At(8, 10), kBlack);
+    ed->tbPenWidth->setCurrentIndex(0);
+    ed->tbPenStyle->setCurrentIndex(2); // "Dot": three on, three off
+    ed->SelectTool(TfrmEditGraph::ToolLine);
+    ViewDrag(*ed->ImageView, {{0, 20}, {11, 20}});
+    std::string row;
+    for (int x = 0; x < 12; ++x) row += At(x, 20) == kBlack ? '#' : '.';
+    EXPECT_EQ(row, "###...###...");
+}
+
+TEST(InputTextDialog, ReturnsTheTextTheFontAndTheTransparency) {
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmInputText*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("输入文字"));
+        dlg->edtText->setText(QString::fromUtf8("提花"));
+        EXPECT_EQ(dlg->Panel1->text(), QString::fromUtf8("提花")); // the sample follows
+        dlg->cbTransparent->setChecked(true);
+        dlg->accept();
+    });
+    bool transparent = false;
+    QFont font;
+    QString text;
+    EXPECT_TRUE(ShowInputText(transparent, font, text));
+    EXPECT_EQ(text, QString::fromUtf8("提花"));
+    EXPECT_TRUE(transparent);
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(ShowInputText(transparent, font, text));
+    EXPECT_TRUE(text.isEmpty());
 }
 
 } // namespace
