@@ -1,0 +1,171 @@
+// PixelView's painting: the viewport image sampled from the layers, the
+// pixel grid and the selection outline.
+#include "editor/pixel_view.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace tav {
+
+void PixelView::renderCache(const QRect& area) {
+    const QRect a = area & cache_.rect();
+    if (a.isEmpty()) return;
+    const double k = zoom_ / 100;
+    const QPoint o = margin() - scrollOffset();
+    // The picture column and row under the centre of each screen pixel.
+    std::vector<int> cols(size_t(a.width()));
+    for (int i = 0; i < a.width(); ++i) cols[size_t(i)] = int(std::floor((a.left() + i + 0.5 - o.x()) / k));
+    // Per layer, the run of screen columns it covers (columns grow with the
+    // screen position, so each layer covers one run).
+    struct Run { int from, to; };
+    std::vector<Run> runs;
+    for (const Layer& l : layers_) {
+        const int lo = l.pos.x(), hi = l.pos.x() + l.image.width();
+        const int from = int(std::lower_bound(cols.begin(), cols.end(), lo) - cols.begin());
+        const int to = int(std::lower_bound(cols.begin(), cols.end(), hi) - cols.begin());
+        runs.push_back({from, to});
+    }
+    const QRgb bg = background_;
+    const bool oneToOne = k == 1.0;
+    int lastRow = INT_MIN;
+    for (int sy = a.top(); sy <= a.bottom(); ++sy) {
+        QRgb* dst = reinterpret_cast<QRgb*>(cache_.scanLine(sy)) + a.left();
+        const int py = int(std::floor((sy + 0.5 - o.y()) / k));
+        if (py == lastRow) {
+            // Zoomed in, consecutive screen rows show the same picture row.
+            std::memcpy(dst, reinterpret_cast<const QRgb*>(cache_.constScanLine(sy - 1)) + a.left(), size_t(a.width()) * 4);
+            continue;
+        }
+        lastRow = py;
+        const Layer& base = layers_[0];
+        const bool baseRow = !base.image.isNull() && py >= 0 && py < base.image.height();
+        const Run br = baseRow ? runs[0] : Run{0, 0};
+        std::fill(dst, dst + br.from, bg);
+        std::fill(dst + std::max(br.to, br.from), dst + a.width(), bg);
+        for (size_t li = 0; li < layers_.size(); ++li) {
+            const Layer& l = layers_[li];
+            const int ly = py - l.pos.y();
+            if (l.image.isNull() || ly < 0 || ly >= l.image.height()) continue;
+            const auto* src = reinterpret_cast<const QRgb*>(l.image.constScanLine(ly)) - l.pos.x();
+            const Run r = runs[li];
+            if (r.to <= r.from) continue;
+            if (oneToOne) {
+                std::memcpy(dst + r.from, src + cols[size_t(r.from)], size_t(r.to - r.from) * 4);
+                continue;
+            }
+            for (int i = r.from; i < r.to; ++i) dst[i] = src[cols[size_t(i)]];
+        }
+    }
+    if (grid_ && k >= kGridMinPixel) {
+        QPainter p(&cache_);
+        p.setClipRect(a);
+        paintGrid(p, a);
+    }
+}
+
+void PixelView::paintGrid(QPainter& p, const QRect& exposed) const {
+    const double k = zoom_ / 100;
+    const QRectF pic = pictureRectOnScreen({0, 0, pictureWidth(), pictureHeight()});
+    const QRectF area = pic.intersected(QRectF(exposed));
+    if (area.isEmpty()) return;
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    const QPoint o = margin() - scrollOffset();
+    const int c0 = int(std::ceil((area.left() - o.x()) / k)), c1 = int(std::floor((area.right() - o.x()) / k));
+    for (int c = c0; c <= c1; ++c) {
+        const int x = int(std::floor(o.x() + c * k));
+        p.drawLine(x, int(area.top()), x, int(area.bottom()));
+    }
+    const int r0 = int(std::ceil((area.top() - o.y()) / k)), r1 = int(std::floor((area.bottom() - o.y()) / k));
+    for (int r = r0; r <= r1; ++r) {
+        const int y = int(std::floor(o.y() + r * k));
+        p.drawLine(int(area.left()), y, int(area.right()), y);
+    }
+}
+
+void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {
+    QPen white(Qt::white), black(Qt::black);
+    black.setDashPattern({4, 4});
+    black.setDashOffset(antsPhase_);
+    const double k = zoom_ / 100;
+    const QPoint o = margin() - scrollOffset();
+    auto strokeLines = [&](const QVector<QLineF>& lines) {
+        p.setPen(white);
+        p.drawLines(lines);
+        p.setPen(black);
+        p.drawLines(lines);
+    };
+    if (!lasso_.empty() && drag_ == Drag::Lasso) {
+        QVector<QLineF> lines;
+        for (size_t i = 1; i < lasso_.size(); ++i)
+            lines.push_back(QLineF(pictureToScreen(QPointF(lasso_[i - 1].first + 0.5, lasso_[i - 1].second + 0.5)),
+                                   pictureToScreen(QPointF(lasso_[i].first + 0.5, lasso_[i].second + 0.5))));
+        strokeLines(lines);
+    }
+    if (selection_.empty()) return;
+    const PixelRect b = selection_.box;
+    if (selection_.mask.empty()) {
+        QRectF r = pictureRectOnScreen(b).adjusted(0, 0, -1, -1);
+        strokeLines({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                     QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
+        return;
+    }
+    // The outline of a shaped selection: the edges between selected and
+    // unselected pixels, over the visible part only, joined into runs.
+    const int x0 = std::max(b.left, int(std::floor((exposed.left() - o.x()) / k)) - 1);
+    const int x1 = std::min(b.right, int(std::ceil((exposed.right() + 1 - o.x()) / k)) + 1);
+    const int y0 = std::max(b.top, int(std::floor((exposed.top() - o.y()) / k)) - 1);
+    const int y1 = std::min(b.bottom, int(std::ceil((exposed.bottom() + 1 - o.y()) / k)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    QVector<QLineF> lines;
+    auto sel = [&](int x, int y) { return selection_.contains(x, y); };
+    for (int y = y0; y <= y1; ++y) { // horizontal edges above row y
+        int run = -1;
+        for (int x = x0; x <= x1; ++x) {
+            bool edge = x < x1 && sel(x, y) != sel(x, y - 1);
+            if (edge && run < 0) run = x;
+            if (!edge && run >= 0) {
+                lines.push_back(QLineF(pictureToScreen(QPointF(run, y)), pictureToScreen(QPointF(x, y))));
+                run = -1;
+            }
+        }
+    }
+    for (int x = x0; x <= x1; ++x) { // vertical edges left of column x
+        int run = -1;
+        for (int y = y0; y <= y1; ++y) {
+            bool edge = y < y1 && sel(x, y) != sel(x - 1, y);
+            if (edge && run < 0) run = y;
+            if (!edge && run >= 0) {
+                lines.push_back(QLineF(pictureToScreen(QPointF(x, run)), pictureToScreen(QPointF(x, y))));
+                run = -1;
+            }
+        }
+    }
+    strokeLines(lines);
+}
+
+void PixelView::paintEvent(QPaintEvent* e) {
+    if (cache_.size() != viewport()->size()) {
+        cache_ = QImage(viewport()->size(), QImage::Format_RGB32);
+        cacheDirty_ = QRegion(viewport()->rect());
+    }
+    for (const QRect& r : cacheDirty_) renderCache(r);
+    cacheDirty_ = QRegion();
+    QPainter p(viewport());
+    const QRect exposed = e->rect();
+    p.drawImage(exposed.topLeft(), cache_, exposed);
+    if (layers_.size() > 1 && (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll)) {
+        const Layer& l = layers_[size_t(current_)];
+        QPen pen(Qt::red);
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawRect(pictureRectOnScreen({l.pos.x(), l.pos.y(), l.pos.x() + l.image.width(), l.pos.y() + l.image.height()})
+                       .adjusted(0, 0, -1, -1));
+    }
+    paintSelection(p, exposed);
+}
+
+} // namespace tav
