@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <filesystem>
@@ -240,16 +241,18 @@ TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
 TEST_F(EditorTest, CloseQuestionAnswers) {
     ed->SelectTool(TfrmEditGraph::ToolPen);
     ViewDrag(*ed->ImageView, {{1, 1}});
-    auto* sub = frame.area.subWindowList().at(0);
-    // No: closes without saving.
+    // No: the child window closes (as the user closes it) without saving.
+    QPointer<QMdiSubWindow> sub = frame.area.subWindowList().at(0);
     test::Ui().answer(ID_NO);
-    EXPECT_TRUE(ed->close());
+    EXPECT_TRUE(sub->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(frame.area.subWindowList().isEmpty());
     EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 已经被修改,是否保存?");
     EXPECT_EQ(test::Ui().last().flags, MB_YESNO_QUESTION);
     Bitmap b;
     ASSERT_TRUE(DM.LoadFace(id, false, b));
     EXPECT_EQ(BitmapToImage(b).pixel(1, 1), kWhite);
-    delete sub;
 
     // Yes with a library that refuses: message, stays open and modified.
     ed = Open(id, 0);
@@ -258,7 +261,10 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     DM.CloseProject();
     test::Ui().reset();
     test::Ui().answer(ID_YES);
-    EXPECT_FALSE(ed->close());
+    sub = frame.area.subWindowList().at(0);
+    EXPECT_FALSE(sub->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(sub.isNull());
     ASSERT_EQ(test::Ui().shown.size(), 2u);
     EXPECT_EQ(test::Ui().last().text, "保存图形出错!请检查.");
     EXPECT_TRUE(ed->IsModified());
