@@ -118,15 +118,6 @@ TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows);
 // Appends a picture as a compressed 8-bit BMP on the palette (its colours
 // become colour numbers by the nearest-colour rule).
 TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture);
-// A whole layout-2 file of sections as they are, the way the stitch editor
-// saves what it loaded: header, front entry at 64 with the rows at 96, the
-// back entry and rows when back is given, then the thumbnail and the
-// embedded picture when given. The entries keep their width, rows and
-// reserved bytes; offsets, sizes and CRCs are new. Header bytes 12 and 13
-// are 0. Throws LimitError when a section's rows do not match its entry.
-std::vector<uint8_t> WriteMvkFile(const TMvkSection& front, const TMvkSection* back,
-                                  const Bitmap* thumbnail, const Bitmap* picture);
-
 // Reads the file at path (FileError when it cannot be read) and returns
 // ReadMvkPicture (embedded picture preferred) when picture is set, else
 // ReadMvkPassRows, with the info columns when the key PrevShowInfo of the

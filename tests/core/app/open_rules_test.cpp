@@ -68,12 +68,18 @@ TEST(OpenRules, DropsAreDispatchedByTheFirstTestThatHolds) {
 }
 
 TEST(OpenRules, UnreadableFilesAreSkipped) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     test::TempDir dir;
-    const std::string lib = dir.file("locked.mvd");
-    Touch(lib);
-    ::chmod(lib.c_str(), 0);
-    EXPECT_EQ(ClassifyDrop(lib, nullptr), DropAction::Skip);
+    // A link to itself cannot be opened by anyone, root included.
+    const std::string loop = dir.file("loop.mvd");
+    ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+    EXPECT_EQ(ClassifyDrop(loop, nullptr), DropAction::Skip);
+    // A file without read permission, which only binds a user who is not root.
+    if (::geteuid() != 0) {
+        const std::string lib = dir.file("locked.mvd");
+        Touch(lib);
+        ::chmod(lib.c_str(), 0);
+        EXPECT_EQ(ClassifyDrop(lib, nullptr), DropAction::Skip);
+    }
 }
 
 TEST(OpenRules, RootCaptionIsTheNameBeforeItsFirstPoint) {

@@ -129,9 +129,11 @@ TEST_F(MvkEditDocumentTest, LayoutOneWithoutPictureSavesAsLayoutTwoWithTheThumbn
     const std::string path = write(MakeFile(spec));
     MvkEditDocument doc;
     ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    doc.front.entry.reserved[0] = 7; // the entry's own bytes travel with it
     SaveMvkEditDocument(path, doc);
     const auto bytes = ReadFileBytes(path);
     const TMvkHeader h = TMvkHeader::readFrom(bytes.data());
+    EXPECT_EQ(TMvkSectionEntry::readFrom(bytes.data() + 64).reserved[0], 7);
     EXPECT_EQ(h.frontEntryOffset, 64u);
     EXPECT_EQ(h.dataOffset, 96u);
     EXPECT_EQ(h.backEntryOffset, 0u);

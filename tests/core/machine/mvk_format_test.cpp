@@ -227,41 +227,6 @@ TEST_F(MvkReader, PassRowsRenderTopRowLastStoredWithInfoColumns) {
     EXPECT_EQ(plain->width, 3);
 }
 
-TEST_F(MvkReader, StitchEditorSaveWritesLayoutTwoOfWhatWasRead) {
-    // A layout-1 file (no front entry, rows stored as they are) saved again.
-    FileMaker m(3, TwoRows(), false);
-    std::vector<uint8_t> file = m.file();
-    auto front = ReadMvkSection(file, MvkSide::Front);
-    ASSERT_TRUE(front);
-    front->rows[16] = 1;   // one needle changed to tuck
-    front->entry.reserved[0] = 7;
-    Bitmap thumb = Bitmap::create(4, 2, PixelFormat::pf24bit);
-    thumb.setPixel(1, 1, GetPaletteColor(12));
-    const std::vector<uint8_t> saved = WriteMvkFile(*front, nullptr, &thumb, &thumb);
-    const TMvkHeader h = TMvkHeader::readFrom(saved.data());
-    EXPECT_EQ(h.frontEntryOffset, 64u);
-    EXPECT_EQ(h.dataOffset, 96u);
-    EXPECT_EQ(h.compressed, 1);
-    EXPECT_EQ(h.backEntryOffset, 0u);
-    EXPECT_EQ(h.thumbOffset, 96 + h.storedSize);
-    EXPECT_EQ(h.picOffset, h.thumbOffset + h.thumbSize);
-    const TMvkSectionEntry e = TMvkSectionEntry::readFrom(saved.data() + 64);
-    EXPECT_EQ(e.reserved[0], 7);
-    EXPECT_EQ(e.crc, h.crc);
-    const auto again = ReadMvkSection(saved, MvkSide::Front);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->rows, front->rows);
-    EXPECT_EQ(ReadMvkPicture(saved, true)->pixel(1, 1), GetPaletteColor(12));
-    // With a back section: its entry follows the front rows.
-    const std::vector<uint8_t> two = WriteMvkFile(*front, &*front, nullptr, nullptr);
-    const TMvkHeader h2 = TMvkHeader::readFrom(two.data());
-    EXPECT_EQ(h2.backEntryOffset, 96 + h2.storedSize);
-    EXPECT_EQ(ReadMvkSection(two, MvkSide::Back)->rows, front->rows);
-    EXPECT_EQ(h2.thumbSize, 0u);
-    front->entry.rows = 3;
-    EXPECT_THROW(WriteMvkFile(*front, nullptr, nullptr, nullptr), LimitError);
-}
-
 TEST_F(MvkReader, LoadMvkFileFollowsThePictureFlagAndTheInfoSetting) {
     test::UseTempXdg xdg;
     test::TempDir dir;
