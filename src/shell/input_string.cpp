@@ -1,32 +1,35 @@
 #include "shell/input_string.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tav {
 
-QString ShowInputString(QWidget* parent, const QString& prompt, const QString& def) {
+QString ShowInputString(QWidget* parent, const QString& caption, const QString& def) {
     QDialog dialog(parent);
     dialog.setObjectName("frmInputString");
-    dialog.setWindowTitle(QString::fromUtf8("输入"));
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(292, 109);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(prompt);
     auto* edit = new QLineEdit(def);
-    edit->setObjectName("edInput");
+    edit->setObjectName("edtString");
     edit->selectAll();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("取消"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(label);
+    auto* ok = new QPushButton(QString::fromUtf8("确定(&O)"));
+    ok->setObjectName("BitBtn1");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8("取消(&C)"));
+    cancel->setObjectName("BitBtn2");
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     layout->addWidget(edit);
-    layout->addWidget(buttons);
-    dialog.resize(300, dialog.sizeHint().height());
+    layout->addLayout(buttons);
     return dialog.exec() == QDialog::Accepted ? edit->text() : QString();
 }
 

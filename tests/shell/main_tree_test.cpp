@@ -170,7 +170,9 @@ TEST_F(MainTree, RenameThroughTheInputDialog) {
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        auto* edit = dlg->findChild<QLineEdit*>("edInput");
+        auto* edit = dlg->findChild<QLineEdit*>("edtString");
+        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("输入新的名字"));
+        EXPECT_EQ(edit->selectedText(), edit->text()); // the whole default selected
         shownDefault = edit->text();
         edit->setText("renamed");
         dlg->accept();
