@@ -136,8 +136,9 @@ private:
 
     // Tools and mouse (edit_graph_tools.cpp).
     void BeginDrawTool();
-    // Whether tools may act at (x, y): inside the picture.
-    bool InEditableTile(int x, int y) const;
+    // Whether (x, y) lies inside the picture: a press anywhere else reads
+    // and writes nothing.
+    bool InPicture(int x, int y) const;
     void RestoreShapeArea();
     void DrawShape(QPoint from, QPoint to);
     ShapeKind ShapeOfTool(bool* filled) const;

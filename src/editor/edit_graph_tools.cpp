@@ -216,7 +216,7 @@ void TfrmEditGraph::SelectTool(int tool) {
         if (a->data().toInt() == tool) a->setChecked(true);
 }
 
-bool TfrmEditGraph::InEditableTile(int x, int y) const {
+bool TfrmEditGraph::InPicture(int x, int y) const {
     return x >= 0 && y >= 0 && x < ImageView->pictureWidth() && y < ImageView->pictureHeight();
 }
 
@@ -302,7 +302,7 @@ void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::Ke
         SelectTool(ToolArrow);
     }
     drawColor_ = button == Qt::LeftButton ? fg_ : bg_;
-    if (readOnly_ || !InEditableTile(pt.x(), pt.y())) return;
+    if (readOnly_ || !InPicture(pt.x(), pt.y())) return;
     pen_ = Pen{drawColor_, penWidth_, penStyle_};
     const int x = pt.x(), y = pt.y();
     const Raster32 r = ImageView->raster();
@@ -358,7 +358,7 @@ void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::Ke
 
 void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     const int w = ImageView->pictureWidth(), h = ImageView->pictureHeight();
-    if (InEditableTile(pt.x(), pt.y())) {
+    if (InPicture(pt.x(), pt.y())) {
         const TColor c = ToTColor(ImageView->pixel(pt.x(), pt.y()));
         frame_->ShowPointColor(c);
         ShowPointColor(c);
@@ -369,7 +369,9 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
                                                           : WandMode::Outline);
     }
     sizeSuffix_.clear();
-    if (drawing_ && buttons != Qt::NoButton && InEditableTile(pt.x(), pt.y())) {
+    // A drag goes on outside the picture: a shape's corner is clamped to the
+    // picture's edge and a stroke writes only what falls inside.
+    if (drawing_ && buttons != Qt::NoButton) {
         if (IsFreehandTool(tool_) && stroke_) {
             stroke_->LineTo(ImageView->raster(), pt.x(), pt.y());
         } else if (IsShapeTool(tool_)) {
@@ -395,7 +397,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
 void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {
     // A release away from the last move still ends the stroke where the
     // pointer is, so no part of a fast stroke is lost.
-    if (drawing_ && IsFreehandTool(tool_) && stroke_ && pt != end_ - QPoint(1, 1) && InEditableTile(pt.x(), pt.y())) {
+    if (drawing_ && IsFreehandTool(tool_) && stroke_ && pt != end_ - QPoint(1, 1)) {
         stroke_->LineTo(ImageView->raster(), pt.x(), pt.y());
         ImageView->pictureChanged();
     }

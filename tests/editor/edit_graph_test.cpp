@@ -143,6 +143,15 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_EQ(At(29, 2), red);
     EXPECT_EQ(At(25, 6), kWhite);
 
+    // Dragged beyond the picture, the corner stops at its edge.
+    ed->SelectTool(TfrmEditGraph::ToolRect);
+    ViewDrag(*ed->ImageView, {{33, 20}, {38, 25}, {60, 45}});
+    EXPECT_EQ(frame.status[0], QString("40,30 [27,25]"));
+    EXPECT_EQ(At(39, 29), red);
+    EXPECT_EQ(At(39, 22), red);
+    EXPECT_EQ(At(36, 27), kWhite);
+    ed->ImageView->undo();
+
     ed->SelectTool(TfrmEditGraph::ToolFill);
     Pick(1);
     ViewDrag(*ed->ImageView, {{25, 6}});
