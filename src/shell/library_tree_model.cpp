@@ -13,12 +13,15 @@ namespace tav {
 const char* const LibraryTreeModel::kMimeType = "application/x-tavrin-library-node";
 
 struct LibraryTreeModel::Node {
-    QString caption;
+    std::string caption;    // UTF-8; turned into text only when shown
     bool hasRecord = false;
     TLibNodeData rec;
     int image = -1;
     int selectedImage = -1;
-    bool filled = true;     // false for a class whose contents are not loaded yet
+    // false for a class whose contents are not loaded yet, or a pattern
+    // whose parts are not made yet
+    bool filled = true;
+    bool hasParts = false;
     Node* parent = nullptr;
     int row = 0;            // index in parent->children
     std::vector<std::unique_ptr<Node>> children;
@@ -112,37 +115,60 @@ void LibraryTreeModel::Clear() {
     endResetModel();
 }
 
+std::unique_ptr<LibraryTreeModel::Node> LibraryTreeModel::MakeNode(Node* parent, int row, NodeSpec spec) const {
+    auto node = std::make_unique<Node>();
+    node->caption = std::move(spec.caption);
+    node->hasRecord = spec.rec.Kind != 0;
+    node->rec = spec.rec;
+    node->image = spec.image;
+    node->selectedImage = spec.selectedImage;
+    node->hasParts = spec.hasParts;
+    node->filled = !(spec.rec.Kind == kNodeClass || spec.hasParts);
+    node->parent = parent;
+    node->row = row;
+    return node;
+}
+
 QModelIndex LibraryTreeModel::AddNode(const QModelIndex& parent, const QString& caption,
                                       const TLibNodeData* rec, int image, int selectedImage) {
     Node* p = NodeOf(parent);
     const int row = int(p->children.size());
-    beginInsertRows(parent, row, row);
-    auto node = std::make_unique<Node>();
-    node->caption = caption;
-    node->hasRecord = rec != nullptr;
-    if (rec) node->rec = *rec;
-    node->image = image;
-    node->selectedImage = selectedImage;
-    node->filled = !(rec && rec->Kind == kNodeClass);
-    node->parent = p;
-    node->row = row;
-    Node* raw = node.get();
-    p->children.push_back(std::move(node));
+    AddNodes(parent, {NodeSpec{caption.toStdString(), rec ? *rec : TLibNodeData{0, -1, 0}, image, selectedImage, false}});
+    return IndexOf(p->children[row].get());
+}
+
+void LibraryTreeModel::AddNodes(const QModelIndex& parent, std::vector<NodeSpec> nodes) {
+    if (nodes.empty()) return;
+    Node* p = NodeOf(parent);
+    const int first = int(p->children.size());
+    beginInsertRows(parent, first, first + int(nodes.size()) - 1);
+    p->children.reserve(p->children.size() + nodes.size());
+    for (NodeSpec& spec : nodes) p->children.push_back(MakeNode(p, int(p->children.size()), std::move(spec)));
     endInsertRows();
-    return IndexOf(raw);
+}
+
+LibraryTreeModel::NodeSpec LibraryTreeModel::PatternSpec(std::string caption, int id, int ownerId) {
+    return {std::move(caption), {id, ownerId, kNodePattern}, 28, 5, true};
 }
 
 QModelIndex LibraryTreeModel::AddPatternNode(const QModelIndex& parent, const QString& caption,
                                              int id, int ownerId) {
-    const TLibNodeData pattern{id, ownerId, kNodePattern};
-    const QModelIndex index = AddNode(parent, caption, &pattern, 28, 5);
-    struct Part { const char* caption; int kind; int image; };
-    static const Part parts[] = {{"正面", kNodeFront, 20}, {"底面", kNodeBack, 21}, {"参数", kNodeParams, 6}};
-    for (const Part& part : parts) {
-        const TLibNodeData rec{id, ownerId, part.kind};
-        AddNode(index, QString::fromUtf8(part.caption), &rec, part.image, part.image);
-    }
+    Node* p = NodeOf(parent);
+    const int row = int(p->children.size());
+    AddNodes(parent, {PatternSpec(caption.toStdString(), id, ownerId)});
+    const QModelIndex index = IndexOf(p->children[row].get());
+    fetchMore(index);
     return index;
+}
+
+void LibraryTreeModel::MakeParts(Node* pattern) {
+    static const char* const captions[] = {"正面", "底面", "参数"};
+    const int kinds[] = {kNodeFront, kNodeBack, kNodeParams};
+    const int images[] = {20, 21, 6};
+    std::vector<NodeSpec> specs;
+    for (int i = 0; i < 3; ++i)
+        specs.push_back({captions[i], {pattern->rec.Id, pattern->rec.OwnerId, kinds[i]}, images[i], images[i], false});
+    AddNodes(IndexOf(pattern), std::move(specs));
 }
 
 void LibraryTreeModel::SetImages(const QModelIndex& index, int image, int selectedImage) {
@@ -175,7 +201,7 @@ const TLibNodeData* LibraryTreeModel::Record(const QModelIndex& index) const {
 }
 
 QString LibraryTreeModel::Caption(const QModelIndex& index) const {
-    return index.isValid() ? NodeOf(index)->caption : QString();
+    return index.isValid() ? QString::fromStdString(NodeOf(index)->caption) : QString();
 }
 
 QModelIndex LibraryTreeModel::FindNode(int kind, int id) const {
@@ -223,6 +249,10 @@ void LibraryTreeModel::fetchMore(const QModelIndex& parent) {
     Node* n = NodeOf(parent);
     if (!parent.isValid() || n->filled) return;
     n->filled = true;
+    if (n->hasParts) {
+        MakeParts(n);
+        return;
+    }
     if (fetcher) fetcher(parent);
     // An empty class loses its expand button.
     if (n->children.empty()) emit dataChanged(parent, parent);
@@ -233,7 +263,7 @@ QVariant LibraryTreeModel::data(const QModelIndex& index, int role) const {
     const Node* n = NodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return n->caption;
+    case Qt::EditRole: return QString::fromStdString(n->caption);
     case Qt::DecorationRole: {
         if (n->image < 0) return {};
         QIcon icon = Image(n->image);
@@ -259,7 +289,7 @@ bool LibraryTreeModel::setData(const QModelIndex& index, const QVariant& value, 
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const QString text = value.toString();
     if (!renameHandler || !renameHandler(index, text)) return false;
-    NodeOf(index)->caption = text.trimmed();
+    NodeOf(index)->caption = text.trimmed().toStdString();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tav {
@@ -50,13 +51,28 @@ public:
     // starts unfilled.
     QModelIndex AddNode(const QModelIndex& parent, const QString& caption,
                         const TLibNodeData* rec, int image, int selectedImage);
-    // Appends a pattern node with its three children 正面, 底面, 参数.
+    // One node of a batch for AddNodes. A pattern node with parts gets its
+    // three children 正面, 底面, 参数 (made when it is first expanded or
+    // asked for its rows through fetchMore).
+    struct NodeSpec {
+        std::string caption;   // UTF-8
+        TLibNodeData rec;
+        int image = -1;
+        int selectedImage = -1;
+        bool hasParts = false;
+    };
+    // Appends the nodes under parent in one insertion.
+    void AddNodes(const QModelIndex& parent, std::vector<NodeSpec> nodes);
+    // The spec of a pattern node with its parts.
+    static NodeSpec PatternSpec(std::string caption, int id, int ownerId);
+    // Appends a pattern node with its parts, and makes the parts.
     QModelIndex AddPatternNode(const QModelIndex& parent, const QString& caption, int id, int ownerId);
     // Sets a node's images.
     void SetImages(const QModelIndex& index, int image, int selectedImage);
     // Removes a node with everything below it.
     void RemoveNode(const QModelIndex& index);
-    // Whether a class node has been filled from the library.
+    // Whether a class node has been filled from the library (a pattern
+    // node: whether its parts are made).
     bool IsFilled(const QModelIndex& index) const;
 
     // ---- Reading -------------------------------------------------------
@@ -70,7 +86,8 @@ public:
     QIcon Image(int i) const;
 
     // ---- Hooks set by the main window ------------------------------------
-    // Appends the sub-classes and patterns of the class at index.
+    // Appends the sub-classes and patterns of the class at index (through
+    // AddNodes).
     std::function<void(const QModelIndex&)> fetcher;
     // Stores a new caption; true when it was stored.
     std::function<bool(const QModelIndex&, const QString&)> renameHandler;
@@ -103,6 +120,8 @@ private:
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(const Node* node) const;
     static bool DecodeDragged(const QMimeData* data, TLibNodeData& rec);
+    std::unique_ptr<Node> MakeNode(Node* parent, int row, NodeSpec spec) const;
+    void MakeParts(Node* pattern);
 
     std::unique_ptr<Node> root_;
     QVector<QIcon> images_;

@@ -22,7 +22,7 @@
 namespace tav {
 
 namespace {
-QString Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
+
 
 // Every pattern that deleting the class deletes: its own, recycle bin
 // included.
@@ -106,22 +106,24 @@ void TfrmMain::RefreshTree() {
     treeView1_->expand(graph);
     treeView1_->expand(root);
 
-    const auto bin = DM.ListRecycleBin();
+    std::vector<LibPicture> bin = DM.ListRecycleBin();
     const int binImage = bin.empty() ? 7 : 8;
     const QModelIndex binNode = treeModel_->AddNode(root, QString::fromUtf8("回收站"), nullptr, binImage, binImage);
-    for (const auto& p : bin) {
-        const TLibNodeData rec{p.id, -1, kNodePattern};
-        treeModel_->AddNode(binNode, Trimmed(p.name), &rec, 4, 4);
-    }
+    std::vector<LibraryTreeModel::NodeSpec> nodes;
+    nodes.reserve(bin.size());
+    for (LibPicture& p : bin) nodes.push_back({std::move(p.name), {p.id, -1, kNodePattern}, 4, 4, false});
+    treeModel_->AddNodes(binNode, std::move(nodes));
 }
 
 void TfrmMain::LoadClassChildren(const QModelIndex& node, int classId) {
-    for (const auto& c : DM.ListClasses(classId)) {
-        const TLibNodeData rec{c.id, classId, kNodeClass};
-        treeModel_->AddNode(node, Trimmed(c.name), &rec, 1, 1);
-    }
-    for (const auto& p : DM.ListPictures(classId))
-        treeModel_->AddPatternNode(node, Trimmed(p.name), p.id, classId);
+    // The library hands names over trimmed already.
+    std::vector<LibClass> classes = DM.ListClasses(classId);
+    std::vector<LibPicture> patterns = DM.ListPictures(classId);
+    std::vector<LibraryTreeModel::NodeSpec> nodes;
+    nodes.reserve(classes.size() + patterns.size());
+    for (LibClass& c : classes) nodes.push_back({std::move(c.name), {c.id, classId, kNodeClass}, 1, 1, false});
+    for (LibPicture& p : patterns) nodes.push_back(LibraryTreeModel::PatternSpec(std::move(p.name), p.id, classId));
+    treeModel_->AddNodes(node, std::move(nodes));
 }
 
 void TfrmMain::RefreshTreeLater() {
@@ -143,7 +145,10 @@ QModelIndex TfrmMain::AddPictureNode(int pictureId) {
         const TLibNodeData* rec = treeModel_->Record(child);
         if (rec && rec->Kind == kNodePattern && rec->Id == pictureId) pattern = child;
     }
-    if (!pattern.isValid()) pattern = treeModel_->AddPatternNode(cls, Trimmed(row->name), pictureId, GetClassId(cls));
+    if (!pattern.isValid()) pattern = treeModel_->AddPatternNode(cls, QString::fromStdString(row->name), pictureId, GetClassId(cls));
+    // Selecting a node shows it: the pattern opens on its parts.
+    treeView1_->expand(pattern);
+    if (treeModel_->canFetchMore(pattern)) treeModel_->fetchMore(pattern);
     const QModelIndex params = treeModel_->index(2, 0, pattern);
     treeView1_->setCurrentIndex(params);
     return params;

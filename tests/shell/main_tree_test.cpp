@@ -58,6 +58,8 @@ TEST_F(MainTree, RebuildShowsRootClassesPatternsFacesAndRecycleBin) {
     EXPECT_FALSE(w.TreeView()->isExpanded(a));
 
     const QModelIndex p0 = Node(graph(), "p0");
+    EXPECT_TRUE(m->hasChildren(p0));  // its parts are made when it is first expanded
+    w.TreeView()->expand(p0);
     EXPECT_EQ(Kids(p0), (QStringList{"正面", "底面", "参数"}));
     const int kinds[] = {kNodeFront, kNodeBack, kNodeParams};
     const int images[] = {20, 21, 6};
@@ -101,6 +103,7 @@ TEST_F(MainTree, LookUpsOfSelectionClassAndPicture) {
     const QModelIndex a = Node(graph(), "A");
     w.TreeView()->expand(a);
     const QModelIndex a1 = Node(a, "a1");
+    w.TreeView()->expand(a1);
     struct Case { QModelIndex node; bool picture; int id; int face; int classId; };
     const Case cases[] = {
         {a1, true, f.a1, 0, f.classA},
@@ -160,6 +163,7 @@ TEST_F(MainTree, RenameKeepsQuotesAndRefusesEmptyNames) {
     test::ShellTest::Settle();
     EXPECT_EQ(m->Caption(m->index(0, 0, graph())), "类'x");
     // Faces and the fixed nodes cannot be edited.
+    w.TreeView()->expand(Node(graph(), "p0"));
     EXPECT_FALSE(m->flags(m->index(0, 0, Node(graph(), "p0"))) & Qt::ItemIsEditable);
     EXPECT_FALSE(m->flags(root()) & Qt::ItemIsEditable);
 }
@@ -246,6 +250,7 @@ TEST_F(MainTree, DeleteClassAsksThenRemovesItsPatternsAndLiftsSubClasses) {
 }
 
 TEST_F(MainTree, DeletePatternAndNothingForOtherNodes) {
+    w.TreeView()->expand(Node(graph(), "p0"));
     w.TreeView()->setCurrentIndex(m->index(0, 0, Node(graph(), "p0")));  // 正面
     w.pmRemoveClick();
     EXPECT_TRUE(test::Ui().shown.empty());

@@ -1,0 +1,86 @@
+// From process start to the main window shown: the program (splash skipped
+// with TAVRIN_NO_SPLASH, ending once the window is shown with
+// TAVRIN_QUIT_AFTER_SHOW) against a minimal Qt Widgets program that shows
+// one empty main window and ends the same way (this benchmark itself, run
+// with --minimal-window). Both run headless with the same environment;
+// each figure is the median wall time of whole processes, start to exit.
+// Prints both and their ratio (target: at most 1.5).
+#include <QApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MinimalWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow w;
+    w.showMaximized();
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    return app.exec();
+}
+
+double RunMs(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    const auto t0 = Clock::now();
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_StartToShown(benchmark::State& state) {
+    QTemporaryDir tmp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TAVRIN_NO_SPLASH", "1");
+    env.insert("TAVRIN_QUIT_AFTER_SHOW", "1");
+    env.insert("XDG_CONFIG_HOME", tmp.filePath("config"));
+    env.insert("XDG_DATA_HOME", tmp.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", tmp.path());
+    env.insert("TMPDIR", tmp.path());
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString program =
+        QString::fromStdString((std::filesystem::path(self.toStdString()).parent_path() / ".." / "src" / "shell" / "tavrin").string());
+
+    // The first start registers the file types; it is not measured.
+    RunMs(program, {}, env);
+    std::vector<double> tavrin, minimal;
+    for (auto _ : state) {
+        const double t = RunMs(program, {}, env), m = RunMs(self, {"--minimal-window"}, env);
+        if (t < 0 || m < 0) {
+            state.SkipWithError("a program failed");
+            return;
+        }
+        tavrin.push_back(t);
+        minimal.push_back(m);
+    }
+    state.counters["tavrin_ms"] = Median(tavrin);
+    state.counters["minimal_ms"] = Median(minimal);
+    state.counters["ratio"] = Median(tavrin) / Median(minimal);
+}
+BENCHMARK(BM_StartToShown)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--minimal-window") return MinimalWindow(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
