@@ -66,7 +66,11 @@ protected:
         ShellTest::TearDown();
     }
     QModelIndex PatternNode(int pid) { return w.TreeModel()->FindNode(kNodePattern, pid); }
-    QModelIndex FaceNode(int pid, const char* caption) { return Child(w.TreeModel(), PatternNode(pid), QString::fromUtf8(caption)); }
+    // A pattern's parts exist once it is expanded, as the user sees them.
+    QModelIndex FaceNode(int pid, const char* caption) {
+        w.TreeView()->expand(PatternNode(pid));
+        return Child(w.TreeModel(), PatternNode(pid), QString::fromUtf8(caption));
+    }
     // A double-click on the node as the user makes it.
     void DoubleClick(const QModelIndex& node) {
         QTreeView* t = w.TreeView();
