@@ -27,8 +27,9 @@ PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
     ants_.setInterval(200);
     connect(&ants_, &QTimer::timeout, this, [this] {
         antsPhase_ = (antsPhase_ + 1) % 8;
-        if (hasSelection()) updatePictureRect({selection_.box.left - 1, selection_.box.top - 1,
-                                               selection_.box.right + 1, selection_.box.bottom + 1});
+        // Only the outline moves: the picture under it is not sampled again.
+        if (hasSelection())
+            viewport()->update(pictureRectOnScreen(selection_.box).toAlignedRect().adjusted(-2, -2, 2, 2));
     });
     layers_.push_back({QImage(), QPoint()});
 }

@@ -1,7 +1,9 @@
 #include "editor/pixel_view.h"
 #include "view_mouse.h"
 
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -9,6 +11,13 @@ namespace {
 
 using test::ViewDrag;
 using test::ViewMouse;
+
+// Runs the event loop for ms milliseconds.
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 QImage Checker(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -80,6 +89,10 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
     EXPECT_EQ(view.selection().box.left, 5);
     EXPECT_EQ(view.selection().box.top, 7);
     EXPECT_EQ(view.selection().box.bottom, 10);
+    // The moving outline repaints without counting as a picture change.
+    const uint64_t revision = view.revision();
+    RunEventsFor(450);
+    EXPECT_EQ(view.revision(), revision);
     ViewDrag(view, {{0, 0}}); // a click outside removes it
     EXPECT_FALSE(view.hasSelection());
 
