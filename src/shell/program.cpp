@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("tavrin");
     QApplication::setApplicationDisplayName(QString::fromUtf8(tav::kAppTitle));
     QApplication::setDesktopFileName("tavrin");
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(tav::ResourceDir()) + "/tavrin.svg"));
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(tav::ResourceDir()) + "/icons/tavrin.svg"));
     QFont font("WenQuanYi Micro Hei");
     font.setPixelSize(12);
     QApplication::setFont(font);

@@ -3,6 +3,7 @@
 #include "shell_test.h"
 
 #include "core/base/ini_file.h"
+#include "core/platform/file_types.h"
 #include "core/platform/paths.h"
 
 #include <QAction>
@@ -42,9 +43,13 @@ protected:
     QStringList jacquard;
 };
 
-TEST_F(MainStartup, EmptySettingsOpenNothing) {
+TEST_F(MainStartup, EmptySettingsOpenNothingAndTheFileTypesAreRegistered) {
     auto w = Start({});
     EXPECT_FALSE(DM.IsProjectOpen());
+    EXPECT_TRUE(IsFileTypeRegistered(".mvk"));
+    EXPECT_TRUE(IsFileTypeRegistered(".mvd"));
+    for (const char* icon : {"apps/tavrin.svg", "mimetypes/tavrin-mvd.svg", "mimetypes/tavrin-mvk.svg"})
+        EXPECT_TRUE(fs::exists(XdgDataHome() + "/icons/hicolor/scalable/" + icon)) << icon;
     EXPECT_FALSE(Act(*w, "muNearOpenList")->isEnabled());
     EXPECT_FALSE(Act(*w, "pmOpenLastProject")->isChecked());
     EXPECT_TRUE(test::Ui().shown.empty());
