@@ -77,25 +77,32 @@ QPixmap FullBin(const QIcon& bin) {
 
 LibraryTreeModel::LibraryTreeModel(QObject* parent)
     : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {
-    QStyle* s = QApplication::style();
     images_.resize(kImageCount);
-    images_[0] = s->standardIcon(QStyle::SP_DirHomeIcon);
-    images_[1] = s->standardIcon(QStyle::SP_DirClosedIcon);
-    images_[3] = s->standardIcon(QStyle::SP_DirLinkIcon);
-    images_[4] = QIcon(Star());
-    images_[5] = s->standardIcon(QStyle::SP_ArrowRight);
-    images_[6] = s->standardIcon(QStyle::SP_BrowserReload);
-    images_[7] = s->standardIcon(QStyle::SP_TrashIcon);
-    images_[8] = QIcon(FullBin(images_[7]));
-    images_[20] = s->standardIcon(QStyle::SP_FileIcon);
-    images_[21] = s->standardIcon(QStyle::SP_FileLinkIcon);
-    images_[28] = QIcon(Puzzle());
 }
 
 LibraryTreeModel::~LibraryTreeModel() = default;
 
 QIcon LibraryTreeModel::Image(int i) const {
-    return i >= 0 && i < images_.size() ? images_[i] : QIcon();
+    if (i < 0 || i >= images_.size()) return {};
+    // Made when first shown: loading pictures is slow at start-up.
+    if (images_[i].isNull()) {
+        QStyle* s = QApplication::style();
+        switch (i) {
+        case 0: images_[i] = s->standardIcon(QStyle::SP_DirHomeIcon); break;
+        case 1: images_[i] = s->standardIcon(QStyle::SP_DirClosedIcon); break;
+        case 3: images_[i] = s->standardIcon(QStyle::SP_DirLinkIcon); break;
+        case 4: images_[i] = QIcon(Star()); break;
+        case 5: images_[i] = s->standardIcon(QStyle::SP_ArrowRight); break;
+        case 6: images_[i] = s->standardIcon(QStyle::SP_BrowserReload); break;
+        case 7: images_[i] = s->standardIcon(QStyle::SP_TrashIcon); break;
+        case 8: images_[i] = QIcon(FullBin(Image(7))); break;
+        case 20: images_[i] = s->standardIcon(QStyle::SP_FileIcon); break;
+        case 21: images_[i] = s->standardIcon(QStyle::SP_FileLinkIcon); break;
+        case 28: images_[i] = QIcon(Puzzle()); break;
+        default: break;
+        }
+    }
+    return images_[i];
 }
 
 LibraryTreeModel::Node* LibraryTreeModel::NodeOf(const QModelIndex& index) const {

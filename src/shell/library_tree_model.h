@@ -124,7 +124,7 @@ private:
     void MakeParts(Node* pattern);
 
     std::unique_ptr<Node> root_;
-    QVector<QIcon> images_;
+    mutable QVector<QIcon> images_;   // made on first use
 };
 
 } // namespace tav

@@ -40,7 +40,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("tavrin");
     QApplication::setApplicationDisplayName(QString::fromUtf8(tav::kAppTitle));
     QApplication::setDesktopFileName("tavrin");
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(tav::ResourceDir()) + "/icons/tavrin.svg"));
     QFont font("WenQuanYi Micro Hei");
     font.setPixelSize(12);
     QApplication::setFont(font);
@@ -71,6 +70,10 @@ int main(int argc, char** argv) {
     } else if (EnvSet("TAVRIN_QUIT_AFTER_SHOW")) {
         QTimer::singleShot(0, &app, &QApplication::quit);
     }
+    // The icon is read once the window is up: it is not needed to show it.
+    QTimer::singleShot(0, &app, [] {
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(tav::ResourceDir()) + "/icons/tavrin.svg"));
+    });
     const int rc = app.exec();
     tav::SetUiServices(nullptr);
     return rc;
