@@ -21,7 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace tav {
@@ -223,11 +222,12 @@ void TfrmMain::N25Click() {
 namespace tav {
 
 bool TfrmMain::CloseEditorsOf(const std::vector<int>& pictureIds) {
-    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
-        const auto* editor = qobject_cast<TfrmEditGraph*>(w->widget());
-        if (!editor || std::find(pictureIds.begin(), pictureIds.end(), editor->GetPictureId()) == pictureIds.end())
-            continue;
-        if (!w->close()) return false;
+    for (int id : pictureIds) {
+        for (int face : {0, 1}) {
+            TfrmEditGraph* editor = FindEditor(id, face);
+            QWidget* window = editor ? editor->parentWidget() : nullptr;
+            if (window && !window->close()) return false;
+        }
     }
     return true;
 }
