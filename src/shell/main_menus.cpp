@@ -2,6 +2,8 @@
 // each command's place, caption and handler read as one line.
 #include "shell/main.h"
 
+#include "shell/shell_icons.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -45,7 +47,7 @@ struct ToolDef {
     int group;             // a separator stands where the group changes
     const char* name;
     const char* hint;
-    QStyle::StandardPixmap icon;
+    ShellIcon icon;
     Handler handler;
 };
 } // namespace
@@ -144,20 +146,20 @@ void TfrmMain::BuildToolBar() {
     advToolBar2_->setIconSize(QSize(24, 24));
     advToolBar2_->setFixedHeight(36);
     const ToolDef tools[] = {
-        {1, "btNewProject", "新建图库", QStyle::SP_FileDialogNewFolder, &TfrmMain::muNewProjectClick},
-        {1, "tbOpenProject", "打开图库", QStyle::SP_DialogOpenButton, &TfrmMain::muOpenProjectClick},
-        {3, "tbNewImage", "创建新花形", QStyle::SP_FileIcon, &TfrmMain::muNewClick},
-        {3, "tbDelete", "删除花形", QStyle::SP_TrashIcon, &TfrmMain::pmRemoveClick},
-        {4, "tbExportFile", "导出分解图", QStyle::SP_DialogSaveButton, &TfrmMain::pmExportClick},
-        {6, "AdvToolBarButton17", "帮助", QStyle::SP_MessageBoxQuestion, &TfrmMain::muAboutClick},
-        {7, "AdvToolBarButton16", "关闭当前窗口", QStyle::SP_TitleBarCloseButton,
+        {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, &TfrmMain::muNewProjectClick},
+        {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, &TfrmMain::muOpenProjectClick},
+        {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, &TfrmMain::muNewClick},
+        {3, "tbDelete", "删除花形", ShellIcon::Delete, &TfrmMain::pmRemoveClick},
+        {4, "tbExportFile", "导出分解图", ShellIcon::Export, &TfrmMain::pmExportClick},
+        {6, "AdvToolBarButton17", "帮助", ShellIcon::Help, &TfrmMain::muAboutClick},
+        {7, "AdvToolBarButton16", "关闭当前窗口", ShellIcon::CloseWindow,
          &TfrmMain::WindowClose1Execute},
     };
     int group = tools[0].group;
     for (const ToolDef& t : tools) {
         if (t.group != group) advToolBar2_->addSeparator();
         group = t.group;
-        QAction* act = advToolBar2_->addAction(style()->standardIcon(t.icon), QString());
+        QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
         act->setObjectName(t.name);
         act->setToolTip(QString::fromUtf8(t.hint));
         if (t.handler) connect(act, &QAction::triggered, this, t.handler);

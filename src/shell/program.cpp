@@ -13,6 +13,7 @@
 #include "shell/flash_form.h"
 #include "shell/main.h"
 #include "shell/qt_ui_services.h"
+#include "shell/shell_icons.h"
 #include "shell/single_instance.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("tavrin");
     QApplication::setApplicationDisplayName(QString::fromUtf8(tav::kAppTitle));
     QApplication::setDesktopFileName("tavrin");
+    QApplication::setStyle(new tav::ShellStyle);
     QFont font("WenQuanYi Micro Hei");
     font.setPixelSize(12);
     QApplication::setFont(font);

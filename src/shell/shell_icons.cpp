@@ -1,0 +1,148 @@
+#include "shell/shell_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace tav {
+
+namespace {
+constexpr int kSize = 24;
+
+QIcon Draw(const std::function<void(QPainter&)>& paint) {
+    QPixmap pm(kSize, kSize);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    return QIcon(pm);
+}
+
+void Folder(QPainter& p, bool open) {
+    p.setPen(QPen(QColor(150, 105, 20), 1));
+    p.setBrush(QColor(240, 190, 80));
+    p.drawRect(QRectF(2.5, 6.5, 19, 14));
+    p.drawRect(QRectF(2.5, 4.5, 8, 3));
+    if (open) {
+        p.setBrush(QColor(252, 215, 120));
+        QPainterPath flap;
+        flap.moveTo(5.5, 10.5);
+        flap.lineTo(23, 10.5);
+        flap.lineTo(20.5, 20.5);
+        flap.lineTo(2.5, 20.5);
+        flap.closeSubpath();
+        p.drawPath(flap);
+    }
+}
+
+void Page(QPainter& p) {
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    QPainterPath page;
+    page.moveTo(5.5, 2.5);
+    page.lineTo(14.5, 2.5);
+    page.lineTo(19.5, 7.5);
+    page.lineTo(19.5, 21.5);
+    page.lineTo(5.5, 21.5);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawLine(QPointF(14.5, 2.5), QPointF(14.5, 7.5));
+    p.drawLine(QPointF(14.5, 7.5), QPointF(19.5, 7.5));
+}
+
+void Plus(QPainter& p, QPointF c) {
+    p.setPen(QPen(QColor(30, 140, 40), 2.5));
+    p.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
+    p.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
+}
+
+QIcon Chevrons(bool horizontal) {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    if (!horizontal) p.translate(12, 0), p.rotate(90);
+    for (double x : {2.0, 6.0}) {
+        p.drawLine(QPointF(x, 3), QPointF(x + 3, 6));
+        p.drawLine(QPointF(x + 3, 6), QPointF(x, 9));
+    }
+    return QIcon(pm);
+}
+} // namespace
+
+QIcon MakeShellIcon(ShellIcon icon) {
+    switch (icon) {
+    case ShellIcon::NewLibrary:
+        return Draw([](QPainter& p) { Folder(p, false); Plus(p, {17, 16}); });
+    case ShellIcon::OpenLibrary:
+        return Draw([](QPainter& p) { Folder(p, true); });
+    case ShellIcon::NewPattern:
+        return Draw([](QPainter& p) {
+            Page(p);
+            p.setPen(Qt::NoPen);
+            const QColor cells[] = {QColor(45, 90, 155), QColor(240, 180, 50)};
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x) {
+                    p.setBrush(cells[(x + y) % 2]);
+                    p.drawRect(QRectF(8 + x * 3.5, 10 + y * 3.5, 3, 3));
+                }
+        });
+    case ShellIcon::Delete:
+        return Draw([](QPainter& p) {
+            p.setPen(QPen(QColor(80, 80, 80), 1));
+            p.setBrush(QColor(200, 200, 205));
+            p.drawRect(QRectF(6.5, 7.5, 11, 14));
+            p.drawRect(QRectF(4.5, 4.5, 15, 3));
+            p.drawRect(QRectF(9.5, 2.5, 5, 2));
+            for (double x : {9.5, 12.0, 14.5}) p.drawLine(QPointF(x, 10), QPointF(x, 19));
+        });
+    case ShellIcon::Export:
+        return Draw([](QPainter& p) {
+            Page(p);
+            p.setPen(QPen(QColor(180, 50, 50), 2));
+            p.drawLine(QPointF(9, 14), QPointF(16, 14));
+            p.drawLine(QPointF(13, 11), QPointF(16, 14));
+            p.drawLine(QPointF(13, 17), QPointF(16, 14));
+        });
+    case ShellIcon::Help:
+        return Draw([](QPainter& p) {
+            p.setPen(QPen(QColor(30, 70, 150), 1));
+            p.setBrush(QColor(70, 120, 210));
+            p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+            // A question mark: a hook and a dot, drawn rather than set in
+            // a font, so no font is loaded for it.
+            p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath hook;
+            hook.moveTo(8.6, 9.2);
+            hook.cubicTo(8.6, 5.2, 15.4, 5.2, 15.4, 9.2);
+            hook.cubicTo(15.4, 12.0, 12.0, 11.8, 12.0, 14.6);
+            p.drawPath(hook);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(12.0, 18.0), 1.5, 1.5);
+        });
+    case ShellIcon::CloseWindow:
+        return Draw([](QPainter& p) {
+            p.setPen(QPen(QColor(90, 90, 90), 1));
+            p.setBrush(QColor(235, 235, 235));
+            p.drawRect(QRectF(4.5, 4.5, 15, 15));
+            p.setPen(QPen(QColor(170, 40, 40), 2));
+            p.drawLine(QPointF(8.5, 8.5), QPointF(15.5, 15.5));
+            p.drawLine(QPointF(15.5, 8.5), QPointF(8.5, 15.5));
+        });
+    }
+    return {};
+}
+
+QIcon ShellStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    switch (icon) {
+    case SP_ToolBarHorizontalExtensionButton: return Chevrons(true);
+    case SP_ToolBarVerticalExtensionButton: return Chevrons(false);
+    default: return QProxyStyle::standardIcon(icon, option, widget);
+    }
+}
+
+} // namespace tav
