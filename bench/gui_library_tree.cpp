@@ -4,7 +4,10 @@
 //     patterns of no class, the recycle bin) vs. the three queries alone.
 //   ExpandClass: expanding the class of 1,000 patterns (its sub-classes and
 //     patterns, each with its three part nodes) vs. the two queries alone.
-// Each prints both times per run and their ratio (target: at most 2).
+// The bare queries are the library's own statements, stepped and read
+// column by column. Times are the thread's CPU time. Each prints both
+// times per run and their ratio (target: at most 2), and the expansion also
+// the time of the library's two list calls alone.
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
 #include "shell/library_tree_model.h"
@@ -14,7 +17,7 @@
 #include <QApplication>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -23,7 +26,6 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Library {
     fs::path dir = fs::temp_directory_path() / ("tavrin_tree_bench_" + std::to_string(::getpid()));
@@ -48,31 +50,46 @@ Library& Lib() {
     return lib;
 }
 
-// Runs sql with the parameter (when not INT32_MIN) and reads every row's id
-// and name, as the tree needs them.
+// Runs sql with the parameter (when not INT32_MIN) and reads every column
+// of every row, the name as a string.
 size_t Query(sqlite3* db, const char* sql, int param) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (param != INT32_MIN) sqlite3_bind_int(st, 1, param);
     size_t n = 0;
+    const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
-        benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int(st, c));
+        }
         ++n;
     }
     sqlite3_finalize(st);
     return n;
 }
 
-constexpr const char* kClasses = "SELECT id, name FROM class WHERE parent_id = ?1 ORDER BY id";
-constexpr const char* kPatterns = "SELECT id, name FROM picture WHERE Deleted = 0 AND class_id = ?1 ORDER BY id";
-constexpr const char* kBin = "SELECT id, name FROM picture WHERE Deleted = 1 ORDER BY id";
+// The statements the library runs for the tree, with the same columns.
+constexpr const char* kClasses = "SELECT id, parent_id, name FROM class WHERE parent_id = ?1 ORDER BY id";
+constexpr const char* kPatterns =
+    "SELECT id, class_id, name, Deleted, width, height FROM picture WHERE Deleted = 0 AND class_id = ?1 ORDER BY id";
+constexpr const char* kBin = "SELECT id, class_id, name, Deleted, width, height FROM picture WHERE Deleted = 1 ORDER BY id";
+
+// CPU time of this thread, so that other work on the machine does not
+// count.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 template <typename F>
 double Seconds(F&& f) {
-    const auto t0 = Clock::now();
+    const double t0 = ThreadSeconds();
     f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return ThreadSeconds() - t0;
 }
 
 void Report(benchmark::State& state, double tree, double bare, int runs) {
