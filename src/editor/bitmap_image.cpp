@@ -1,18 +1,48 @@
 #include "editor/bitmap_image.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <thread>
+#include <vector>
+#include <sys/mman.h>
+
 namespace tav {
 
+QImage NewLargeImage(int w, int h) {
+    const size_t bytes = size_t(w) * 4 * size_t(h);
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes < kHuge) return QImage(w, h, QImage::Format_RGB32);
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(p), w, h, w * 4, QImage::Format_RGB32, [](void* q) { std::free(q); }, p);
+}
+
+void ForRowBands(int rows, size_t pixels, const std::function<void(int, int)>& band) {
+    const int parts = pixels < (size_t(4) << 20) ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> workers;
+    for (int k = 1; k < parts; ++k) workers.emplace_back(band, rows * k / parts, rows * (k + 1) / parts);
+    band(0, rows / parts);
+    for (auto& t : workers) t.join();
+}
+
 QImage BitmapToImage(const Bitmap& b) {
-    QImage img(b.width, b.height, QImage::Format_RGB32);
-    for (int y = 0; y < b.height; ++y) {
-        const uint8_t* src = b.row(y);
-        auto* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
-        if (b.format == PixelFormat::pf8bit) {
-            for (int x = 0; x < b.width; ++x) dst[x] = ToQRgb(b.colorTable[src[x]]);
-        } else {
-            for (int x = 0; x < b.width; ++x) dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+    QImage img = NewLargeImage(b.width, b.height);
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    ForRowBands(b.height, size_t(b.width) * size_t(b.height), [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const uint8_t* src = b.row(y);
+            auto* dst = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl);
+            if (b.format == PixelFormat::pf8bit) {
+                for (int x = 0; x < b.width; ++x) dst[x] = ToQRgb(b.colorTable[src[x]]);
+            } else {
+                for (int x = 0; x < b.width; ++x) dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            }
         }
-    }
+    });
     return img;
 }
 

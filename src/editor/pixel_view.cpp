@@ -70,7 +70,14 @@ Raster32 PixelView::raster() { return ImageRaster(image()); }
 
 QImage PixelView::mergedImage() const {
     if (layers_.size() == 1) return layers_[0].image;
-    QImage out = layers_[0].image.copy();
+    const QImage& base = layers_[0].image;
+    QImage out = NewLargeImage(base.width(), base.height());
+    uchar* bits = out.bits();
+    const qsizetype bpl = out.bytesPerLine();
+    const size_t rowBytes = size_t(base.width()) * 4;
+    ForRowBands(base.height(), size_t(base.width()) * size_t(base.height()), [&](int from, int to) {
+        for (int y = from; y < to; ++y) std::memcpy(bits + qsizetype(y) * bpl, base.constScanLine(y), rowBytes);
+    });
     QPainter p(&out);
     for (size_t i = 1; i < layers_.size(); ++i) p.drawImage(layers_[i].pos, layers_[i].image);
     return out;
@@ -266,7 +273,7 @@ void PixelView::saveUndo() { history_.Push(PictureSnapshot::Capture(raster())); 
 
 namespace {
 QImage FromSnapshot(const PictureSnapshot& s) {
-    QImage img(s.width(), s.height(), QImage::Format_RGB32);
+    QImage img = NewLargeImage(s.width(), s.height());
     s.Restore(ImageRaster(img));
     return img;
 }

@@ -10,9 +10,6 @@
 #include <QActionGroup>
 #include <algorithm>
 #include <future>
-#include <cstdlib>
-#include <thread>
-#include <sys/mman.h>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,20 +46,6 @@ QIcon ToolIcon(int tool) {
     return QIcon(pm);
 }
 
-// An RGB32 image for a whole section: tens of millions of pixels, so its
-// memory is asked for in huge pages where the system offers them, which
-// spares most of the page faults of touching it the first time.
-QImage NewLargeImage(int w, int h) {
-    const size_t bytes = size_t(w) * 4 * size_t(h);
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (bytes < kHuge) return QImage(w, h, QImage::Format_RGB32);
-    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, rounded);
-    if (!p) throw std::bad_alloc();
-    madvise(p, rounded, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(p), w, h, w * 4, QImage::Format_RGB32, [](void* q) { std::free(q); }, p);
-}
-
 } // namespace
 
 QImage RenderPassRows(const TMvkSection& s) {
@@ -71,7 +54,9 @@ QImage RenderPassRows(const TMvkSection& s) {
     uchar* bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
     const size_t rs = size_t(kRowHeaderSize) + size_t(w);
-    auto band = [&](int from, int to) {
+    // A large section is drawn in bands side by side; they share nothing
+    // but the read-only rows.
+    ForRowBands(n, size_t(w) * size_t(n), [&](int from, int to) {
         for (int y = from; y < to; ++y) {
             const uint8_t* row = s.rows.data() + size_t(n - 1 - y) * rs;
             // One look-up table per row: the pass colour is the row's.
@@ -84,15 +69,7 @@ QImage RenderPassRows(const TMvkSection& s) {
             const uint8_t* codes = row + kRowHeaderSize;
             for (int x = 0; x < w; ++x) out[x] = lut[codes[x]];
         }
-    };
-    // A large section is drawn in bands side by side: the time goes into
-    // the first touch of the image's memory, which the system serves on
-    // several cores at once. The bands share nothing but the read-only rows.
-    const int parts = size_t(w) * size_t(n) < (size_t(4) << 20) ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> workers;
-    for (int k = 1; k < parts; ++k) workers.emplace_back(band, n * k / parts, n * (k + 1) / parts);
-    band(0, n / parts);
-    for (auto& t : workers) t.join();
+    });
     return img;
 }
 

@@ -1,0 +1,93 @@
+#include "editor/bitmap_image.h"
+#include "editor/pixel_view.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+// Large enough to be filled in bands on several threads and in huge pages;
+// odd sizes so that the bands and the rows do not divide evenly.
+constexpr int kW = 2053, kH = 2047;
+
+// A colour that differs from pixel to pixel and row to row.
+QRgb Expected(int x, int y) { return qRgb((x * 7 + y) & 0xFF, (x + y * 3) & 0xFF, (x ^ y) & 0xFF); }
+
+// How many pixels of img differ from Expected (or from the colour table's
+// colour of index (x + y) % 256 for an 8-bit picture).
+int64_t Mismatches(const QImage& img, const Bitmap* table = nullptr) {
+    int64_t bad = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb want = table ? ToQRgb(table->colorTable[size_t((x + y) % 256)]) : Expected(x, y);
+            bad += row[x] != want;
+        }
+    }
+    return bad;
+}
+
+TEST(BitmapImage, LargeBitmapsOfBothDepthsConvertPixelForPixel) {
+    Bitmap rgb = Bitmap::create(kW, kH, PixelFormat::pf24bit);
+    for (int y = 0; y < kH; ++y) {
+        uint8_t* row = rgb.row(y);
+        for (int x = 0; x < kW; ++x) {
+            const QRgb c = Expected(x, y);
+            row[3 * x] = uint8_t(qBlue(c));
+            row[3 * x + 1] = uint8_t(qGreen(c));
+            row[3 * x + 2] = uint8_t(qRed(c));
+        }
+    }
+    const QImage fromRgb = BitmapToImage(rgb);
+    ASSERT_EQ(fromRgb.size(), QSize(kW, kH));
+    EXPECT_EQ(fromRgb.format(), QImage::Format_RGB32);
+    EXPECT_EQ(Mismatches(fromRgb), 0);
+    EXPECT_EQ(ImageToBitmap(fromRgb).pixels, rgb.pixels);
+
+    Bitmap indexed = Bitmap::create(kW, kH, PixelFormat::pf8bit);
+    for (int i = 0; i < 256; ++i) indexed.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 5));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) indexed.row(y)[x] = uint8_t((x + y) % 256);
+    const QImage fromIndexed = BitmapToImage(indexed);
+    ASSERT_EQ(fromIndexed.size(), QSize(kW, kH));
+    EXPECT_EQ(Mismatches(fromIndexed, &indexed), 0);
+}
+
+TEST(BitmapImage, LargeImageCopiesAndDetachesLikeAnyImage) {
+    QImage img = NewLargeImage(kW, kH);
+    ASSERT_EQ(img.size(), QSize(kW, kH));
+    EXPECT_EQ(img.format(), QImage::Format_RGB32);
+    img.fill(qRgb(1, 2, 3));
+    QImage copy = img;
+    copy.setPixel(0, 0, qRgb(9, 9, 9));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(copy.pixel(0, 0), qRgb(9, 9, 9));
+    // Below the size worth huge pages it is a plain image.
+    EXPECT_EQ(NewLargeImage(3, 2).size(), QSize(3, 2));
+}
+
+TEST(BitmapImage, LargePictureMergesAndUndoesPixelForPixel) {
+    QImage picture(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) picture.setPixel(x, y, Expected(x, y));
+    PixelView view;
+    view.setImage(picture);
+    view.saveUndo();
+    QImage patch(5, 4, QImage::Format_RGB32);
+    patch.fill(qRgb(0, 255, 0));
+    view.addLayer(patch, {kW - 5, kH - 4});
+    const QImage merged = view.mergedImage();
+    QImage want = picture.copy();
+    for (int y = kH - 4; y < kH; ++y)
+        for (int x = kW - 5; x < kW; ++x) want.setPixel(x, y, qRgb(0, 255, 0));
+    EXPECT_EQ(merged, want);
+    view.mergeLayers();
+    EXPECT_EQ(view.image(), want);
+    ASSERT_TRUE(view.undo());
+    EXPECT_EQ(Mismatches(view.image()), 0);
+    ASSERT_TRUE(view.redo());
+    EXPECT_EQ(view.image(), want);
+}
+
+} // namespace
+} // namespace tav
