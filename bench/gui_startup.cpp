@@ -4,7 +4,8 @@
 // one empty main window and ends the same way (this benchmark itself, run
 // with --minimal-window). Both run headless with the same environment;
 // each figure is the median wall time of whole processes, start to exit.
-// Prints both and their ratio (target: at most 1.5).
+// Prints both and their ratio (target: at most 1.5), and the ratio of the
+// processes' CPU times.
 #include <QApplication>
 #include <QMainWindow>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -28,13 +30,26 @@ int MinimalWindow(int argc, char** argv) {
     return app.exec();
 }
 
-double RunMs(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+// The CPU time (user and system) of the finished child processes so far.
+double ChildrenCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Run {
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+Run RunOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
     QProcess p;
     p.setProcessEnvironment(env);
+    const double cpu0 = ChildrenCpuMs();
     const auto t0 = Clock::now();
     p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return {std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), ChildrenCpuMs() - cpu0};
 }
 
 double Median(std::vector<double> v) {
@@ -57,20 +72,25 @@ void BM_StartToShown(benchmark::State& state) {
         QString::fromStdString((std::filesystem::path(self.toStdString()).parent_path() / ".." / "src" / "shell" / "tavrin").string());
 
     // The first start registers the file types; it is not measured.
-    RunMs(program, {}, env);
-    std::vector<double> tavrin, minimal;
+    RunOnce(program, {}, env);
+    std::vector<double> tavrin, minimal, tavrinCpu, minimalCpu;
     for (auto _ : state) {
-        const double t = RunMs(program, {}, env), m = RunMs(self, {"--minimal-window"}, env);
-        if (t < 0 || m < 0) {
+        const Run t = RunOnce(program, {}, env), m = RunOnce(self, {"--minimal-window"}, env);
+        if (t.wallMs < 0 || m.wallMs < 0) {
             state.SkipWithError("a program failed");
             return;
         }
-        tavrin.push_back(t);
-        minimal.push_back(m);
+        tavrin.push_back(t.wallMs);
+        minimal.push_back(m.wallMs);
+        tavrinCpu.push_back(t.cpuMs);
+        minimalCpu.push_back(m.cpuMs);
     }
     state.counters["tavrin_ms"] = Median(tavrin);
     state.counters["minimal_ms"] = Median(minimal);
     state.counters["ratio"] = Median(tavrin) / Median(minimal);
+    // The same for the processes' CPU time, which other work on the
+    // machine does not change.
+    state.counters["cpu_ratio"] = Median(tavrinCpu) / Median(minimalCpu);
 }
 BENCHMARK(BM_StartToShown)->Iterations(15)->Unit(benchmark::kMillisecond);
 
