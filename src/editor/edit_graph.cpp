@@ -1,4 +1,5 @@
 #include "editor/edit_graph.h"
+#include "editor/window_font.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
@@ -25,8 +26,6 @@ namespace tav {
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
-// The stop icon of the message routine.
-constexpr int kStopBox = MB_STOP;
 } // namespace
 
 template <class F>
@@ -36,16 +35,14 @@ void TfrmEditGraph::Guarded(F&& work) {
     } catch (const std::exception& e) {
         drawing_ = false;
         stroke_.reset();
-        ShowMsg(e.what(), kAppTitle, kStopBox);
+        ShowCoreError(e);
     }
 }
 
 TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmEditGraph");
     setWindowTitle(U("花型编辑"));
-    QFont f(U("WenQuanYi Micro Hei"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(UiFont(12));
     setFocusPolicy(Qt::StrongFocus);
     resize(1060, 719);
     BuildLayout();
@@ -276,7 +273,7 @@ void TfrmEditGraph::closeEvent(QCloseEvent* e) {
     try {
         ok = FormCloseQuery();
     } catch (const std::exception& ex) {
-        ShowMsg(ex.what(), kAppTitle, kStopBox);
+        ShowCoreError(ex);
     }
     if (!ok) {
         e->ignore();

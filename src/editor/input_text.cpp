@@ -1,4 +1,5 @@
 #include "editor/input_text.h"
+#include "editor/window_font.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,8 +15,7 @@ TfrmInputText::TfrmInputText(QWidget* parent) : QDialog(parent) {
     setObjectName("frmInputText");
     setWindowTitle(QString::fromUtf8("输入文字"));
     resize(501, 170);
-    font = QFont(QString::fromUtf8("WenQuanYi Micro Hei"));
-    font.setPixelSize(12);
+    font = UiFont(12);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QString::fromUtf8("文字:")), 0, 0);
     edtText = new QLineEdit;

@@ -1,4 +1,5 @@
 #include "output/color_dialog.h"
+#include "editor/window_font.h"
 
 #include "editor/bitmap_image.h"
 
@@ -97,10 +98,7 @@ void ColorStrip::mouseDoubleClickEvent(QMouseEvent* e) {
 TfrmColor::TfrmColor(QWidget* parent) : QDialog(parent) {
     setObjectName("frmColor");
     setWindowTitle(QStringLiteral("选择颜色号"));
-    QFont f = font();
-    f.setFamily("WenQuanYi Micro Hei");
-    f.setPixelSize(11);
-    setFont(f);
+    SetUiFont(this, 11);
 
     psColorPal_ = new QScrollArea(this);
     psColorPal_->setObjectName("psColorPal");

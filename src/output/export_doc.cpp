@@ -1,4 +1,6 @@
 #include "output/export_doc.h"
+#include "editor/window_font.h"
+#include "output/mdi_child.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
@@ -65,10 +67,7 @@ TfrmExportDoc::TfrmExportDoc(EditorFrame& frame, QWidget* parent) : QWidget(pare
     setObjectName("frmExportDoc");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("分解处理"));
-    QFont f = font();
-    f.setFamily("WenQuanYi Micro Hei");
-    f.setPixelSize(12);
-    setFont(f);
+    SetUiFont(this, 12);
     BuildLayout();
 }
 
@@ -426,21 +425,7 @@ TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId) {
         ShowMsg("正在分解另一个图形, 请等它完成后再分解.", kCaptionInfo, MB_INFORMATION);
         return nullptr;
     }
-    auto* w = new TfrmExportDoc(frame);
-    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    w->showMaximized();
-    bool ok = false;
-    try {
-        ok = w->LoadPicture(pictureId);
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-    }
-    if (!ok) {
-        sub->close();
-        return nullptr;
-    }
-    return w;
+    return OpenMdiChild(frame, new TfrmExportDoc(frame), [&](TfrmExportDoc* w) { return w->LoadPicture(pictureId); });
 }
 
 SaveFileNameFn& ExportSaveFileName() {

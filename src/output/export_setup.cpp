@@ -1,4 +1,5 @@
 #include "output/export_setup.h"
+#include "editor/window_font.h"
 
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
@@ -62,10 +63,7 @@ TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* par
     setObjectName("frmExportSetup");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("输出设置"));
-    QFont f = font();
-    f.setFamily("WenQuanYi Micro Hei");
-    f.setPixelSize(11);
-    setFont(f);
+    SetUiFont(this, 11);
 
     ImageView_ = new PixelView;
     ImageView_->setObjectName("ImageView");

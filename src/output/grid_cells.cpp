@@ -36,8 +36,4 @@ void SetCenteredItem(QTableWidget* grid, int row, int col, const QString& text, 
     grid->setItem(row, col, item);
 }
 
-void ShowCoreError(const std::exception& e) {
-    ShowMsg(e.what(), kAppTitle, MB_STOP);
-}
-
 } // namespace tav

@@ -31,9 +31,4 @@ private:
 // Centres an item's text and makes it read-only when asked.
 void SetCenteredItem(QTableWidget* grid, int row, int col, const QString& text, bool readOnly);
 
-// The framework's error box: the message of what the core threw, captioned
-// with the application title. Every handler that calls into the core ends
-// in this, so no exception crosses the event loop.
-void ShowCoreError(const std::exception& e);
-
 } // namespace tav

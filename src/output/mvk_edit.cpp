@@ -1,4 +1,6 @@
 #include "output/mvk_edit.h"
+#include "editor/window_font.h"
+#include "output/mdi_child.h"
 
 #include "core/base/ui.h"
 #include "editor/bitmap_image.h"
@@ -77,10 +79,7 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
     setObjectName("frmMvkEdit");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("分解图修改"));
-    QFont f = font();
-    f.setFamily("WenQuanYi Micro Hei");
-    f.setPixelSize(11);
-    setFont(f);
+    SetUiFont(this, 11);
 
     auto* tbEditBar = new QToolBar;
     tbEditBar->setObjectName("tbEditBar");
@@ -289,21 +288,7 @@ void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
 }
 
 TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName) {
-    auto* w = new TfrmMvkEdit(frame);
-    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    w->showMaximized();
-    bool ok = false;
-    try {
-        ok = w->LoadFromFile(fileName);
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-    }
-    if (!ok) {
-        sub->close();
-        return nullptr;
-    }
-    return w;
+    return OpenMdiChild(frame, new TfrmMvkEdit(frame), [&](TfrmMvkEdit* w) { return w->LoadFromFile(fileName); });
 }
 
 } // namespace tav

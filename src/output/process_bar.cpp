@@ -1,4 +1,5 @@
 #include "output/process_bar.h"
+#include "editor/window_font.h"
 
 #include "core/base/ui.h"
 
@@ -15,10 +16,7 @@ TfrmProcessBar::TfrmProcessBar(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    QFont f = font();
-    f.setFamily("WenQuanYi Micro Hei");
-    f.setPixelSize(11);
-    setFont(f);
+    SetUiFont(this, 11);
     setFixedSize(346, 71);
 
     auto* label = new QLabel(QStringLiteral("正在处理数据，请稍后..."), this);

@@ -64,7 +64,7 @@ FaceWindow::FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTo
         setFixedSize(picture.size());
     } catch (const std::exception& e) {
         // The window opens without its picture.
-        ShowMsg(e.what(), kAppTitle, MB_STOP);
+        ShowCoreError(e);
     }
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

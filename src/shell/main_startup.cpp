@@ -20,7 +20,7 @@ void TfrmMain::Guarded(const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& e) {
-        ShowMsg(e.what(), kAppTitle, MB_STOP);
+        ShowCoreError(e);
     }
 }
 

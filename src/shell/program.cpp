@@ -9,6 +9,7 @@
 //   TAVRIN_SCREENSHOT=file    save a picture of the main window to file
 //                             once it is shown, then end
 #include "core/base/ui.h"
+#include "editor/window_font.h"
 #include "core/platform/paths.h"
 #include "shell/flash_form.h"
 #include "shell/main.h"
@@ -42,9 +43,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(tav::kAppTitle));
     QApplication::setDesktopFileName("tavrin");
     QApplication::setStyle(new tav::ShellStyle);
-    QFont font("WenQuanYi Micro Hei");
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    QApplication::setFont(tav::UiFont(12));
 
     tav::QtUiServices ui;
     tav::SetUiServices(&ui);

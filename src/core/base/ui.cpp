@@ -25,6 +25,8 @@ void ProcessMessages() {
     if (g_ui) g_ui->ProcessMessages();
 }
 
+void ShowCoreError(const std::exception& e) { ShowMsg(e.what(), kAppTitle, MB_STOP); }
+
 BusyGuard::BusyGuard() {
     if (g_ui) g_ui->SetBusy(true);
 }

@@ -4,6 +4,7 @@
 // implementation at start-up; tests install a scripted one. With none
 // installed, ShowMsg answers as if the default button were pressed.
 
+#include <exception>
 #include <string>
 
 namespace tav {
@@ -40,6 +41,10 @@ UiServices* GetUiServices();
 // Routes to the installed UiServices.
 int ShowMsg(const std::string& text, const std::string& caption, int flags);
 void ProcessMessages();
+
+// The handler of errors no command caught itself: the message of e in a
+// stop box captioned with the application title.
+void ShowCoreError(const std::exception& e);
 
 // RAII busy state: the hourglass for as long as the guard lives.
 class BusyGuard {
