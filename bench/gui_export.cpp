@@ -125,13 +125,3 @@ BENCHMARK(BM_ExportToStitchEditor)->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace tav
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    tav::SetProgramDir((std::filesystem::path(argv[0]).parent_path() / ".." / "src" / "shell").string());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

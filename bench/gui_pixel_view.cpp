@@ -183,14 +183,3 @@ BENCHMARK(BM_OpenFace)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tav
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    // The template library lies beside the program in the build tree.
-    const std::filesystem::path exe = std::filesystem::absolute(argv[0]);
-    tav::SetProgramDir((exe.parent_path().parent_path() / "src" / "shell").string());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
