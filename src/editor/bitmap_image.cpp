@@ -1,10 +1,9 @@
 #include "editor/bitmap_image.h"
 
-#include <algorithm>
+#include "core/base/row_bands.h"
+
 #include <cstdlib>
 #include <new>
-#include <thread>
-#include <vector>
 #include <sys/mman.h>
 
 namespace tav {
@@ -18,14 +17,6 @@ QImage NewLargeImage(int w, int h) {
     if (!p) throw std::bad_alloc();
     madvise(p, rounded, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(p), w, h, w * 4, QImage::Format_RGB32, [](void* q) { std::free(q); }, p);
-}
-
-void ForRowBands(int rows, size_t pixels, const std::function<void(int, int)>& band) {
-    const int parts = pixels < (size_t(4) << 20) ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> workers;
-    for (int k = 1; k < parts; ++k) workers.emplace_back(band, rows * k / parts, rows * (k + 1) / parts);
-    band(0, rows / parts);
-    for (auto& t : workers) t.join();
 }
 
 QImage BitmapToImage(const Bitmap& b) {

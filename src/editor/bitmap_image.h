@@ -8,7 +8,6 @@
 #include "core/paint/raster.h"
 
 #include <QImage>
-#include <functional>
 
 namespace tav {
 
@@ -20,12 +19,6 @@ inline TColor ToTColor(QRgb c) { return MakeColor(uint8_t(qRed(c)), uint8_t(qGre
 // pages where the system offers them, which spares most of the page faults
 // of touching it the first time. Throws std::bad_alloc without memory.
 QImage NewLargeImage(int w, int h);
-// Calls band(from, to) for bands of the rows [0, rows) that together cover
-// them once: side by side on several threads when the picture has many
-// pixels, else as one band. Filling a new picture spends its time in the
-// first touch of the memory, which the system serves on several cores at
-// once. The bands must share nothing but data they only read.
-void ForRowBands(int rows, size_t pixels, const std::function<void(int from, int to)>& band);
 
 // An RGB32 image of the bitmap's colours (through the colour table for
 // 8-bit bitmaps).

@@ -147,6 +147,10 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, const Bi
     face_ = face;
     readOnly_ = readOnly;
     ShowBitmapInView(&bitmap, *ImageView);
+    // Counted from the bitmap's bytes: opening makes no pass over the whole
+    // picture for it.
+    colorCount_ = CountDistinctColors(bitmap);
+    countedRevision_ = ImageView->revision();
     SetModified(false);
     ShowImageSize();
     ShowZoom();

@@ -1,5 +1,6 @@
 #include "editor/pixel_view.h"
 
+#include "core/base/row_bands.h"
 #include "core/paint/zoom.h"
 #include "editor/bitmap_image.h"
 

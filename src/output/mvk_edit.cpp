@@ -3,6 +3,7 @@
 #include "output/mdi_child.h"
 
 #include "core/base/ui.h"
+#include "core/base/row_bands.h"
 #include "editor/bitmap_image.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"

@@ -1,4 +1,5 @@
 #include "editor/bitmap_image.h"
+#include "core/paint/colour_count.h"
 #include "editor/pixel_view.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ TEST(BitmapImage, LargeBitmapsOfBothDepthsConvertPixelForPixel) {
     EXPECT_EQ(fromRgb.format(), QImage::Format_RGB32);
     EXPECT_EQ(Mismatches(fromRgb), 0);
     EXPECT_EQ(ImageToBitmap(fromRgb).pixels, rgb.pixels);
+    // The count taken from the bitmap on opening is the picture's.
+    EXPECT_EQ(CountDistinctColors(rgb), CountDistinctColors(ReadRaster(fromRgb)));
 
     Bitmap indexed = Bitmap::create(kW, kH, PixelFormat::pf8bit);
     for (int i = 0; i < 256; ++i) indexed.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 5));
@@ -51,6 +54,8 @@ TEST(BitmapImage, LargeBitmapsOfBothDepthsConvertPixelForPixel) {
     const QImage fromIndexed = BitmapToImage(indexed);
     ASSERT_EQ(fromIndexed.size(), QSize(kW, kH));
     EXPECT_EQ(Mismatches(fromIndexed, &indexed), 0);
+    indexed.colorTable[5] = indexed.colorTable[6];
+    EXPECT_EQ(CountDistinctColors(indexed), CountDistinctColors(ReadRaster(BitmapToImage(indexed))));
 }
 
 TEST(BitmapImage, LargeImageCopiesAndDetachesLikeAnyImage) {

@@ -1,8 +1,10 @@
 #include "core/paint/colour_count.h"
 #include "paint_test_util.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace tav {
 namespace {
@@ -19,6 +21,40 @@ TEST(ColourCount, CountsDistinctColoursIgnoringTheTopByte) {
     EXPECT_EQ(CountDistinctColors(one.raster()), 1u);
     test::TestPicture none(0, 0);
     EXPECT_EQ(CountDistinctColors(none.raster()), 0u);
+}
+
+TEST(ColourCount, LargePictureCountedInBandsCountsEachColourOnce) {
+    // Large enough to be read in bands on several threads; colours recur
+    // across the bands and each band also has colours of its own.
+    test::TestPicture p(2053, 2047);
+    std::vector<bool> seen(size_t(1) << 24);
+    size_t expect = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const uint32_t c = x % 3 ? uint32_t(x / 40) : uint32_t(100000 + y * 7 + x / 500);
+            p.px[size_t(y) * size_t(p.width) + size_t(x)] = c | 0xFF000000u;
+            if (!seen[c]) seen[c] = true, ++expect;
+        }
+    }
+    EXPECT_EQ(CountDistinctColors(p.raster()), expect);
+}
+
+TEST(ColourCount, BitmapCountsWhatItsPictureShows) {
+    // 8-bit: only the indices in use count, and two indices of one colour
+    // are one colour; the table's top byte is not a colour.
+    Bitmap indexed = Bitmap::create(5, 3, PixelFormat::pf8bit);
+    for (size_t i = 0; i < 256; ++i) indexed.colorTable[i] = MakeColor(uint8_t(i), 1, 2);
+    indexed.colorTable[7] = indexed.colorTable[3] | 0x01000000u;
+    const uint8_t idx[15] = {3, 3, 7, 7, 3, 9, 9, 3, 7, 200, 200, 3, 3, 3, 3};
+    std::copy(idx, idx + 15, indexed.pixels.begin());
+    EXPECT_EQ(CountDistinctColors(indexed), 3u); // 3 (= 7), 9, 200
+
+    // 24-bit, colours that share bytes in other places and recur after
+    // other colours.
+    Bitmap rgb = Bitmap::create(4, 2, PixelFormat::pf24bit);
+    const uint8_t bgr[24] = {1, 2, 3, 3, 2, 1, 1, 2, 3, 0, 0, 0, 0, 0, 0, 2, 1, 3, 1, 2, 3, 1, 2, 3};
+    std::copy(bgr, bgr + 24, rgb.pixels.begin());
+    EXPECT_EQ(CountDistinctColors(rgb), 4u);
 }
 
 } // namespace
