@@ -5,6 +5,7 @@
 // one plain pass over its pixels; opening a 4080x4000 face into an editor
 // against loading the face alone; and the memory of 50 undo points of a
 // 4000x4000 picture.
+#include "core/base/row_bands.h"
 #include "core/library/tdm.h"
 #include "core/paint/flood_fill.h"
 #include "core/paint/undo_history.h"
@@ -18,7 +19,9 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -150,33 +153,62 @@ void BM_OpenFace(benchmark::State& state) {
     DM.OpenProject(lib);
     const Bitmap face = ImageToBitmap(PatternImage(4080, 4000));
     const int id = DM.SavePicture(-1, -1, false, "bench", &face);
+    const Bitmap small = ImageToBitmap(PatternImage(40, 30));
+    const int smallId = DM.SavePicture(-1, -1, false, "small", &small);
     NullFrame frame;
     frame.area.resize(1280, 900);
     frame.area.show();
-    double openTime = 0, loadTime = 0;
+    const auto load = [&] {
+        Bitmap b;
+        DM.LoadFace(id, false, b);
+    };
+    const auto openFace = [&](int faceId) {
+        Bitmap b;
+        DM.LoadFace(faceId, false, b);
+        TfrmEditGraph* ed = OpenPatternEditor(&frame, faceId, 0, &b, false);
+        QApplication::processEvents();
+        delete ed->parentWidget();
+    };
+    const auto open = [&] { openFace(id); };
+    // One of each first, untimed: the saving above has already warmed what
+    // loading uses (the library's pages, the heap's blocks), while the first
+    // editor of the program also pays once for what every later one reuses
+    // (fonts, style, icons). Then the two alternate, so that both meet the
+    // same moments of a busy machine, and the best run of each counts (the
+    // others measure the machine). Each opening still pays for its
+    // picture's new memory, as in the program.
+    load();
+    open();
+    double openTime = 1e300, loadTime = 1e300, windowTime = 1e300;
     for (auto _ : state) {
-        loadTime = Seconds(3, [&] {
-            Bitmap b;
-            DM.LoadFace(id, false, b);
-        });
-        openTime = Seconds(3, [&] {
-            Bitmap b;
-            DM.LoadFace(id, false, b);
-            TfrmEditGraph* ed = OpenPatternEditor(&frame, id, 0, &b, false);
-            QApplication::processEvents();
-            delete ed->parentWidget();
-        });
+        for (int i = 0; i < 5; ++i) {
+            loadTime = std::min(loadTime, Seconds(1, load));
+            openTime = std::min(openTime, Seconds(1, open));
+            // The editor window's own part, whatever the picture.
+            windowTime = std::min(windowTime, Seconds(1, [&] { openFace(smallId); }));
+        }
     }
     DM.CloseProject();
     std::filesystem::remove_all(dir);
     state.counters["open_ms"] = openTime * 1000;
     state.counters["load_ms"] = loadTime * 1000;
     state.counters["ratio"] = openTime / loadTime;
-    // The floor of the opening on this machine: the first writes into a
-    // fresh buffer of the RGB32 picture's size (page faults of new memory).
+    state.counters["open_40x30_ms"] = windowTime * 1000;
+    // What the picture's new memory costs on this machine: the first
+    // writes into a fresh buffer of the RGB32 picture's size in small pages,
+    // and into the editor's image (huge pages where offered, filled in
+    // bands), as an opening fills it.
     state.counters["touch_rgb32_ms"] = Seconds(1, [] {
         std::vector<uint32_t> fresh(size_t(4080) * 4000);
         benchmark::DoNotOptimize(fresh.data());
+    }) * 1000;
+    state.counters["touch_image_ms"] = Seconds(1, [] {
+        QImage img = NewLargeImage(4080, 4000);
+        uchar* bits = img.bits();
+        ForRowBands(4000, size_t(4080) * 4000, [bits](int from, int to) {
+            std::memset(bits + size_t(from) * 4080 * 4, 0, size_t(to - from) * 4080 * 4);
+        });
+        benchmark::DoNotOptimize(bits);
     }) * 1000;
 }
 BENCHMARK(BM_OpenFace)->Iterations(1)->Unit(benchmark::kMillisecond);
