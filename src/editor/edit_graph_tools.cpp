@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolBar>
 #include <algorithm>
 
@@ -56,7 +57,7 @@ bool IsFreehandTool(int t) {
 }
 
 // A small pictogram of the tool.
-QIcon ToolIcon(int tool) {
+QPixmap DrawToolIcon(int tool) {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -131,6 +132,18 @@ QIcon ToolIcon(int tool) {
         }
         break;
     }
+    }
+    return pm;
+}
+
+// Drawn once for the program: every editor window shows the same
+// pictograms, and drawing them cost every opening a part of a millisecond.
+QIcon ToolIcon(int tool) {
+    const QString key = QStringLiteral("tav-tool-icon-%1").arg(tool);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = DrawToolIcon(tool);
+        QPixmapCache::insert(key, pm);
     }
     return QIcon(pm);
 }
