@@ -71,11 +71,9 @@ void CoreExport(int id, const std::string& path) {
     DM.LoadGroupDef(groups, id);
     AssignRowGroups(fs, groups, true);
     AssignRowGroups(bs, {}, false);
-    std::array<TColorGrid, kAreaCount> grids;
-    FillAllColorGrids(grids, fs, bs, true, false, false);
     TExportJob job;
     job.frontFace = &front, job.backFace = &back, job.frontStream = &fs, job.backStream = &bs;
-    for (int a = 0; a < kAreaCount; ++a) job.settings[size_t(a)] = ReadColorSettings(grids[size_t(a)], false);
+    job.settings = DefaultAreaSettings(fs, bs, false);
     job.options.doubleFaced = true;
     job.options.doubleDiv = true;
     if (!SaveJacquardFile(job, path)) throw std::runtime_error("core export failed");

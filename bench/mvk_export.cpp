@@ -81,14 +81,6 @@ Bitmap Back() {
     return b;
 }
 
-TAreaSettings Settings(const ByteBuffer& front, const ByteBuffer& back) {
-    std::array<TColorGrid, kAreaCount> grids;
-    FillAllColorGrids(grids, front, back, true, false, false);
-    TAreaSettings s;
-    for (int a = 0; a < kAreaCount; ++a) s[size_t(a)] = ReadColorSettings(grids[size_t(a)], false);
-    return s;
-}
-
 void BM_ExportFourThousandSquare(benchmark::State& state) {
     Bitmap front = Front(), back = Back();
     ByteBuffer frontStream, backStream;
@@ -101,7 +93,7 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
     job.backFace = &back;
     job.frontStream = &frontStream;
     job.backStream = &backStream;
-    job.settings = Settings(frontStream, backStream);
+    job.settings = DefaultAreaSettings(frontStream, backStream, false);
     job.options.doubleFaced = true;
     job.options.doubleMode = 1;
 

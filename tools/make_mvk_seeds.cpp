@@ -33,14 +33,6 @@ ByteBuffer Stream(const Bitmap& face, bool front) {
     return s;
 }
 
-TAreaSettings Settings(const ByteBuffer& front, const ByteBuffer& back) {
-    std::array<TColorGrid, kAreaCount> grids;
-    FillAllColorGrids(grids, front, back, true, false, false);
-    TAreaSettings s;
-    for (int a = 0; a < kAreaCount; ++a) s[size_t(a)] = ReadColorSettings(grids[size_t(a)], false);
-    return s;
-}
-
 void Save(const TExportJob& job, const fs::path& path) {
     ByteBuffer out;
     if (!WriteJacquardFile(job, out)) throw std::runtime_error("refused: " + path.string());
@@ -64,7 +56,7 @@ int main(int argc, char** argv) {
     job.backFace = &back;
     job.frontStream = &frontStream;
     job.backStream = &backStream;
-    job.settings = Settings(frontStream, backStream);
+    job.settings = DefaultAreaSettings(frontStream, backStream, false);
     Save(job, dir / "single.mvk");
 
     job.options.doubleFaced = job.options.doubleDiv = true;

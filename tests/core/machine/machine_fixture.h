@@ -31,15 +31,9 @@ inline ByteBuffer Stream(const Bitmap& picture, const std::vector<TGroupDef>& gr
     return s;
 }
 
-// The five grids of a front (and back) stream with their presets, read
-// into settings blocks.
 inline TAreaSettings DefaultSettings(const ByteBuffer& front, const ByteBuffer& back = {},
                                      bool yarnChange = false) {
-    std::array<TColorGrid, kAreaCount> grids;
-    FillAllColorGrids(grids, front, back, true, yarnChange, false);
-    TAreaSettings s;
-    for (int a = 0; a < kAreaCount; ++a) s[size_t(a)] = ReadColorSettings(grids[size_t(a)], yarnChange);
-    return s;
+    return DefaultAreaSettings(front, back, yarnChange);
 }
 
 // The needle codes of pass row r as a string ("3231").
