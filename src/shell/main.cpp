@@ -1,5 +1,6 @@
 #include "shell/main.h"
 
+#include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "shell/flash_form.h"
 
@@ -12,6 +13,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeView>
+#include <filesystem>
 
 namespace tav {
 
@@ -64,14 +66,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
     // The pattern brush starts as an empty 8-bit picture.
     clipBitmap_.format = PixelFormat::pf8bit;
+    // The user's data folder; a failure is of no consequence here.
+    std::error_code ec;
+    std::filesystem::create_directories(DataDir() + "/data", ec);
     setAcceptDrops(true);
 }
 
 TfrmMain::~TfrmMain() {
     if (frmMain == this) frmMain = nullptr;
 }
-
-
 
 QAction* TfrmMain::Action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));

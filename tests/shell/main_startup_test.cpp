@@ -46,6 +46,7 @@ protected:
 TEST_F(MainStartup, EmptySettingsOpenNothingAndTheFileTypesAreRegistered) {
     auto w = Start({});
     EXPECT_FALSE(DM.IsProjectOpen());
+    EXPECT_TRUE(fs::is_directory(DataDir() + "/data"));
     EXPECT_TRUE(IsFileTypeRegistered(".mvk"));
     EXPECT_TRUE(IsFileTypeRegistered(".mvd"));
     for (const char* icon : {"apps/tavrin.svg", "mimetypes/tavrin-mvd.svg", "mimetypes/tavrin-mvk.svg"})
