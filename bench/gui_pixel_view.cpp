@@ -5,7 +5,6 @@
 // one plain pass over its pixels; opening a 4080x4000 face into an editor
 // against loading the face alone; and the memory of 50 undo points of a
 // 4000x4000 picture.
-#include "core/base/row_bands.h"
 #include "core/library/tdm.h"
 #include "core/paint/flood_fill.h"
 #include "core/paint/undo_history.h"
@@ -21,9 +20,10 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 #include <unistd.h>
 
@@ -162,30 +162,39 @@ void BM_OpenFace(benchmark::State& state) {
         Bitmap b;
         DM.LoadFace(id, false, b);
     };
-    const auto openFace = [&](int faceId) {
-        Bitmap b;
-        DM.LoadFace(faceId, false, b);
-        TfrmEditGraph* ed = OpenPatternEditor(&frame, faceId, 0, &b, false);
+    // Loading, opening and the first paint, timed; closing is not part of
+    // opening and comes after the clock stops. `afterwards` sees the open
+    // editor, untimed.
+    const auto openFace = [&](int faceId, const std::function<void(TfrmEditGraph*)>& afterwards) {
+        const auto t0 = Clock::now();
+        auto b = std::make_shared<Bitmap>();
+        DM.LoadFace(faceId, false, *b);
+        TfrmEditGraph* ed = OpenPatternEditor(&frame, faceId, 0, b, false);
         QApplication::processEvents();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (afterwards) afterwards(ed);
         delete ed->parentWidget();
+        return s;
     };
-    const auto open = [&] { openFace(id); };
     // One of each first, untimed: the saving above has already warmed what
     // loading uses (the library's pages, the heap's blocks), while the first
     // editor of the program also pays once for what every later one reuses
     // (fonts, style, icons). Then the two alternate, so that both meet the
     // same moments of a busy machine, and the best run of each counts (the
-    // others measure the machine). Each opening still pays for its
-    // picture's new memory, as in the program.
+    // others measure the machine).
     load();
-    open();
-    double openTime = 1e300, loadTime = 1e300, windowTime = 1e300;
+    openFace(id, nullptr);
+    double openTime = 1e300, loadTime = 1e300, windowTime = 1e300, convertTime = 1e300;
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
             loadTime = std::min(loadTime, Seconds(1, load));
-            openTime = std::min(openTime, Seconds(1, open));
+            // The face opened is converted for drawing only when it is first
+            // drawn on: that one-off cost is shown beside the ratio.
+            openTime = std::min(openTime, openFace(id, [&](TfrmEditGraph* ed) {
+                convertTime = std::min(convertTime, Seconds(1, [&] { benchmark::DoNotOptimize(ed->ImageView->raster().bits); }));
+            }));
             // The editor window's own part, whatever the picture.
-            windowTime = std::min(windowTime, Seconds(1, [&] { openFace(smallId); }));
+            windowTime = std::min(windowTime, openFace(smallId, nullptr));
         }
     }
     DM.CloseProject();
@@ -194,22 +203,7 @@ void BM_OpenFace(benchmark::State& state) {
     state.counters["load_ms"] = loadTime * 1000;
     state.counters["ratio"] = openTime / loadTime;
     state.counters["open_40x30_ms"] = windowTime * 1000;
-    // What the picture's new memory costs on this machine: the first
-    // writes into a fresh buffer of the RGB32 picture's size in small pages,
-    // and into the editor's image (huge pages where offered, filled in
-    // bands), as an opening fills it.
-    state.counters["touch_rgb32_ms"] = Seconds(1, [] {
-        std::vector<uint32_t> fresh(size_t(4080) * 4000);
-        benchmark::DoNotOptimize(fresh.data());
-    }) * 1000;
-    state.counters["touch_image_ms"] = Seconds(1, [] {
-        QImage img = NewLargeImage(4080, 4000);
-        uchar* bits = img.bits();
-        ForRowBands(4000, size_t(4080) * 4000, [bits](int from, int to) {
-            std::memset(bits + size_t(from) * 4080 * 4, 0, size_t(to - from) * 4080 * 4);
-        });
-        benchmark::DoNotOptimize(bits);
-    }) * 1000;
+    state.counters["first_edit_convert_ms"] = convertTime * 1000;
 }
 BENCHMARK(BM_OpenFace)->Iterations(1)->Unit(benchmark::kMillisecond);
 

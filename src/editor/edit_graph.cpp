@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <future>
 
 namespace tav {
 
@@ -55,6 +56,7 @@ void TfrmEditGraph::BuildLayout() {
     tsTab = new QTabWidget;
     tsTab->setObjectName("tsTab");
     tsTab->setTabPosition(QTabWidget::South);
+    tsTab->setDocumentMode(true);
     outer->addWidget(tsTab);
 
     auto* draw = new QWidget;
@@ -142,14 +144,13 @@ void TfrmEditGraph::BuildPalette() {
 
 // --- opening -----------------------------------------------------------------
 
-void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, const Bitmap& bitmap) {
+void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap,
+                                size_t colorCount) {
     pictureId_ = pictureId;
     face_ = face;
     readOnly_ = readOnly;
-    ShowBitmapInView(&bitmap, *ImageView);
-    // Counted from the bitmap's bytes: opening makes no pass over the whole
-    // picture for it.
-    colorCount_ = CountDistinctColors(bitmap);
+    ShowBitmapInView(std::move(bitmap), *ImageView);
+    colorCount_ = colorCount;
     countedRevision_ = ImageView->revision();
     SetModified(false);
     ShowImageSize();
@@ -169,12 +170,15 @@ void TfrmEditGraph::ApplyReadOnly() {
     tsTab->setCurrentIndex(0);
 }
 
-TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, const Bitmap* bitmap, bool readOnly) {
+TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
+                                 bool readOnly) {
     if (!bitmap) return nullptr;
     if (!ValidPatternSize(bitmap->width, bitmap->height)) {
         ShowMsg("图形尺寸超出范围 (每边 1 - " + std::to_string(kMaxPatternSide) + " 点), 无法打开.", kCaptionInfo, MB_EXCLAMATION);
         return nullptr;
     }
+    // The colour count reads the bitmap's bytes while the window is built.
+    std::future<size_t> colors = std::async(std::launch::async, [bitmap] { return CountDistinctColors(*bitmap); });
     auto* ed = new TfrmEditGraph(frame);
     QMdiSubWindow* sub = frame->MdiArea()->addSubWindow(ed);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -182,7 +186,7 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, co
         if (w == sub) ed->FormActivate();
     });
     sub->showMaximized();
-    ed->LoadPattern(pictureId, face, readOnly, *bitmap);
+    ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), colors.get());
     ed->ApplyReadOnly();
     ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
     ed->setWindowTitle(ed->Name() + (face == 1 ? U(" - 背面") : U(" - 正面")));

@@ -50,7 +50,9 @@ public:
     explicit TfrmEditGraph(EditorFrame* frame, QWidget* parent = nullptr);
 
     // --- opening --------------------------------------------------------
-    void LoadPattern(int pictureId, int face, bool readOnly, const Bitmap& bitmap);
+    // Shows the bitmap (shared with the caller, never written) with its
+    // colour count, found by the caller.
+    void LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap, size_t colorCount);
     void ApplyReadOnly();
 
     // --- the main window's questions and commands ------------------------
@@ -183,6 +185,7 @@ private:
 // and brings the window forward. Returns the editor; nullptr (and no window
 // left open) without a bitmap or for a picture of an unusable size, which
 // is refused with a message.
-TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, const Bitmap* bitmap, bool readOnly);
+TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
+                                 bool readOnly);
 
 } // namespace tav

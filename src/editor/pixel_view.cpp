@@ -32,14 +32,24 @@ PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
         if (hasSelection())
             viewport()->update(pictureRectOnScreen(selection_.box).toAlignedRect().adjusted(-2, -2, 2, 2));
     });
-    layers_.push_back({QImage(), QPoint()});
+    layers_.push_back({QImage(), nullptr, QPoint()});
 }
 
 // --- picture ---------------------------------------------------------------
 
 void PixelView::setImage(const QImage& img) {
     layers_.clear();
-    layers_.push_back({img.convertToFormat(QImage::Format_RGB32), QPoint()});
+    layers_.push_back({img.convertToFormat(QImage::Format_RGB32), nullptr, QPoint()});
+    loaded();
+}
+
+void PixelView::setBitmap(std::shared_ptr<const Bitmap> b) {
+    layers_.clear();
+    layers_.push_back({QImage(), std::move(b), QPoint()});
+    loaded();
+}
+
+void PixelView::loaded() {
     current_ = 0;
     selection_ = {};
     history_.Clear();
@@ -50,7 +60,9 @@ void PixelView::setImage(const QImage& img) {
 }
 
 void PixelView::replaceImage(const QImage& img) {
-    layers_[size_t(current_)].image = img.convertToFormat(QImage::Format_RGB32);
+    Layer& l = layers_[size_t(current_)];
+    l.image = img.convertToFormat(QImage::Format_RGB32);
+    l.source.reset();
     updateScrollBars();
     pictureChanged();
 }
@@ -65,13 +77,27 @@ void PixelView::invalidateCache() {
     viewport()->update();
 }
 
-QImage& PixelView::image() { return layers_[size_t(current_)].image; }
-const QImage& PixelView::image() const { return layers_[size_t(current_)].image; }
+const QImage& PixelView::Layer::picture() const {
+    if (source) {
+        image = BitmapToImage(*source);
+        source.reset();
+    }
+    return image;
+}
+
+QSize PixelView::Layer::size() const { return source ? QSize(source->width, source->height) : image.size(); }
+
+QImage& PixelView::image() {
+    Layer& l = layers_[size_t(current_)];
+    l.picture();
+    return l.image;
+}
+const QImage& PixelView::image() const { return layers_[size_t(current_)].picture(); }
 Raster32 PixelView::raster() { return ImageRaster(image()); }
 
 QImage PixelView::mergedImage() const {
-    if (layers_.size() == 1) return layers_[0].image;
-    const QImage& base = layers_[0].image;
+    const QImage& base = layers_[0].picture();
+    if (layers_.size() == 1) return base;
     QImage out = NewLargeImage(base.width(), base.height());
     uchar* bits = out.bits();
     const qsizetype bpl = out.bytesPerLine();
@@ -90,14 +116,15 @@ QRgb PixelView::pixel(int x, int y) const {
         const Layer& l = layers_[i];
         if (l.image.rect().contains(x - l.pos.x(), y - l.pos.y())) return l.image.pixel(x - l.pos.x(), y - l.pos.y());
     }
-    return layers_[0].image.pixel(x, y);
+    // Pointing at a picture only looked at does not convert it.
+    const Layer& base = layers_[0];
+    return base.source ? ToQRgb(base.source->pixel(x, y)) : base.image.pixel(x, y);
 }
 
 // --- geometry --------------------------------------------------------------
 
 QPoint PixelView::margin() const {
-    const double k = zoom_ / 100;
-    const int cw = int(std::ceil(pictureWidth() * k)), ch = int(std::ceil(pictureHeight() * k));
+    const int cw = ZoomedExtent(pictureWidth(), zoom_), ch = ZoomedExtent(pictureHeight(), zoom_);
     return {std::max(0, (viewport()->width() - cw) / 2), std::max(0, (viewport()->height() - ch) / 2)};
 }
 
@@ -137,8 +164,7 @@ void PixelView::updatePictureRect(PixelRect r) {
 }
 
 void PixelView::updateScrollBars() {
-    const double k = zoom_ / 100;
-    const int cw = int(std::ceil(pictureWidth() * k)), ch = int(std::ceil(pictureHeight() * k));
+    const int cw = ZoomedExtent(pictureWidth(), zoom_), ch = ZoomedExtent(pictureHeight(), zoom_);
     const QSize vs = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, cw - vs.width()));
     verticalScrollBar()->setRange(0, std::max(0, ch - vs.height()));
@@ -232,7 +258,7 @@ void PixelView::setCurrentLayer(int i) {
 }
 
 int PixelView::addLayer(const QImage& img, QPoint pos) {
-    layers_.push_back({img.convertToFormat(QImage::Format_RGB32), pos});
+    layers_.push_back({img.convertToFormat(QImage::Format_RGB32), nullptr, pos});
     current_ = layerCount() - 1;
     pictureChanged();
     emit layerSelected(current_);
@@ -255,7 +281,7 @@ void PixelView::mergeLayers() {
     if (layers_.size() == 1) return;
     QImage merged = mergedImage();
     layers_.clear();
-    layers_.push_back({merged, QPoint()});
+    layers_.push_back({merged, nullptr, QPoint()});
     current_ = 0;
     pictureChanged();
 }
@@ -263,7 +289,7 @@ void PixelView::mergeLayers() {
 int PixelView::layerAt(QPoint pt) const {
     for (int i = layerCount(); i-- > 1;) {
         const Layer& l = layers_[size_t(i)];
-        if (QRect(l.pos, l.image.size()).contains(pt)) return i;
+        if (QRect(l.pos, l.size()).contains(pt)) return i;
     }
     return 0;
 }
@@ -431,9 +457,9 @@ void PixelView::wheelEvent(QWheelEvent* e) {
     QAbstractScrollArea::wheelEvent(e);
 }
 
-void ShowBitmapInView(const Bitmap* b, PixelView& view) {
+void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view) {
     if (!b) return;
-    view.setImage(BitmapToImage(*b));
+    view.setBitmap(std::move(b));
     view.setGridVisible(true);
     view.fit();
 }

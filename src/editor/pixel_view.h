@@ -13,6 +13,11 @@
 // pictureChanged (anything else); they listen to the picture-coordinate
 // mouse signals.
 //
+// A picture opened from a bitmap keeps the bitmap as its background until
+// anything but painting and pointing needs the picture itself: a face is a
+// quarter of its RGB32 size in 8 bits, and a pattern opened to be looked at
+// is then never converted at all.
+//
 // Painting keeps a viewport-sized image of what the view shows. Only the
 // areas that changed (picture edits, zoom, scrolling, size) are sampled
 // again from the picture, nearest neighbour, at the centre of each screen
@@ -30,6 +35,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 namespace tav {
@@ -52,6 +58,9 @@ public:
     // Loads a new picture: one layer, no selection, empty undo history,
     // not modified. The image is converted to RGB32.
     void setImage(const QImage& img);
+    // Likewise for a bitmap (8 or 24 bits), shared, not copied: it is
+    // converted when the picture is first drawn on or read as an image.
+    void setBitmap(std::shared_ptr<const Bitmap> b);
     // Replaces the current layer's picture (size may change); keeps the
     // history (the caller took its undo point first).
     void replaceImage(const QImage& img);
@@ -61,8 +70,8 @@ public:
     // The picture as the designer sees it: every layer merged onto the
     // background, clipped to the background's size.
     QImage mergedImage() const;
-    int pictureWidth() const { return layers_.empty() ? 0 : layers_[0].image.width(); }
-    int pictureHeight() const { return layers_.empty() ? 0 : layers_[0].image.height(); }
+    int pictureWidth() const { return layers_[0].size().width(); }
+    int pictureHeight() const { return layers_[0].size().height(); }
     QRgb pixel(int x, int y) const; // of the merged picture; 0 outside
 
     bool isModified() const { return modified_; }
@@ -117,7 +126,7 @@ public:
     int addLayer(const QImage& img, QPoint pos);
     QPoint layerPos(int i) const { return layers_.at(size_t(i)).pos; }
     void setLayerPos(int i, QPoint pos);
-    const QImage& layerImage(int i) const { return layers_.at(size_t(i)).image; }
+    const QImage& layerImage(int i) const { return layers_.at(size_t(i)).picture(); }
     void removeLayer(int i); // not layer 0
     // Merges every layer onto the background; one layer remains.
     void mergeLayers();
@@ -156,9 +165,15 @@ protected:
 
 private:
     struct Layer {
-        QImage image;
+        // The RGB32 picture; null while `source` stands for it. Both are
+        // mutable: converting changes how the picture is held, not what it is.
+        mutable QImage image;
+        mutable std::shared_ptr<const Bitmap> source;
         QPoint pos;
+        const QImage& picture() const; // converts the source first
+        QSize size() const;
     };
+    void loaded(); // the state of a picture just loaded, but its layers
     void updateScrollBars();
     void zoomAbout(double percent, QPoint viewportPos);
     // Samples the layers into cache_ over the screen area, grid included.
@@ -196,6 +211,6 @@ private:
 // Shows a bitmap in a view: the view is cleared and loaded with the picture,
 // its pixel grid switched on and the picture fitted to the view. Does
 // nothing for a null bitmap.
-void ShowBitmapInView(const Bitmap* b, PixelView& view);
+void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view);
 
 } // namespace tav

@@ -2,9 +2,12 @@
 // pixel grid and the selection outline.
 #include "editor/pixel_view.h"
 
+#include "editor/bitmap_image.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -24,11 +27,15 @@ void PixelView::renderCache(const QRect& area) {
     struct Run { int from, to; };
     std::vector<Run> runs;
     for (const Layer& l : layers_) {
-        const int lo = l.pos.x(), hi = l.pos.x() + l.image.width();
+        const int lo = l.pos.x(), hi = l.pos.x() + l.size().width();
         const int from = int(std::lower_bound(cols.begin(), cols.end(), lo) - cols.begin());
         const int to = int(std::lower_bound(cols.begin(), cols.end(), hi) - cols.begin());
         runs.push_back({from, to});
     }
+    // The screen colours of an 8-bit background's colour table.
+    std::array<QRgb, 256> lut{};
+    if (layers_[0].source && layers_[0].source->format == PixelFormat::pf8bit)
+        for (size_t i = 0; i < lut.size(); ++i) lut[i] = ToQRgb(layers_[0].source->colorTable[i]);
     const QRgb bg = background_;
     const bool oneToOne = k == 1.0;
     int lastRow = INT_MIN;
@@ -42,17 +49,31 @@ void PixelView::renderCache(const QRect& area) {
         }
         lastRow = py;
         const Layer& base = layers_[0];
-        const bool baseRow = !base.image.isNull() && py >= 0 && py < base.image.height();
+        const bool baseRow = py >= 0 && py < base.size().height();
         const Run br = baseRow ? runs[0] : Run{0, 0};
         std::fill(dst, dst + br.from, bg);
         std::fill(dst + std::max(br.to, br.from), dst + a.width(), bg);
         for (size_t li = 0; li < layers_.size(); ++li) {
             const Layer& l = layers_[li];
             const int ly = py - l.pos.y();
-            if (l.image.isNull() || ly < 0 || ly >= l.image.height()) continue;
-            const auto* src = reinterpret_cast<const QRgb*>(l.image.constScanLine(ly)) - l.pos.x();
+            if (ly < 0 || ly >= l.size().height()) continue;
             const Run r = runs[li];
             if (r.to <= r.from) continue;
+            if (l.source) {
+                // A bitmap not yet converted (only ever the background, at 0,0).
+                const Bitmap& b = *l.source;
+                const uint8_t* row = b.row(ly);
+                if (b.format == PixelFormat::pf8bit) {
+                    for (int i = r.from; i < r.to; ++i) dst[i] = lut[row[cols[size_t(i)]]];
+                } else {
+                    for (int i = r.from; i < r.to; ++i) {
+                        const uint8_t* px = row + 3 * size_t(cols[size_t(i)]);
+                        dst[i] = qRgb(px[2], px[1], px[0]);
+                    }
+                }
+                continue;
+            }
+            const auto* src = reinterpret_cast<const QRgb*>(l.image.constScanLine(ly)) - l.pos.x();
             if (oneToOne) {
                 std::memcpy(dst + r.from, src + cols[size_t(r.from)], size_t(r.to - r.from) * 4);
                 continue;
@@ -162,7 +183,7 @@ void PixelView::paintEvent(QPaintEvent* e) {
         QPen pen(Qt::red);
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
-        p.drawRect(pictureRectOnScreen({l.pos.x(), l.pos.y(), l.pos.x() + l.image.width(), l.pos.y() + l.image.height()})
+        p.drawRect(pictureRectOnScreen({l.pos.x(), l.pos.y(), l.pos.x() + l.size().width(), l.pos.y() + l.size().height()})
                        .adjusted(0, 0, -1, -1));
     }
     paintSelection(p, exposed);

@@ -323,9 +323,9 @@ void TfrmExportSetup::closeEvent(QCloseEvent* e) {
 }
 
 TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId) {
-    Bitmap face;
+    auto face = std::make_shared<Bitmap>();
     try {
-        if (!DM.LoadFace(pictureId, false, face)) return nullptr;
+        if (!DM.LoadFace(pictureId, false, *face)) return nullptr;
     } catch (const std::exception& e) {
         ShowCoreError(e);
         return nullptr;
@@ -336,7 +336,7 @@ TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId) {
     QObject::connect(frame.MdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
         if (active == sub) w->FormActivate();
     });
-    ShowBitmapInView(&face, *w->ImageView());
+    ShowBitmapInView(std::move(face), *w->ImageView());
     try {
         w->LoadGroups();
     } catch (const std::exception& e) {

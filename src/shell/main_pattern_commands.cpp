@@ -45,15 +45,15 @@ void TfrmMain::OpenPattern(int pictureId, int face) {
         mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ed->parentWidget()));
         return;
     }
-    Bitmap b;
-    bool loaded = DM.LoadFace(pictureId, face == 1, b);
+    auto b = std::make_shared<Bitmap>();
+    bool loaded = DM.LoadFace(pictureId, face == 1, *b);
     // A back face never stored opens blank, of the front face's size.
-    if (!loaded && face == 1) loaded = DM.LoadBlankFace(pictureId, b);
+    if (!loaded && face == 1) loaded = DM.LoadBlankFace(pictureId, *b);
     if (!loaded) {
         ShowMsg("无法打开图形!", kCaptionInfo, MB_OK_);
         return;
     }
-    OpenPatternEditor(this, pictureId, face, &b, false);
+    OpenPatternEditor(this, pictureId, face, std::move(b), false);
 }
 
 int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {

@@ -79,9 +79,9 @@ struct EditorTest : ::testing::Test {
         DM.CloseProject();
     }
     TfrmEditGraph* Open(int pid, int face) {
-        Bitmap b;
-        if (!DM.LoadFace(pid, face == 1, b)) return nullptr;
-        TfrmEditGraph* e = OpenPatternEditor(&frame, pid, face, &b, false);
+        auto b = std::make_shared<Bitmap>();
+        if (!DM.LoadFace(pid, face == 1, *b)) return nullptr;
+        TfrmEditGraph* e = OpenPatternEditor(&frame, pid, face, b, false);
         QApplication::processEvents(); // the status refresh after opening
         return e;
     }
@@ -303,8 +303,7 @@ TEST_F(EditorTest, BackFaceCaptionCycle) {
 TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(kWhite);
-    const Bitmap b = ImageToBitmap(img);
-    TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, &b, true);
+    TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, std::make_shared<const Bitmap>(ImageToBitmap(img)), true);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8(" - 正面"));
     EXPECT_FALSE(view->tbEditBar->isVisible());
@@ -319,10 +318,10 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
 }
 
 TEST_F(EditorTest, PatternSizesAreCheckedBeforeOpening) {
-    Bitmap huge;
-    huge.width = kMaxPatternSide + 1;
-    huge.height = 1; // no pixels: the size is refused before anything is read
-    EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, &huge, true), nullptr);
+    auto huge = std::make_shared<Bitmap>();
+    huge->width = kMaxPatternSide + 1;
+    huge->height = 1; // no pixels: the size is refused before anything is read
+    EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, huge, true), nullptr);
     EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);
     EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, nullptr, true), nullptr);
 }

@@ -1,6 +1,12 @@
 #include "editor/pixel_view.h"
 #include "view_mouse.h"
 
+#include "editor/bitmap_image.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <memory>
+
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
@@ -156,6 +162,62 @@ TEST_F(ViewFixture, LayersMergeAtTheirPlaceAndMoveByDrag) {
     view.mergeLayers();
     EXPECT_EQ(view.layerCount(), 1);
     EXPECT_EQ(view.image().pixel(8, 7), qRgb(0, 255, 0));
+}
+
+TEST_F(ViewFixture, FittedPictureNeedsNoScrollBar) {
+    // 45 rows in 300 screen pixels: 45 times the fitting zoom's fraction
+    // comes out a hair above 300.
+    view.setImage(Checker(20, 45));
+    view.fit();
+    QApplication::processEvents();
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(view.viewport()->height(), 300);
+    EXPECT_EQ(view.screenToPicture({200, 0}).y(), 0);
+    EXPECT_EQ(view.screenToPicture({200, 299}).y(), 44);
+}
+
+// A bitmap of each kind, of many colours in blocks.
+std::shared_ptr<const Bitmap> BlockBitmap(PixelFormat format) {
+    Bitmap b = Bitmap::create(23, 17, format);
+    for (size_t i = 0; i < 256; ++i) b.colorTable[i] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) b.setPixel(x, y, b.colorTable[size_t((x / 3 + y * 5) % 256)]);
+    return std::make_shared<const Bitmap>(std::move(b));
+}
+
+TEST_F(ViewFixture, BitmapShowsAsItsPictureAndIsConvertedOnlyWhenNeeded) {
+    for (PixelFormat format : {PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+        SCOPED_TRACE(int(format));
+        const auto b = BlockBitmap(format);
+        const QImage converted = BitmapToImage(*b);
+        view.setBitmap(b);
+        EXPECT_EQ(view.pictureWidth(), 23);
+        EXPECT_EQ(view.pictureHeight(), 17);
+        // The same screen as the converted picture, pasted layer included.
+        PixelView plain;
+        plain.resize(view.size());
+        plain.setImage(converted);
+        plain.show();
+        QImage patch(4, 3, QImage::Format_RGB32);
+        patch.fill(qRgb(1, 2, 3));
+        for (PixelView* v : {&view, &plain}) v->addLayer(patch, {5, 6});
+        for (double z : {100.0, 37.5, 800.0, 1250.0}) {
+            for (PixelView* v : {&view, &plain}) v->setZoom(z);
+            EXPECT_EQ(view.viewport()->grab().toImage(), plain.viewport()->grab().toImage()) << z;
+        }
+        EXPECT_EQ(view.pixel(2, 1), converted.pixel(2, 1));
+        EXPECT_EQ(view.pixel(22, 16), converted.pixel(22, 16));
+        EXPECT_EQ(view.pixel(6, 7), qRgb(1, 2, 3));
+        EXPECT_EQ(b.use_count(), 2) << "painted and pointed at without converting";
+        // Drawing converts it, exactly, and lets the bitmap go.
+        view.setCurrentLayer(0);
+        EXPECT_EQ(view.image(), converted);
+        EXPECT_EQ(b.use_count(), 1);
+        view.raster().at(0, 0) = 0xFF00FF00u;
+        view.updatePictureRect({0, 0, 1, 1});
+        EXPECT_EQ(view.pixel(0, 0), qRgb(0, 255, 0));
+    }
 }
 
 TEST_F(ViewFixture, MiddleDragPansWhateverTheInteraction) {

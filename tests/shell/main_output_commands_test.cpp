@@ -68,7 +68,7 @@ TEST_F(OutputCommands, ExportFromEveryEntryOpensTheExportWindow) {
 }
 
 TEST_F(OutputCommands, ExportAsksAboutAModifiedFrontFaceEditorFirst) {
-    TfrmEditGraph* e = OpenPatternEditor(&w, id, 0, &face, false);
+    TfrmEditGraph* e = OpenPatternEditor(&w, id, 0, std::make_shared<const Bitmap>(face), false);
     ASSERT_NE(e, nullptr);
     e->SetModified(true);
     ASSERT_TRUE(w.SelectPictureNode(id).isValid());

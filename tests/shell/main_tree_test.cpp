@@ -265,9 +265,10 @@ TEST_F(MainTree, DeletingPatternsClosesTheirEditorsOfBothFaces) {
     Bitmap pic = Bitmap::create(3, 2, PixelFormat::pf8bit);
     ASSERT_EQ(DM.SavePicture(-1, f.p0, false, "", &pic), f.p0);
     ASSERT_EQ(DM.SavePicture(-1, f.a1, false, "", &pic), f.a1);
-    ASSERT_TRUE(OpenPatternEditor(&w, f.p0, 0, &pic, false));
-    ASSERT_TRUE(OpenPatternEditor(&w, f.p0, 1, &pic, false));
-    ASSERT_TRUE(OpenPatternEditor(&w, f.a1, 0, &pic, false));
+    const auto shown = std::make_shared<const Bitmap>(pic);
+    ASSERT_TRUE(OpenPatternEditor(&w, f.p0, 0, shown, false));
+    ASSERT_TRUE(OpenPatternEditor(&w, f.p0, 1, shown, false));
+    ASSERT_TRUE(OpenPatternEditor(&w, f.a1, 0, shown, false));
     auto openIds = [&] {
         std::vector<int> ids;
         for (QMdiSubWindow* sub : w.MdiArea()->subWindowList())

@@ -3,6 +3,8 @@
 #include "core/base/row_bands.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -90,9 +92,21 @@ size_t CountDistinctColors(const Bitmap& b) {
         // The colours of the indices in use.
         return CountInBands(b.height, pixels, [&](int from, int to, ColourSet& set) {
             std::array<bool, 256> used{};
-            for (int y = from; y < to; ++y) {
+            for (int y = from; y < to && b.width > 0; ++y) {
                 const uint8_t* row = b.row(y);
-                for (int x = 0; x < b.width; ++x) used[row[x]] = true;
+                // Pattern rows are long runs of one colour: eight pixels
+                // that repeat the last one marked are passed over at once.
+                uint8_t last = row[0];
+                used[last] = true;
+                int x = 0;
+                for (; x + 8 <= b.width; x += 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, row + x, 8);
+                    if (eight == last * 0x0101010101010101ull) continue;
+                    for (int i = 0; i < 8; ++i) used[row[x + i]] = true;
+                    last = row[x + 7];
+                }
+                for (; x < b.width; ++x) used[row[x]] = true;
             }
             for (size_t i = 0; i < used.size(); ++i)
                 if (used[i]) set.insert(b.colorTable[i] & 0xFFFFFF);

@@ -10,6 +10,10 @@ double FitZoom(int vw, int vh, int pw, int ph) {
     return std::min(double(vw) / pw, double(vh) / ph) * 100.0;
 }
 
+int ZoomedExtent(int pixels, double percent) {
+    return int(std::ceil(pixels * percent / 100 - 1e-6));
+}
+
 double ZoomInStop(double z) {
     const long e = long(std::trunc(z + 1));
     if (e < 26) return double(e / 5 * 5 + 5);

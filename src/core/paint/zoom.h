@@ -7,6 +7,11 @@ namespace tav {
 // The zoom at which a picture fits a view: the smaller of the two ratios,
 // times 100; 0 when any size is not positive.
 double FitZoom(int viewWidth, int viewHeight, int pictureWidth, int pictureHeight);
+// The screen pixels that `pixels` picture pixels cover at a zoom, a part
+// pixel counting whole. A product that misses a whole number only by the
+// rounding of the zoom's fraction counts as that number: a picture at its
+// fitting zoom covers the view exactly and needs no scroll bar.
+int ZoomedExtent(int pixels, double percent);
 
 // The next stop zooming in from z: steps of 5 below 26, of 25 up to 300,
 // of 100 above (100 -> 125, 300 -> 400, 24 -> 30).

@@ -49,6 +49,14 @@ TEST(ColourCount, BitmapCountsWhatItsPictureShows) {
     std::copy(idx, idx + 15, indexed.pixels.begin());
     EXPECT_EQ(CountDistinctColors(indexed), 3u); // 3 (= 7), 9, 200
 
+    // Runs are passed over eight pixels at a time: a single other pixel is
+    // still found at every place of a row, in its words and in its tail.
+    Bitmap runs = Bitmap::create(21, 21, PixelFormat::pf8bit);
+    for (size_t i = 0; i < 256; ++i) runs.colorTable[i] = MakeColor(uint8_t(i), 0, 0);
+    std::fill(runs.pixels.begin(), runs.pixels.end(), uint8_t(5));
+    for (int y = 0; y < 21; ++y) runs.row(y)[y] = uint8_t(10 + y);
+    EXPECT_EQ(CountDistinctColors(runs), 22u);
+
     // 24-bit, colours that share bytes in other places and recur after
     // other colours.
     Bitmap rgb = Bitmap::create(4, 2, PixelFormat::pf24bit);

@@ -30,5 +30,14 @@ TEST(Zoom, FitIsTheSmallerRatio) {
     EXPECT_EQ(FitZoom(800, 600, 0, 10), 0);
 }
 
+TEST(Zoom, ZoomedExtentCountsPartPixelsButNotRoundingErrors) {
+    // 803 / 4000 is not exact in binary: 4000 * 0.20075 lands just above 803.
+    EXPECT_EQ(ZoomedExtent(4000, FitZoom(1158, 803, 4080, 4000)), 803);
+    EXPECT_EQ(ZoomedExtent(4080, FitZoom(1158, 803, 4080, 4000)), 820); // 819.06
+    EXPECT_EQ(ZoomedExtent(3, 150), 5);   // 4.5
+    EXPECT_EQ(ZoomedExtent(10, 100), 10);
+    EXPECT_EQ(ZoomedExtent(0, 100), 0);
+}
+
 } // namespace
 } // namespace tav
