@@ -357,7 +357,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     auto gotFront = ReadMvkSection(bytes, MvkSide::Front);
     auto gotBack = ReadMvkSection(bytes, MvkSide::Back);
     ASSERT_TRUE(gotFront && gotBack);
-    const size_t fr = size_t(16 + gotFront->entry.width), br = size_t(16 + gotBack->entry.width);
+    const size_t fr = size_t(16 + gotFront->entry.width);
     ASSERT_EQ(gotFront->rows.size(), want.front.rows.size());
     for (size_t r = 0; r < gotFront->rows.size() / fr; ++r)
         ASSERT_TRUE(std::equal(gotFront->rows.begin() + long(r * fr), gotFront->rows.begin() + long((r + 1) * fr),
