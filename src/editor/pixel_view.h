@@ -136,7 +136,6 @@ public:
     void saveUndo();
     bool undo(); // false with nothing to undo
     bool redo();
-    void clearUndo() { history_.Clear(); }
     const UndoHistory& history() const { return history_; }
     // Restores `area` of the current layer from the last undo point;
     // nothing without one or when its size differs.
