@@ -7,27 +7,17 @@
 #include "output/fake_frame.h"
 #include "output/library_fixture.h"
 #include "output/mvk_edit.h"
+#include "support/screenshots.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <set>
 
 namespace tav {
 namespace {
 
-int DistinctColors(const QImage& img) {
-    std::set<QRgb> seen;
-    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); y += 3)
-        for (int x = 0; x < rgb.width(); x += 3) seen.insert(rgb.pixel(x, y));
-    return int(seen.size());
-}
-
-void Keep(const QImage& img, const char* name) {
-    if (const char* dir = std::getenv("TAVRIN_SCREENSHOT_DIR")) ASSERT_TRUE(img.save(QString(dir) + "/" + name));
-}
+using test::DistinctColors;
+using test::Keep;
 
 TEST(Screenshots, ExportWindowAndStitchEditorShowThePattern) {
     test::Ui().reset();
