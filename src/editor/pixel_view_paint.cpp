@@ -60,14 +60,16 @@ void PixelView::renderCache(const QRect& area) {
             const Run r = runs[li];
             if (r.to <= r.from) continue;
             if (l.source) {
-                // A bitmap not yet converted (only ever the background, at 0,0).
+                // A bitmap not yet converted (only ever the background,
+                // whose colour table the lut holds).
                 const Bitmap& b = *l.source;
                 const uint8_t* row = b.row(ly);
+                const int dx = l.pos.x();
                 if (b.format == PixelFormat::pf8bit) {
-                    for (int i = r.from; i < r.to; ++i) dst[i] = lut[row[cols[size_t(i)]]];
+                    for (int i = r.from; i < r.to; ++i) dst[i] = lut[row[cols[size_t(i)] - dx]];
                 } else {
                     for (int i = r.from; i < r.to; ++i) {
-                        const uint8_t* px = row + 3 * size_t(cols[size_t(i)]);
+                        const uint8_t* px = row + 3 * size_t(cols[size_t(i)] - dx);
                         dst[i] = qRgb(px[2], px[1], px[0]);
                     }
                 }
