@@ -4,13 +4,13 @@
 # tests/data/fuzz_seeds. The growing corpus stays in build-fuzz/corpus/;
 # inputs that crash are written to build-fuzz/artifacts/.
 #
-#   scripts/fuzz.sh [seconds] [target...]    targets: bmp_reader jpeg_decoder decompress mvk_reader
+#   scripts/fuzz.sh [seconds] [target...]    targets: bmp_reader jpeg_decoder decompress mvk_reader mvz_reader
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(bmp_reader jpeg_decoder decompress mvk_reader)
+((${#targets[@]})) || targets=(bmp_reader jpeg_decoder decompress mvk_reader mvz_reader)
 build="$here/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -18,7 +18,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
-declare -A seeds=([bmp_reader]=bmp [jpeg_decoder]=jpeg [decompress]=compressed [mvk_reader]=mvk)
+declare -A seeds=([bmp_reader]=bmp [jpeg_decoder]=jpeg [decompress]=compressed [mvk_reader]=mvk [mvz_reader]=mvz)
 mkdir -p "$build/artifacts"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"

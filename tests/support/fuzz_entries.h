@@ -11,6 +11,7 @@
 #include "core/codec/jpeg.h"
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_format.h"
+#include "core/machine/mvz_format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,17 @@ inline bool ReadMvkEntry(const uint8_t* data, size_t size) {
     ReadMvkPassRows(file, true, false);
     ReadMvkPassRows(file, false, true);
     return read;
+}
+
+// The yarn-change reader: a file that reads gives a picture 10 pixels wide
+// and as high as its row count (1..65535), on the palette.
+inline bool ReadMvzEntry(const uint8_t* data, size_t size) {
+    const std::optional<Bitmap> b = ReadMvzData({data, size});
+    if (!b) return false;
+    if (b->width != 10 || b->height < 1 || b->height > 65535 || b->format != PixelFormat::pf8bit ||
+        b->pixels.size() != size_t(b->height) * 10)
+        throw std::logic_error("yarn-change picture of a wrong size");
+    return true;
 }
 
 } // namespace tav::fuzz

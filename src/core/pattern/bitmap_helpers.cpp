@@ -3,8 +3,10 @@
 #include "core/base/errors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace tav {
 
@@ -61,6 +63,17 @@ Bitmap To24(const Bitmap& b) {
     return c;
 }
 
+// The standard colour names, values with red in the low byte.
+constexpr struct { TColor value; const char* name; } kNames[] = {
+    {0x000000, "clBlack"},  {0x000080, "clMaroon"},  {0x008000, "clGreen"},
+    {0x008080, "clOlive"},  {0x800000, "clNavy"},    {0x800080, "clPurple"},
+    {0x808000, "clTeal"},   {0x808080, "clGray"},    {0xC0C0C0, "clSilver"},
+    {0x0000FF, "clRed"},    {0x00FF00, "clLime"},    {0x00FFFF, "clYellow"},
+    {0xFF0000, "clBlue"},   {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},
+    {0xFFFFFF, "clWhite"},  {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
+    {0xF0FBFF, "clCream"},  {0xA4A0A0, "clMedGray"},
+};
+
 } // namespace
 
 Bitmap MirrorBitmap(const Bitmap& b) {
@@ -108,21 +121,23 @@ Bitmap CreateSwatchBitmap(int w, int h, TColor c) {
 }
 
 std::string ColorToString(TColor c) {
-    // The standard colour names, values with red in the low byte.
-    static constexpr struct { TColor value; const char* name; } kNames[] = {
-        {0x000000, "clBlack"},  {0x000080, "clMaroon"},  {0x008000, "clGreen"},
-        {0x008080, "clOlive"},  {0x800000, "clNavy"},    {0x800080, "clPurple"},
-        {0x808000, "clTeal"},   {0x808080, "clGray"},    {0xC0C0C0, "clSilver"},
-        {0x0000FF, "clRed"},    {0x00FF00, "clLime"},    {0x00FFFF, "clYellow"},
-        {0xFF0000, "clBlue"},   {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},
-        {0xFFFFFF, "clWhite"},  {0xC0DCC0, "clMoneyGreen"}, {0xF0CAA6, "clSkyBlue"},
-        {0xF0FBFF, "clCream"},  {0xA4A0A0, "clMedGray"},
-    };
     for (const auto& n : kNames)
         if (n.value == c) return n.name;
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%.8X", unsigned(c));
     return buf;
+}
+
+std::optional<TColor> StringToColor(const std::string& text) {
+    for (const auto& n : kNames)
+        if (strcasecmp(text.c_str(), n.name) == 0) return n.value;
+    const bool hex = !text.empty() && text[0] == '$';
+    const char* first = text.data() + (hex ? 1 : 0);
+    const char* last = text.data() + text.size();
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (first == last || ec != std::errc() || end != last) return std::nullopt;
+    return value;
 }
 
 void ListUsedColors(const Bitmap& b, std::vector<std::string>& out) {

@@ -11,6 +11,7 @@
 
 #include "core/codec/bitmap.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ void ListUsedColors(const Bitmap& b, std::vector<std::string>& out);
 // clMaroon, ... clWhite, clMoneyGreen, clSkyBlue, clCream, clMedGray), else
 // "$" and eight hexadecimal digits of the value.
 std::string ColorToString(TColor c);
+// The colour a text of ColorToString's form names: a standard colour name
+// (without regard to case), "$" and hexadecimal digits, or decimal
+// digits; nothing for any other text.
+std::optional<TColor> StringToColor(const std::string& text);
 // Switches b to 8 bits on the palette (in place) and returns the palette
 // colour of the lowest pixel value that no pixel holds; black when all 256
 // are used.

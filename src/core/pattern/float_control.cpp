@@ -17,17 +17,6 @@ void SetIfInRow(uint8_t* row, int w, int i, uint8_t code) {
     if (i >= 0 && i < w) Needle(row, i) = code;
 }
 
-// Whether the float run of needle i is longer than limit. Stops counting
-// once it is, so a long float costs limit + 1 steps, not its whole length:
-// float control over a wide row stays linear in the width.
-bool FloatRunExceeds(const uint8_t* row, int w, int i, int limit) {
-    if (!IsFloatAt(row, w, i)) return false;
-    int n = 1;
-    for (int j = i - 1; j >= 0 && n <= limit && row[CellOffset(j)] == ncMiss; --j) ++n;
-    for (int j = i + 1; j < w && n <= limit && row[CellOffset(j)] == ncMiss; ++j) ++n;
-    return n > limit;
-}
-
 void BreakAt(int mode, uint8_t* row, int w, int m, bool shift, int limit) {
     if (mode == fbKnit)
         KnitFloatAt(row, w, m);
@@ -69,6 +58,14 @@ int FreeRight(const uint8_t* row, int w, int i) {
     return n;
 }
 
+bool FloatRunExceeds(const uint8_t* row, int w, int i, int limit) {
+    if (!IsFloatAt(row, w, i)) return false;
+    int n = 1;
+    for (int j = i - 1; j >= 0 && n <= limit && row[CellOffset(j)] == ncMiss; --j) ++n;
+    for (int j = i + 1; j < w && n <= limit && row[CellOffset(j)] == ncMiss; ++j) ++n;
+    return n > limit;
+}
+
 void KnitFloatAt(uint8_t* row, int w, int i) {
     if (IsFloatAt(row, w, i) && !IsHangLineRow(row)) Needle(row, i) = ncKnit;
 }
@@ -81,12 +78,12 @@ void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit) {
     }
     const int left = FreeLeft(row, w, pos);
     const int right = FreeRight(row, w, pos);
-    const int s = left + right + 1;
+    PlaceShiftedTucks(row, w, pos - left, pos + right, left + right + 1, limit);
+}
 
-    // Left side: the nearest float needle at or left of pos. A tuck right
-    // beside it moves one needle over, or is doubled, so that two tucks do
-    // not stand side by side on one needle bed.
-    const int p = pos - left;
+void PlaceShiftedTucks(uint8_t* row, int w, int p, int q, int s, int limit) {
+    // Left side: a tuck right beside needle p moves one needle over, or is
+    // doubled, so that two tucks do not stand side by side on one needle bed.
     if (IsFloatAt(row, w, p)) {
         if (!IsTuckAt(row, w, p - 1)) {
             Needle(row, p) = ncTuck;
@@ -105,7 +102,6 @@ void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit) {
 
     // Right side, the mirror image; it ends as the left side does (needle q
     // tucks) and leaves the left side's needle alone.
-    const int q = pos + right;
     if (!IsFloatAt(row, w, q)) return;
     if (!IsTuckAt(row, w, q + 1)) {
         Needle(row, q) = ncTuck;

@@ -23,6 +23,10 @@ bool IsTuckAt(const uint8_t* row, int w, int i);
 // Length of the run of missing needles that holds needle i; 0 when needle i
 // does not miss (or lies outside the row).
 int FloatRunLength(const uint8_t* row, int w, int i);
+// Whether FloatRunLength(row, w, i) > limit. Stops counting once it is, so
+// a long float costs limit + 1 steps, not its whole length: float control
+// over a wide row stays linear in the width.
+bool FloatRunExceeds(const uint8_t* row, int w, int i, int limit);
 // Needles that do not miss, counted from i leftwards with i included (0 when
 // needle i misses, i + 1 when none of 0..i misses); 0 outside the row.
 int FreeLeft(const uint8_t* row, int w, int i);
@@ -33,6 +37,12 @@ void KnitFloatAt(uint8_t* row, int w, int i);
 // Puts a tuck into the float at or next to needle pos; with shift, moves it
 // off a neighbouring tuck so that two tucks do not stand side by side.
 void BreakFloat(uint8_t* row, int w, int pos, bool shift, int limit);
+// The tucks of BreakFloat's shift form once its float needles are found: p
+// the float needle at or left of the break position, q the one at or right
+// of it, s the stitches between them plus one. Each of p and q that floats
+// tucks, moved or doubled off a tuck beside it when s is over limit.
+// Writes nothing outside the row.
+void PlaceShiftedTucks(uint8_t* row, int w, int p, int q, int s, int limit);
 
 enum FloatBreakMode { fbKnit = 0, fbTuck = 1 };
 

@@ -33,6 +33,7 @@ TEST(FuzzSeeds, BmpReaderSurvivesSeedsAndTheirVariants) { Replay("bmp", fuzz::Re
 TEST(FuzzSeeds, JpegDecoderSurvivesSeedsAndTheirVariants) { Replay("jpeg", fuzz::DecodeJpegEntry); }
 TEST(FuzzSeeds, DecompressSurvivesSeedsAndTheirVariants) { Replay("compressed", fuzz::DecompressEntry); }
 TEST(FuzzSeeds, MvkReaderSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::ReadMvkEntry); }
+TEST(FuzzSeeds, MvzReaderSurvivesSeedsAndTheirVariants) { Replay("mvz", fuzz::ReadMvzEntry); }
 
 } // namespace
 } // namespace tav

@@ -122,5 +122,23 @@ TEST(TextHelpers, PadStrAndFingerLetters) {
     EXPECT_EQ(FingerMaskLetters(255), "ABCDEFGH");
 }
 
+TEST(TextHelpers, StrToIntTakesWholeNumbersOnly) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"72", 72}, {" 4 ", 4}, {"+5", 5}, {"-3", -3}, {"0", 0},
+        {"", std::nullopt}, {"  ", std::nullopt}, {"7a", std::nullopt}, {"1.5", std::nullopt},
+        {"99999999999", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (auto [text, value] : cases) EXPECT_EQ(StrToInt(text), value) << text;
+}
+
+TEST(BitmapHelpers, StringToColorReadsWhatColorToStringWrites) {
+    for (TColor c : {MakeColor(0, 0, 0), MakeColor(255, 255, 255), MakeColor(0xDF, 0, 0), GetPaletteColor(9),
+                     GetPaletteColor(137), MakeColor(1, 2, 3)})
+        EXPECT_EQ(StringToColor(ColorToString(c)), c) << ColorToString(c);
+    EXPECT_EQ(StringToColor("CLRED"), MakeColor(255, 0, 0));
+    EXPECT_EQ(StringToColor("255"), MakeColor(255, 0, 0));
+    for (const char* bad : {"", "$", "clNothing", "$12G", "12 "}) EXPECT_FALSE(StringToColor(bad)) << bad;
+}
+
 } // namespace
 } // namespace tav
