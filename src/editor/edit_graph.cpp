@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -84,6 +85,8 @@ void TfrmEditGraph::BuildLayout() {
         page->setObjectName(name);
         tsTab->addTab(page, U(caption));
     }
+    BuildCalcPage(tsTab->widget(3));
+    connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
     tsTab->setTabVisible(3, false);
 
     connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {

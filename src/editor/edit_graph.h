@@ -8,7 +8,8 @@
 // the tools and the drawing colours, and talks to the main window through
 // EditorFrame. Split by concern: edit_graph.cpp (opening, caption, saving,
 // closing, undo, status), edit_graph_tools.cpp (tools and mouse),
-// edit_graph_palette.cpp (the colour strip).
+// edit_graph_palette.cpp (the colour strip), edit_graph_yarn.cpp (the
+// yarn arrangement page).
 
 #include "core/paint/shapes.h"
 #include "editor/editor_frame.h"
@@ -19,15 +20,20 @@
 #include <memory>
 #include <QWidget>
 #include <random>
+#include <span>
 
 class QActionGroup;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QTextEdit;
 class QToolBar;
 class QToolButton;
 
@@ -85,6 +91,15 @@ public:
     // tree node.
     void FormActivate();
 
+    // The yarn arrangement page "排纱" (edit_graph_yarn.cpp), whose tab is
+    // hidden. "分析": analyses a jacquard file chosen by the designer, or
+    // the file the first exporter makes of the current picture followed by
+    // its yarn-change commands.
+    void BitBtn1Click();
+    // Writes the analysis of a jacquard file into RichEdit1 (a file that
+    // fails its checks leaves the report as it was).
+    void AnalyseYarnArrangement(std::span<const uint8_t> file);
+
     QRgb ForegroundColor() const { return fg_; }
     QRgb BackgroundColor() const { return bg_; }
     void SetPenWidthItem(int item);
@@ -103,6 +118,11 @@ public:
     QFrame* BGShape = nullptr;
     PointColorBox* pbMousePointColor = nullptr;
     PaletteStrip* mbColorPalette1 = nullptr;
+    QLineEdit* edtMaxFeed = nullptr;
+    QLineEdit* edtMaxFinger = nullptr;
+    QCheckBox* cbLoadFromFile = nullptr;
+    QPushButton* AdvGlowButton1 = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
 
     // The text-tool dialog's answer (ShowInputText); tests replace it.
     struct TextRequest {
@@ -133,6 +153,7 @@ private:
     void BuildLayout();
     void BuildToolBars();
     void BuildPalette();
+    void BuildCalcPage(QWidget* page);
     bool FormCloseQuery();
     void FormClose();
 

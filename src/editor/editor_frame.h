@@ -11,10 +11,14 @@
 #include "core/colour/palette.h"
 
 #include <QString>
+#include <string>
+#include <vector>
 
 class QMdiArea;
 
 namespace tav {
+
+class ByteBuffer;
 
 class EditorFrame {
 public:
@@ -42,6 +46,15 @@ public:
     // The pattern brush owned by the main window: copying the whole picture
     // puts a copy of it here.
     virtual Bitmap& ClipBitmap() = 0;
+
+    // The first exporter's decomposition dialog over a picture, which the
+    // yarn arrangement page runs: true when the designer exported a
+    // jacquard file, whose bytes then stand in file, and yarnText holds the
+    // text lines of its yarn-change commands. A frame without the exporter
+    // answers false.
+    virtual bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
+        return false;
+    }
 };
 
 } // namespace tav

@@ -6,11 +6,11 @@
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
+#include "output/mdi_child.h"
 #include "output/mvk_edit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 
 namespace tav {
@@ -68,8 +68,7 @@ void TfrmExportDoc::BitBtn1Click() {
     backStream_.bytes().shrink_to_fit();
     ImageView_->setImage(QImage());
     EditorFrame& frame = frame_;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
+    CloseMdiChild(this);
     OpenMvkEditor(frame, path);
 }
 

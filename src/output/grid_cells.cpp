@@ -1,8 +1,11 @@
 #include "output/grid_cells.h"
 
 #include "core/base/ui.h"
+#include "core/pattern/bitmap_helpers.h"
+#include "editor/bitmap_image.h"
 
 #include <QHBoxLayout>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -34,6 +37,24 @@ void SetCenteredItem(QTableWidget* grid, int row, int col, const QString& text, 
     item->setTextAlignment(Qt::AlignCenter);
     if (readOnly) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     grid->setItem(row, col, item);
+}
+
+QIcon PaletteSwatchIcon(int color) {
+    return QIcon(QPixmap::fromImage(BitmapToImage(CreateSwatchBitmap(40, 16, GetPaletteColor(color)))));
+}
+
+void SetFingerBoxes(QTableWidget* grid, int row, int firstCol, uint8_t mask) {
+    for (int j = 0; j < 6; ++j) {
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(mask & (1u << j) ? Qt::Checked : Qt::Unchecked);
+        grid->setItem(row, firstCol + j, item);
+    }
+}
+
+uint8_t ApplyFingerBox(uint8_t mask, int j, const QTableWidgetItem* box) {
+    const uint8_t bit = uint8_t(1u << j);
+    return box->checkState() == Qt::Checked ? uint8_t(mask | bit) : uint8_t(mask & ~bit);
 }
 
 } // namespace tav

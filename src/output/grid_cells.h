@@ -1,14 +1,17 @@
 #pragma once
 // Cells of the output windows' grids: a row of radio buttons side by side
-// (one selected), and the stop box that reports what the core refused.
+// (one selected), finger check boxes, colour swatches, and the stop box
+// that reports what the core refused.
 
 #include <QButtonGroup>
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
 #include <exception>
 
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace tav {
 
@@ -30,5 +33,13 @@ private:
 
 // Centres an item's text and makes it read-only when asked.
 void SetCenteredItem(QTableWidget* grid, int row, int col, const QString& text, bool readOnly);
+
+// The 40 x 16 swatch of a colour number's palette colour, framed in black.
+QIcon PaletteSwatchIcon(int color);
+// Six check boxes for the fingers A..F in the columns from firstCol,
+// ticked as mask says (bit j = finger 'A' + j).
+void SetFingerBoxes(QTableWidget* grid, int row, int firstCol, uint8_t mask);
+// The mask with finger j set or cleared as its box now is.
+uint8_t ApplyFingerBox(uint8_t mask, int j, const QTableWidgetItem* box);
 
 } // namespace tav

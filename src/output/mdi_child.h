@@ -31,4 +31,13 @@ W* OpenMdiChild(EditorFrame& frame, W* w, Load&& load) {
     return w;
 }
 
+// Closes a child window: its MDI sub-window, or the widget itself when it
+// stands alone.
+inline void CloseMdiChild(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->close();
+    else
+        w->close();
+}
+
 } // namespace tav

@@ -63,6 +63,7 @@ public:
     void CollapsePatternNode(int pictureId) override;
     QMdiArea* MdiArea() override { return mdiArea_; }
     Bitmap& ClipBitmap() override { return clipBitmap_; }
+    bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override;
 
     // ---- Start-up and files ------------------------------------------------
     // The first argument of the command line, opened when the window is

@@ -1,11 +1,13 @@
 // TfrmMain: the commands that open the machine-output windows: the output
-// settings of the selected pattern, its export window, and the stitch
-// editor for jacquard files from start-up, a later start or a drop.
+// settings of the selected pattern, its export window, the stitch editor
+// for jacquard files from start-up, a later start or a drop, and the first
+// exporter's dialog that an editor's yarn arrangement page runs.
 #include "shell/main.h"
 
 #include "core/app/lib_node.h"
 #include "core/base/ui.h"
 #include "editor/edit_graph.h"
+#include "output/export_data.h"
 #include "output/export_doc.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
@@ -57,6 +59,10 @@ void TfrmMain::pmExportClick() {
             editor->SavePattern();
         OpenExportDoc(*this, id);
     });
+}
+
+bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
+    return tav::RunFirstExporter(this, picture, file, yarnText);
 }
 
 } // namespace tav

@@ -9,6 +9,7 @@
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
 #include "output/export_setup.h"
+#include "output/feeder_assign.h"
 #include "shell/library_tree_model.h"
 #include "shell/new_graph.h"
 
@@ -31,6 +32,7 @@ void TfrmMain::TreeView1DblClick() {
         case kNodePattern:
         case kNodeFront: OpenPattern(d->Id, 0); break;
         case kNodeBack: OpenPattern(d->Id, 1); break;
+        case kNodeFeeder: OpenFeederAssign(*this, d->Id); break;
         case kNodeParams: OpenExportSetup(*this, d->Id); break;
         default: break; // classes expand themselves on a double-click
         }

@@ -8,6 +8,7 @@
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
 #include "shell/new_graph.h"
+#include "support/gui_input.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -24,24 +25,14 @@
 namespace tav {
 namespace {
 
+using test::OnNextModal;
+
 const QRgb kWhite = qRgb(255, 255, 255);
 
 Bitmap Picture(int w, int h, QRgb fill) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(fill);
     return ImageToBitmap(img);
-}
-
-// Runs `answer` on the next modal dialog, once it is shown.
-void OnNextModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            OnNextModal(answer);
-            return;
-        }
-        answer(w);
-    });
 }
 
 class PatternCommands : public test::ShellTest {

@@ -105,12 +105,12 @@ std::vector<int> ListedColors(const Bitmap& numbers, const std::vector<int>& row
     return colors;
 }
 
-TGroupGrid GridOf(const std::vector<int>& colors, bool yarnChange) {
-    TGroupGrid g;
+TYarnGrid GridOf(const std::vector<int>& colors, bool yarnChange) {
+    TYarnGrid g;
     g.filled = true;
     int yarn = 0;
     for (size_t i = 0; i < colors.size(); ++i) {
-        TGroupGridRow row;
+        TYarnGridRow row;
         row.colorText = std::to_string(colors[i]);
         if (!yarnChange) {
             row.feeder = int(i);
@@ -165,7 +165,7 @@ bool HasGroupRows(const std::vector<TGroupDef>& groups, int index) {
     return std::any_of(groups.begin(), groups.end(), [index](const TGroupDef& g) { return g.group == kGroupA + index; });
 }
 
-TGroupGrid MakeGroupGrid(const Bitmap& numbers, const std::vector<TGroupDef>& groups, int index, bool yarnChange) {
+TYarnGrid MakeGroupGrid(const Bitmap& numbers, const std::vector<TGroupDef>& groups, int index, bool yarnChange) {
     if (!HasGroupRows(groups, index)) return {};
     std::vector<int> rows;
     for (const TGroupDef& g : groups) {
@@ -183,16 +183,16 @@ std::vector<int> PictureColors(const Bitmap& numbers, bool yarnOnly) {
     return ListedColors(numbers, rows, yarnOnly);
 }
 
-TGroupGrid MakePictureGrid(const Bitmap& numbers, bool yarnChange) {
+TYarnGrid MakePictureGrid(const Bitmap& numbers, bool yarnChange) {
     return GridOf(PictureColors(numbers, false), yarnChange);
 }
 
-std::string ReadGroupTable(const TGroupGrid& grid, bool yarnChange, TGroupTable& table) {
+std::string ReadGroupTable(const TYarnGrid& grid, bool yarnChange, TGroupTable& table) {
     table.fill(0);
     if (grid.rows.empty() || grid.rows[0].colorText.empty()) return {};
     TGroupTable read{};
     for (size_t i = 0; i < grid.rows.size(); ++i) {
-        const TGroupGridRow& row = grid.rows[i];
+        const TYarnGridRow& row = grid.rows[i];
         const std::optional<int> number = StrToInt(row.colorText);
         if (!number || *number < 0 || *number > 255)
             return "颜色表第 " + std::to_string(i + 1) + " 行的颜色号 \"" + row.colorText + "\" 不是 0 - 255 的数字!";

@@ -79,14 +79,14 @@ bool HasGroupRows(const std::vector<TGroupDef>& groups, int index);
 // number, which the designer may overwrite), the chosen feeder (the radio
 // item's index, kept also when it is beyond the items; -1 none) and the
 // fingers ticked A..F (bit i = finger 'A' + i).
-struct TGroupGridRow {
+struct TYarnGridRow {
     std::string colorText;
     int feeder = -1;
     uint8_t fingers = 0;
 };
-struct TGroupGrid {
+struct TYarnGrid {
     bool filled = false;                   // false: the grid as laid out, no rows
-    std::vector<TGroupGridRow> rows;
+    std::vector<TYarnGridRow> rows;
 };
 
 // The grid of group 10 + index (0..3) of the front picture: its colours in
@@ -95,10 +95,10 @@ struct TGroupGrid {
 // feeder-order mode item i for row i; yarn-change mode the k-th yarn
 // colour (1 and 9 not counted) finger k for k < 6. An unfilled grid when
 // no record has that group.
-TGroupGrid MakeGroupGrid(const Bitmap& numbers, const std::vector<TGroupDef>& groups, int index,
+TYarnGrid MakeGroupGrid(const Bitmap& numbers, const std::vector<TGroupDef>& groups, int index,
                          bool yarnChange);
 // The same over a whole picture (the back face's grid).
-TGroupGrid MakePictureGrid(const Bitmap& numbers, bool yarnChange);
+TYarnGrid MakePictureGrid(const Bitmap& numbers, bool yarnChange);
 
 using TGroupTable = std::array<uint8_t, kGroupTableSize>;
 
@@ -108,6 +108,6 @@ using TGroupTable = std::array<uint8_t, kGroupTableSize>;
 // (feeder) = c. Entries outside 0..63 are not written; later rows win.
 // Returns "" or the message refusing a colour cell that holds no colour
 // number (0..255), the table then all 0.
-std::string ReadGroupTable(const TGroupGrid& grid, bool yarnChange, TGroupTable& table);
+std::string ReadGroupTable(const TYarnGrid& grid, bool yarnChange, TGroupTable& table);
 
 } // namespace tav

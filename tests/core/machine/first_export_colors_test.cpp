@@ -120,14 +120,14 @@ TEST(FirstExportColors, DefaultGroupsFillTheRowsNoRecordHolds) {
     EXPECT_FALSE(HasGroupRows(all, 1));
 }
 
-std::vector<std::string> Colors(const TGroupGrid& g) {
+std::vector<std::string> Colors(const TYarnGrid& g) {
     std::vector<std::string> out;
-    for (const TGroupGridRow& r : g.rows) out.push_back(r.colorText);
+    for (const TYarnGridRow& r : g.rows) out.push_back(r.colorText);
     return out;
 }
 
 TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColoursOnly) {
-    const TGroupGrid g = MakePictureGrid(Picture({{9, 250, 1, 252}}), true);
+    const TYarnGrid g = MakePictureGrid(Picture({{9, 250, 1, 252}}), true);
     EXPECT_EQ(Colors(g), (std::vector<std::string>{"9", "250", "1", "252"}));
     const uint8_t fingers[] = {0, 1, 0, 2};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g.rows[i].fingers, fingers[i]) << i;
@@ -138,7 +138,7 @@ TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColoursOnly) {
 }
 
 TEST(FirstExportColors, SeventhYarnColourGetsNoFinger) {
-    const TGroupGrid g = MakePictureGrid(Picture({{20, 21, 22, 23, 24, 25, 26, 7}}), true);
+    const TYarnGrid g = MakePictureGrid(Picture({{20, 21, 22, 23, 24, 25, 26, 7}}), true);
     ASSERT_EQ(g.rows.size(), 7u);   // float is not listed
     EXPECT_EQ(g.rows[5].fingers, 32);
     EXPECT_EQ(g.rows[6].fingers, 0);
@@ -150,7 +150,7 @@ TEST(FirstExportColors, SeventhYarnColourGetsNoFinger) {
 }
 
 TEST(FirstExportColors, FeederOrderGridKeepsItsPresetBeyondTheItems) {
-    const TGroupGrid g = MakePictureGrid(Picture({{9, 250}}), false);
+    const TYarnGrid g = MakePictureGrid(Picture({{9, 250}}), false);
     ASSERT_EQ(g.rows.size(), 2u);
     EXPECT_EQ(g.rows[0].feeder, 0);
     EXPECT_EQ(g.rows[1].feeder, 1);   // one radio item only: shown unselected
@@ -174,7 +174,7 @@ TEST(FirstExportColors, GroupGridStacksTheRecordsRowsInRecordOrder) {
 }
 
 TEST(FirstExportColors, FloatOnlyPictureGivesAnEmptyGridAndAnEmptyTable) {
-    const TGroupGrid g = MakePictureGrid(Picture({{7, 7}}), false);
+    const TYarnGrid g = MakePictureGrid(Picture({{7, 7}}), false);
     EXPECT_TRUE(g.filled);
     EXPECT_TRUE(g.rows.empty());
     TGroupTable t;
@@ -184,7 +184,7 @@ TEST(FirstExportColors, FloatOnlyPictureGivesAnEmptyGridAndAnEmptyTable) {
 }
 
 TEST(FirstExportColors, ReadGroupTableRefusesACellThatIsNoColourNumber) {
-    TGroupGrid g = MakePictureGrid(Picture({{20, 21, 22}}), true);
+    TYarnGrid g = MakePictureGrid(Picture({{20, 21, 22}}), true);
     g.rows[1].colorText = " 33 ";   // blanks around a number are fine
     TGroupTable t;
     ASSERT_EQ(ReadGroupTable(g, true, t), "");
@@ -202,7 +202,7 @@ TEST(FirstExportColors, ReadGroupTableRefusesACellThatIsNoColourNumber) {
 }
 
 TEST(FirstExportColors, LaterGridRowsWinAndEntriesBeyondTheTableAreSkipped) {
-    TGroupGrid g;
+    TYarnGrid g;
     g.filled = true;
     g.rows = {{"12", 3, 1}, {"12", 70, 4}, {"15", 3, 2}};
     TGroupTable t;

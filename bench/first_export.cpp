@@ -1,0 +1,77 @@
+// The first exporter at the machine's limits: a 4080 x 4000 face decomposed
+// in yarn-change mode and written as a layout-1 jacquard file (decomposition,
+// CRC, compressed rows, thumbnail). Printed, measured in the same run:
+// - export_vs_zlib: the whole export against zlib alone compressing the
+//   same pass-row bytes at level 6 (should stay at or under 1.5).
+#include "core/machine/first_export_writer.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+#include <zlib.h>
+
+namespace tav {
+namespace {
+
+constexpr int kWidth = 4080, kHeight = 4000;
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A jacquard motif of colour numbers: three yarn colours in each band of
+// rows, in diagonal stripes and blocks, with knit, tuck and float stitches
+// scattered through it.
+Bitmap Face() {
+    Bitmap b = Bitmap::create(kWidth, kHeight, PixelFormat::pf8bit);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = b.row(y);
+        const int band = (y / 50) % 4;
+        for (int x = 0; x < kWidth; ++x) {
+            int c = 20 + band * 3 + (x / 17 + y / 11 + (x * y / 900) % 3) % 3;
+            if ((x + 3 * y) % 41 == 0) c = 9;
+            if ((x * 7 + y) % 97 == 0) c = 1;
+            if ((x + y * 5) % 89 == 0) c = 7;
+            row[x] = uint8_t(c);
+        }
+    }
+    return b;
+}
+
+void BM_FirstExportFourThousandSquare(benchmark::State& state) {
+    const Bitmap face = Face();
+    TFirstExportOptions o;
+    o.yarnChange = true;
+    TFirstExportJob job;
+    job.front = &face;
+    job.options = o;
+    job.analysis = AnalyzeColors(face, nullptr);
+    job.groups = CompleteGroups({}, kHeight);
+    ReadGroupTable(MakeGroupGrid(face, job.groups, 0, true), true, job.tables[0]);
+
+    for (auto _ : state) {
+        ByteBuffer file;
+        const double t0 = Now();
+        if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
+        const double exportS = Now() - t0;
+
+        const TFirstDecomposition d = DecomposePattern(job, face, true, false, false);
+        std::vector<uint8_t> packed(compressBound(uLong(d.rows.size())));
+        const double t1 = Now();
+        uLongf packedLen = uLongf(packed.size());
+        compress2(packed.data(), &packedLen, d.rows.data(), uLong(d.rows.size()), 6);
+        const double zlibS = Now() - t1;
+
+        state.counters["pass_rows"] = d.count();
+        state.counters["row_MB"] = double(d.rows.size()) / 1e6;
+        state.counters["export_s"] = exportS;
+        state.counters["zlib6_s"] = zlibS;
+        state.counters["export_vs_zlib"] = exportS / zlibS;
+    }
+}
+BENCHMARK(BM_FirstExportFourThousandSquare)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tav
+
+BENCHMARK_MAIN();

@@ -1,0 +1,148 @@
+#pragma once
+// TfrmExportData "分解处理": the first exporter's decomposition dialog. It
+// is given a picture and an empty stream (RunExport), analyses the
+// picture's colours and rows, shows the group grids and the decomposition
+// options, and on "导出(&E)" writes a layout-1 jacquard file through the
+// core's writer into the stream and into the file the designer chose; the
+// written file then opens in a read-only view. The yarn arrangement page
+// of the pattern editor runs it (RunFirstExporter) and analyses the file.
+//
+// The grids show the core's TYarnGrid rows and every edit goes straight
+// back into them; the options, tables and job the writer reads are built
+// from them and from the controls only. Nothing set here is stored.
+
+#include "core/base/byte_buffer.h"
+#include "core/machine/first_export_decompose.h"
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace tav {
+
+class EditorFrame;
+class PixelView;
+class RadioCell;
+
+class TfrmExportData : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmExportData(EditorFrame* frame, QWidget* parent = nullptr);
+    ~TfrmExportData() override;
+
+    // Runs the dialog over bitmap (kept by the caller) with stream
+    // receiving the file. False at once without a bitmap or a stream, and
+    // after a message when the picture cannot be decomposed (a row of more
+    // than 16 yarn colours, more than 64 colours); otherwise true exactly
+    // when the designer exported a file, whose bytes then stand in stream
+    // from position 0.
+    bool RunExport(const Bitmap* bitmap, ByteBuffer* stream);
+    // The text lines of the yarn-change commands of the picture with the
+    // options as the dialog stands; false (lines unchanged) when the
+    // decomposition fails.
+    bool WriteYarnChangeText(std::vector<std::string>& lines);
+
+    // The options as the controls show them.
+    TFirstExportOptions ReadOptions() const;
+    // The group tables of the five grids; "" or the message refusing a
+    // colour cell that holds no colour number.
+    std::string ReadTables(std::array<TGroupTable, kGroupGridCount>& tables) const;
+    // Everything the writer needs with these tables.
+    TFirstExportJob MakeJob(const std::array<TGroupTable, kGroupGridCount>& tables) const;
+
+    const std::array<TYarnGrid, kGroupGridCount>& Grids() const { return grids_; }
+    QTableWidget* Grid(int index) const { return grids_w_[size_t(index)]; }
+    bool IsBusy() const { return busy_; }
+
+    // Handlers.
+    void cbEnableFeedClick();
+    void cbAllColorThClick();
+    void cbUseBNeeSelClick();
+    void cbDxEnabledClick();
+    void cbDoubleClick();
+    void rbDoubleMode3Click();
+    void edBkCountChange();
+    void cbExportDxDataClick();
+    void BitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    void BuildLayout();
+    QWidget* BuildGeneralOptions();
+    QWidget* BuildDecompositionOptions();
+    void AnalyzeColors();
+    void FillGroupColorGrids();
+    void RenderGrid(int index);
+    void OnGridItemChanged(int index, int row, int col);
+    void SetBusy(bool busy);
+    // The file name the designer chose, or "" when cancelled or not to be
+    // overwritten.
+    QString AskFileName(bool yarnFile);
+
+    EditorFrame* frame_;
+    const Bitmap* FFrontBitmap = nullptr;   // the caller's picture
+    std::unique_ptr<Bitmap> numbers_;       // its colour numbers
+    ByteBuffer* FOutStream = nullptr;
+    int FPictureId = -1;
+    TColorAnalysis analysis_;
+    std::vector<TGroupDef> FGroups;
+    std::array<TYarnGrid, kGroupGridCount> grids_;
+    bool busy_ = false;
+    bool rendering_ = false;
+
+    PixelView* ImageView = nullptr;
+    QTabWidget* AdvOfficePager1 = nullptr;
+    std::array<QTableWidget*, kGroupGridCount> grids_w_{};
+    QCheckBox* cbEnableFeed = nullptr;
+    QCheckBox* cbAllColorTh = nullptr;
+    QSpinBox* edtFixColorCount = nullptr;
+    QCheckBox* cbCleanAllNone = nullptr;
+    QCheckBox* cbCleanAllTuck = nullptr;
+    QCheckBox* cbExportDxData = nullptr;
+    QLabel* Label2 = nullptr;
+    QSpinBox* edtDxOptimizationValue = nullptr;
+    QCheckBox* cbDataType = nullptr;
+    QCheckBox* cbUseBNeeSel = nullptr;
+    QLabel* Label1 = nullptr;
+    QSpinBox* edtOptimizationValue = nullptr;
+    QCheckBox* cbOneColorTuck = nullptr;
+    std::array<QRadioButton*, 3> rbDivMod{};
+    QCheckBox* cbMirrorH = nullptr;
+    QCheckBox* cbMirrorV = nullptr;
+    QCheckBox* cbDxEnabled = nullptr;
+    QSpinBox* edtDxSpace = nullptr;
+    QSpinBox* edMaxHeight = nullptr;
+    QCheckBox* cbDouble = nullptr;
+    RadioCell* rgDoubleOrder = nullptr;
+    std::array<QRadioButton*, 3> rbDoubleMode{};
+    QSpinBox* edFrCount = nullptr;
+    QCheckBox* cbBkEnabled = nullptr;
+    QSpinBox* edBkCount = nullptr;
+    QCheckBox* cbDoubleTuck = nullptr;
+    QSpinBox* edDoubleTuckSpace = nullptr;
+    RadioCell* rgInsertMode = nullptr;
+    QLabel* lbSize = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+};
+
+// The yarn arrangement page's road to the dialog: runs it over picture in
+// the frame and, when the designer exported a file (whose bytes then stand
+// in file), fills yarnText with the text lines of its yarn-change commands.
+bool RunFirstExporter(EditorFrame* frame, const Bitmap& picture, ByteBuffer& file,
+                      std::vector<std::string>& yarnText);
+
+} // namespace tav

@@ -1,0 +1,192 @@
+#include "output/feeder_assign.h"
+
+#include "core/machine/feeder_assign.h"
+#include "core/pattern/bitmap_helpers.h"
+#include "editor/bitmap_image.h"
+#include "editor/window_font.h"
+#include "output/grid_cells.h"
+#include "output/mdi_child.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kTypeColumn = 1, kFirstFinger = 2;
+constexpr int kFingerColumnCount = kAssignGroups * kAssignFingers;
+
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
+
+// The background of a feeder's type cell: button face, olive or grey.
+QColor TypeColor(int type) {
+    switch (type) {
+    case 1: return QColor(0x80, 0x80, 0x00);
+    case 2: return QColor(0x80, 0x80, 0x80);
+    default: return ButtonFace();
+    }
+}
+
+// The finger cells: a drop-down list of the colour indexes to edit them,
+// and each chosen index drawn as its colour with the index on it.
+class FingerCellDelegate : public QStyledItemDelegate {
+public:
+    FingerCellDelegate(const std::vector<std::string>& colors, QObject* parent)
+        : QStyledItemDelegate(parent), colors_(colors) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->addItem(QString());
+        for (int n = 0; n < kAssignColorItems; ++n) box->addItem(QString::number(n));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(std::max(0, box->findText(index.data().toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QString text = index.data().toString();
+        bool isNumber = false;
+        const int n = text.toInt(&isNumber);
+        if (text.isEmpty() || !isNumber) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        const QRect r = option.rect.adjusted(2, 2, -2, -2);
+        const QColor fill = QColor::fromRgb(ToQRgb(GetIndexColor(colors_, n)));
+        p->save();
+        p->setPen(Qt::black);
+        p->setBrush(fill);
+        p->drawRect(r);
+        p->setPen(QColor::fromRgb(fill.rgb() ^ 0xFFFFFF));
+        p->drawText(r, Qt::AlignCenter, text);
+        p->restore();
+    }
+
+private:
+    const std::vector<std::string>& colors_;
+};
+
+} // namespace
+
+TfrmFeederAssign::TfrmFeederAssign(QWidget* parent) : QWidget(parent) {
+    setObjectName("frmFeederAssign");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(U("喂纱器分配"));
+    setFont(UiFont(11));
+    resize(734, 530);
+    grCtrGrid = new QTableWidget;
+    grCtrGrid->setObjectName("grCtrGrid");
+    QFont header = UiFont(11);
+    header.setBold(true);
+    grCtrGrid->horizontalHeader()->setFont(header);
+    grCtrGrid->verticalHeader()->setVisible(false);
+    grCtrGrid->setItemDelegate(new FingerCellDelegate(FColorList, grCtrGrid));
+
+    auto* panel = new QWidget;
+    panel->setObjectName("Panel1");
+    panel->setFixedHeight(42);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(0xAF, 0xD2, 0xFF));
+    panel->setPalette(pal);
+    const auto spin = [](const char* name, int value, int width) {
+        auto* s = new QSpinBox;
+        s->setObjectName(name);
+        s->setRange(0, 9999);
+        s->setValue(value);
+        s->setFixedWidth(width);
+        return s;
+    };
+    AdvSpinEdit1 = spin("AdvSpinEdit1", 48, 59);
+    AdvSpinEdit2 = spin("AdvSpinEdit2", 6, 41);
+    BitBtn1 = new QPushButton(U("保存(&S)"));
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn2 = new QPushButton(U("取消(&C)"));
+    BitBtn2->setObjectName("BitBtn2");
+    auto* row = new QHBoxLayout(panel);
+    row->addWidget(new QLabel(U("总路数:")));
+    row->addWidget(AdvSpinEdit1);
+    row->addWidget(new QLabel(U("手指指数:")));
+    row->addWidget(AdvSpinEdit2);
+    row->addWidget(BitBtn1);
+    row->addWidget(BitBtn2);
+    row->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grCtrGrid, 1);
+    layout->addWidget(panel);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmFeederAssign::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
+}
+
+bool TfrmFeederAssign::LoadData(int pictureId, Bitmap face) {
+    FPictureId = pictureId;
+    FFaceBitmap = std::move(face);
+    FColorList.clear();
+    ListUsedColors(FFaceBitmap, FColorList);
+    DM.LoadFeederDef(FFeederList, FPictureId);
+    InitGrid();
+    return true;
+}
+
+void TfrmFeederAssign::InitGrid() {
+    grCtrGrid->setColumnCount(kFirstFinger + kFingerColumnCount);
+    grCtrGrid->setRowCount(kAssignFeeders);
+    QStringList headers{U("路数"), U("类  型")};
+    for (int g = 0; g < kAssignGroups; ++g)
+        for (int j = 0; j < kAssignFingers; ++j) headers << QString(QChar('A' + j));
+    grCtrGrid->setHorizontalHeaderLabels(headers);
+    grCtrGrid->setColumnWidth(0, 60);
+    grCtrGrid->setColumnWidth(kTypeColumn, 120);
+    for (int c = kFirstFinger; c < grCtrGrid->columnCount(); ++c) grCtrGrid->setColumnWidth(c, 40);
+    QStringList types;
+    for (const char* t : kFeederTypeItems) types << U(t);
+    for (int r = 0; r < kAssignFeeders; ++r) {
+        SetCenteredItem(grCtrGrid, r, 0, QString::number(r + 1), false);
+        auto* cell = new RadioCell(types, 0);
+        cell->setAutoFillBackground(true);
+        const auto paintType = [cell](int type) {
+            QPalette pal = cell->palette();
+            pal.setColor(QPalette::Window, TypeColor(type));
+            cell->setPalette(pal);
+        };
+        paintType(0);
+        connect(cell, &RadioCell::indexChanged, cell, paintType);
+        grCtrGrid->setCellWidget(r, kTypeColumn, cell);
+        for (int c = kFirstFinger; c < grCtrGrid->columnCount(); ++c) {
+            SetCenteredItem(grCtrGrid, r, c, QString(), false);
+            const bool shaded = ((c - kFirstFinger) / kAssignFingers) % 2 == 1;
+            grCtrGrid->item(r, c)->setBackground(shaded ? ButtonFace() : QColor(Qt::white));
+        }
+    }
+}
+
+void TfrmFeederAssign::BitBtn1Click() { DM.SaveFeederDef(FFeederList, FPictureId); }
+
+TfrmFeederAssign* OpenFeederAssign(EditorFrame& frame, int pictureId) {
+    std::optional<Bitmap> face = DM.GetFaceBitmap(pictureId, false);
+    if (!face) return nullptr;
+    return OpenMdiChild(frame, new TfrmFeederAssign, [&](TfrmFeederAssign* w) {
+        return w->LoadData(pictureId, std::move(*face));
+    });
+}
+
+} // namespace tav

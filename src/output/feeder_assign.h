@@ -1,0 +1,57 @@
+#pragma once
+// TfrmFeederAssign "喂纱器分配": a child window that lays out, for one
+// pattern, 48 feeders (路) with a type each against four groups of six
+// finger columns A to F, each finger cell holding the index of one of the
+// colours the pattern's front face uses (drawn as that colour). The table
+// lives only in the window: nothing fills it from the library, and its
+// save stores nothing.
+
+#include "core/codec/bitmap.h"
+#include "core/library/tdm.h"
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace tav {
+
+class EditorFrame;
+
+class TfrmFeederAssign : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFeederAssign(QWidget* parent = nullptr);
+
+    // Takes the pattern's front face; lists its colours, reads its feeder
+    // records and lays out the table. Always true.
+    bool LoadData(int pictureId, Bitmap face);
+    // "保存(&S)": hands the feeder records to the library, which keeps
+    // nothing; the window stays open.
+    void BitBtn1Click();
+
+    QTableWidget* Grid() const { return grCtrGrid; }
+    const std::vector<std::string>& ColorList() const { return FColorList; }
+
+private:
+    void InitGrid();
+
+    std::vector<std::string> FColorList;
+    int FPictureId = -1;
+    Bitmap FFaceBitmap;
+    std::vector<TFeederAssign> FFeederList;
+    QTableWidget* grCtrGrid = nullptr;
+    QSpinBox* AdvSpinEdit1 = nullptr;
+    QSpinBox* AdvSpinEdit2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+};
+
+// Opens the feeder assignment window of a pattern in the frame's child
+// area; nothing (nullptr) when the pattern has no front face.
+TfrmFeederAssign* OpenFeederAssign(EditorFrame& frame, int pictureId);
+
+} // namespace tav

@@ -1,0 +1,162 @@
+// The pattern editor's yarn arrangement page ("排纱", its tab hidden): the
+// analysis of the file the first exporter makes of the editor's picture,
+// and of a jacquard file the designer picks.
+#include "core/machine/first_export_writer.h"
+#include "editor/edit_graph.h"
+#include "output/export_data.h"
+#include "output/fake_frame.h"
+#include "support/gui_input.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using test::Click;
+using test::Key;
+using test::OnNextModalOf;
+
+// The main window's road to the first exporter.
+class ExporterFrame : public test::FakeFrame {
+public:
+    bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override {
+        return tav::RunFirstExporter(this, picture, file, yarnText);
+    }
+};
+
+Bitmap Picture(const std::vector<std::vector<int>>& rows) {
+    Bitmap b = Bitmap::create(int(rows[0].size()), int(rows.size()), PixelFormat::pf8bit);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x) b.row(int(y))[x] = uint8_t(rows[y][x]);
+    return b;
+}
+
+QStringList Report(int feeders, const char* line) {
+    QStringList l = {"最优排纱列表:", QStringLiteral("使用模数: %1").arg(feeders), "", "", "手指<->纱线对应表: ",
+                     "+------------+", "纱钱分配表", "--------+---------------------------------------------+",
+                     "手指编号|  使用颜色列表                               |",
+                     "--------+---------------------------------------------+", "",
+                     "--------+-[A]---[B]---[C]---[D]---[E]---[F]---[G]---[H]"};
+    for (int k = 1; k <= feeders; ++k) l << QString::asprintf("[No.%2d] |  ", k) + QString::fromUtf8(line);
+    l << "--------+---------------------------------+";
+    return l;
+}
+
+class YarnPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Ui().reset();
+        // Bottom up: 20 (finger A), 21 (finger B) in yarn-change mode.
+        ed = OpenPatternEditor(&frame, -1, 0, std::make_shared<const Bitmap>(Picture({{21, 21}, {20, 20}})), true);
+        ASSERT_NE(ed, nullptr);
+    }
+    void TearDown() override {
+        frame.CloseAll();
+        test::Ui().reset();
+    }
+    void SetCounts(const QString& feeders, const QString& fingers) {
+        for (auto [edit, text] : {std::pair{ed->edtMaxFeed, feeders}, {ed->edtMaxFinger, fingers}}) {
+            Key(edit, Qt::Key_A, Qt::ControlModifier);
+            test::Type(edit, text);
+        }
+    }
+    QStringList ReportLines() const { return ed->RichEdit1->toPlainText().split('\n'); }
+    // Analyses a jacquard file picked in the open dialog.
+    void AnalyseFile(const std::string& path) {
+        if (!ed->cbLoadFromFile->isChecked()) Click(ed->cbLoadFromFile);
+        OnNextModalOf<QFileDialog>([path](QFileDialog* fd) {
+            fd->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        Click(ed->AdvGlowButton1);
+    }
+    // A layout-1 file of the editor's picture, written by the core.
+    std::string WrittenFile() {
+        const Bitmap p = Picture({{21, 21}, {20, 20}});
+        TFirstExportJob job;
+        job.front = &p;
+        job.options.yarnChange = true;
+        job.analysis = AnalyzeColors(p, nullptr);
+        job.groups = CompleteGroups({}, p.height);
+        ReadGroupTable(MakeGroupGrid(p, job.groups, 0, true), true, job.tables[0]);
+        ByteBuffer file;
+        EXPECT_TRUE(WriteJacquardFile(job, file));
+        const std::string path = dir.file("picked.mvk");
+        WriteFileAtomic(path, file.span());
+        return path;
+    }
+
+    ExporterFrame frame;
+    test::TempDir dir;
+    TfrmEditGraph* ed = nullptr;
+};
+
+TEST_F(YarnPage, PageIsHiddenWithItsDefaults) {
+    EXPECT_FALSE(ed->tsTab->isTabVisible(3));
+    EXPECT_EQ(ed->tsTab->tabText(3), QStringLiteral("排纱"));
+    EXPECT_EQ(ed->edtMaxFeed->text(), "72");
+    EXPECT_EQ(ed->edtMaxFinger->text(), "4");
+    EXPECT_FALSE(ed->cbLoadFromFile->isChecked());
+    EXPECT_TRUE(ed->RichEdit1->isReadOnly());
+    EXPECT_EQ(ed->AdvGlowButton1->text(), QStringLiteral("分析"));
+}
+
+TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
+    SetCounts("3", "1");
+    const std::string path = dir.file("analysed.mvk");
+    OnNextModalOf<TfrmExportData>([path](TfrmExportData* d) {
+        Click(d->findChild<QCheckBox*>("cbEnableFeed"));
+        OnNextModalOf<QFileDialog>([path](QFileDialog* fd) {
+            fd->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        Click(d->findChild<QPushButton*>("BitBtn1"));
+    });
+    Click(ed->AdvGlowButton1);
+    // Only the first row of each pair counts: every feeder meets finger 1.
+    QStringList expected = Report(3, "1     ");
+    expected << "自动间控制指令                            |"
+             << "------------------------------------------+"
+             << "B" << "A" << "总模数: 2" << "总行数: 2";
+    EXPECT_EQ(ReportLines(), expected);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(YarnPage, CancelledExportLeavesTheReportAlone) {
+    OnNextModalOf<TfrmExportData>([](TfrmExportData* d) { Click(d->findChild<QPushButton*>("BitBtn2")); });
+    Click(ed->AdvGlowButton1);
+    EXPECT_TRUE(ed->RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(YarnPage, AnalysesAPickedFile) {
+    SetCounts("2", "2");
+    AnalyseFile(WrittenFile());
+    EXPECT_EQ(ReportLines(), Report(2, "1     "));
+}
+
+TEST_F(YarnPage, BadCountsAreRefusedAndLeaveTheReport) {
+    const std::string path = WrittenFile();
+    SetCounts("0", "4");
+    AnalyseFile(path);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "请输入正确的路数!");
+    EXPECT_EQ(test::Ui().last().flags, 32);
+    EXPECT_TRUE(ed->RichEdit1->toPlainText().isEmpty());
+    test::Ui().reset();
+    SetCounts("7x", "4");
+    AnalyseFile(path);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().flags, 16);   // the error box
+    EXPECT_NE(test::Ui().last().text.find("7x"), std::string::npos);
+}
+
+} // namespace
+} // namespace tav

@@ -1,0 +1,54 @@
+#pragma once
+// Driving windows in tests as a designer does: mouse clicks and keys sent
+// to widgets as events, and answers to modal dialogs, run once the next
+// modal dialog of the wanted class is shown (a dialog opened from within
+// another one is found too).
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace tav::test {
+
+template <class T>
+void OnNextModalOf(std::function<void(T*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) {
+            OnNextModalOf<T>(answer);
+            return;
+        }
+        answer(w);
+    });
+}
+
+// Runs answer on the next modal dialog, whatever its class.
+inline void OnNextModal(std::function<void(QWidget*)> answer) { OnNextModalOf<QWidget>(std::move(answer)); }
+
+// A left click at pos (default: a few pixels in from the left, halfway
+// down, where a check box or radio button has its box).
+inline void ClickAt(QWidget* w, QPoint pos) {
+    const QPointF local(pos), global(w->mapToGlobal(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+inline void Click(QWidget* w) { ClickAt(w, QPoint(4, w->height() / 2)); }
+
+// A key press and release; text is what the key types.
+inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+// Types text one character at a time.
+inline void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+} // namespace tav::test
