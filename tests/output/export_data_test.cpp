@@ -29,6 +29,8 @@
 namespace tav {
 namespace {
 
+using test::HookedUi;
+
 using test::Click;
 using test::Key;
 using test::OnNextModalOf;
@@ -235,17 +237,6 @@ TEST_F(ExportDataDialog, ExportWritesTheFileAndOpensItsView) {
     EXPECT_EQ(view->ImageView->pictureHeight(), 4);
     EXPECT_TRUE(test::Ui().shown.empty());
 }
-
-// The message routine of the tests, which also runs a hook whenever the
-// core lets pending events through, as the real one runs the event loop.
-class HookedUi : public test::ScriptedUi {
-public:
-    void ProcessMessages() override {
-        ++processCalls;
-        if (hook) hook();
-    }
-    std::function<void()> hook;
-};
 
 TEST_F(ExportDataDialog, WhileExportingTheDialogNeitherClosesNorExportsAgain) {
     const Bitmap p = Picture({{20, 21}, {21, 20}, {20, 20}});

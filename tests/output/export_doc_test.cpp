@@ -24,20 +24,11 @@
 namespace tav {
 namespace {
 
+using test::HookedUi;
+
 uint16_t RowsCrc(const std::vector<uint8_t>& d) { return Crc16Update(d.data(), long(d.size()), 0); }
 
 enum GridCol { cFunction = 2, cRepeat = 6, cFed = 7, cOrder = 8 };
-
-// The scripted message routine, with a hook run whenever the core lets
-// pending events through (as the real routine would run the event loop).
-class HookedUi : public test::ScriptedUi {
-public:
-    void ProcessMessages() override {
-        ++processCalls;
-        if (hook) hook();
-    }
-    std::function<void()> hook;
-};
 
 class ExportWindow : public ::testing::Test {
 protected:

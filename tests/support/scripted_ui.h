@@ -6,6 +6,7 @@
 #include "core/base/ui.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ public:
     std::deque<int> answers;
     int processCalls = 0;
     int busyDepth = 0;
+};
+
+// A scripted routine that also runs a hook whenever the core lets pending
+// events through, as the real routine runs the event loop: tests use it to
+// act in the middle of a long command.
+class HookedUi : public ScriptedUi {
+public:
+    void ProcessMessages() override {
+        ++processCalls;
+        if (hook) hook();
+    }
+    std::function<void()> hook;
 };
 
 // The instance the test mains install before any test runs.

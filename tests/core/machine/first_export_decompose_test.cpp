@@ -15,14 +15,9 @@ using test::FirstJob;
 using test::Picture;
 using test::RowHeader;
 using test::RowNeedles;
+using test::YarnChange;
 
 using Header = std::vector<uint8_t>;
-
-TFirstExportOptions YarnChange() {
-    TFirstExportOptions o;
-    o.yarnChange = true;
-    return o;
-}
 
 TFirstDecomposition Decompose(const TFirstExportJob& job) { return DecomposePattern(job, *job.front, true, false, false); }
 

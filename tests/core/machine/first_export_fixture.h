@@ -10,6 +10,13 @@
 
 namespace tav::test {
 
+// The options with yarn-change mode ("使用调线换色") on.
+inline TFirstExportOptions YarnChange() {
+    TFirstExportOptions o;
+    o.yarnChange = true;
+    return o;
+}
+
 // The job of the dialog opened on front (and back) with these options and
 // the grids as preset.
 inline TFirstExportJob FirstJob(const Bitmap& front, const TFirstExportOptions& o, const Bitmap* back = nullptr) {

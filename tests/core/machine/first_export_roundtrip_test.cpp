@@ -65,15 +65,21 @@ Bitmap Mirrored(const Bitmap& b, const TFirstExportOptions& o) {
     return o.mirrorV ? FlipBitmap(m) : m;
 }
 
+// A writer's refusal in these cases: only the hanging-line warning or a
+// decomposition without rows.
+void ExpectKnownRefusal(int seed) {
+    EXPECT_EQ(test::Ui().shown.size(), 1u) << seed;
+    const std::string why = test::Ui().shown.empty() ? "" : test::Ui().last().text;
+    EXPECT_TRUE(why == kHangWarning || why == kNoRows) << seed << ": " << why;
+}
+
 // Whether a file was written (and checked).
 bool CheckJacquardFile(const Case& c, int seed) {
     const TFirstExportJob job = JobOf(c);
     ByteBuffer file;
     test::Ui().reset();
     if (!WriteJacquardFile(job, file)) {
-        EXPECT_EQ(test::Ui().shown.size(), 1u) << seed;
-        const std::string why = test::Ui().shown.empty() ? "" : test::Ui().last().text;
-        EXPECT_TRUE(why == kHangWarning || why == kNoRows) << seed << ": " << why;
+        ExpectKnownRefusal(seed);
         return false;
     }
     const std::optional<TMvkSection> s = ReadMvkSection(file.span(), MvkSide::Front);
@@ -110,9 +116,7 @@ bool CheckYarnChangeFile(const Case& c, int seed) {
     ByteBuffer file;
     test::Ui().reset();
     if (!WriteYarnChangeFile(job, file)) {
-        EXPECT_EQ(test::Ui().shown.size(), 1u) << seed;
-        const std::string why = test::Ui().shown.empty() ? "" : test::Ui().last().text;
-        EXPECT_TRUE(why == kHangWarning || why == kNoRows) << seed << ": " << why;
+        ExpectKnownRefusal(seed);
         return false;
     }
     const TFirstDecomposition d = DecomposePattern(job, Mirrored(c.picture, c.options), false, false, c.options.mirrorV);

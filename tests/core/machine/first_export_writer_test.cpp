@@ -16,12 +16,7 @@ using test::FirstJob;
 using test::Picture;
 using test::RowHeader;
 using test::RowNeedles;
-
-TFirstExportOptions YarnChange() {
-    TFirstExportOptions o;
-    o.yarnChange = true;
-    return o;
-}
+using test::YarnChange;
 
 class FirstExportWriter : public ::testing::Test {
 protected:
