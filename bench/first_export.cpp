@@ -2,11 +2,15 @@
 // in yarn-change mode and written as a layout-1 jacquard file (decomposition,
 // CRC, compressed rows, thumbnail). Printed, measured in the same run:
 // - export_vs_zlib: the whole export against zlib alone compressing the
-//   same pass-row bytes at level 6 (should stay at or under 1.5).
+//   same pass-row bytes at level 6 (should stay at or under 1.5), in wall
+//   time (what the designer waits for);
+// - export_vs_zlib_cpu: the same in CPU time of the whole process, which a
+//   busy machine disturbs less.
 #include "core/machine/first_export_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <vector>
 #include <zlib.h>
 
@@ -17,6 +21,12 @@ constexpr int kWidth = 4080, kHeight = 4000;
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double CpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 // A jacquard motif of colour numbers: three yarn colours in each band of
@@ -51,22 +61,23 @@ void BM_FirstExportFourThousandSquare(benchmark::State& state) {
 
     for (auto _ : state) {
         ByteBuffer file;
-        const double t0 = Now();
+        const double t0 = Now(), c0 = CpuNow();
         if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
-        const double exportS = Now() - t0;
+        const double exportS = Now() - t0, exportCpu = CpuNow() - c0;
 
         const TFirstDecomposition d = DecomposePattern(job, face, true, false, false);
         std::vector<uint8_t> packed(compressBound(uLong(d.rows.size())));
-        const double t1 = Now();
+        const double t1 = Now(), c1 = CpuNow();
         uLongf packedLen = uLongf(packed.size());
         compress2(packed.data(), &packedLen, d.rows.data(), uLong(d.rows.size()), 6);
-        const double zlibS = Now() - t1;
+        const double zlibS = Now() - t1, zlibCpu = CpuNow() - c1;
 
         state.counters["pass_rows"] = d.count();
         state.counters["row_MB"] = double(d.rows.size()) / 1e6;
         state.counters["export_s"] = exportS;
         state.counters["zlib6_s"] = zlibS;
         state.counters["export_vs_zlib"] = exportS / zlibS;
+        state.counters["export_vs_zlib_cpu"] = exportCpu / zlibCpu;
     }
 }
 BENCHMARK(BM_FirstExportFourThousandSquare)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,8 @@ protected:
         Click(find<QPushButton>(d, "BitBtn1"));
     }
 
+    // The written file is rendered as the settings say: they are the test's own.
+    test::UseTempXdg xdg;
     test::FakeFrame frame;
     test::TempDir dir;
     ByteBuffer stream;

@@ -93,6 +93,8 @@ protected:
         return path;
     }
 
+    // The written file is rendered as the settings say: they are the test's own.
+    test::UseTempXdg xdg;
     ExporterFrame frame;
     test::TempDir dir;
     TfrmEditGraph* ed = nullptr;
