@@ -1,11 +1,11 @@
+// The first exporter's decomposition dialog: its layout, its opening over a
+// picture and the handlers of its options (export: export_data_save.cpp,
+// grids: export_data_grid.cpp).
 #include "output/export_data.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
-#include "core/machine/first_export_writer.h"
-#include "core/machine/mvk_format.h"
-#include "editor/edit_graph.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
@@ -13,8 +13,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -369,137 +367,12 @@ void TfrmExportData::cbExportDxDataClick() {
     for (QWidget* w : std::initializer_list<QWidget*>{edtDxOptimizationValue, Label2, cbDataType}) w->setEnabled(on);
 }
 
-// --- export ------------------------------------------------------------------------
-
-TFirstExportOptions TfrmExportData::ReadOptions() const {
-    TFirstExportOptions o;
-    o.yarnChange = cbEnableFeed->isChecked();
-    o.fixedCount = cbAllColorTh->isChecked();
-    o.fixColorCount = edtFixColorCount->value();
-    o.dropFloatRows = cbCleanAllNone->isChecked();
-    o.dropTuckRows = cbCleanAllTuck->isChecked();
-    o.even = cbOneColorTuck->isChecked();
-    o.hangLines = cbDxEnabled->isChecked();
-    o.tuckFloat = cbUseBNeeSel->isChecked();
-    o.tuckLimit = edtOptimizationValue->value();
-    o.stagger = rbDivMod[0]->isChecked() ? 0 : rbDivMod[1]->isChecked() ? 1 : rbDivMod[2]->isChecked() ? 2 : -1;
-    o.mirrorH = cbMirrorH->isChecked();
-    o.mirrorV = cbMirrorV->isChecked();
-    o.maxHeight = edMaxHeight->value();
-    o.doubleFaced = cbDouble->isChecked();
-    o.doubleOrder = rgDoubleOrder->index();
-    o.doubleMode = rbDoubleMode[0]->isChecked() ? 1 : rbDoubleMode[1]->isChecked() ? 2 : rbDoubleMode[2]->isChecked() ? 3 : 0;
-    o.frCount = edFrCount->value();
-    o.bkEnabled = cbBkEnabled->isChecked();
-    o.bkCount = edBkCount->value();
-    o.insertRows = cbDoubleTuck->isChecked();
-    o.insertSpace = edDoubleTuckSpace->value();
-    o.insertMode = rgInsertMode->index();
-    o.exportYarnData = cbExportDxData->isChecked();
-    o.dxOptimization = edtDxOptimizationValue->value();
-    o.bigEndian = cbDataType->isChecked();
-    return o;
-}
-
 std::string TfrmExportData::ReadTables(std::array<TGroupTable, kGroupGridCount>& tables) const {
     const bool yarn = cbEnableFeed->isChecked();
     for (int g = 0; g < kGroupGridCount; ++g)
         if (std::string refusal = ReadGroupTable(grids_[size_t(g)], yarn, tables[size_t(g)]); !refusal.empty())
             return std::string(kPageCaptions[g]) + ": " + refusal;
     return {};
-}
-
-TFirstExportJob TfrmExportData::MakeJob(const std::array<TGroupTable, kGroupGridCount>& tables) const {
-    TFirstExportJob job;
-    job.front = numbers_.get();
-    job.options = ReadOptions();
-    job.tables = tables;
-    job.groups = FGroups;
-    job.analysis = analysis_;
-    return job;
-}
-
-bool TfrmExportData::WriteYarnChangeText(std::vector<std::string>& lines) {
-    if (!numbers_) return false;
-    std::array<TGroupTable, kGroupGridCount> tables;
-    if (const std::string refusal = ReadTables(tables); !refusal.empty()) {
-        ShowMsg(refusal, kCaptionWarning, MB_EXCLAMATION);
-        return false;
-    }
-    return tav::WriteYarnChangeText(MakeJob(tables), lines);
-}
-
-void TfrmExportData::SetBusy(bool busy) {
-    busy_ = busy;
-    // The options a running export reads stay as they are until it ends;
-    // the buttons sit in Panel2 and rest with it.
-    for (QWidget* w : std::initializer_list<QWidget*>{AdvOfficePager1, findChild<QWidget*>("Panel5"),
-                                                      findChild<QWidget*>("Panel2")})
-        w->setEnabled(!busy);
-}
-
-void TfrmExportData::reject() {
-    if (busy_) return;   // closing waits for the export
-    QDialog::reject();
-}
-
-QString TfrmExportData::AskFileName(bool yarnFile) {
-    QFileDialog dialog(this);
-    dialog.setObjectName("SaveDialog1");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (yarnFile) {
-        dialog.setNameFilters({U("调线文件(*.mvz)"), U("所有文件(*.*)")});
-        dialog.setDefaultSuffix("mvz");
-    } else {
-        dialog.setNameFilters({U("提花文件(*.mvk)"), U("调线文件(*.mvz)"), U("所有文件(*.*)")});
-        dialog.setDefaultSuffix("mvk");
-    }
-    dialog.selectFile(QString::fromStdString(DM.GetPictureName(FPictureId)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    QString path = dialog.selectedFiles().first();
-    if (QFileInfo::exists(path) && ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) != ID_YES)
-        return {};
-    if (yarnFile) {
-        const QFileInfo info(path);
-        path = info.dir().filePath(info.completeBaseName() + ".MVZ");
-    }
-    return path;
-}
-
-void TfrmExportData::BitBtn1Click() {
-    if (busy_ || !numbers_ || !FOutStream) return;
-    // A grid cell that is no colour number stops the export before anything
-    // is asked or changed.
-    std::array<TGroupTable, kGroupGridCount> tables;
-    if (const std::string refusal = ReadTables(tables); !refusal.empty()) {
-        ShowMsg(refusal, kCaptionWarning, MB_EXCLAMATION);
-        return;
-    }
-    const bool yarnFile = cbExportDxData->isChecked();
-    const QString path = AskFileName(yarnFile);
-    if (path.isEmpty()) return;
-
-    ProgressBar1->setVisible(true);
-    ProgressBar1->setMaximum(numbers_->height);
-    SetBusy(true);
-    TFirstExportJob job = MakeJob(tables);
-    job.progress = [this](int position, int maximum) {
-        ProgressBar1->setMaximum(maximum);
-        ProgressBar1->setValue(position);
-    };
-    FOutStream->clear();
-    const bool written = ExportFirstFile(job, *FOutStream);
-    SetBusy(false);
-    if (!written) return;
-    FOutStream->seek(0);
-    WriteFileAtomic(path.toStdString(), FOutStream->span());
-    accept();
-    if (yarnFile) return;
-    if (std::optional<Bitmap> rows = LoadMvkFile(path.toStdString(), false, false))
-        OpenPatternEditor(frame_, -1, 0, std::make_shared<const Bitmap>(std::move(*rows)), true);
 }
 
 bool RunFirstExporter(EditorFrame* frame, const Bitmap& picture, ByteBuffer& file,
