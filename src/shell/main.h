@@ -99,7 +99,8 @@ public:
     // Copies the library under path and opens the copy; see main_library.cpp
     // for the questions asked.
     bool SaveProjectAs(const QString& path);
-    // Asks every child window to close; true when all closed.
+    // Asks the child windows to close in the window list's order; the first
+    // that refuses ends it (the rest stay open, unasked). True when all closed.
     bool CloseAllChildren();
     // Asks every open editor of the given patterns (either face) to close;
     // false when one refuses.
@@ -225,6 +226,12 @@ private:
     QString AskPicturePath(const QString& fileName);
     // Rebuilds the tree once the current event is done.
     void RefreshTreeLater();
+    // Whether path may be made a new library: the template is there and,
+    // when path exists, the user agreed to replace it.
+    bool MayCreateProjectFile(const QString& path);
+    // Copies the template over path; the open library is closed first when
+    // path is its file. False when a window refused or the copy failed.
+    bool CopyTemplateTo(const QString& path);
     QModelIndex SelectedNode() const;
     bool TreeView1Edited(const QModelIndex& node, const QString& text);
     void WriteRecentList(const QStringList& list);
