@@ -9,6 +9,7 @@
 #include "support/test_paths.h"
 
 #include <QAction>
+#include <filesystem>
 #include <QPointer>
 #include <QScreen>
 #include <QTabBar>
@@ -139,13 +140,29 @@ TEST_F(StitchEditor, DamagedBackHidesItsPageWhenOpenedAndStaysAsStored) {
     EXPECT_FALSE(w->IsModified());
 }
 
-TEST_F(StitchEditor, DamagedFrontClosesTheWindow) {
-    test::FileSpec spec;
-    spec.frontRowsClaimed = 3;
-    EXPECT_EQ(open(spec), nullptr);
+// Whatever makes a file fail to load, its window closes again and nothing
+// is left in the frame.
+TEST_F(StitchEditor, FailedLoadClosesTheWindow) {
+    test::FileSpec damaged, noRows, noWidth;
+    damaged.frontRowsClaimed = 3;
+    noRows.rows = 0;
+    noWidth.width = 0;
+    for (const test::FileSpec& spec : {damaged, noRows, noWidth}) {
+        test::Ui().reset();
+        EXPECT_EQ(open(spec), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame.ChildCount(), 0);
+        EXPECT_EQ(test::Ui().shown.size(), 1u);
+    }
+    const std::string big = dir.file("big.mvk");
+    WriteFileAtomic(big, test::MakeFile({}));
+    std::filesystem::resize_file(big, kMaxMvkFileBytes + 1);
+    test::Ui().reset();
+    EXPECT_EQ(OpenMvkEditor(frame, QString::fromStdString(big)), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.ChildCount(), 0);
-    EXPECT_FALSE(test::Ui().shown.empty());
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().flags, MB_STOP);
 }
 
 TEST_F(StitchEditor, MissingFileIsReportedInTheErrorBox) {
