@@ -25,6 +25,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -234,6 +235,9 @@ private:
     bool CopyTemplateTo(const QString& path);
     QModelIndex SelectedNode() const;
     bool TreeView1Edited(const QModelIndex& node, const QString& text);
+    // Renames the class or pattern of rec, telling the user when the
+    // library refused; nothing (no write) for another kind of node.
+    std::optional<bool> RenameNode(const TLibNodeData& rec, const QString& name);
     void WriteRecentList(const QStringList& list);
 
     QSplitter* splitter_ = nullptr;

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace tav {
+
+Q_LOGGING_CATEGORY(lcTavrin, "tavrin")
 
 namespace {
 
@@ -95,6 +98,8 @@ int QtUiServices::ShowMsg(const std::string& text, const std::string& caption, i
     if (active) active->activateWindow();
     return MessageBoxResult(box->standardButton(box->clickedButton()));
 }
+
+void QtUiServices::Log(const std::string& line) { qCWarning(lcTavrin).noquote() << QString::fromStdString(line); }
 
 void QtUiServices::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 

@@ -35,6 +35,8 @@ public:
     void ProcessMessages() override;
     // The wait cursor over the whole program; calls nest.
     void SetBusy(bool busy) override;
+    // A warning of the logging category "tavrin".
+    void Log(const std::string& line) override;
 
 private:
     int busyDepth_ = 0;

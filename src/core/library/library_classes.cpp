@@ -28,32 +28,33 @@ void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param)
 }
 
 bool TDM::AddClass(int parentId, const std::string& name) {
-    if (!db_ || name.empty()) return false;
+    if (!db_) return Failed("没有打开的图库");
+    if (name.empty()) return false;
     try {
         SqlTransaction t(db_);
-        if (!ClassExists(db_, parentId)) return false;
+        if (!ClassExists(db_, parentId)) return Failed("上级分类已不存在");
         SqlStatement q(db_, "INSERT INTO class (parent_id, name) VALUES (?1, ?2)");
         q.bindInt(1, parentId).bindText(2, name).run();
         t.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::RenameClass(int classId, const std::string& name) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlStatement q(db_, "UPDATE class SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, classId).run();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::DeleteClass(int classId) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlTransaction t(db_);
         SqlStatement up(db_, "UPDATE class SET parent_id = -1 WHERE parent_id = ?1");
@@ -63,26 +64,31 @@ bool TDM::DeleteClass(int classId) {
         del.bindInt(1, classId).run();
         t.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::MoveClass(int classId, int parentId) {
     if (!db_) return false;
-    SqlTransaction t(db_);
-    if (!ClassExists(db_, parentId)) return false;
-    SqlStatement parent(db_, "SELECT parent_id FROM class WHERE id = ?1");
-    auto parentOf = [&](int id) {
-        parent.reset();
-        parent.bindInt(1, id);
-        return parent.step() ? parent.intAt(0) : -1;
-    };
-    if (IsSelfOrDescendant(classId, parentId, parentOf)) return false;
-    SqlStatement q(db_, "UPDATE class SET parent_id = ?1 WHERE id = ?2");
-    q.bindInt(1, parentId).bindInt(2, classId).run();
-    t.commit();
-    return true;
+    try {
+        SqlTransaction t(db_);
+        if (!ClassExists(db_, parentId)) return false;
+        SqlStatement parent(db_, "SELECT parent_id FROM class WHERE id = ?1");
+        auto parentOf = [&](int id) {
+            parent.reset();
+            parent.bindInt(1, id);
+            return parent.step() ? parent.intAt(0) : -1;
+        };
+        if (IsSelfOrDescendant(classId, parentId, parentOf)) return false;
+        SqlStatement q(db_, "UPDATE class SET parent_id = ?1 WHERE id = ?2");
+        q.bindInt(1, parentId).bindInt(2, classId).run();
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        Failed(e.what());
+        throw;
+    }
 }
 
 } // namespace tav

@@ -87,7 +87,10 @@ Bitmap DecodeFace(std::span<const uint8_t> blob) {
 } // namespace
 
 int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap) {
-    if (!db_ || !bitmap) return -1;
+    if (!db_ || !bitmap) {
+        Failed(db_ ? "没有图形" : "没有打开的图库");
+        return -1;
+    }
     try {
         // Packed before the write lock is taken, so other readers wait only
         // for the write itself.
@@ -115,7 +118,8 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
         }
         t.commit();
         return id;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Failed(e.what());
         return -1;
     }
 }

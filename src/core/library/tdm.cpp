@@ -36,6 +36,16 @@ bool Listed(const std::vector<std::string>& names, std::string_view name) {
 
 TDM::~TDM() { CloseProject(); }
 
+bool TDM::Failed(const std::string& reason) {
+    lastError_ = reason;
+    LogLine("图库写入失败 (" + file_ + "): " + reason);
+    return false;
+}
+
+void ShowWriteFailure(const std::string& message, int flags) {
+    ShowMsg(WithReason(message, DM.LastError()), kCaptionInfo, flags);
+}
+
 bool TDM::OpenProject(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return false;
