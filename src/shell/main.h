@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -233,6 +234,12 @@ private:
     // Copies the template over path; the open library is closed first when
     // path is its file. False when a window refused or the copy failed.
     bool CopyTemplateTo(const QString& path);
+    // Writes the opened library into config.ini: as the last library (asLast)
+    // and into the recent list. The reason when config.ini could not be
+    // written (also logged), else empty.
+    std::string RecordLibrary(bool asLast);
+    // Tells the user, on its own, that the settings could not be written.
+    void ReportSettingsFailure(const std::string& reason);
     QModelIndex SelectedNode() const;
     bool TreeView1Edited(const QModelIndex& node, const QString& text);
     // Renames the class or pattern of rec, telling the user when the

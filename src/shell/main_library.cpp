@@ -77,10 +77,26 @@ bool TfrmMain::OpenProject(const QString& path) {
         return false;
     }
     projectFile_ = path;
-    SaveLastFile();
-    AddRecentFile(projectFile_);
+    const std::string settingsFailure = RecordLibrary(true);
     RefreshTree();
+    ReportSettingsFailure(settingsFailure);
     return true;
+}
+
+std::string TfrmMain::RecordLibrary(bool asLast) {
+    try {
+        if (asLast) SaveLastFile();
+        AddRecentFile(projectFile_);
+        return {};
+    } catch (const std::exception& e) {
+        LogLine(std::string("无法保存设置: ") + e.what());
+        return e.what();
+    }
+}
+
+void TfrmMain::ReportSettingsFailure(const std::string& reason) {
+    // The library is open all the same; only the settings are behind.
+    if (!reason.empty()) ShowMsg(WithReason("无法保存设置!", reason), kCaptionInfo, MB_EXCLAMATION);
 }
 
 bool TfrmMain::MayCreateProjectFile(const QString& path) {
@@ -126,8 +142,9 @@ bool TfrmMain::NewProject(const QString& path) {
     // A new library enters the recent list but is not the last library
     // until it is opened again.
     projectFile_ = path;
-    AddRecentFile(projectFile_);
+    const std::string settingsFailure = RecordLibrary(false);
     RefreshTree();
+    ReportSettingsFailure(settingsFailure);
     return true;
 }
 

@@ -258,5 +258,28 @@ TEST_F(MainLibrary, TemporaryLibrariesGoToTheDataFolderWithTheFirstFreeNumber) {
     EXPECT_FALSE(fs::exists(DataDir() + "/Tavrin$3.mvd"));
 }
 
+// config.ini that cannot be written (here a folder stands in its place):
+// the library opens all the same and shows its tree, and the settings
+// failure is reported on its own.
+TEST_F(MainLibrary, UnwritableSettingsDoNotKeepTheLibraryFromOpening) {
+    const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
+    fs::create_directories(ConfigIniPath());
+    ASSERT_TRUE(w.OpenProject(a));
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.rfind("无法保存设置!\n", 0), 0u) << test::Ui().last().text;
+    EXPECT_NE(test::Ui().last().text.find(ConfigIniPath()), std::string::npos);
+    EXPECT_FALSE(test::Ui().logged.empty());
+
+    test::Ui().reset();
+    ASSERT_TRUE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    EXPECT_EQ(TopLevel(), QStringList{});
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.rfind("无法保存设置!\n", 0), 0u);
+    ASSERT_TRUE(w.OpenProject(b));
+    EXPECT_EQ(TopLevel(), QStringList{"ClassB"});
+}
+
 } // namespace
 } // namespace tav
