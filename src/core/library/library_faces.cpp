@@ -114,7 +114,7 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
             q.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, UniqueName(db_, n)).bindInt(3, bitmap->width).bindInt(4, bitmap->height);
             if (back) q.bindNull(5); else q.bindBlob(5, block.span());
             q.bindBlob(6, block.span()).run();
-            id = int(sqlite3_last_insert_rowid(db_));
+            id = NewRowId(db_);
         }
         t.commit();
         return id;

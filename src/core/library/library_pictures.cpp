@@ -88,7 +88,7 @@ bool TDM::CopyPicture(int classId, int pictureId) {
         SqlStatement copy(db_, "INSERT INTO picture (class_id, name, image) SELECT ?1, ?2, image FROM picture WHERE id = ?3");
         copy.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, name).bindInt(3, pictureId).run();
         if (sqlite3_changes(db_) != 1) return Failed("图形已不存在");
-        const int64_t newId = sqlite3_last_insert_rowid(db_);
+        const int newId = NewRowId(db_);
         SqlStatement groups(db_, "INSERT INTO group_def (picture_id, start_line, end_line, [group], flag, feed_no, "
                                  "pos_mode, sc_mode) SELECT ?1, start_line, end_line, [group], flag, feed_no, pos_mode, "
                                  "sc_mode FROM group_def WHERE picture_id = ?2 ORDER BY rowid");

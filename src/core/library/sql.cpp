@@ -2,7 +2,9 @@
 
 #include "core/base/errors.h"
 
+#include <cstdint>
 #include <sqlite3.h>
+#include <string>
 
 namespace tav {
 
@@ -113,7 +115,11 @@ bool SqlStatement::isNull(int column) const { return sqlite3_column_type(stmt_, 
 
 int64_t SqlStatement::int64At(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-int SqlStatement::intAt(int column) const { return int(int64At(column)); }
+int SqlStatement::intAt(int column) const {
+    const int64_t v = int64At(column);
+    if (v < INT32_MIN || v > INT32_MAX) throw DatabaseError("图库数据库错误: 数值超出 32 位 (" + std::to_string(v) + ")");
+    return int(v);
+}
 
 std::string SqlStatement::textAt(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);

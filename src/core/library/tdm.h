@@ -111,9 +111,10 @@ public:
     // Opens the library file and upgrades its schema. A file that does not
     // exist: false at once, the open library stays open, nothing shown.
     // Otherwise the open library is closed first; a file that is no library
-    // (not SQLite, or without the tables picture, class and group_def) or
-    // any error while opening shows "无法打开文件!" ("提示", 48) and returns
-    // false with no library open.
+    // (not SQLite, or without the tables picture, class and group_def), a
+    // library holding ids past 32 bits (see CheckIdsFit), or any error while
+    // opening shows "无法打开文件!" with the reason on a second line ("提示",
+    // 48) and returns false with no library open.
     bool OpenProject(const std::string& file);
     // Closes the library (nothing reported).
     void CloseProject();
