@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
+#include "core/library/face_blob.h"
 #include "core/library/library_rows.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
@@ -74,8 +75,9 @@ void CheckFaceBlob(std::span<const uint8_t> blob) {
     if (length > rowBytes * uint64_t(height) + kMaxBmpOverhead) Damaged("数据长度与图形尺寸不符");
 }
 
-// Unpacks a face blob: a compressed block of a BMP file.
-Bitmap DecodeFace(std::span<const uint8_t> blob) {
+} // namespace
+
+Bitmap DecodeFaceBlob(std::span<const uint8_t> blob) {
     CheckFaceBlob(blob);
     try {
         return ReadBmp(DecompressBlock(blob));
@@ -83,8 +85,6 @@ Bitmap DecodeFace(std::span<const uint8_t> blob) {
         Damaged("内存不足");
     }
 }
-
-} // namespace
 
 int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap) {
     if (!db_ || !bitmap) {
@@ -129,7 +129,7 @@ bool TDM::LoadFace(int pictureId, bool back, Bitmap& bitmap) {
     SqlStatement q(db_, back ? "SELECT bkImage FROM picture WHERE id = ?1" : "SELECT image FROM picture WHERE id = ?1");
     q.bindInt(1, pictureId);
     if (!q.step() || q.isNull(0)) return false;
-    bitmap = DecodeFace(q.blobAt(0));
+    bitmap = DecodeFaceBlob(q.blobAt(0));
     return true;
 }
 

@@ -33,6 +33,10 @@ TEST(FuzzSeeds, BmpReaderSurvivesSeedsAndTheirVariants) { Replay("bmp", fuzz::Re
 TEST(FuzzSeeds, JpegDecoderSurvivesSeedsAndTheirVariants) { Replay("jpeg", fuzz::DecodeJpegEntry); }
 TEST(FuzzSeeds, DecompressSurvivesSeedsAndTheirVariants) { Replay("compressed", fuzz::DecompressEntry); }
 TEST(FuzzSeeds, MvkReaderSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::ReadMvkEntry); }
+TEST(FuzzSeeds, FaceBlobReaderSurvivesSeedsAndTheirVariants) { Replay("face", fuzz::DecodeFaceEntry); }
+TEST(FuzzSeeds, StitchEditorDocumentSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::MvkEditDocumentEntry); }
+TEST(FuzzSeeds, ConfigIniSurvivesSeedsAndTheirVariants) { Replay("ini", fuzz::IniFileEntry); }
+TEST(FuzzSeeds, UpdateCheckSurvivesSeedsAndTheirVariants) { Replay("update", fuzz::UpdateCheckEntry); }
 
 } // namespace
 } // namespace tav
