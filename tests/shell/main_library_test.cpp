@@ -47,15 +47,10 @@ protected:
         return QString::fromStdString(p);
     }
     QStringList TopLevel() { return Children(w.TreeModel(), w.GraphRoot()); }
-    StubbornChild* AddChild() {
-        auto* child = new StubbornChild;
-        QMdiSubWindow* sub = w.MdiArea()->addSubWindow(child);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        return child;
-    }
-    CountingChild* AddCountingChild() {
-        auto* child = new CountingChild;
+    // A child window of the given kind in the main window's list.
+    template <class Child = StubbornChild>
+    Child* AddChild() {
+        auto* child = new Child;
         QMdiSubWindow* sub = w.MdiArea()->addSubWindow(child);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
@@ -121,7 +116,7 @@ TEST_F(MainLibrary, ClosingStopsAtTheFirstWindowThatRefuses) {
     ASSERT_TRUE(w.OpenProject(a));
     w.show();
     AddChild();
-    CountingChild* later = AddCountingChild();
+    CountingChild* later = AddChild<CountingChild>();
     QCloseEvent exitRequest;
     QApplication::sendEvent(&w, &exitRequest);
     EXPECT_FALSE(exitRequest.isAccepted());
@@ -137,7 +132,7 @@ TEST_F(MainLibrary, ClosingStopsAtTheFirstWindowThatRefuses) {
 TEST_F(MainLibrary, NewLibraryAsksBeforeClosingTheWindows) {
     const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
     ASSERT_TRUE(w.OpenProject(a));
-    CountingChild* child = AddCountingChild();
+    CountingChild* child = AddChild<CountingChild>();
     test::Ui().answer(ID_NO);
     EXPECT_FALSE(w.NewProject(b));
     EXPECT_EQ(test::Ui().shown[0].text, "目标文件已经存在!是否覆盖源文件?");

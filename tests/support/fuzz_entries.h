@@ -25,6 +25,15 @@
 
 namespace tav::fuzz {
 
+// Throws std::logic_error naming what when again differs from b in size
+// or in any colour.
+inline void CheckSamePicture(const Bitmap& b, const Bitmap& again, const std::string& what) {
+    if (again.width != b.width || again.height != b.height) throw std::logic_error(what + " changed the size");
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (again.pixel(x, y) != b.pixel(x, y)) throw std::logic_error(what + " changed a colour");
+}
+
 // A decoded BMP written by our codec and read again keeps every colour.
 inline bool ReadBmpEntry(const uint8_t* data, size_t size) {
     Bitmap b;
@@ -33,11 +42,7 @@ inline bool ReadBmpEntry(const uint8_t* data, size_t size) {
     } catch (const CoreError&) {
         return false;
     }
-    const Bitmap again = ReadBmp(WriteBmp(b));
-    if (again.width != b.width || again.height != b.height) throw std::logic_error("BMP round trip changed the size");
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (again.pixel(x, y) != b.pixel(x, y)) throw std::logic_error("BMP round trip changed a colour");
+    CheckSamePicture(b, ReadBmp(WriteBmp(b)), "BMP round trip");
     return true;
 }
 
@@ -99,11 +104,7 @@ inline bool DecodeFaceEntry(const uint8_t* data, size_t size) {
     }
     ByteBuffer block(WriteBmp(b));
     CompressStream(block);
-    const Bitmap again = DecodeFaceBlob(block.span());
-    if (again.width != b.width || again.height != b.height) throw std::logic_error("face round trip changed the size");
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (again.pixel(x, y) != b.pixel(x, y)) throw std::logic_error("face round trip changed a colour");
+    CheckSamePicture(b, DecodeFaceBlob(block.span()), "face round trip");
     return true;
 }
 
