@@ -159,6 +159,12 @@ int main(int argc, char** argv) {
     ByteBuffer block(WriteBmp(small));
     CompressStream(block);
     WriteFile(seeds / "compressed/bmp_block.bin", block.bytes());
+    // Library faces: compressed blocks of BMP files, 24 and 8 bits.
+    WriteFile(seeds / "face/face_24bit.bin", block.bytes());
+    small.setPixel(0, 0, PaletteColors[0]);
+    ByteBuffer face8(WriteBmp(small));
+    CompressStream(face8);
+    WriteFile(seeds / "face/face_8bit.bin", face8.bytes());
     ByteBuffer text(std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'});
     CompressStream(text);
     WriteFile(seeds / "compressed/digits_block.bin", text.bytes());

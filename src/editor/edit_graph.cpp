@@ -263,13 +263,16 @@ bool TfrmEditGraph::SavePattern() {
     return true;
 }
 
+bool TfrmEditGraph::SaveOrReport() {
+    if (SavePattern()) return true;
+    ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+    return false;
+}
+
 bool TfrmEditGraph::FormCloseQuery() {
     if (IsModified() && !readOnly_) {
         const int r = ShowMsg("图形 [" + name_.toStdString() + "] 已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION);
-        if (r == ID_YES && !SavePattern()) {
-            ShowMsg("保存图形出错!请检查.", kCaptionInfo, MB_OK_);
-            return false;
-        }
+        if (r == ID_YES && !SaveOrReport()) return false;
     }
     // A second close request (the main window closes every child after
     // asking them) asks nothing.
@@ -352,7 +355,7 @@ void TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
     case Qt::Key_Up: ImageView->setScrollOffset(s - QPoint(0, step)); break;
     case Qt::Key_Down: ImageView->setScrollOffset(s + QPoint(0, step)); break;
     case Qt::Key_C: if (!ctrl) TogglePalettePanel(); break;
-    case Qt::Key_S: if (ctrl) SavePattern(); break;
+    case Qt::Key_S: if (ctrl && !readOnly_ && pictureId_ >= 0) SaveOrReport(); break;
     case Qt::Key_Z: if (ctrl) Undo(); break;
     case Qt::Key_F5: ImageView->setZoom(ImageView->zoom() + 10); break;
     case Qt::Key_F6: if (ImageView->zoom() > 10) ImageView->setZoom(ImageView->zoom() - 10); break;

@@ -62,7 +62,12 @@ public:
     void ApplyReadOnly();
 
     // --- the main window's questions and commands ------------------------
+    // Stores the face in the library; false (nothing shown) when the library
+    // refused, the picture then still marked modified.
     bool SavePattern();
+    // SavePattern, telling the user "保存图形出错!请检查." with the library's
+    // reason when it fails.
+    bool SaveOrReport();
     bool IsModified() const { return ImageView->isModified(); }
     bool HasSelection() const { return ImageView->hasSelection(); }
     int GetPictureId() const { return pictureId_; }

@@ -304,7 +304,7 @@ void TfrmExportSetup::FormActivate() { frame_.ExpandPatternNode(pictureId_, true
 bool TfrmExportSetup::SaveGroups() {
     if (!ReadGroupGrid()) return false;
     if (!DM.SaveGroupDef(groups_, pictureId_)) {
-        ShowMsg("数据保存出错!请检查.", kCaptionInfo, MB_OK_);
+        ShowWriteFailure("数据保存出错!请检查.", MB_OK_);
         return false;
     }
     modified_ = false;

@@ -11,6 +11,7 @@
 #include "output/grid_cells.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <algorithm>
 #include <future>
 #include <QCloseEvent>
@@ -29,6 +30,28 @@ namespace tav {
 namespace {
 
 constexpr QRgb kUnpainted = 0xFF808080;
+
+// The numeric pad's 4, 6, 8 and 2 scroll as the arrows do.
+int TableKey(int key, Qt::KeyboardModifiers mods) {
+    if (!(mods & Qt::KeypadModifier)) return key;
+    switch (key) {
+    case Qt::Key_4: return Qt::Key_Left;
+    case Qt::Key_6: return Qt::Key_Right;
+    case Qt::Key_8: return Qt::Key_Up;
+    case Qt::Key_2: return Qt::Key_Down;
+    default: return key;
+    }
+}
+
+// The keys of the editor's key table.
+bool IsEditorKey(int key, Qt::KeyboardModifiers mods) {
+    switch (TableKey(key, mods)) {
+    case Qt::Key_Home: case Qt::Key_I: case Qt::Key_End: case Qt::Key_O:
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_F11: return true;
+    default: return false;
+    }
+}
 
 // A 20 x 20 tool picture: an arrow for move, a swatch for a stitch tool.
 QIcon ToolIcon(int tool) {
@@ -111,8 +134,6 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
         auto* v = new PixelView;
         v->setObjectName(viewNames[tag]);
         v->setProperty("tag", tag);
-        v->installEventFilter(this);
-        v->viewport()->installEventFilter(this);
         views_[size_t(tag)] = v;
         connect(v, &PixelView::pictureMousePress, this,
                 [this, tag](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers) { ImageViewMouseDown(tag, pt, b); });
@@ -133,11 +154,18 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
         if (page == 1) View(1);
     });
 
+    body_ = new QWidget;
+    body_->setObjectName("body");
+    auto* bodyLayout = new QHBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(tbEditBar);
+    bodyLayout->addWidget(tsTab_, 1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tbEditBar);
-    layout->addWidget(tsTab_, 1);
+    layout->addWidget(body_);
     SetTool(-1);
+    // The form sees the keys of all its controls first.
+    qApp->installEventFilter(this);
 }
 
 bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
@@ -239,7 +267,7 @@ bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     PixelView* v = views_[0]; // the keys act on the front view whichever page shows
     const int s = (mods & Qt::ControlModifier) ? 50 : 10;
     const QPoint at = v->scrollOffset();
-    switch (key) {
+    switch (TableKey(key, mods)) {
     case Qt::Key_Home: case Qt::Key_I: v->zoomIn(); return true;
     case Qt::Key_End: case Qt::Key_O: v->zoomOut(); return true;
     case Qt::Key_Left: v->setScrollOffset(at - QPoint(s, 0)); return true;
@@ -251,32 +279,73 @@ bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     }
 }
 
+bool TfrmMvkEdit::IsOwnControl(QObject* o) const {
+    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
+}
+
 bool TfrmMvkEdit::eventFilter(QObject* o, QEvent* e) {
-    // The arrow keys would scroll the view or move the focus; here they
-    // belong to the editor's own key handling.
-    if (e->type() == QEvent::KeyPress) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        if (!IsOwnControl(o)) break;
         auto* k = static_cast<QKeyEvent*>(e);
+        // The editor's keys (arrows and letters included) never move the
+        // focus, scroll a control or start a shortcut of the frame.
+        if (e->type() == QEvent::ShortcutOverride) {
+            if (!IsEditorKey(k->key(), k->modifiers())) break;
+            e->accept();
+            return true;
+        }
         if (FormKeyDown(k->key(), k->modifiers())) return true;
+        break;
+    }
+    case QEvent::Close:
+        // The full-screen window closed by the window system: back into the
+        // frame, never away.
+        if (o == fullScreen_) {
+            e->ignore();
+            ToggleFullScreen();
+            return true;
+        }
+        break;
+    default: break;
     }
     return QWidget::eventFilter(o, e);
 }
 
 void TfrmMvkEdit::ToggleFullScreen() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // Leave the MDI area as a borderless window on top of everything.
-        sub->setWidget(nullptr);
-        setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        sub->close();
-        showMaximized();
+    PixelView* shown = views_[size_t(std::max(0, tsTab_->currentIndex()))];
+    if (!fullScreen_) {
+        fullScreen_ = new QWidget(this, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        fullScreen_->setObjectName("FullScreen");
+        fullScreen_->setWindowTitle(windowTitle());
+        fullScreen_->setAttribute(Qt::WA_QuitOnClose, false);
+        auto* l = new QHBoxLayout(fullScreen_);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(body_);
+        fullScreen_->installEventFilter(this);
+        fullScreen_->showFullScreen();
+        fullScreen_->activateWindow();
     } else {
-        setParent(nullptr, Qt::Widget);
-        QMdiSubWindow* back = frame_.MdiArea()->addSubWindow(this);
-        back->setAttribute(Qt::WA_DeleteOnClose);
-        showMaximized();
+        QWidget* host = fullScreen_;
+        fullScreen_ = nullptr;
+        layout()->addWidget(body_);
+        body_->show();
+        // The key that asked for this is still being delivered in host.
+        host->hide();
+        host->deleteLater();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            frame_.MdiArea()->setActiveSubWindow(sub);
+            sub->window()->activateWindow();
+        }
     }
+    shown->setFocus();
 }
-
 void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
+    // The question is asked in the frame, where the window goes on if kept.
+    if (fullScreen_) ToggleFullScreen();
     if (IsModified()) {
         if (ShowMsg("数据已被修改!是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES && !SaveToFile()) {
             e->ignore(); // the changes are kept and still marked

@@ -45,8 +45,14 @@ public:
     // A click at picture point pt of the view with the tag (0 front, 1 back).
     void ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button);
     void ImageViewMouseMove(int tag, QPoint pt);
-    // Returns true when the key was one of the editor's.
+    // Returns true when the key was one of the editor's. The form sees every
+    // key pressed in any of its controls before the control does.
     bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
+    // F11: the window's content covers the screen in a window of its own
+    // (or comes back). The editor itself stays in the frame's window list,
+    // so closing the program or switching the library still asks it.
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return fullScreen_ != nullptr; }
 
     // The view of the front (0) or back (1) section; the back's picture is
     // drawn on first use.
@@ -62,7 +68,8 @@ protected:
 private:
     void SetTool(int tool);
     TMvkSection& Section(int tag) { return tag == 0 ? doc_.front : doc_.back; }
-    void ToggleFullScreen();
+    // Whether o is one of the form's controls, in full screen too.
+    bool IsOwnControl(QObject* o) const;
 
     EditorFrame& frame_;
     QString fileName_;
@@ -70,6 +77,8 @@ private:
     int tool_ = -1;
     bool stitchMode_ = false;
     bool backShown_ = false;
+    QWidget* body_ = nullptr;        // the tool bar and the pages
+    QWidget* fullScreen_ = nullptr;  // holds body_ while in full screen
     QTabWidget* tsTab_ = nullptr;
     std::array<PixelView*, 2> views_{};
     std::array<QToolButton*, 4> buttons_{};

@@ -25,6 +25,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -100,7 +102,8 @@ public:
     // Copies the library under path and opens the copy; see main_library.cpp
     // for the questions asked.
     bool SaveProjectAs(const QString& path);
-    // Asks every child window to close; true when all closed.
+    // Asks the child windows to close in the window list's order; the first
+    // that refuses ends it (the rest stay open, unasked). True when all closed.
     bool CloseAllChildren();
     // Asks every open editor of the given patterns (either face) to close;
     // false when one refuses.
@@ -226,8 +229,23 @@ private:
     QString AskPicturePath(const QString& fileName);
     // Rebuilds the tree once the current event is done.
     void RefreshTreeLater();
+    // Whether path may be made a new library: the template is there and,
+    // when path exists, the user agreed to replace it.
+    bool MayCreateProjectFile(const QString& path);
+    // Copies the template over path; the open library is closed first when
+    // path is its file. False when a window refused or the copy failed.
+    bool CopyTemplateTo(const QString& path);
+    // Writes the opened library into config.ini: as the last library (asLast)
+    // and into the recent list. The reason when config.ini could not be
+    // written (also logged), else empty.
+    std::string RecordLibrary(bool asLast);
+    // Tells the user, on its own, that the settings could not be written.
+    void ReportSettingsFailure(const std::string& reason);
     QModelIndex SelectedNode() const;
     bool TreeView1Edited(const QModelIndex& node, const QString& text);
+    // Renames the class or pattern of rec, telling the user when the
+    // library refused; nothing (no write) for another kind of node.
+    std::optional<bool> RenameNode(const TLibNodeData& rec, const QString& name);
     void WriteRecentList(const QStringList& list);
 
     QSplitter* splitter_ = nullptr;

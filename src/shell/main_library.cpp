@@ -62,10 +62,11 @@ QString TfrmMain::AskLibraryPath(const QString& objectName, bool save) {
 }
 
 bool TfrmMain::CloseAllChildren() {
-    bool all = true;
+    // The first window that keeps its work ends the attempt: the windows
+    // after it are not asked and stay as they are.
     for (QMdiSubWindow* w : mdiArea_->subWindowList())
-        if (!w->close()) all = false;
-    return all;
+        if (!w->close()) return false;
+    return true;
 }
 
 bool TfrmMain::OpenProject(const QString& path) {
@@ -76,36 +77,60 @@ bool TfrmMain::OpenProject(const QString& path) {
         return false;
     }
     projectFile_ = path;
-    SaveLastFile();
-    AddRecentFile(projectFile_);
+    const std::string settingsFailure = RecordLibrary(true);
     RefreshTree();
+    ReportSettingsFailure(settingsFailure);
     return true;
 }
 
-bool TfrmMain::CreateProjectFile(const QString& path) {
-    const std::string templ = TemplateLibraryPath();
-    if (!IsReadableFile(templ)) return false;
+std::string TfrmMain::RecordLibrary(bool asLast) {
+    try {
+        if (asLast) SaveLastFile();
+        AddRecentFile(projectFile_);
+        return {};
+    } catch (const std::exception& e) {
+        LogLine(std::string("无法保存设置: ") + e.what());
+        return e.what();
+    }
+}
+
+void TfrmMain::ReportSettingsFailure(const std::string& reason) {
+    // The library is open all the same; only the settings are behind.
+    if (!reason.empty()) ShowMsg(WithReason("无法保存设置!", reason), kCaptionInfo, MB_EXCLAMATION);
+}
+
+bool TfrmMain::MayCreateProjectFile(const QString& path) {
+    if (!IsReadableFile(TemplateLibraryPath())) return false;
     std::error_code ec;
-    if (std::filesystem::exists(Std(path), ec)) {
-        if (ShowMsg(kOverwriteQuestion, kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return false;
-        // Replacing the open library: close it before its file goes.
-        if (DM.IsProjectOpen() && SameFile(Std(path), Std(projectFile_))) {
-            if (!CloseAllChildren()) return false;
-            DM.CloseProject();
-            RefreshTree();
-        }
+    return !std::filesystem::exists(Std(path), ec) ||
+           ShowMsg(kOverwriteQuestion, kCaptionInfo, MB_YESNO_QUESTION) == ID_YES;
+}
+
+bool TfrmMain::CopyTemplateTo(const QString& path) {
+    // Replacing the open library: close it before its file goes.
+    if (DM.IsProjectOpen() && SameFile(Std(path), Std(projectFile_))) {
+        if (!CloseAllChildren()) return false;
+        DM.CloseProject();
+        RefreshTree();
     }
     try {
-        CopyFileAtomic(templ, Std(path));
+        CopyFileAtomic(TemplateLibraryPath(), Std(path));
     } catch (const FileError&) {
         return false;
     }
     return true;
 }
 
+bool TfrmMain::CreateProjectFile(const QString& path) { return MayCreateProjectFile(path) && CopyTemplateTo(path); }
+
 bool TfrmMain::NewProject(const QString& path) {
+    // The question comes before any window closes: a No leaves them open.
+    if (!MayCreateProjectFile(path)) {
+        ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
+        return false;
+    }
     if (DM.IsProjectOpen() && !CloseAllChildren()) return false;
-    if (!CreateProjectFile(path)) {
+    if (!CopyTemplateTo(path)) {
         ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
         return false;
     }
@@ -117,8 +142,9 @@ bool TfrmMain::NewProject(const QString& path) {
     // A new library enters the recent list but is not the last library
     // until it is opened again.
     projectFile_ = path;
-    AddRecentFile(projectFile_);
+    const std::string settingsFailure = RecordLibrary(false);
     RefreshTree();
+    ReportSettingsFailure(settingsFailure);
     return true;
 }
 
@@ -197,7 +223,11 @@ void TfrmMain::muCloseClick() {
 
 void TfrmMain::muExitClick() { close(); }
 
-void TfrmMain::muAllCloseClick() { CloseAllChildren(); }
+void TfrmMain::muAllCloseClick() {
+    // 全部关闭 asks every window in turn; a window that keeps its work does
+    // not keep the others open.
+    for (QMdiSubWindow* w : mdiArea_->subWindowList()) w->close();
+}
 
 // ---- File types ------------------------------------------------------------------------
 

@@ -54,9 +54,12 @@ void TfrmMain::pmExportClick() {
         editor = FindEditor(id, 0);
     }
     Guarded([&] {
+        // The export reads the stored faces: a save that failed (and said
+        // so) stops it.
         if (editor && editor->IsModified() &&
-            ShowMsg("图形已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES)
-            editor->SavePattern();
+            ShowMsg("图形已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES &&
+            !editor->SaveOrReport())
+            return;
         OpenExportDoc(*this, id);
     });
 }

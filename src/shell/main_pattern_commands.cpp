@@ -65,7 +65,9 @@ int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
     QImage white(width, height, QImage::Format_RGB32);
     white.fill(qRgb(255, 255, 255));
     const Bitmap b = ImageToBitmap(white);
-    return DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name.toStdString(), &b);
+    const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name.toStdString(), &b);
+    if (id == -1) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+    return id;
 }
 
 void TfrmMain::muNewClick() {
@@ -89,6 +91,7 @@ void TfrmMain::muSaveAsCopyClick() {
         int id = -1, face = 0;
         if (!GetSelectedPicture(id, face)) return;
         if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
+        else ShowWriteFailure("复制图形出错!", MB_EXCLAMATION);
     });
 }
 
@@ -102,6 +105,7 @@ void TfrmMain::muPasteAsNewClick() {
         // The picture as the clipboard gives it: its colours are kept.
         const Bitmap b = ImageToBitmap(img);
         if (DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, "粘贴副本", &b) != -1) RefreshTree();
+        else ShowWriteFailure(kMsgSaveFailed, MB_OK_);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "core/platform/setup_reader.h"
 #include "core/platform/paths.h"
 #include "core/app/open_rules.h"
+#include "core/base/ui.h"
 
 #include <QAction>
 #include <QMenu>
@@ -92,7 +93,15 @@ void TfrmMain::LoadRecentFiles() {
         item->setText(MenuText(path));
         item->setVisible(!path.isEmpty());
     }
-    if (blanked) ini.Save();
+    if (!blanked) return;
+    // Start-up goes on (the command line's file still opens) when the
+    // blanked entries cannot be written back.
+    try {
+        ini.Save();
+    } catch (const std::exception& e) {
+        LogLine(std::string("无法保存设置: ") + e.what());
+        ReportSettingsFailure(e.what());
+    }
 }
 
 void TfrmMain::pmNearFile1Click() {

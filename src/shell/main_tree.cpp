@@ -220,6 +220,7 @@ bool TfrmMain::AddClassNamed(const QString& name) {
     if (name.trimmed().isEmpty()) return false;
     const bool ok = DM.AddClass(GetClassId(SelectedNode()), name.toStdString());
     RefreshTree();
+    if (!ok) ShowWriteFailure("增加分类出错!", MB_EXCLAMATION);
     return ok;
 }
 
@@ -231,10 +232,17 @@ void TfrmMain::L1Click() {
 bool TfrmMain::RenameSelected(const QString& name) {
     const TLibNodeData* rec = treeModel_->Record(SelectedNode());
     if (!rec || name.trimmed().isEmpty()) return false;
-    bool ok = false;
-    if (rec->Kind == kNodeClass) ok = DM.RenameClass(rec->Id, name.toStdString());
-    else if (rec->Kind == kNodePattern) ok = DM.RenamePicture(rec->Id, name.toStdString());
+    const std::optional<bool> ok = RenameNode(*rec, name);
     RefreshTree();
+    return ok.value_or(false);
+}
+
+std::optional<bool> TfrmMain::RenameNode(const TLibNodeData& rec, const QString& name) {
+    bool ok = false;
+    if (rec.Kind == kNodeClass) ok = DM.RenameClass(rec.Id, name.toStdString());
+    else if (rec.Kind == kNodePattern) ok = DM.RenamePicture(rec.Id, name.toStdString());
+    else return std::nullopt;
+    if (!ok) ShowWriteFailure("重命名出错!", MB_EXCLAMATION);
     return ok;
 }
 
@@ -249,10 +257,8 @@ bool TfrmMain::TreeView1Edited(const QModelIndex& node, const QString& text) {
     const TLibNodeData* rec = treeModel_->Record(node);
     if (!rec || text.trimmed().isEmpty()) return false;
     bool ok = false;
-    Guarded([&] {
-        if (rec->Kind == kNodeClass) ok = DM.RenameClass(rec->Id, text.toStdString());
-        else if (rec->Kind == kNodePattern) ok = DM.RenamePicture(rec->Id, text.toStdString());
-    });
+    const TLibNodeData edited = *rec;
+    Guarded([&] { ok = RenameNode(edited, text).value_or(false); });
     if (ok) RefreshTreeLater();
     return ok;
 }
@@ -265,12 +271,20 @@ void TfrmMain::RemoveSelected() {
     if (rec.Kind == kNodePattern) {
         if (ShowMsg("确定要删除选中的图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return;
         if (!CloseEditorsOf({rec.Id})) return;
-        DM.DeletePicture(rec.Id);
+        // A pattern that could not be deleted is still in the library: its
+        // node stays.
+        if (!DM.DeletePicture(rec.Id)) {
+            ShowWriteFailure("删除图形出错!", MB_EXCLAMATION);
+            return;
+        }
     } else if (rec.Kind == kNodeClass) {
         if (ShowMsg("确定要删除当前分类及其分类下的所有图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO)
             return;
         if (!CloseEditorsOf(PatternsOfClass(rec.Id))) return;
-        DM.DeleteClass(rec.Id);
+        if (!DM.DeleteClass(rec.Id)) {
+            ShowWriteFailure("删除分类出错!", MB_EXCLAMATION);
+            return;
+        }
     } else {
         return;
     }

@@ -31,7 +31,7 @@ void TfrmMain::muUpdateClick() {
         }
         const std::string url = UpdateControlUrl(server);
         if (url.empty()) {
-            ShowMsg("升级服务器地址必须以 https:// 开头!", kCaptionInfo, MB_EXCLAMATION);
+            ShowMsg("升级服务器地址无效! 应为 https:// 开头的网址.", kCaptionInfo, MB_EXCLAMATION);
             return;
         }
 

@@ -2,9 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace tav {
+
+Q_LOGGING_CATEGORY(lcTavrin, "tavrin")
 
 namespace {
 
@@ -12,7 +17,7 @@ struct BoxKind {
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon;
     QMessageBox::StandardButton defaultButton;
-    QMessageBox::StandardButton escapeButton;
+    QMessageBox::StandardButton escapeButton; // NoButton: the box takes an answer
 };
 
 BoxKind KindOf(int flags) {
@@ -20,10 +25,10 @@ BoxKind KindOf(int flags) {
     case MB_STOP: return {QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok};
     case MB_QUESTION_OK: return {QMessageBox::Ok, QMessageBox::Question, QMessageBox::Ok, QMessageBox::Ok};
     case MB_YESNO_QUESTION:
-        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::Yes, QMessageBox::No};
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::Yes, QMessageBox::NoButton};
     case MB_EXCLAMATION: return {QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok};
     case MB_YESNO_EXCLAMATION:
-        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::Yes, QMessageBox::No};
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, QMessageBox::Yes, QMessageBox::NoButton};
     case MB_INFORMATION: return {QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok};
     case MB_OKCANCEL_INFORMATION:
         return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Cancel};
@@ -31,15 +36,43 @@ BoxKind KindOf(int flags) {
     }
 }
 
+// A question of Yes and No without Cancel takes an answer: Esc and the
+// title bar's close button do nothing, so no key or click away from the
+// buttons can count as No and throw work away.
+class AnswerRequiredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!clickedButton()) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
+
 } // namespace
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, int flags,
                                              QWidget* parent) {
     const BoxKind kind = KindOf(flags);
-    auto box = std::make_unique<QMessageBox>(kind.icon, QString::fromStdString(caption), QString::fromStdString(text),
-                                             kind.buttons, parent);
+    const bool answerRequired = kind.escapeButton == QMessageBox::NoButton;
+    const QString title = QString::fromStdString(caption), body = QString::fromStdString(text);
+    std::unique_ptr<QMessageBox> box =
+        answerRequired ? std::make_unique<AnswerRequiredBox>(kind.icon, title, body, kind.buttons, parent)
+                       : std::make_unique<QMessageBox>(kind.icon, title, body, kind.buttons, parent);
     box->setDefaultButton(kind.defaultButton);
-    box->setEscapeButton(kind.escapeButton);
+    if (answerRequired) box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    else box->setEscapeButton(kind.escapeButton);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }
@@ -65,6 +98,8 @@ int QtUiServices::ShowMsg(const std::string& text, const std::string& caption, i
     if (active) active->activateWindow();
     return MessageBoxResult(box->standardButton(box->clickedButton()));
 }
+
+void QtUiServices::Log(const std::string& line) { qCWarning(lcTavrin).noquote() << QString::fromStdString(line); }
 
 void QtUiServices::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 

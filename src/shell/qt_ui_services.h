@@ -17,7 +17,8 @@ namespace tav {
 
 // The message box for text, caption and flags, with its buttons, icon,
 // default (first) button and escape button set, not yet shown. Unknown flags
-// give a plain OK box.
+// give a plain OK box. A Yes/No question (36, 52) has no escape button: Esc
+// and the title bar's close button leave it open until Yes or No is pressed.
 std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, int flags,
                                              QWidget* parent);
 
@@ -34,6 +35,8 @@ public:
     void ProcessMessages() override;
     // The wait cursor over the whole program; calls nest.
     void SetBusy(bool busy) override;
+    // A warning of the logging category "tavrin".
+    void Log(const std::string& line) override;
 
 private:
     int busyDepth_ = 0;

@@ -6,6 +6,9 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 
+#include "core/platform/paths.h"
+
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tav {
@@ -23,13 +26,29 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::ServerName() {
-    return QString("Tavrin-%1").arg(::getuid());
+    const std::string folder = PrivateRuntimeDir();
+    if (folder.empty()) return {};
+    return QString::fromStdString(folder) + QString("/Tavrin-%1").arg(::getuid());
+}
+
+bool SingleInstance::PeerIsThisUser(qintptr fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
+           cred.uid == ::getuid();
 }
 
 bool SingleInstance::HandOff(const QString& path) {
+    const QString name = ServerName();
+    if (name.isEmpty()) return false;
     QLocalSocket socket;
-    socket.connectToServer(ServerName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectMs)) return false;
+    if (!PeerIsThisUser(socket.socketDescriptor())) {
+        qCWarning(lcInstance) << "the socket" << name << "belongs to another user; nothing handed over";
+        socket.abort();
+        return false;
+    }
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     // One line of UTF-8 text; the running instance reads up to the newline.
     socket.write(absolute.toUtf8() + '\n');
@@ -41,9 +60,14 @@ bool SingleInstance::HandOff(const QString& path) {
 }
 
 bool SingleInstance::Listen() {
+    const QString name = ServerName();
+    if (name.isEmpty()) {
+        qCWarning(lcInstance) << "no private folder for the socket; running alone";
+        return true;
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(ServerName())) {
+    if (!server_->listen(name)) {
         if (server_->serverError() != QAbstractSocket::AddressInUseError) {
             qCWarning(lcInstance) << "cannot listen:" << server_->errorString();
             return true;  // run alone; later starts will not find this one
@@ -51,13 +75,14 @@ bool SingleInstance::Listen() {
         // The name is taken: either a live instance or a socket left by one
         // that died. A live one answers.
         QLocalSocket probe;
-        probe.connectToServer(ServerName());
-        if (probe.waitForConnected(kConnectMs)) {
+        probe.connectToServer(name);
+        if (probe.waitForConnected(kConnectMs) && PeerIsThisUser(probe.socketDescriptor())) {
             probe.abort();
             return false;
         }
-        QLocalServer::removeServer(ServerName());
-        if (!server_->listen(ServerName()))
+        probe.abort();
+        QLocalServer::removeServer(name);
+        if (!server_->listen(name))
             qCWarning(lcInstance) << "cannot listen:" << server_->errorString();
     }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnection);
@@ -67,6 +92,11 @@ bool SingleInstance::Listen() {
 void SingleInstance::AcceptConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            qCWarning(lcInstance) << "refused a connection from another user";
+            socket->abort();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > kMaxMessage) socket->abort();

@@ -1,9 +1,12 @@
 #pragma once
 // SingleInstance: keeps the program to one running instance per user. The
 // first instance listens on a local socket named after the window class
-// "Tavrin" and the user id; a later start connects to it, sends the absolute
-// path of its file (or an empty text) and ends. The user's clipboard is never
-// touched.
+// "Tavrin" and the user id, in a folder only the user can enter (see
+// PrivateRuntimeDir); a later start connects to it, sends the absolute path
+// of its file (or an empty text) and ends. Each side checks that the other
+// runs as the same user before it trusts it: a path goes only to the user's
+// own instance, and is taken only from the user's own starts. The user's
+// clipboard is never touched.
 
 #include <QObject>
 #include <QString>
@@ -18,11 +21,15 @@ public:
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // "Tavrin-<user id>": one name per user, so users do not meet.
+    // <private runtime folder>/Tavrin-<user id>; empty when no private
+    // folder can be had (the program then runs alone).
     static QString ServerName();
+    // Whether the peer of the connected local socket fd runs as this user.
+    static bool PeerIsThisUser(qintptr fd);
 
     // Sends path (made absolute; empty stays empty) to a running instance.
-    // True when an instance took it; false when none runs.
+    // True when an instance took it; false when none runs (or the one that
+    // answers is another user's, which is told nothing).
     static bool HandOff(const QString& path);
 
     // Becomes the running instance: listens for later starts. A socket left

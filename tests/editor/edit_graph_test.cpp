@@ -275,7 +275,8 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sub.isNull());
     ASSERT_EQ(test::Ui().shown.size(), 2u);
-    EXPECT_EQ(test::Ui().last().text, "保存图形出错!请检查.");
+    // The message, then the library's reason on a line of its own.
+    EXPECT_EQ(test::Ui().last().text, "保存图形出错!请检查.\n没有打开的图库");
     EXPECT_TRUE(ed->IsModified());
 
     // Yes with the library back: saved and closed; a second close asks nothing.

@@ -145,7 +145,7 @@ TEST_F(OutputSettings, FailedStoreSaysSoAndKeepsTheWindowModifiedAndOpen) {
     frame.CloseAll();
     ASSERT_EQ(test::Ui().shown.size(), 2u);
     EXPECT_EQ(test::Ui().shown[0].text, "数据已经被修改,是否保存?");
-    EXPECT_EQ(test::Ui().shown[1].text, "数据保存出错!请检查.");
+    EXPECT_EQ(test::Ui().shown[1].text, "数据保存出错!请检查.\n没有打开的图库");
     EXPECT_EQ(frame.ChildCount(), 1);
     EXPECT_TRUE(w->IsModified());
     ASSERT_TRUE(DM.OpenProject(lib.path));

@@ -8,8 +8,14 @@
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
+#include <QAction>
+#include <filesystem>
 #include <QPointer>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -134,13 +140,29 @@ TEST_F(StitchEditor, DamagedBackHidesItsPageWhenOpenedAndStaysAsStored) {
     EXPECT_FALSE(w->IsModified());
 }
 
-TEST_F(StitchEditor, DamagedFrontClosesTheWindow) {
-    test::FileSpec spec;
-    spec.frontRowsClaimed = 3;
-    EXPECT_EQ(open(spec), nullptr);
+// Whatever makes a file fail to load, its window closes again and nothing
+// is left in the frame.
+TEST_F(StitchEditor, FailedLoadClosesTheWindow) {
+    test::FileSpec damaged, noRows, noWidth;
+    damaged.frontRowsClaimed = 3;
+    noRows.rows = 0;
+    noWidth.width = 0;
+    for (const test::FileSpec& spec : {damaged, noRows, noWidth}) {
+        test::Ui().reset();
+        EXPECT_EQ(open(spec), nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame.ChildCount(), 0);
+        EXPECT_EQ(test::Ui().shown.size(), 1u);
+    }
+    const std::string big = dir.file("big.mvk");
+    WriteFileAtomic(big, test::MakeFile({}));
+    std::filesystem::resize_file(big, kMaxMvkFileBytes + 1);
+    test::Ui().reset();
+    EXPECT_EQ(OpenMvkEditor(frame, QString::fromStdString(big)), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.ChildCount(), 0);
-    EXPECT_FALSE(test::Ui().shown.empty());
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().flags, MB_STOP);
 }
 
 TEST_F(StitchEditor, MissingFileIsReportedInTheErrorBox) {
@@ -150,30 +172,99 @@ TEST_F(StitchEditor, MissingFileIsReportedInTheErrorBox) {
     EXPECT_EQ(test::Ui().last().flags, MB_STOP);
 }
 
-TEST_F(StitchEditor, KeysZoomAndScrollTheFrontView) {
-    TfrmMvkEdit* w = open({});
+// The form sees the keys before its controls: they work with the focus on
+// any control of the window, not only on the picture.
+TEST_F(StitchEditor, KeysWorkWhereverTheFocusIsInTheWindow) {
+    test::FileSpec spec;
+    spec.width = 400;
+    spec.rows = 300;
+    TfrmMvkEdit* w = open(spec);
     ASSERT_NE(w, nullptr);
-    const double z = w->View(0)->zoom();
-    EXPECT_TRUE(w->FormKeyDown(Qt::Key_I, {}));
-    EXPECT_GT(w->View(0)->zoom(), z);
-    EXPECT_TRUE(w->FormKeyDown(Qt::Key_End, {}));
+    PixelView* v = w->View(0);
+    auto* tabs = w->findChild<QTabWidget*>("tsTab");
+    QWidget* controls[] = {tabs->tabBar(), w->findChild<QToolBar*>("tbEditBar")->widgetForAction(
+                                               w->findChild<QAction*>("btKnit"))};
+    for (QWidget* control : controls) {
+        ASSERT_NE(control, nullptr);
+        v->fit();
+        const double z = v->zoom();
+        QTest::keyClick(control, Qt::Key_I);
+        EXPECT_GT(v->zoom(), z) << control->metaObject()->className();
+        QTest::keyClick(control, Qt::Key_Home);
+        QTest::keyClick(control, Qt::Key_Home);
+        const QPoint at = v->scrollOffset();
+        QTest::keyClick(control, Qt::Key_Right);
+        EXPECT_EQ(v->scrollOffset().x(), at.x() + 10);
+        QTest::keyClick(control, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(v->scrollOffset().y(), at.y() + 50);
+        QTest::keyClick(control, Qt::Key_4, Qt::KeypadModifier);
+        EXPECT_EQ(v->scrollOffset().x(), at.x());
+        const double zin = v->zoom();
+        QTest::keyClick(control, Qt::Key_O);
+        EXPECT_LT(v->zoom(), zin);
+    }
     EXPECT_FALSE(w->FormKeyDown(Qt::Key_A, {}));
 }
 
-TEST_F(StitchEditor, F11LeavesTheMdiAreaAndComesBack) {
+// F11 moves the window's content into a window that covers the screen; a
+// second F11 brings it back. The editor never leaves the frame's window
+// list, so closing everything still asks about its changes.
+TEST_F(StitchEditor, F11CoversTheScreenAndComesBackWithinTheWindowList) {
     TfrmMvkEdit* w = open({});
     ASSERT_NE(w, nullptr);
     QPointer<TfrmMvkEdit> alive(w);
-    EXPECT_TRUE(w->FormKeyDown(Qt::Key_F11, {}));
+    PixelView* v = w->View(0);
+    QWidget* frameWindow = w->window();
+    QTest::keyClick(v, Qt::Key_F11);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(alive);
-    EXPECT_TRUE(w->isWindow());
-    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(w->IsFullScreen());
+    QWidget* full = v->window();
+    EXPECT_NE(full, frameWindow);
+    EXPECT_TRUE(full->isVisible());
+    EXPECT_TRUE(full->windowState() & Qt::WindowFullScreen);
+    QApplication::processEvents(); // the window system's answer to the new state
+    EXPECT_EQ(full->geometry(), full->screen()->geometry());
+    EXPECT_EQ(frame.ChildCount(), 1);
+
+    // The keys go on working in full screen, F11 included.
+    const double z = v->zoom();
+    QTest::keyClick(w->findChild<QTabWidget*>("tsTab")->tabBar(), Qt::Key_I);
+    EXPECT_GT(v->zoom(), z);
+    w->btMissClick();
+    w->ImageViewMouseDown(0, {0, 0}, Qt::LeftButton);
+    QTest::keyClick(v, Qt::Key_F11);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(w->IsFullScreen());
+    EXPECT_EQ(v->window(), frameWindow);
+    EXPECT_EQ(frame.ChildCount(), 1);
+
+    // In full screen again, closing every child asks about the change.
+    QTest::keyClick(v, Qt::Key_F11);
+    ASSERT_TRUE(w->IsFullScreen());
+    test::Ui().reset();
+    test::Ui().answer(ID_NO);
+    frame.CloseAll();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "数据已被修改!是否保存?");
+    EXPECT_FALSE(alive);
     EXPECT_EQ(frame.ChildCount(), 0);
-    EXPECT_TRUE(w->FormKeyDown(Qt::Key_F11, {}));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->objectName() == "FullScreen");
+}
+
+// Closing the full-screen window through the window system brings the
+// content back instead of losing it.
+TEST_F(StitchEditor, ClosingTheFullScreenWindowBringsItBack) {
+    TfrmMvkEdit* w = open({});
+    ASSERT_NE(w, nullptr);
+    w->ToggleFullScreen();
+    QWidget* full = w->View(0)->window();
+    full->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(alive);
-    EXPECT_FALSE(w->isWindow());
+    EXPECT_FALSE(w->IsFullScreen());
+    EXPECT_EQ(w->View(0)->window(), w->window());
     EXPECT_EQ(frame.ChildCount(), 1);
 }
 

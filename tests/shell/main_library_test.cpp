@@ -28,6 +28,17 @@ protected:
     }
 };
 
+// A child window without unsaved work that counts the close requests.
+class CountingChild : public QWidget {
+public:
+    int asked = 0;
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++asked;
+        e->accept();
+    }
+};
+
 class MainLibrary : public test::ShellTest {
 protected:
     QString Make(const char* name, const char* className) {
@@ -36,8 +47,10 @@ protected:
         return QString::fromStdString(p);
     }
     QStringList TopLevel() { return Children(w.TreeModel(), w.GraphRoot()); }
-    StubbornChild* AddChild() {
-        auto* child = new StubbornChild;
+    // A child window of the given kind in the main window's list.
+    template <class Child = StubbornChild>
+    Child* AddChild() {
+        auto* child = new Child;
         QMdiSubWindow* sub = w.MdiArea()->addSubWindow(child);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
@@ -94,6 +107,44 @@ TEST_F(MainLibrary, ExitWaitsForEveryChildToAgree) {
     EXPECT_TRUE(w.isVisible());
     child->dirty = false;
     EXPECT_TRUE(w.close());
+}
+
+// The first window that refuses ends the exit or the switch: the windows
+// after it are not asked and stay open.
+TEST_F(MainLibrary, ClosingStopsAtTheFirstWindowThatRefuses) {
+    const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
+    ASSERT_TRUE(w.OpenProject(a));
+    w.show();
+    AddChild();
+    CountingChild* later = AddChild<CountingChild>();
+    QCloseEvent exitRequest;
+    QApplication::sendEvent(&w, &exitRequest);
+    EXPECT_FALSE(exitRequest.isAccepted());
+    EXPECT_FALSE(w.OpenProject(b));
+    EXPECT_FALSE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    EXPECT_EQ(later->asked, 0);
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+}
+
+// NewProject asks its overwrite question before it closes any window: a
+// No leaves every window open.
+TEST_F(MainLibrary, NewLibraryAsksBeforeClosingTheWindows) {
+    const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
+    ASSERT_TRUE(w.OpenProject(a));
+    CountingChild* child = AddChild<CountingChild>();
+    test::Ui().answer(ID_NO);
+    EXPECT_FALSE(w.NewProject(b));
+    EXPECT_EQ(test::Ui().shown[0].text, "目标文件已经存在!是否覆盖源文件?");
+    EXPECT_EQ(child->asked, 0);
+    EXPECT_EQ(w.MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+
+    test::Ui().reset();
+    ASSERT_TRUE(w.NewProject(b));  // Yes: the window closes, then the copy
+    EXPECT_EQ(child->asked, 1);
+    EXPECT_EQ(DM.ProjectFile(), b.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{});
 }
 
 TEST_F(MainLibrary, NewLibraryIsTheTemplateAndEntersTheRecentListOnly) {
@@ -200,6 +251,29 @@ TEST_F(MainLibrary, TemporaryLibrariesGoToTheDataFolderWithTheFirstFreeNumber) {
     EXPECT_EQ(w.RecentFiles().value(0).toStdString(), expected);
     EXPECT_TRUE(w.EnsureProjectOpen());  // already open: nothing new
     EXPECT_FALSE(fs::exists(DataDir() + "/Tavrin$3.mvd"));
+}
+
+// config.ini that cannot be written (here a folder stands in its place):
+// the library opens all the same and shows its tree, and the settings
+// failure is reported on its own.
+TEST_F(MainLibrary, UnwritableSettingsDoNotKeepTheLibraryFromOpening) {
+    const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
+    fs::create_directories(ConfigIniPath());
+    ASSERT_TRUE(w.OpenProject(a));
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.rfind("无法保存设置!\n", 0), 0u) << test::Ui().last().text;
+    EXPECT_NE(test::Ui().last().text.find(ConfigIniPath()), std::string::npos);
+    EXPECT_FALSE(test::Ui().logged.empty());
+
+    test::Ui().reset();
+    ASSERT_TRUE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    EXPECT_EQ(TopLevel(), QStringList{});
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.rfind("无法保存设置!\n", 0), 0u);
+    ASSERT_TRUE(w.OpenProject(b));
+    EXPECT_EQ(TopLevel(), QStringList{"ClassB"});
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 #include "shell_test.h"
 
 #include "core/machine/mvk_test_files.h"
+#include "editor/pixel_view.h"
+#include "editor/view_mouse.h"
 #include "editor/edit_graph.h"
 #include "output/export_doc.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QTest>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -87,6 +92,47 @@ TEST_F(OutputCommands, JacquardFilesOpenInTheStitchEditor) {
     ASSERT_EQ(Count<TfrmMvkEdit>(), 1);
     w.DropFiles({QString::fromStdString(mvk)});
     EXPECT_EQ(Count<TfrmMvkEdit>(), 2); // one window per opening
+}
+
+// A stitch editor in full screen is still one of the main window's
+// windows: switching the library and closing the program ask about its
+// changes, and nothing of it is left on the screen afterwards.
+TEST_F(OutputCommands, FullScreenStitchEditorIsAskedOnSwitchAndExit) {
+    w.show();
+    const std::string mvk = dir.file("a.mvk");
+    WriteFileAtomic(mvk, test::MakeFile({}));
+    const std::string other = dir.file("other.mvd");
+    std::filesystem::copy_file(TemplateLibraryPath(), other);
+    for (int answer : {ID_YES, ID_NO}) {
+        w.OpenFileByExtension(QString::fromStdString(mvk), false);
+        ASSERT_EQ(Count<TfrmMvkEdit>(), 1);
+        auto* editor = qobject_cast<TfrmMvkEdit*>(w.MdiArea()->subWindowList().first()->widget());
+        PixelView* view = editor->View(0);
+        QTest::mouseClick(editor->findChild<QToolBar*>("tbEditBar")->widgetForAction(
+                              editor->findChild<QAction*>("btTuck")), Qt::LeftButton);
+        test::ViewMouse(*view, QEvent::MouseButtonPress, {1, 1});
+        test::ViewMouse(*view, QEvent::MouseButtonRelease, {1, 1});
+        ASSERT_TRUE(editor->IsModified());
+        QTest::keyClick(view, Qt::Key_F11);
+        ASSERT_NE(view->window(), &w);
+        const auto before = ReadFileBytes(mvk);
+        test::Ui().reset();
+        test::Ui().answer(answer);
+        if (answer == ID_YES) {
+            ASSERT_TRUE(w.OpenProject(QString::fromStdString(other)));
+        } else {
+            QCloseEvent exitRequest;
+            QApplication::sendEvent(&w, &exitRequest);
+            EXPECT_TRUE(exitRequest.isAccepted());
+        }
+        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        EXPECT_EQ(test::Ui().last().text, "数据已被修改!是否保存?");
+        EXPECT_EQ(ReadFileBytes(mvk) != before, answer == ID_YES);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Count<TfrmMvkEdit>(), 0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top != &w && top->isVisible()) << top->objectName().toStdString();
+    }
 }
 
 } // namespace

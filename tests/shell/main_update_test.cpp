@@ -25,19 +25,27 @@ TEST_F(MainUpdate, NoServerSetSaysSo) {
     EXPECT_EQ(test::Ui().last().flags, MB_INFORMATION);
 }
 
-TEST_F(MainUpdate, PlainHttpIsRefused) {
-    Server("http://127.0.0.1:1");
-    w.muUpdateClick();
-    EXPECT_EQ(test::Ui().last().text, "升级服务器地址必须以 https:// 开头!");
+TEST_F(MainUpdate, AddressThatIsNoHttpsUrlIsRefused) {
+    for (const char* server : {"http://127.0.0.1:1", "https://///"}) {
+        test::Ui().reset();
+        Server(server);
+        w.muUpdateClick();
+        ASSERT_EQ(test::Ui().shown.size(), 1u) << server;
+        EXPECT_EQ(test::Ui().last().text, "升级服务器地址无效! 应为 https:// 开头的网址.");
+    }
 }
 
 TEST_F(MainUpdate, UnreachableServerIsAFailureNotTheLatestVersion) {
-    // Nothing listens on port 1 of the loopback address.
-    Server("https://127.0.0.1:1");
-    w.muUpdateClick();
-    ASSERT_EQ(test::Ui().shown.size(), 1u);
-    EXPECT_EQ(test::Ui().last().text.rfind("无法连接到更新服务器!", 0), 0u) << test::Ui().last().text;
-    EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);
+    // Nothing listens on port 1 of the loopback address; the scheme is
+    // taken in any letter case.
+    for (const char* server : {"https://127.0.0.1:1", "HTTPS://127.0.0.1:1"}) {
+        test::Ui().reset();
+        Server(server);
+        w.muUpdateClick();
+        ASSERT_EQ(test::Ui().shown.size(), 1u) << server;
+        EXPECT_EQ(test::Ui().last().text.rfind("无法连接到更新服务器!", 0), 0u) << test::Ui().last().text;
+        EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,9 +24,9 @@ TEST(QtUiServices, FlagsGiveTheirButtonsAndIcons) {
     } cases[] = {
         {0, MB::Ok, MB::NoIcon, MB::Ok, MB::Ok},
         {32, MB::Ok, MB::Question, MB::Ok, MB::Ok},
-        {36, MB::Yes | MB::No, MB::Question, MB::Yes, MB::No},
+        {36, MB::Yes | MB::No, MB::Question, MB::Yes, MB::NoButton},
         {48, MB::Ok, MB::Warning, MB::Ok, MB::Ok},
-        {52, MB::Yes | MB::No, MB::Warning, MB::Yes, MB::No},
+        {52, MB::Yes | MB::No, MB::Warning, MB::Yes, MB::NoButton},
         {64, MB::Ok, MB::Information, MB::Ok, MB::Ok},
         {65, MB::Ok | MB::Cancel, MB::Information, MB::Ok, MB::Cancel},
     };
@@ -33,7 +35,8 @@ TEST(QtUiServices, FlagsGiveTheirButtonsAndIcons) {
         EXPECT_EQ(box->standardButtons(), c.buttons) << c.flags;
         EXPECT_EQ(box->icon(), c.icon) << c.flags;
         EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(c.defaultButton)) << c.flags;
-        EXPECT_EQ(box->escapeButton(), box->button(c.escapeButton)) << c.flags;
+        EXPECT_EQ(box->escapeButton(), c.escapeButton == MB::NoButton ? nullptr : box->button(c.escapeButton))
+            << c.flags;
         EXPECT_EQ(box->windowTitle(), QString::fromUtf8("提示"));
         EXPECT_EQ(box->text(), QString::fromUtf8("正文"));
         EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
@@ -67,6 +70,35 @@ TEST(QtUiServices, ShowMsgReturnsThePressedButton) {
     for (const auto& c : cases) {
         PressWhenShown(c.press);
         EXPECT_EQ(ui.ShowMsg("text", "caption", c.flags), c.result) << c.flags;
+    }
+}
+
+// A Yes/No question stays up through Esc and the title bar's close button
+// and answers only to its buttons; an OK/Cancel box still takes Esc as
+// Cancel.
+TEST(QtUiServices, YesNoQuestionCannotBeDismissedWithoutAnAnswer) {
+    QtUiServices ui;
+    const struct { int flags; int result; bool dismissable; } cases[] = {
+        {36, 6, false}, {52, 6, false}, {65, 2, true}};
+    for (const auto& c : cases) {
+        bool stayedUp = false;
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, [timer, &stayedUp] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (!box->isVisible()) return;
+            QCloseEvent close;
+            QApplication::sendEvent(box, &close);
+            box->close();
+            stayedUp = box->isVisible();
+            if (stayedUp) box->button(QMessageBox::Yes)->click();
+        });
+        timer->start(10);
+        EXPECT_EQ(ui.ShowMsg("图形 [a] 已经被修改,是否保存?", "提示", c.flags), c.result) << c.flags;
+        EXPECT_EQ(stayedUp, !c.dismissable) << c.flags;
     }
 }
 

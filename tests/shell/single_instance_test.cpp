@@ -11,7 +11,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -59,7 +69,7 @@ TEST_F(SecondStart, HandsItsLibraryToTheRunningInstanceAndEnds) {
     SetProgramDir(TAVRIN_PROGRAM_DIR);
     const std::string lib = dir.file("handed.mvd");
     test::LibraryMaker(lib).AddClass(-1, "X");
-    const QString socket = QString::fromStdString(dir.path()) + "/" + SingleInstance::ServerName();
+    const QString socket = QString::fromStdString(dir.path()) + QString("/Tavrin-%1").arg(::getuid());
 
     first.setProcessEnvironment(env);
     first.start(program, {});
@@ -78,6 +88,184 @@ TEST_F(SecondStart, HandsItsLibraryToTheRunningInstanceAndEnds) {
 
     EXPECT_TRUE(WaitFor([&] { return LastFile() == lib; })) << "lastfile: " << LastFile();
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// ---- Where the socket lives and whom it trusts --------------------------------
+
+namespace fs = std::filesystem;
+
+// Sets (or, with nullptr, unsets) an environment variable for the life of
+// the object.
+class UseEnv {
+public:
+    UseEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~UseEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class SocketFolder : public ::testing::Test {
+protected:
+    std::string Own() const { return tmp.path() + "/tavrin-" + std::to_string(::getuid()); }
+    test::TempDir runtime, tmp;
+    UseEnv useTmp{"TMPDIR", tmp.path().c_str()};
+};
+
+TEST_F(SocketFolder, SocketLivesInTheUsersRuntimeFolder) {
+    UseEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+    EXPECT_EQ(SingleInstance::ServerName().toStdString(), runtime.path() + "/Tavrin-" + std::to_string(::getuid()));
+}
+
+// Without a runtime folder that only the user can enter, the program makes
+// a folder of its own, mode 0700.
+TEST_F(SocketFolder, WithoutAPrivateRuntimeFolderAFolderOfItsOwnIsMade) {
+    fs::permissions(runtime.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const char* value : {static_cast<const char*>(nullptr), "", runtime.path().c_str()}) {
+        UseEnv env("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(SingleInstance::ServerName().toStdString(), Own() + "/Tavrin-" + std::to_string(::getuid()));
+        EXPECT_EQ(fs::status(Own()).permissions(), fs::perms::owner_all);
+    }
+}
+
+// A fallback folder that someone else made first (open to others, a
+// symbolic link, another user's) is never used: the program runs alone,
+// handing nothing over and listening nowhere.
+TEST_F(SocketFolder, FolderTakenFirstIsNeverUsed) {
+    UseEnv env("XDG_RUNTIME_DIR", nullptr);
+    const std::string elsewhere = tmp.file("elsewhere");
+    fs::create_directory(elsewhere);
+    std::vector<std::function<void()>> takers = {
+        [&] {
+            fs::create_directory(Own());
+            fs::permissions(Own(), fs::perms::all);
+        },
+        [&] { fs::create_directory_symlink(elsewhere, Own()); },
+    };
+    if (::getuid() == 0) takers.push_back([&] {
+        fs::create_directory(Own());
+        fs::permissions(Own(), fs::perms::owner_all);
+        ASSERT_EQ(::chown(Own().c_str(), 65534, 65534), 0);
+    });
+    for (const auto& take : takers) {
+        fs::remove(Own());
+        take();
+        EXPECT_TRUE(SingleInstance::ServerName().isEmpty());
+        EXPECT_FALSE(SingleInstance::HandOff("/some/library.mvd"));
+        SingleInstance alone;
+        EXPECT_TRUE(alone.Listen());
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+    }
+}
+
+// Acting as another local user needs root (as CI runs); elsewhere these
+// are skipped.
+class ForeignPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    }
+    // Runs body in a child process as user nobody; returns its pid. body
+    // may use only plain system calls.
+    template <class Body>
+    pid_t AsNobody(Body body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+            ::_exit(body());
+        }
+        return pid;
+    }
+    static sockaddr_un Address(const std::string& path) {
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+        return a;
+    }
+    test::TempDir runtime;
+    UseEnv env{"XDG_RUNTIME_DIR", runtime.path().c_str()};
+};
+
+// The running instance takes no path from another user's process, even
+// one that reached its socket.
+TEST_F(ForeignPeer, RunningInstanceRefusesAnotherUsersStart) {
+    SingleInstance instance;
+    ASSERT_TRUE(instance.Listen());
+    int received = 0;
+    QObject::connect(&instance, &SingleInstance::PathReceived, [&] { ++received; });
+    const std::string socketPath = SingleInstance::ServerName().toStdString();
+    // Open the way to the socket, as a mistake in the folder's rights would.
+    fs::permissions(runtime.path(), fs::perms::all);
+    fs::permissions(socketPath, fs::perms::all);
+    const pid_t child = AsNobody([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un a = Address(socketPath);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) return 91;
+        const char line[] = "/home/victim/secret.mvd\n";
+        if (::write(fd, line, sizeof line - 1) != ssize_t(sizeof line - 1)) return 92;
+        char c;
+        while (::read(fd, &c, 1) > 0) {
+        }
+        return 0;  // the instance hung up
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    QDeadlineTimer deadline(20000);
+    while (::waitpid(child, &status, WNOHANG) == 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "the other user's start did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, 0);
+}
+
+// A later start hands nothing to a socket that another user's process
+// answers on, even in the user's own folder.
+TEST_F(ForeignPeer, LaterStartHandsNothingToAnotherUsersSocket) {
+    const std::string socketPath = SingleInstance::ServerName().toStdString();
+    int ready[2], report[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    fs::permissions(runtime.path(), fs::perms::all);
+    const pid_t child = AsNobody([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un a = Address(socketPath);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 1) != 0) return 91;
+        char ok = 1;
+        if (::write(ready[1], &ok, 1) != 1) return 92;
+        // -1: the later start never came to the socket.
+        int got = -1;
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) == 1) {
+            const int peer = ::accept(fd, nullptr, nullptr);
+            got = 0;
+            char c;
+            while (::read(peer, &c, 1) > 0) ++got;
+        }
+        return ::write(report[1], &got, sizeof got) == sizeof got ? 0 : 93;
+    });
+    ASSERT_GT(child, 0);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    // The folder is the user's own again: only the peer's user is wrong.
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    EXPECT_FALSE(SingleInstance::HandOff("/home/victim/secret.mvd"));
+    int got = -1;
+    ASSERT_EQ(::read(report[0], &got, sizeof got), ssize_t(sizeof got));
+    EXPECT_EQ(got, 0) << "bytes handed to another user";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int fd : {ready[0], ready[1], report[0], report[1]}) ::close(fd);
 }
 
 } // namespace

@@ -1,23 +1,39 @@
 #pragma once
 // The entry points of the fuzz targets, shared with the tests that replay
-// the seed corpus (tests/data/fuzz_seeds). Each returns true when the input
-// was decoded and false when it was refused with one of the core's typed
-// errors. Any other exception, or a broken round trip (std::logic_error),
-// is a fault and escapes.
+// the seed corpus (tests/data/fuzz_seeds): the BMP, JPEG, compressed-block
+// and jacquard-file readers, library face blobs, the stitch editor's
+// document, config.ini and the update check's inputs. Each returns true
+// when the input was decoded and false when it was refused with one of the
+// core's typed errors. Any other exception, or a broken round trip
+// (std::logic_error), is a fault and escapes.
 
+#include "core/app/update_check.h"
 #include "core/base/errors.h"
+#include "core/base/ini_file.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/codec/jpeg.h"
 #include "core/codec/crc16.h"
+#include "core/library/face_blob.h"
+#include "core/machine/mvk_edit_document.h"
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace tav::fuzz {
+
+// Throws std::logic_error naming what when again differs from b in size
+// or in any colour.
+inline void CheckSamePicture(const Bitmap& b, const Bitmap& again, const std::string& what) {
+    if (again.width != b.width || again.height != b.height) throw std::logic_error(what + " changed the size");
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (again.pixel(x, y) != b.pixel(x, y)) throw std::logic_error(what + " changed a colour");
+}
 
 // A decoded BMP written by our codec and read again keeps every colour.
 inline bool ReadBmpEntry(const uint8_t* data, size_t size) {
@@ -27,11 +43,7 @@ inline bool ReadBmpEntry(const uint8_t* data, size_t size) {
     } catch (const CoreError&) {
         return false;
     }
-    const Bitmap again = ReadBmp(WriteBmp(b));
-    if (again.width != b.width || again.height != b.height) throw std::logic_error("BMP round trip changed the size");
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (again.pixel(x, y) != b.pixel(x, y)) throw std::logic_error("BMP round trip changed a colour");
+    CheckSamePicture(b, ReadBmp(WriteBmp(b)), "BMP round trip");
     return true;
 }
 
@@ -91,6 +103,80 @@ inline bool ReadMvzEntry(const uint8_t* data, size_t size) {
         b->pixels.size() != size_t(b->height) * 10)
         throw std::logic_error("yarn-change picture of a wrong size");
     return true;
+}
+
+// A library face blob (TDM::LoadFace's reader): a face that decodes, stored
+// again as the library stores faces and decoded, keeps its size and colours.
+inline bool DecodeFaceEntry(const uint8_t* data, size_t size) {
+    Bitmap b;
+    try {
+        b = DecodeFaceBlob({data, size});
+    } catch (const CoreError&) {
+        return false;
+    }
+    ByteBuffer block(WriteBmp(b));
+    CompressStream(block);
+    CheckSamePicture(b, DecodeFaceBlob(block.span()), "face round trip");
+    return true;
+}
+
+// The stitch editor's document: a file it reads, written as the editor
+// saves it and read again, gives the same rows (front, and back when it
+// could be opened) and keeps what it carries as stored.
+inline bool MvkEditDocumentEntry(const uint8_t* data, size_t size) {
+    MvkEditDocument doc;
+    if (!ReadMvkEditDocument({data, size}, doc)) return false;
+    OpenMvkBackSection(doc);
+    std::vector<uint8_t> file;
+    try {
+        file = BuildMvkEditFile(doc);
+    } catch (const LimitError&) {
+        return true; // too large to write: refused, not written wrong
+    }
+    MvkEditDocument again;
+    if (!ReadMvkEditDocument(file, again)) throw std::logic_error("the written file does not read back");
+    if (again.front.rows != doc.front.rows || again.front.entry.width != doc.front.entry.width)
+        throw std::logic_error("front rows changed");
+    const bool hadBack = doc.backState == MvkBackState::Editable || doc.backState == MvkBackState::Stored ||
+                         doc.backState == MvkBackState::Damaged;
+    if (hadBack != (again.backState != MvkBackState::None)) throw std::logic_error("back section lost or made up");
+    if (doc.backState == MvkBackState::Editable &&
+        (!OpenMvkBackSection(again) || again.back.rows != doc.back.rows))
+        throw std::logic_error("back rows changed");
+    if (again.thumbnail.bytes.empty() != doc.thumbnail.bytes.empty()) throw std::logic_error("thumbnail lost");
+    return true;
+}
+
+// config.ini: read, saved and read again, gives the same keys with the same
+// values.
+inline bool IniFileEntry(const uint8_t* data, size_t size) {
+    const IniFile ini = IniFile::FromText(std::string(reinterpret_cast<const char*>(data), size));
+    const IniFile again = IniFile::FromText(ini.Text());
+    const auto keys = ini.Keys();
+    if (again.Keys() != keys) throw std::logic_error("config.ini keys changed by a save");
+    for (const auto& [section, key] : keys)
+        if (again.ReadValue(section, key) != ini.ReadValue(section, key))
+            throw std::logic_error("config.ini value changed by a save: [" + section + "] " + key);
+    return !keys.empty();
+}
+
+// The update check's inputs: the control file, and the server address
+// setting. A control file that reads gives a version equal to itself and
+// reads the same when written back as two lines; an address taken as a URL
+// gives an address that is taken again.
+inline bool UpdateCheckEntry(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto control = ParseUpdateControl(text);
+    if (control) {
+        if (CompareVersions(control->version, control->version) != 0) throw std::logic_error("version unequal to itself");
+        const auto again = ParseUpdateControl(control->version + "\n" + control->page + "\n");
+        if (!again || again->version != control->version || again->page != control->page)
+            throw std::logic_error("control file does not read back");
+    }
+    const std::string url = UpdateControlUrl(text);
+    if (!url.empty() && UpdateControlUrl(url) != url + "/Tavrin/Tavrin.inf")
+        throw std::logic_error("control file address not taken again: " + url);
+    return control.has_value() || !url.empty();
 }
 
 } // namespace tav::fuzz

@@ -1,7 +1,7 @@
 #pragma once
 // ScriptedUi: the message-box routine as tests drive it. Each ShowMsg call is
 // recorded; its answer is taken from the queue of scripted answers, or is
-// the default button when the queue is empty.
+// the default button when the queue is empty. Log lines are recorded too.
 
 #include "core/base/ui.h"
 
@@ -23,12 +23,14 @@ public:
     int ShowMsg(const std::string& text, const std::string& caption, int flags) override;
     void ProcessMessages() override { ++processCalls; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    void Log(const std::string& line) override { logged.push_back(line); }
 
     void answer(int result) { answers.push_back(result); }
-    void reset() { shown.clear(); answers.clear(); processCalls = 0; busyDepth = 0; }
+    void reset() { shown.clear(); answers.clear(); logged.clear(); processCalls = 0; busyDepth = 0; }
     const ShownMsg& last() const { return shown.back(); }
 
     std::vector<ShownMsg> shown;
+    std::vector<std::string> logged;
     std::deque<int> answers;
     int processCalls = 0;
     int busyDepth = 0;

@@ -1,5 +1,6 @@
 #include "core/app/update_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <vector>
@@ -36,11 +37,58 @@ std::optional<std::vector<long>> VersionParts(const std::string& v) {
 }
 } // namespace
 
+namespace {
+
+bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A host as a URL names it: a name or IPv4 address of letters, digits,
+// "-" and "." (not empty), or an IPv6 address in brackets.
+bool ValidHost(const std::string& host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        return std::all_of(host.begin() + 1, host.end() - 1,
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '.'; });
+}
+
+// A port: 1 to 65535 in decimal digits.
+bool ValidPort(const std::string& port) {
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const long n = std::stol(port);
+    return n >= 1 && n <= 65535;
+}
+
+// A path of printable characters other than the blank, "?" and "#" (the
+// control file's path is appended to it).
+bool ValidPath(const std::string& path) {
+    return std::all_of(path.begin(), path.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u != 0x7F && c != '?' && c != '#' && c != '\\';
+    });
+}
+
+} // namespace
+
 std::string UpdateControlUrl(const std::string& server) {
-    std::string base = Trim(server);
-    if (base.rfind("https://", 0) != 0 || base.size() <= 8) return {};
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/Tavrin/Tavrin.inf";
+    const std::string url = Trim(server);
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos) return {};
+    std::string scheme = url.substr(0, sep);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
+    if (scheme != "https") return {};
+    const std::string rest = url.substr(sep + 3);
+    const size_t slash = rest.find('/');
+    const std::string authority = rest.substr(0, slash);
+    std::string path = slash == std::string::npos ? std::string() : rest.substr(slash);
+    // No user name or password in a setting kept in clear text.
+    if (authority.find('@') != std::string::npos) return {};
+    const size_t colon = authority.rfind(':');
+    const bool hasPort = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
+    const std::string host = hasPort ? authority.substr(0, colon) : authority;
+    if (!ValidHost(host) || (hasPort && !ValidPort(authority.substr(colon + 1))) || !ValidPath(path)) return {};
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return "https://" + authority + path + "/Tavrin/Tavrin.inf";
 }
 
 std::optional<UpdateControl> ParseUpdateControl(const std::string& text) {

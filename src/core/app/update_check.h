@@ -12,10 +12,11 @@ namespace tav {
 // The program's own version, compared with the control file's.
 inline constexpr const char* kProgramVersion = "1.0.0";
 
-// The control file's address on the update server: server (a base address
-// without trailing path, with or without a final "/") followed by
-// "/Tavrin/Tavrin.inf". Only https addresses are accepted; anything else
-// gives an empty string.
+// The control file's address on the update server: server, read as a URL
+// (an https scheme in any letter case, a host name or address with an
+// optional port 1-65535, an optional path without query or fragment; no
+// user name or password), followed by "/Tavrin/Tavrin.inf". Anything else,
+// such as an address without a host ("https://///"), gives an empty string.
 std::string UpdateControlUrl(const std::string& server);
 
 // The control file: its first non-empty line is the newest version (digits

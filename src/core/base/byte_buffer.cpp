@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,13 +55,26 @@ uint32_t ByteBuffer::readU32() {
     return GetU32LE(b);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw FileError("无法打开文件: " + path);
+    struct stat st {};
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > maxBytes) {
+        std::fclose(f);
+        throw LimitError("文件太大 (" + std::to_string(st.st_size) + " 字节, 最多 " + std::to_string(maxBytes) +
+                         " 字节): " + path);
+    }
     std::vector<uint8_t> out;
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+    // The limit holds also for a file that grows while it is read.
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (out.size() + n > maxBytes) {
+            std::fclose(f);
+            throw LimitError("文件太大 (超过 " + std::to_string(maxBytes) + " 字节): " + path);
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) throw FileError("读取文件失败: " + path);

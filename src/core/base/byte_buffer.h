@@ -69,10 +69,11 @@ inline void PutU32LE(uint8_t* p, uint32_t v) {
 }
 
 // Whole-file helpers. ReadFileBytes throws FileError when the file cannot be
-// read. WriteFileAtomic writes to a temporary file beside the target, flushes
+// read, and LimitError, before reading anything, when it is larger than
+// maxBytes. WriteFileAtomic writes to a temporary file beside the target, flushes
 // it to disk and renames it over the target, so a failure never leaves a
 // truncated file; it throws FileError on failure (the target is untouched).
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = UINT64_MAX);
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
 } // namespace tav

@@ -41,28 +41,41 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     } catch (const FileError&) {
         return; // a missing or unreadable file reads as empty
     }
-    std::string text(bytes.begin(), bytes.end());
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    Parse(std::string(bytes.begin(), bytes.end()));
+}
+
+IniFile IniFile::FromText(const std::string& text) {
+    IniFile ini{std::string()};
+    ini.Parse(text);
+    return ini;
+}
+
+void IniFile::Parse(std::string text) {
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bom_ = true;
+        text.erase(0, 3);
+    }
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        const std::string raw = text.substr(start, end - start);
         start = end + 1;
+        std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = Trim(line);
         if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-            sections_.push_back({Trim(trimmed.substr(1, trimmed.size() - 2)), {}});
+            sections_.push_back({Trim(trimmed.substr(1, trimmed.size() - 2)), raw, {}});
             continue;
         }
-        if (sections_.empty()) sections_.push_back({"", {}});
+        if (sections_.empty()) sections_.push_back({"", "", {}});
         const size_t eq = trimmed.find('=');
         // Comments and other lines are kept as they are (empty key) so that
         // saving keeps them in place.
         if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#' || eq == std::string::npos || eq == 0)
-            sections_.back().entries.push_back({"", line});
+            sections_.back().entries.push_back({"", "", raw});
         else
-            sections_.back().entries.push_back({Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))});
+            sections_.back().entries.push_back({Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1)), raw});
     }
 }
 
@@ -122,15 +135,16 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             for (Entry& e : s.entries)
                 if (!e.key.empty() && SameName(e.key, key)) {
                     e.value = value;
+                    e.raw.clear();
                     return;
                 }
             if (!target) target = &s;
         }
     if (!target) {
-        sections_.push_back({section, {}});
+        sections_.push_back({section, "", {}});
         target = &sections_.back();
     }
-    target->entries.push_back({key, value});
+    target->entries.push_back({key, value, ""});
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, long value) {
@@ -148,12 +162,26 @@ void IniFile::EraseKey(const std::string& section, const std::string& key) {
     }
 }
 
-void IniFile::Save() const {
-    std::string text;
+std::vector<std::pair<std::string, std::string>> IniFile::Keys() const {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const Section& s : sections_)
+        for (const Entry& e : s.entries)
+            if (!e.key.empty()) keys.emplace_back(s.name, e.key);
+    return keys;
+}
+
+std::string IniFile::Text() const {
+    std::string text = bom_ ? "\xEF\xBB\xBF" : "";
     for (const Section& s : sections_) {
-        if (!s.name.empty() || &s != &sections_.front()) text += "[" + s.name + "]\n";
-        for (const Entry& e : s.entries) text += e.key.empty() ? e.value + "\n" : e.key + "=" + e.value + "\n";
+        if (!s.header.empty()) text += s.header + "\n";
+        else if (!s.name.empty() || &s != &sections_.front()) text += "[" + s.name + "]\n";
+        for (const Entry& e : s.entries) text += (e.raw.empty() && !e.key.empty() ? e.key + "=" + e.value : e.raw) + "\n";
     }
+    return text;
+}
+
+void IniFile::Save() const {
+    const std::string text = Text();
     const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);

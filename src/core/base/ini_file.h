@@ -2,8 +2,11 @@
 // IniFile: a small INI reader/writer. Section and key names compare without
 // case; the file's order of sections and keys is kept; text is UTF-8; Save
 // writes atomically (temporary file + rename). Keys and values are trimmed
-// of surrounding blanks; comment lines (";" or "#") and blank lines are
-// kept in place when the file is saved again.
+// of surrounding blanks. Every line that no write changed is saved back
+// exactly as it was read (comments, blank lines, lines the reader does not
+// understand, stray carriage returns, a byte-order mark), so saving never
+// changes what the rest of the file means; changed and new keys are written
+// as key=value.
 
 #include <optional>
 #include <string>
@@ -15,6 +18,8 @@ class IniFile {
 public:
     // Loads path; a missing or unreadable file gives an empty IniFile.
     explicit IniFile(std::string path);
+    // An IniFile read from text, with no file behind it.
+    static IniFile FromText(const std::string& text);
 
     const std::string& path() const { return path_; }
     std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
@@ -29,13 +34,24 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, long value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     void EraseKey(const std::string& section, const std::string& key);
+    // Every (section, key) that the file holds, in file order.
+    std::vector<std::pair<std::string, std::string>> Keys() const;
+    // The text Save writes.
+    std::string Text() const;
     // Writes the file (creating its folder); throws FileError on failure.
     void Save() const;
 
 private:
-    struct Entry { std::string key, value; };
-    struct Section { std::string name; std::vector<Entry> entries; };
+    // A line as read (without its "\n"); empty for a written key, which is
+    // saved as key=value. A line that is no key has an empty key.
+    struct Entry { std::string key, value, raw; };
+    // header: the section's line as read; empty for a section made by a
+    // write, and for the lines before the first section.
+    struct Section { std::string name, header; std::vector<Entry> entries; };
+    void Parse(std::string text);
+
     std::string path_;
+    bool bom_ = false;  // the file began with a UTF-8 byte-order mark
     std::vector<Section> sections_;
 };
 

@@ -1,5 +1,7 @@
 #include "core/base/ui.h"
 
+#include <cstdio>
+
 namespace tav {
 
 namespace {
@@ -23,6 +25,17 @@ int ShowMsg(const std::string& text, const std::string& caption, int flags) {
 
 void ProcessMessages() {
     if (g_ui) g_ui->ProcessMessages();
+}
+
+void UiServices::Log(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+void LogLine(const std::string& line) {
+    if (g_ui) g_ui->Log(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string WithReason(const std::string& text, const std::string& reason) {
+    return reason.empty() ? text : text + "\n" + reason;
 }
 
 void ShowCoreError(const std::exception& e) { ShowMsg(e.what(), kAppTitle, MB_STOP); }

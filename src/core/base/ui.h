@@ -32,6 +32,8 @@ public:
     virtual void ProcessMessages() {}
     // Shows or clears the busy (hourglass) state; calls nest.
     virtual void SetBusy(bool busy) {}
+    // Writes one line to the program's log (standard error by default).
+    virtual void Log(const std::string& line);
 };
 
 // Installs the implementation (not owned); nullptr removes it.
@@ -41,6 +43,11 @@ UiServices* GetUiServices();
 // Routes to the installed UiServices.
 int ShowMsg(const std::string& text, const std::string& caption, int flags);
 void ProcessMessages();
+// Writes a line to the log through the installed UiServices (standard
+// error when none is installed).
+void LogLine(const std::string& line);
+// text, followed by reason on a line of its own when there is one.
+std::string WithReason(const std::string& text, const std::string& reason);
 
 // The handler of errors no command caught itself: the message of e in a
 // stop box captioned with the application title.

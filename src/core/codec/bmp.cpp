@@ -174,13 +174,10 @@ Bitmap ReadBmp(std::vector<uint8_t>&& file) {
         std::memmove(file.data() + y * rowBytes, file.data() + L.pixelOffset + y * L.stride, rowBytes);
     file.resize(rowBytes * rows);
     if (!L.topDown) {
-        std::vector<uint8_t> tmp(rowBytes);
+        // Rows of no bytes (width 0) have nothing to turn round.
         for (size_t y = 0; y < rows / 2; ++y) {
             uint8_t* a = file.data() + y * rowBytes;
-            uint8_t* z = file.data() + (rows - 1 - y) * rowBytes;
-            std::memcpy(tmp.data(), a, rowBytes);
-            std::memcpy(a, z, rowBytes);
-            std::memcpy(z, tmp.data(), rowBytes);
+            std::swap_ranges(a, a + rowBytes, file.data() + (rows - 1 - y) * rowBytes);
         }
     }
     b.pixels = std::move(file);

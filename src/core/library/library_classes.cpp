@@ -1,12 +1,34 @@
 // Classes (folders of patterns) in the library.
+#include "core/base/errors.h"
 #include "core/library/class_tree.h"
 #include "core/library/library_rows.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
 
+#include <cstdint>
+#include <sqlite3.h>
 #include <string>
 
 namespace tav {
+
+int NewRowId(sqlite3* db) {
+    const int64_t id = sqlite3_last_insert_rowid(db);
+    if (id < 1 || id > INT32_MAX) throw LimitError("图库编号已用尽 (" + std::to_string(id) + " 超出 32 位)");
+    return int(id);
+}
+
+void CheckIdsFit(sqlite3* db) {
+    // Only numbers are looked at: a reference the readers take as 0 (NULL,
+    // text) cannot name another row.
+    static constexpr const char* kChecks[] = {
+        "SELECT 1 FROM picture WHERE id NOT BETWEEN 1 AND 2147483647 OR (typeof(class_id) IN ('integer', 'real') "
+        "AND class_id NOT BETWEEN -2147483648 AND 2147483647) LIMIT 1",
+        "SELECT 1 FROM class WHERE id NOT BETWEEN 1 AND 2147483647 OR (typeof(parent_id) IN ('integer', 'real') "
+        "AND parent_id NOT BETWEEN -2147483648 AND 2147483647) LIMIT 1",
+    };
+    for (const char* sql : kChecks)
+        if (SqlStatement(db, sql).step()) throw DatabaseError("图库中有超出 32 位的编号, 图库已损坏");
+}
 
 bool ClassExists(sqlite3* db, int64_t classId) {
     if (classId == -1) return true;
@@ -28,32 +50,34 @@ void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param)
 }
 
 bool TDM::AddClass(int parentId, const std::string& name) {
-    if (!db_ || name.empty()) return false;
+    if (!db_) return Failed("没有打开的图库");
+    if (name.empty()) return false;
     try {
         SqlTransaction t(db_);
-        if (!ClassExists(db_, parentId)) return false;
+        if (!ClassExists(db_, parentId)) return Failed("上级分类已不存在");
         SqlStatement q(db_, "INSERT INTO class (parent_id, name) VALUES (?1, ?2)");
         q.bindInt(1, parentId).bindText(2, name).run();
+        NewRowId(db_);
         t.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::RenameClass(int classId, const std::string& name) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlStatement q(db_, "UPDATE class SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, classId).run();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::DeleteClass(int classId) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlTransaction t(db_);
         SqlStatement up(db_, "UPDATE class SET parent_id = -1 WHERE parent_id = ?1");
@@ -63,26 +87,31 @@ bool TDM::DeleteClass(int classId) {
         del.bindInt(1, classId).run();
         t.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::MoveClass(int classId, int parentId) {
     if (!db_) return false;
-    SqlTransaction t(db_);
-    if (!ClassExists(db_, parentId)) return false;
-    SqlStatement parent(db_, "SELECT parent_id FROM class WHERE id = ?1");
-    auto parentOf = [&](int id) {
-        parent.reset();
-        parent.bindInt(1, id);
-        return parent.step() ? parent.intAt(0) : -1;
-    };
-    if (IsSelfOrDescendant(classId, parentId, parentOf)) return false;
-    SqlStatement q(db_, "UPDATE class SET parent_id = ?1 WHERE id = ?2");
-    q.bindInt(1, parentId).bindInt(2, classId).run();
-    t.commit();
-    return true;
+    try {
+        SqlTransaction t(db_);
+        if (!ClassExists(db_, parentId)) return false;
+        SqlStatement parent(db_, "SELECT parent_id FROM class WHERE id = ?1");
+        auto parentOf = [&](int id) {
+            parent.reset();
+            parent.bindInt(1, id);
+            return parent.step() ? parent.intAt(0) : -1;
+        };
+        if (IsSelfOrDescendant(classId, parentId, parentOf)) return false;
+        SqlStatement q(db_, "UPDATE class SET parent_id = ?1 WHERE id = ?2");
+        q.bindInt(1, parentId).bindInt(2, classId).run();
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        Failed(e.what());
+        throw;
+    }
 }
 
 } // namespace tav

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
+#include "core/library/face_blob.h"
 #include "core/library/library_rows.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
@@ -74,8 +75,9 @@ void CheckFaceBlob(std::span<const uint8_t> blob) {
     if (length > rowBytes * uint64_t(height) + kMaxBmpOverhead) Damaged("数据长度与图形尺寸不符");
 }
 
-// Unpacks a face blob: a compressed block of a BMP file.
-Bitmap DecodeFace(std::span<const uint8_t> blob) {
+} // namespace
+
+Bitmap DecodeFaceBlob(std::span<const uint8_t> blob) {
     CheckFaceBlob(blob);
     try {
         return ReadBmp(DecompressBlock(blob));
@@ -84,10 +86,11 @@ Bitmap DecodeFace(std::span<const uint8_t> blob) {
     }
 }
 
-} // namespace
-
 int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap) {
-    if (!db_ || !bitmap) return -1;
+    if (!db_ || !bitmap) {
+        Failed(db_ ? "没有图形" : "没有打开的图库");
+        return -1;
+    }
     try {
         // Packed before the write lock is taken, so other readers wait only
         // for the write itself.
@@ -111,11 +114,12 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
             q.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, UniqueName(db_, n)).bindInt(3, bitmap->width).bindInt(4, bitmap->height);
             if (back) q.bindNull(5); else q.bindBlob(5, block.span());
             q.bindBlob(6, block.span()).run();
-            id = int(sqlite3_last_insert_rowid(db_));
+            id = NewRowId(db_);
         }
         t.commit();
         return id;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Failed(e.what());
         return -1;
     }
 }
@@ -125,7 +129,7 @@ bool TDM::LoadFace(int pictureId, bool back, Bitmap& bitmap) {
     SqlStatement q(db_, back ? "SELECT bkImage FROM picture WHERE id = ?1" : "SELECT image FROM picture WHERE id = ?1");
     q.bindInt(1, pictureId);
     if (!q.step() || q.isNull(0)) return false;
-    bitmap = DecodeFace(q.blobAt(0));
+    bitmap = DecodeFaceBlob(q.blobAt(0));
     return true;
 }
 

@@ -80,57 +80,62 @@ int TDM::FindPictureId(const std::string& name) {
 }
 
 bool TDM::CopyPicture(int classId, int pictureId) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlTransaction t(db_);
-        if (!PictureExists(db_, pictureId)) return false;
+        if (!PictureExists(db_, pictureId)) return Failed("图形已不存在");
         const std::string name = UniqueName(db_, PictureName(db_, pictureId) + kCopySuffix);
         SqlStatement copy(db_, "INSERT INTO picture (class_id, name, image) SELECT ?1, ?2, image FROM picture WHERE id = ?3");
         copy.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, name).bindInt(3, pictureId).run();
-        if (sqlite3_changes(db_) != 1) return false;
-        const int64_t newId = sqlite3_last_insert_rowid(db_);
+        if (sqlite3_changes(db_) != 1) return Failed("图形已不存在");
+        const int newId = NewRowId(db_);
         SqlStatement groups(db_, "INSERT INTO group_def (picture_id, start_line, end_line, [group], flag, feed_no, "
                                  "pos_mode, sc_mode) SELECT ?1, start_line, end_line, [group], flag, feed_no, pos_mode, "
                                  "sc_mode FROM group_def WHERE picture_id = ?2 ORDER BY rowid");
         groups.bindInt(1, newId).bindInt(2, pictureId).run();
         t.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::DeletePicture(int pictureId) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlTransaction t(db_);
         DeletePictureRows(db_, "= ?1", pictureId);
         t.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::RenamePicture(int pictureId, const std::string& name) {
-    if (!db_) return false;
+    if (!db_) return Failed("没有打开的图库");
     try {
         SqlStatement q(db_, "UPDATE picture SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, pictureId).run();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return Failed(e.what());
     }
 }
 
 bool TDM::MovePicture(int pictureId, int classId) {
     if (!db_) return false;
-    SqlTransaction t(db_);
-    if (!ClassExists(db_, classId)) return false;
-    SqlStatement q(db_, "UPDATE picture SET class_id = ?1 WHERE id = ?2");
-    q.bindInt(1, classId).bindInt(2, pictureId).run();
-    t.commit();
-    return true;
+    try {
+        SqlTransaction t(db_);
+        if (!ClassExists(db_, classId)) return false;
+        SqlStatement q(db_, "UPDATE picture SET class_id = ?1 WHERE id = ?2");
+        q.bindInt(1, classId).bindInt(2, pictureId).run();
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        Failed(e.what());
+        throw;
+    }
 }
 
 } // namespace tav

@@ -17,6 +17,16 @@ std::string PictureName(sqlite3* db, int pictureId);
 std::string UniqueName(sqlite3* db, const std::string& base);
 bool PictureExists(sqlite3* db, int pictureId);
 
+// The id of the row just inserted; LimitError (and the caller's transaction
+// rolls back) when it does not fit in 32 bits, the size of every id the
+// program hands around.
+int NewRowId(sqlite3* db);
+
+// Throws DatabaseError when a pattern or class id lies outside 1 ..
+// 2147483647, or a class reference (picture.class_id, class.parent_id)
+// outside 32 bits: such a library (damaged or crafted) is not opened.
+void CheckIdsFit(sqlite3* db);
+
 // Whether classId names a class; -1 (the top level, no class) counts as one.
 bool ClassExists(sqlite3* db, int64_t classId);
 

@@ -2,14 +2,42 @@
 
 #include "core/base/errors.h"
 
+#include <cstdint>
 #include <sqlite3.h>
+#include <string>
 
 namespace tav {
+
+namespace {
+
+// What the designer can do something about, for the errors a library file
+// meets on a desktop: a read-only file or folder, a full disk, another
+// program holding the library.
+const char* ReasonOf(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return "图库文件或其文件夹是只读的";
+    case SQLITE_FULL: return "磁盘已满";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "图库正被其他程序使用";
+    case SQLITE_IOERR: return "读写图库文件出错";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "图库文件已损坏";
+    case SQLITE_CANTOPEN: return "无法打开图库文件";
+    default: return nullptr;
+    }
+}
+
+} // namespace
 
 void ThrowDatabaseError(sqlite3* db, std::string_view what) {
     std::string msg = "图库数据库错误: ";
     msg += what;
     if (db) {
+        if (const char* reason = ReasonOf(sqlite3_extended_errcode(db))) {
+            msg += ": ";
+            msg += reason;
+        }
         msg += " (";
         msg += sqlite3_errmsg(db);
         msg += ")";
@@ -87,7 +115,11 @@ bool SqlStatement::isNull(int column) const { return sqlite3_column_type(stmt_, 
 
 int64_t SqlStatement::int64At(int column) const { return sqlite3_column_int64(stmt_, column); }
 
-int SqlStatement::intAt(int column) const { return int(int64At(column)); }
+int SqlStatement::intAt(int column) const {
+    const int64_t v = int64At(column);
+    if (v < INT32_MIN || v > INT32_MAX) throw DatabaseError("图库数据库错误: 数值超出 32 位 (" + std::to_string(v) + ")");
+    return int(v);
+}
 
 std::string SqlStatement::textAt(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);

@@ -42,7 +42,9 @@ public:
 
     bool isNull(int column) const;
     int64_t int64At(int column) const;   // NULL reads as 0
-    int intAt(int column) const;         // low 32 bits
+    // A value that must fit in 32 bits (ids, sizes): DatabaseError when it
+    // does not, never its low bits. NULL reads as 0.
+    int intAt(int column) const;
     std::string textAt(int column) const;
     // Valid until the next step, reset or destruction.
     std::span<const uint8_t> blobAt(int column) const;

@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
+#include "core/library/library_rows.h"
 #include "core/library/names.h"
 #include "core/library/sql.h"
 
@@ -36,6 +37,16 @@ bool Listed(const std::vector<std::string>& names, std::string_view name) {
 
 TDM::~TDM() { CloseProject(); }
 
+bool TDM::Failed(const std::string& reason) {
+    lastError_ = reason;
+    LogLine("图库写入失败 (" + file_ + "): " + reason);
+    return false;
+}
+
+void ShowWriteFailure(const std::string& message, int flags) {
+    ShowMsg(WithReason(message, DM.LastError()), kCaptionInfo, flags);
+}
+
 bool TDM::OpenProject(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return false;
@@ -52,16 +63,18 @@ bool TDM::OpenProject(const std::string& file) {
         // the file has proved to be a library.
         if (!HasTable(db, "picture") || !HasTable(db, "class") || !HasTable(db, "group_def"))
             throw DatabaseError("不是图库文件");
+        CheckIdsFit(db);
         SqlRun(db, "PRAGMA journal_mode = DELETE");
         SqlRun(db, "PRAGMA synchronous = FULL");
         db_ = db;
         file_ = file;
         UpgradeSchema();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (db_ == nullptr) sqlite3_close_v2(db);
         CloseProject();
-        ShowMsg("无法打开文件!", kCaptionInfo, MB_EXCLAMATION);
+        LogLine("无法打开图库 (" + file + "): " + e.what());
+        ShowMsg(WithReason("无法打开文件!", e.what()), kCaptionInfo, MB_EXCLAMATION);
         return false;
     }
 }

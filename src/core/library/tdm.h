@@ -34,7 +34,10 @@
 // "无法打开文件!"), and the loaders (faces, group records, feeder records)
 // and the two moves, which throw a CoreError (DatabaseError,
 // DecompressError, ImageFormatError, FileError) whose message the caller
-// shows.
+// shows. A write that fails keeps its reason (SQLite's or the system's, such
+// as a read-only file, a full disk or a library held by another program):
+// LastError() gives it and the log has it, so the caller can tell the user
+// why (ShowWriteFailure).
 //
 // The library tree's look-ups (for the shell): ListClasses(-1) gives the
 // top-level classes, ListClasses(id) the sub-classes of a class,
@@ -89,6 +92,9 @@ struct TFeederAssign {
     std::array<std::array<std::array<uint8_t, 8>, kEntries>, kFeeders> lists{};
 };
 
+// A face or a new pattern that the library did not store.
+inline constexpr const char* kMsgSaveFailed = "保存图形出错!请检查.";
+
 // The default name of a new pattern and the mark of a copy.
 inline constexpr const char* kNewPictureName = "新图形";
 inline constexpr const char* kCopySuffix = " 副本";
@@ -105,9 +111,10 @@ public:
     // Opens the library file and upgrades its schema. A file that does not
     // exist: false at once, the open library stays open, nothing shown.
     // Otherwise the open library is closed first; a file that is no library
-    // (not SQLite, or without the tables picture, class and group_def) or
-    // any error while opening shows "无法打开文件!" ("提示", 48) and returns
-    // false with no library open.
+    // (not SQLite, or without the tables picture, class and group_def), a
+    // library holding ids past 32 bits (see CheckIdsFit), or any error while
+    // opening shows "无法打开文件!" with the reason on a second line ("提示",
+    // 48) and returns false with no library open.
     bool OpenProject(const std::string& file);
     // Closes the library (nothing reported).
     void CloseProject();
@@ -214,6 +221,10 @@ public:
     // DatabaseError on a database error.
     bool MoveClass(int classId, int parentId);
 
+    // The reason the last failed write gave (also written to the log); empty
+    // before any failure.
+    const std::string& LastError() const { return lastError_; }
+
     // --- Look-ups of the library tree (see the header comment) ---------------
 
     std::vector<LibClass> ListClasses(int parentId);
@@ -223,12 +234,19 @@ public:
     std::optional<LibPicture> FindPicture(int pictureId);
 
 private:
+    // Keeps and logs the reason of a failed write; returns false.
+    bool Failed(const std::string& reason);
+
     sqlite3* db_ = nullptr;
     std::string file_;
+    std::string lastError_;
 };
 
 // The program's data module.
 extern TDM DM;
+
+// Shows message, with DM.LastError() on a line of its own, captioned "提示".
+void ShowWriteFailure(const std::string& message, int flags);
 
 // Executes exactly one SQL statement on the connection, discarding any
 // rows. False when the text is blank (nothing is sent), holds more than one

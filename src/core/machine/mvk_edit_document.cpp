@@ -48,11 +48,17 @@ void ReadStoredPicture(std::span<const uint8_t> file, uint32_t offset, uint32_t 
 } // namespace
 
 bool LoadMvkEditDocument(const std::string& path, MvkEditDocument& doc) {
+    return ReadMvkEditDocument(ReadMvkFileBytes(path), doc);
+}
+
+bool ReadMvkEditDocument(std::span<const uint8_t> file, MvkEditDocument& doc) {
     doc = {};
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
-    const std::span<const uint8_t> file(bytes);
     auto front = ReadMvkSection(file, MvkSide::Front);
     if (!front) return false;
+    if (front->entry.width == 0 || front->entry.rows == 0) {
+        ShowMsg(kMsgNoNeedles, kCaptionWarning, MB_EXCLAMATION);
+        return false;
+    }
     doc.header = TMvkHeader::readFrom(file.data()); // ReadMvkSection checked the size
     doc.front = std::move(*front);
     const TMvkHeader& h = doc.header;

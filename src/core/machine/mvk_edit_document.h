@@ -46,12 +46,16 @@ struct MvkEditDocument {
 };
 
 // Loads a jacquard file for editing. Throws FileError when the file cannot
-// be read. Returns false, after the reader told the user why, when the
-// front section fails its checks. A file whose blocks are not compressed
+// be read and LimitError when it is larger than the format can address
+// (nothing is read then). Returns false, after the reader told the user
+// why, when the front section fails its checks or holds no needle (no
+// width or no rows: nothing to show or edit). A file whose blocks are not compressed
 // (which the editor never writes) has its back decompressed and checked at
 // once, and a failing back is then left out with a warning, since its bytes
 // would not read the same in the file the editor writes.
 bool LoadMvkEditDocument(const std::string& path, MvkEditDocument& doc);
+// The same on the file's bytes.
+bool ReadMvkEditDocument(std::span<const uint8_t> file, MvkEditDocument& doc);
 
 // Decompresses and checks a stored back section for editing: true when it
 // is editable (also when it already was). A failure is reported by the

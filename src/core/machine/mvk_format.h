@@ -33,6 +33,8 @@ constexpr int kThumbHeight = 250;
 inline constexpr const char* kMsgInflateFailed = "展开数据块出错!";
 inline constexpr const char* kMsgBadSize = "数据大小不正确!";
 inline constexpr const char* kMsgBadCrc = "数据块CRC校验出错!";
+// A section without width or rows: nothing to show or edit.
+inline constexpr const char* kMsgNoNeedles = "提花文件中没有花型数据!";
 
 struct TMvkHeader {
     std::array<char, 3> magic{'M', 'V', 'D'};
@@ -118,7 +120,14 @@ TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows);
 // Appends a picture as a compressed 8-bit BMP on the palette (its colours
 // become colour numbers by the nearest-colour rule).
 TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture);
-// Reads the file at path (FileError when it cannot be read) and returns
+// Offsets and sizes in the file are 32-bit: nothing past 4 GB can belong to
+// a jacquard file.
+constexpr uint64_t kMaxMvkFileBytes = UINT32_MAX;
+// The bytes of the jacquard file at path. Throws FileError when it cannot be
+// read, and LimitError, before anything is read, when it is larger than the
+// format can address.
+std::vector<uint8_t> ReadMvkFileBytes(const std::string& path);
+// Reads the file at path (ReadMvkFileBytes) and returns
 // ReadMvkPicture (embedded picture preferred) when picture is set, else
 // ReadMvkPassRows, with the info columns when the key PrevShowInfo of the
 // section setup of config.ini is true.

@@ -1,6 +1,8 @@
 #include "core/platform/paths.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tav {
 
@@ -30,5 +32,23 @@ std::string DataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 std::string XdgDataHome() { return XdgBase("XDG_DATA_HOME", ".local/share"); }
 std::string TemplateLibraryPath() { return g_programDir + "/template/morvell.mvt"; }
 std::string ResourceDir() { return g_programDir + "/resources"; }
+
+bool IsPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+std::string PrivateRuntimeDir() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && IsPrivateFolder(runtime)) return runtime;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
+    const std::string own = base + "/tavrin-" + std::to_string(::getuid());
+    // An existing folder is taken only after the check: another user may
+    // have made it first.
+    ::mkdir(own.c_str(), 0700);
+    return IsPrivateFolder(own) ? own : std::string();
+}
 
 } // namespace tav

@@ -54,10 +54,22 @@ TEST(ClassTree, ALoopInTheLibraryAnswersTrueInsteadOfHanging) {
     EXPECT_TRUE(IsSelfOrDescendant(1, 5, loop));
 }
 
-TEST(UpdateCheck, ControlUrlNeedsHttps) {
-    EXPECT_EQ(UpdateControlUrl("https://up.example/"), "https://up.example/Tavrin/Tavrin.inf");
-    EXPECT_EQ(UpdateControlUrl(" https://up.example "), "https://up.example/Tavrin/Tavrin.inf");
-    for (const char* bad : {"", "http://up.example", "ftp://x", "https://", "up.example"})
+// The server address is read as a URL: the scheme in any letter case, a
+// host that must be there, a port, a base path.
+TEST(UpdateCheck, ControlUrlIsAnHttpsUrlWithAHost) {
+    const std::pair<const char*, const char*> good[] = {
+        {"https://up.example/", "https://up.example/Tavrin/Tavrin.inf"},
+        {" https://up.example ", "https://up.example/Tavrin/Tavrin.inf"},
+        {"HTTPS://Up.Example", "https://Up.Example/Tavrin/Tavrin.inf"},
+        {"Https://up.example:8443/base//", "https://up.example:8443/base/Tavrin/Tavrin.inf"},
+        {"https://192.0.2.7/u", "https://192.0.2.7/u/Tavrin/Tavrin.inf"},
+        {"https://[2001:db8::1]:443", "https://[2001:db8::1]:443/Tavrin/Tavrin.inf"},
+    };
+    for (const auto& [server, url] : good) EXPECT_EQ(UpdateControlUrl(server), url) << server;
+    for (const char* bad : {"", "http://up.example", "ftp://x", "https://", "up.example", "https://///",
+                            "https:///path", "https://up.example:0", "https://up.example:99999", "https://up.example:",
+                            "https://user:secret@up.example", "https://up example", "https://up.example/a b",
+                            "https://up.example/?q=1", "https://up.example#top", "https://[zz::1]", "https//up.example"})
         EXPECT_EQ(UpdateControlUrl(bad), "") << bad;
 }
 

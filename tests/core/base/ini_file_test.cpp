@@ -75,5 +75,34 @@ TEST(IniFile, WritesKeepOrderCommentsAndAreAtomic) {
     EXPECT_THROW(nowhere.Save(), FileError);
 }
 
+// Lines the reader does not understand (a byte-order mark in front of a
+// section header, a header followed by a stray carriage return) are saved
+// back byte for byte, so a save never turns them into headers and moves the
+// keys under them into another section.
+TEST(IniFile, SavingKeepsLinesItDoesNotUnderstandExactly) {
+    test::TempDir dir;
+    const std::string path = dir.file("c.ini");
+    const std::string before =
+        "\xEF\xBB\xBF\xEF\xBB\xBF[hidden]\r\nx=1\r\n[setup]\r\r\nlastfile=a\r\n[setup]\r\nAutoLoadLast=1\r\n";
+    WriteText(path, before);
+    IniFile ini(path);
+    ASSERT_EQ(ini.ReadValue("", "x"), "1");
+    ASSERT_EQ(ini.ReadValue("", "lastfile"), "a");
+    ASSERT_EQ(ini.ReadValue("setup", "lastfile"), std::nullopt);
+    ini.WriteString("setup", "AutoLoadLast", "0");
+    ini.Save();
+
+    std::string expected = before;
+    expected.replace(expected.find("AutoLoadLast=1\r\n"), 16, "AutoLoadLast=0\n");
+    EXPECT_EQ(ReadText(path), expected);
+    const IniFile again(path);
+    EXPECT_EQ(again.ReadValue("", "x"), "1");
+    EXPECT_EQ(again.ReadValue("hidden", "x"), std::nullopt);
+    EXPECT_EQ(again.ReadValue("", "lastfile"), "a");
+    EXPECT_EQ(again.ReadValue("setup", "lastfile"), std::nullopt);
+    EXPECT_EQ(again.ReadValue("setup", "AutoLoadLast"), "0");
+    EXPECT_EQ(again.Keys(), ini.Keys());
+}
+
 } // namespace
 } // namespace tav

@@ -40,6 +40,10 @@ TEST(ReadBmpInPlace, GivesTheSamePictureAsTheCopyingReader) {
         {"8 bits, top-down", TopDown(WriteBmp(p8), 3, 8)},
         {"24 bits, top-down", TopDown(WriteBmp(p24), 3, 16)},
         {"empty", WriteBmp(Bitmap::create(0, 0, PixelFormat::pf8bit))},
+        // Rows of no bytes, stored bottom-up: nothing to copy or turn round
+        // (the sanitizer pass catches a copy through a null pointer here).
+        {"width 0, two rows, bottom-up", WriteBmp(Bitmap::create(0, 2, PixelFormat::pf8bit))},
+        {"width 0, three rows, 24 bits", WriteBmp(Bitmap::create(0, 3, PixelFormat::pf24bit))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

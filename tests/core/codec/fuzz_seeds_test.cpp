@@ -34,6 +34,10 @@ TEST(FuzzSeeds, JpegDecoderSurvivesSeedsAndTheirVariants) { Replay("jpeg", fuzz:
 TEST(FuzzSeeds, DecompressSurvivesSeedsAndTheirVariants) { Replay("compressed", fuzz::DecompressEntry); }
 TEST(FuzzSeeds, MvkReaderSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::ReadMvkEntry); }
 TEST(FuzzSeeds, MvzReaderSurvivesSeedsAndTheirVariants) { Replay("mvz", fuzz::ReadMvzEntry); }
+TEST(FuzzSeeds, FaceBlobReaderSurvivesSeedsAndTheirVariants) { Replay("face", fuzz::DecodeFaceEntry); }
+TEST(FuzzSeeds, StitchEditorDocumentSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::MvkEditDocumentEntry); }
+TEST(FuzzSeeds, ConfigIniSurvivesSeedsAndTheirVariants) { Replay("ini", fuzz::IniFileEntry); }
+TEST(FuzzSeeds, UpdateCheckSurvivesSeedsAndTheirVariants) { Replay("update", fuzz::UpdateCheckEntry); }
 
 } // namespace
 } // namespace tav

@@ -1,13 +1,17 @@
 // Names, copies, renames, moves and deletes of patterns and classes, and the
 // library tree's look-ups.
+#include "core/base/errors.h"
 #include "core/library/tdm.h"
 #include "library_fixture.h"
+
+#include <functional>
 
 namespace tav {
 namespace {
 
 using test::LibraryTest;
 using test::RawDb;
+using test::Ui;
 
 TEST_F(LibraryTest, MakeUniqueNameIgnoresCaseAndHasNoCap) {
     struct Case {
@@ -248,6 +252,43 @@ TEST_F(LibraryTest, TreeLookUpsListEachLevelInIdOrder) {
                                                              {p2, c1, "p2", false, 30, 20},
                                                              {p4, -1, "p4", false}}));
     EXPECT_FALSE(db.FindPicture(12345).has_value());
+}
+
+// Every write that the library refuses keeps the reason SQLite gave, in
+// words the designer can act on, and writes it to the log; the library is
+// left as it was.
+TEST_F(LibraryTest, EveryRefusedWriteKeepsItsReasonAndLogsIt) {
+    const int id = addRow("p");
+    const int cls = addClass(-1, "c");
+    Bitmap pic = Bitmap::create(2, 2, PixelFormat::pf8bit);
+    std::vector<TGroupDef> groups(1);
+    ASSERT_TRUE(ExecSqlOn(db.Connection(), "PRAGMA query_only = 1"));
+    const struct { const char* what; std::function<bool()> write; } cases[] = {
+        {"SavePicture", [&] { return db.SavePicture(-1, id, false, "", &pic) != -1; }},
+        {"new picture", [&] { return db.SavePicture(-1, -1, false, "n", &pic) != -1; }},
+        {"CopyPicture", [&] { return db.CopyPicture(-1, id); }},
+        {"DeletePicture", [&] { return db.DeletePicture(id); }},
+        {"RenamePicture", [&] { return db.RenamePicture(id, "q"); }},
+        {"AddClass", [&] { return db.AddClass(-1, "d"); }},
+        {"RenameClass", [&] { return db.RenameClass(cls, "e"); }},
+        {"DeleteClass", [&] { return db.DeleteClass(cls); }},
+        {"SaveGroupDef", [&] { return db.SaveGroupDef(groups, id); }},
+    };
+    for (const auto& c : cases) {
+        Ui().reset();
+        EXPECT_FALSE(c.write()) << c.what;
+        EXPECT_NE(db.LastError().find("图库文件或其文件夹是只读的"), std::string::npos) << c.what << ": " << db.LastError();
+        EXPECT_NE(db.LastError().find("readonly"), std::string::npos) << c.what << ": " << db.LastError();
+        ASSERT_EQ(Ui().logged.size(), 1u) << c.what;
+        EXPECT_NE(Ui().logged[0].find(db.LastError()), std::string::npos) << c.what;
+        EXPECT_TRUE(Ui().shown.empty()) << c.what;
+    }
+    EXPECT_THROW(db.MovePicture(id, cls), DatabaseError);
+    EXPECT_EQ(Ui().logged.size(), 2u);
+    ASSERT_TRUE(ExecSqlOn(db.Connection(), "PRAGMA query_only = 0"));
+    EXPECT_EQ(count("SELECT count(*) FROM picture"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM class"), 1);
+    EXPECT_EQ(db.GetPictureName(id), "p");
 }
 
 } // namespace

@@ -85,6 +85,13 @@ TEST(TDMOpen, FileThatDoesNotExistLeavesTheOpenLibraryOpenSilently) {
     EXPECT_TRUE(Ui().shown.empty());
 }
 
+// A copy of the template at path changed by one statement, as another
+// program (or a damaged file) could leave it.
+void CraftedLibrary(const std::string& path, const std::string& sql) {
+    std::filesystem::copy_file(TemplateLibraryPath(), path);
+    RawDb(path).exec(sql);
+}
+
 TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
     struct Case {
         const char* what;
@@ -99,6 +106,13 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
              raw.exec("CREATE TABLE picture (id INTEGER PRIMARY KEY, name TEXT)");
          }},
         {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        // Ids past 32 bits would be cut to their low bits: deleting one
+        // pattern would delete another, a save would overwrite another face.
+        {"pattern id past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (id, class_id, name) VALUES (4294967301, -1, 'x')"); }},
+        {"class id past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO class (id, parent_id, name) VALUES (4294967297, -1, 'c')"); }},
+        {"class reference past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (class_id, name) VALUES (4294967303, 'y')"); }},
+        {"parent reference past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO class (parent_id, name) VALUES (-4294967296, 'd')"); }},
+        {"pattern id below 1", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (id, class_id, name) VALUES (-1, -1, 'z')"); }},
     };
     SetProgramDir(TAVRIN_PROGRAM_DIR);
     for (const Case& c : cases) {
@@ -115,7 +129,8 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
         EXPECT_FALSE(dm.OpenProject(bad));
         EXPECT_FALSE(dm.IsProjectOpen());
         ASSERT_EQ(Ui().shown.size(), 1u);
-        EXPECT_EQ(Ui().last().text, "无法打开文件!");
+        EXPECT_EQ(Ui().last().text.substr(0, Ui().last().text.find('\n')), "无法打开文件!");
+        EXPECT_NE(Ui().last().text.find('\n'), std::string::npos);  // the reason on its own line
         EXPECT_EQ(Ui().last().caption, "提示");
         EXPECT_EQ(Ui().last().flags, 48);
         // The file is left as it was.
@@ -212,6 +227,24 @@ TEST(TDMClosed, OperationsGiveTheirFailureValues) {
     std::vector<TGroupDef> groups;
     EXPECT_THROW(dm.LoadGroupDef(groups, 1), DatabaseError);
     EXPECT_FALSE(dm.SaveGroupDef(groups, 1));
+}
+
+// A library whose next id would not fit in 32 bits refuses the insert
+// (nothing is written) rather than hand out an id cut to its low bits.
+TEST_F(LibraryTest, InsertsWhoseIdWouldPass32BitsAreRefused) {
+    const int id = addRow("p");
+    ASSERT_TRUE(ExecSqlOn(db.Connection(), "UPDATE sqlite_sequence SET seq = 2147483647"));
+    ASSERT_TRUE(ExecSqlOn(db.Connection(), "INSERT INTO sqlite_sequence (name, seq) SELECT 'class', 2147483647 "
+                                           "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'class')"));
+    Bitmap pic = Bitmap::create(2, 2, PixelFormat::pf8bit);
+    EXPECT_EQ(db.SavePicture(-1, -1, false, "n", &pic), -1);
+    EXPECT_FALSE(db.CopyPicture(-1, id));
+    EXPECT_FALSE(db.AddClass(-1, "c"));
+    EXPECT_NE(db.LastError().find("32"), std::string::npos) << db.LastError();
+    EXPECT_EQ(count("SELECT count(*) FROM picture"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM class"), 0);
+    // The pattern that is there is still saved in place.
+    EXPECT_EQ(db.SavePicture(-1, id, false, "", &pic), id);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/machine/mvk_edit_document.h"
 
+#include "core/base/errors.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/codec/crc16.h"
@@ -9,6 +10,7 @@
 #include "core/machine/mvk_test_files.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -154,6 +156,38 @@ TEST_F(MvkEditDocumentTest, RowColourAndShownColours) {
     EXPECT_EQ(GetRowColor(doc.front, 5), MakeColor(0xC0, 0xC0, 0xC0));
     // Tuck, miss, unpainted and the five knit colours.
     EXPECT_EQ(CountShownColors(doc.front, MakeColor(0x80, 0x80, 0x80)), 8);
+}
+
+// Offsets in the file are 32-bit: a file past 4 GB is refused by its size
+// before anything of it is read (the file here is sparse, so nothing of it
+// is on the disk either).
+TEST_F(MvkEditDocumentTest, FileLargerThanTheFormatAddressesIsRefusedBeforeReading) {
+    const std::string path = write(MakeFile({}));
+    std::filesystem::resize_file(path, kMaxMvkFileBytes + 1);
+    MvkEditDocument doc;
+    try {
+        LoadMvkEditDocument(path, doc);
+        ADD_FAILURE() << "a 4 GB file was taken";
+    } catch (const LimitError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(kMaxMvkFileBytes + 1)), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(LoadMvkFile(path, false, false), LimitError);
+    EXPECT_TRUE(test::Ui().shown.empty());
+    // At the limit the file is read (and then judged by its content).
+    std::filesystem::resize_file(path, 4096);
+    EXPECT_TRUE(LoadMvkEditDocument(path, doc));
+}
+
+// A front section of pass rows without needles (width 0) has nothing to
+// show or edit: refused with a message, like a damaged one.
+TEST_F(MvkEditDocumentTest, FrontWithoutNeedlesIsRefused) {
+    FileSpec spec;
+    spec.width = 0;
+    MvkEditDocument doc;
+    EXPECT_FALSE(ReadMvkEditDocument(MakeFile(spec), doc));
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, kMsgNoNeedles);
+    EXPECT_EQ(test::Ui().last().caption, kCaptionWarning);
 }
 
 } // namespace
