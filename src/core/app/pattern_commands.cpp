@@ -1,7 +1,7 @@
 #include "core/app/pattern_commands.h"
 
 #include "core/base/ui.h"
-#include "core/paint/raster.h"
+#include "core/paint/picture.h"
 
 #include <algorithm>
 
@@ -15,8 +15,9 @@ std::string DefaultFaceFileName(const std::string& patternName) {
 }
 
 bool CheckNewPatternSize(int width, int height) {
-    if (ValidPatternSize(width, height)) return true;
-    ShowMsg("图形的宽度和高度必须在 1 到 " + std::to_string(kMaxPatternSide) + " 之间!", kCaptionInfo, MB_EXCLAMATION);
+    const std::string refusal = CheckPatternSize(width, height);
+    if (refusal.empty()) return true;
+    ShowMsg(refusal, kCaptionInfo, MB_EXCLAMATION);
     return false;
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 // Raster32: a view of 32-bit pixels that the drawing code works on. The
 // pixel values are opaque to the drawing code (it compares and copies them);
-// callers pass colours in the same layout as the pixels (the editor uses
-// Qt's 0xAARRGGBB). The memory belongs to the caller.
+// callers pass colours in the same layout as the pixels. The memory belongs
+// to the caller.
+//
+// Where a colour's meaning matters (colour numbers, statistics, exports)
+// pixels hold it as 0xFFRRGGBB, the layout of the RGB32 images the editor
+// draws on; the top byte is not part of the colour. RasterPixel and
+// RasterColor convert to and from the palette's TColor.
+
+#include "core/colour/palette.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +19,7 @@ namespace tav {
 // Pattern pictures are 1 to kMaxPatternSide pixels on each side; sizes are
 // checked against this before anything is allocated for a picture.
 constexpr int kMaxPatternSide = 16384;
-constexpr bool ValidPatternSize(int width, int height) {
+constexpr bool ValidPatternSize(int64_t width, int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxPatternSide && height <= kMaxPatternSide;
 }
 
@@ -31,6 +38,15 @@ struct Raster32 {
     }
 };
 
+constexpr uint32_t RasterPixel(TColor c) {
+    return 0xFF000000u | uint32_t(ColorR(c)) << 16 | uint32_t(ColorG(c)) << 8 | ColorB(c);
+}
+constexpr TColor RasterColor(uint32_t pixel) {
+    return MakeColor(uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel));
+}
+// Inserted, freed and cleared pixels are white.
+constexpr uint32_t kWhitePixel = RasterPixel(MakeColor(255, 255, 255));
+
 // An integer rectangle, left/top inclusive, right/bottom exclusive.
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -38,5 +54,11 @@ struct PixelRect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
 };
+
+// The common part of two rectangles (empty when they do not overlap).
+constexpr PixelRect Intersect(PixelRect a, PixelRect b) {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
 
 } // namespace tav

@@ -92,6 +92,15 @@ Selection MagicWandSelection(const Raster32& r, int x, int y, WandMode mode, int
     return s;
 }
 
+std::optional<PixelRect> GetSelectionRect(const Selection& s, const RepeatView& v) {
+    if (s.empty()) return std::nullopt;
+    PixelRect r = s.box;
+    if (v.on && v.across) r = Intersect(r, {v.tileWidth, r.top, 2 * v.tileWidth, r.bottom});
+    if (v.on && v.down) r = Intersect(r, {r.left, v.tileHeight, r.right, 2 * v.tileHeight});
+    if (r.empty()) return std::nullopt;
+    return r;
+}
+
 bool FillSelection(const Raster32& r, const Selection& s, uint32_t value) {
     if (s.empty()) return false;
     for (int y = std::max(s.box.top, 0); y < std::min(s.box.bottom, r.height); ++y) {

@@ -4,7 +4,9 @@
 // rectangle-based commands use the box; fill and clear use the exact shape.
 
 #include "core/paint/raster.h"
+#include "core/paint/repeat_view.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,13 @@ Selection PolygonSelection(const std::vector<std::pair<int, int>>& pts, int widt
 // The magic wand at (x, y); empty when (x, y) lies outside the raster.
 Selection MagicWandSelection(const Raster32& r, int x, int y, WandMode mode,
                              int tolerance = kWandTolerance);
+
+// The selection's rectangle, which every rectangle-based command uses: the
+// bounding box (a lasso or magic-wand shape counts as its box), in repeat
+// view clipped to the centre tile in each repeated direction. None without
+// a selection, and none when the clipped rectangle is empty (a selection
+// wholly outside the centre tile), so no command sees a negative size.
+std::optional<PixelRect> GetSelectionRect(const Selection& s, const RepeatView& v);
 
 // Sets every selected pixel (exact shape) to `value`; returns false when
 // the selection is empty.

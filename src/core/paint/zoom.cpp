@@ -38,4 +38,12 @@ double StepZoom(double z, double stop, double fit) {
     return stop;
 }
 
+double ZoomIn(double z, double fit) { return StepZoom(z, ZoomInStop(z), fit); }
+double ZoomOut(double z, double fit) { return StepZoom(z, ZoomOutStop(z), fit); }
+
+double ZoomAddTen(double z) { return z + 10; }
+double ZoomSubtractTen(double z) { return z > 10 ? z - 10 : z; }
+
+int ScrollKeyStep(bool ctrl) { return ctrl ? 50 : 10; }
+
 } // namespace tav

@@ -1,6 +1,6 @@
 #pragma once
 // Zoom steps of the picture views, in percent (100 = one screen pixel per
-// picture pixel).
+// picture pixel), and the scroll step of the editor's arrow keys.
 
 namespace tav {
 
@@ -23,5 +23,16 @@ double ZoomOutStop(double z);
 // stop (and is positive, differs from z and its whole part differs from
 // that of z).
 double StepZoom(double z, double stop, double fit);
+// One zoom step in or out from z (the keys Home, I, End, O and a click of
+// the zoom tool): the next stop, or the fitting zoom `fit` when it lies
+// between.
+double ZoomIn(double z, double fit);
+double ZoomOut(double z, double fit);
+// F5: z + 10. F6: z - 10 while z is above 10, else z unchanged.
+double ZoomAddTen(double z);
+double ZoomSubtractTen(double z);
+
+// Screen pixels one arrow key scrolls: 10, or 50 with Ctrl held.
+int ScrollKeyStep(bool ctrl);
 
 } // namespace tav

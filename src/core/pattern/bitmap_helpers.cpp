@@ -171,9 +171,7 @@ Bitmap TileBitmap(const Bitmap& src, int w, int h) {
         // Rows repeat downwards, or the top h rows are kept.
         const int sy = y % src.height;
         for (int x = 0; x < w; ++x) {
-            // Columns repeat across, or a wider source is squeezed in.
-            const int sx = src.width <= w ? x % src.width : int(int64_t(x) * src.width / w);
-            out.row(y)[x] = number(PixelAt(src, sx, sy));
+            out.row(y)[x] = number(PixelAt(src, TileSourceColumn(x, src.width, w), sy));
         }
     }
     return out;

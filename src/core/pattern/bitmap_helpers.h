@@ -52,6 +52,11 @@ TColor FirstUnusedColor(Bitmap& b);
 // source taller than h keeps its top h rows. Throws ImageFormatError for an
 // empty source or a size below 1.
 Bitmap TileBitmap(const Bitmap& src, int w, int h);
+// The source column that column x of such a tiling of w columns shows: the
+// columns repeat, or a source wider than w is squeezed in (nearest column).
+inline int TileSourceColumn(int x, int srcWidth, int w) {
+    return srcWidth <= w ? x % srcWidth : int(int64_t(x) * srcWidth / w);
+}
 // A new 24-bit bitmap of 3 copies across, 3 down or 3 x 3; all copies are
 // 50 darker per channel except the middle one.
 Bitmap MakeRepeatPreview(const Bitmap& src, bool across, bool down);

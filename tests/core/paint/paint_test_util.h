@@ -1,6 +1,7 @@
 #pragma once
 // A small owned picture for the paint tests, drawn as text rows: each
-// character is one pixel value ('.' = 0, other characters their code).
+// character is one pixel value ('.' = 0, '_' = white (kWhitePixel), other
+// characters their code).
 
 #include "core/paint/raster.h"
 
@@ -9,26 +10,35 @@
 
 namespace tav::test {
 
+using Rows = std::vector<std::string>;
+
+inline uint32_t PixelOfChar(char c) { return c == '.' ? 0 : c == '_' ? kWhitePixel : uint32_t(c); }
+inline char CharOfPixel(uint32_t v) {
+    return v == 0 ? '.' : v == kWhitePixel ? '_' : v < 128 ? char(v) : '?';
+}
+
+// Any raster as text rows.
+inline Rows RasterRows(const Raster32& r) {
+    Rows out;
+    for (int y = 0; y < r.height; ++y) {
+        std::string s;
+        for (int x = 0; x < r.width; ++x) s += CharOfPixel(r.at(x, y));
+        out.push_back(s);
+    }
+    return out;
+}
+
 struct TestPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> px;
     TestPicture(int w, int h, uint32_t v = 0) : width(w), height(h), px(size_t(w) * h, v) {}
-    explicit TestPicture(const std::vector<std::string>& rows)
-        : TestPicture(int(rows.at(0).size()), int(rows.size())) {
+    explicit TestPicture(const Rows& rows) : TestPicture(int(rows.at(0).size()), int(rows.size())) {
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) px[size_t(y) * width + x] = rows[y][x] == '.' ? 0 : uint32_t(rows[y][x]);
+            for (int x = 0; x < width; ++x) px[size_t(y) * width + x] = PixelOfChar(rows[y][x]);
     }
     Raster32 raster() { return Raster32{px.data(), width, height, width}; }
     uint32_t at(int x, int y) const { return px[size_t(y) * width + x]; }
-    std::vector<std::string> rows() const {
-        std::vector<std::string> out;
-        for (int y = 0; y < height; ++y) {
-            std::string s;
-            for (int x = 0; x < width; ++x) s += at(x, y) == 0 ? '.' : char(at(x, y));
-            out.push_back(s);
-        }
-        return out;
-    }
+    Rows rows() const { return RasterRows(Raster32{const_cast<uint32_t*>(px.data()), width, height, width}); }
 };
 
 } // namespace tav::test

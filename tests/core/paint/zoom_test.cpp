@@ -24,6 +24,29 @@ TEST(Zoom, FittingZoomIsTakenOnlyStrictlyBetween) {
     EXPECT_DOUBLE_EQ(StepZoom(100, 125, 0), 125);
 }
 
+TEST(Zoom, OneStepTakesTheFittingZoomOnTheWay) {
+    struct Case { double z, fit, in, out; };
+    for (auto c : std::vector<Case>{{100, 0, 125, 75},        // the table's stops
+                                    {300, 50, 400, 275},      // fit not in between
+                                    {24, 27.5, 27.5, 20},
+                                    {100, 112.4, 112.4, 75},
+                                    {100, 80.5, 125, 80.5},
+                                    {5, 3.3, 10, 3.3},
+                                    {100, 100, 125, 75}}) {   // at the fit already
+        EXPECT_DOUBLE_EQ(ZoomIn(c.z, c.fit), c.in) << c.z << " fit " << c.fit;
+        EXPECT_DOUBLE_EQ(ZoomOut(c.z, c.fit), c.out) << c.z << " fit " << c.fit;
+    }
+}
+
+TEST(Zoom, F5AndF6StepByTenAndStayAboveZero) {
+    EXPECT_DOUBLE_EQ(ZoomSubtractTen(15), 5);
+    EXPECT_DOUBLE_EQ(ZoomSubtractTen(10), 10);
+    EXPECT_DOUBLE_EQ(ZoomSubtractTen(10.5), 0.5);
+    EXPECT_DOUBLE_EQ(ZoomAddTen(5), 15);
+    EXPECT_EQ(ScrollKeyStep(false), 10);
+    EXPECT_EQ(ScrollKeyStep(true), 50);
+}
+
 TEST(Zoom, FitIsTheSmallerRatio) {
     EXPECT_DOUBLE_EQ(FitZoom(800, 600, 400, 100), 200);
     EXPECT_DOUBLE_EQ(FitZoom(800, 600, 1600, 300), 50);

@@ -1,0 +1,113 @@
+// Whole-picture edits of the pattern editor on a 4000 x 4000 picture, each a
+// ratio against a plain memory pass measured in the same run (the best of
+// several runs of each, taken in turn, so both meet the same moments of a
+// busy machine):
+// - inserting 100 columns (with enlarging, and without) against one memcpy
+//   of the picture's pixels;
+// - the colour statistics against one pass that reads every pixel;
+// - entering the 3 x 3 repeat view against one copy of the tiled picture's
+//   pixels.
+#include "core/paint/repeat_view.h"
+#include "core/paint/rows_columns.h"
+#include "core/paint/yarn_statistics.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+namespace tav {
+namespace {
+
+constexpr int kSide = 4000;
+
+// A pattern-like picture: bands and blocks of a few dozen palette colours.
+Picture32 PatternPicture(int w, int h) {
+    Picture32 p = Picture32::Allocate(w, h);
+    const Raster32 r = p.raster();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) r.at(x, y) = RasterPixel(PaletteColors[size_t(((x / 37) * 31 + (y / 23) * 17) % 40)]);
+    return p;
+}
+
+double Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The best of `runs` timings of each, taken in turn.
+std::pair<double, double> BestOfBoth(int runs, const std::function<void()>& work, const std::function<void()>& plain) {
+    double a = 1e300, b = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        a = std::min(a, Seconds(work));
+        b = std::min(b, Seconds(plain));
+    }
+    return {a, b};
+}
+
+void Report(benchmark::State& state, const char* name, std::pair<double, double> t) {
+    state.counters[std::string(name) + "_ms"] = t.first * 1000;
+    state.counters["plain_ms"] = t.second * 1000;
+    state.counters["ratio"] = t.first / t.second;
+}
+
+void BM_InsertColumns(benchmark::State& state) {
+    const bool enlarge = state.range(0) != 0;
+    const Picture32 p = PatternPicture(kSide, kSide);
+    const Picture32 copy = Picture32::Filled(kSide, kSide, 0);
+    const size_t bytes = size_t(kSide) * kSide * 4;
+    for (auto _ : state) {
+        Report(state, "insert", BestOfBoth(5, [&] {
+            PictureResult r = InsertColumns(p.raster(), 1000, 100, enlarge);
+            benchmark::DoNotOptimize(r.picture.raster().bits);
+        }, [&] {
+            std::memcpy(copy.raster().bits, p.raster().bits, bytes);
+            benchmark::ClobberMemory();
+        }));
+    }
+}
+BENCHMARK(BM_InsertColumns)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_YarnStatistics(benchmark::State& state) {
+    const Picture32 p = PatternPicture(kSide, kSide);
+    const Raster32 r = p.raster();
+    for (auto _ : state) {
+        Report(state, "statistics", BestOfBoth(5, [&] {
+            const auto slices = YarnStatistics(CountColourNumbers(r), 0.5);
+            benchmark::DoNotOptimize(slices.data());
+        }, [&] {
+            // One plain pass: every pixel read once.
+            uint32_t sum = 0;
+            for (int y = 0; y < r.height; ++y) {
+                const uint32_t* row = r.row(y);
+                for (int x = 0; x < r.width; ++x) sum += row[x];
+            }
+            benchmark::DoNotOptimize(sum);
+        }));
+    }
+}
+BENCHMARK(BM_YarnStatistics)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EnterRepeatView(benchmark::State& state) {
+    const Picture32 p = PatternPicture(kSide, kSide);
+    const Picture32 tiled = Picture32::Filled(3 * kSide, 3 * kSide, 0);
+    const Picture32 copy = Picture32::Filled(3 * kSide, 3 * kSide, 0);
+    const size_t bytes = size_t(9) * kSide * kSide * 4;
+    for (auto _ : state) {
+        Report(state, "repeat", BestOfBoth(3, [&] {
+            PictureResult r = MakeRepeatPreview(p.raster(), true, true);
+            benchmark::DoNotOptimize(r.picture.raster().bits);
+        }, [&] {
+            std::memcpy(copy.raster().bits, tiled.raster().bits, bytes);
+            benchmark::ClobberMemory();
+        }));
+    }
+}
+BENCHMARK(BM_EnterRepeatView)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tav
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#pragma once
+// Merging the layers selected in the layer panel (合并选择图层). Layers are
+// listed bottom first (layer 0 the background); a layer sits at its position
+// relative to the background and covers what lies under it, except where it
+// is transparent.
+
+#include "core/paint/picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tav {
+
+struct PictureLayer {
+    Picture32 picture;
+    int x = 0, y = 0; // top-left corner, in background pixels
+    // One byte per pixel, 0 where the layer is transparent; empty when every
+    // pixel covers (a pasted picture). Only a merge of two layers above the
+    // background makes transparent pixels: the parts of the merged
+    // rectangle that neither layer covered.
+    std::vector<uint8_t> opaque;
+
+    bool covers(int px, int py) const {
+        return opaque.empty() || opaque[size_t(py) * size_t(picture.width()) + size_t(px)] != 0;
+    }
+};
+
+// Merges the selected layers (indices in any order; repeats and indices
+// outside the list are ignored) into the lowest of them: with a the highest
+// selected index, each lower selected index m, from the highest to the
+// lowest, gets layer a drawn over it and layer a is removed; then a := m.
+// Drawn over the background, a layer is cut to the picture; drawn over
+// another layer, the merged layer grows to hold both, so nothing of either
+// is lost. Unselected layers keep their pictures and order. Returns false,
+// changing nothing, when fewer than two layers are selected. Throws
+// std::bad_alloc without memory (the layers are then unchanged).
+bool MergeSelectedLayers(std::vector<PictureLayer>& layers, std::vector<int> selected);
+
+} // namespace tav

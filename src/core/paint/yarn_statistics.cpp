@@ -1,0 +1,85 @@
+#include "core/paint/yarn_statistics.h"
+
+#include "core/base/row_bands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace tav {
+
+std::array<uint64_t, 256> CountColourNumbers(const Raster32& r) {
+    std::array<uint64_t, 256> total{};
+    if (r.width < 1 || r.height < 1) return total;
+    std::mutex joining;
+    ForRowBands(r.height, size_t(r.width) * size_t(r.height), [&](int from, int to) {
+        std::array<uint64_t, 256> mine{};
+        NearestColorCache numbers;
+        // Pattern rows are long runs of one pixel value: a run is found eight
+        // pixels at a time and counted once, at its end.
+        for (int y = from; y < to; ++y) {
+            const uint32_t* row = r.row(y);
+            int x = 0;
+            while (x < r.width) {
+                const uint32_t v = row[x];
+                int end = x + 1;
+                for (; end + 8 <= r.width; end += 8) {
+                    uint32_t differ = 0;
+                    for (int i = 0; i < 8; ++i) differ |= row[end + i] ^ v;
+                    if (differ) break;
+                }
+                while (end < r.width && row[end] == v) ++end;
+                mine[size_t(numbers.Number(RasterColor(v)))] += uint64_t(end - x);
+                x = end;
+            }
+        }
+        const std::lock_guard<std::mutex> lock(joining);
+        for (size_t i = 0; i < total.size(); ++i) total[i] += mine[i];
+    });
+    return total;
+}
+
+double ReadFloatCoefficient(const std::string& text, std::string* refusal) {
+    refusal->clear();
+    const size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
+    if (b == std::string::npos) return 0;
+    const std::string t = text.substr(b, e - b + 1);
+    // Plain decimal notation only: strtod would also take "inf", "nan" and
+    // hexadecimal numbers, which the box does not mean.
+    if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return 0;
+    char* end = nullptr;
+    const double k = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size()) return 0;
+    if (!(k >= 0 && k <= 1)) *refusal = "浮线占用系数必须在 0 到 1 之间!";
+    return k;
+}
+
+std::vector<YarnSlice> YarnStatistics(const std::array<uint64_t, 256>& counts, double k) {
+    long double pixels = 0, total = 0;
+    for (uint64_t n : counts) pixels += n;
+    std::array<long double, 256> value{};
+    for (size_t c = 0; c < counts.size(); ++c) {
+        if (counts[c] == 0) continue;
+        value[c] = (pixels - counts[c]) * k + counts[c];
+        total += value[c];
+    }
+    std::vector<YarnSlice> out;
+    if (total == 0) return out;
+    for (size_t c = 0; c < counts.size(); ++c) {
+        if (counts[c] == 0) continue;
+        const double share = double(value[c] / total);
+        out.push_back({int(c), GetPaletteColor(int(c)), share, YarnShareLabel(share)});
+    }
+    return out;
+}
+
+std::string YarnShareLabel(double share) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", share * 100);
+    std::string s = buf;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s + " %";
+}
+
+} // namespace tav

@@ -1,0 +1,69 @@
+// Colour replacement and the BMP export of the editor's picture.
+#include "core/base/byte_buffer.h"
+#include "core/base/errors.h"
+#include "core/paint/colour_replace.h"
+#include "core/paint/picture_export.h"
+#include "paint_test_util.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace tav {
+namespace {
+
+using test::TestPicture;
+using test::Rows;
+
+TEST(ColourReplace, TheMappedColoursGoBackIntoTheArea) {
+    TestPicture p(Rows{"abcd", "efgh"});
+    const PixelRect area = ColourReplacementArea(PixelRect{1, 0, 3, 2}, 4, 2);
+    Bitmap mapped = RectToBitmap(p.raster(), area);
+    ASSERT_EQ(mapped.width, 2);
+    mapped.setPixel(0, 0, RasterColor('x'));
+    mapped.setPixel(1, 1, RasterColor('y'));
+    ASSERT_TRUE(ApplyColourReplacement(p.raster(), area, mapped));
+    // Written back as colours, with the top byte of colour pixels.
+    EXPECT_EQ(p.at(1, 0), RasterPixel(RasterColor('x')));
+    EXPECT_EQ(p.at(2, 1), RasterPixel(RasterColor('y')));
+    EXPECT_EQ(p.at(0, 0), uint32_t('a'));
+    EXPECT_EQ(p.at(3, 1), uint32_t('h'));
+    const PixelRect whole = ColourReplacementArea(std::nullopt, 4, 2);
+    EXPECT_EQ(whole.right, 4);
+    EXPECT_EQ(whole.bottom, 2);
+    EXPECT_FALSE(ApplyColourReplacement(p.raster(), whole, mapped)); // not the area's size
+}
+
+TEST(PictureExport, PaletteColoursGiveAnEightBitBmp) {
+    TestPicture p(2, 2);
+    p.px = {RasterPixel(GetPaletteColor(9)), RasterPixel(GetPaletteColor(1)),
+            RasterPixel(GetPaletteColor(255)), RasterPixel(GetPaletteColor(0))};
+    std::vector<uint8_t> expect = {'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0, // 1086 bytes, pixels at 1078
+                                   40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0,           // 2 x 2, 8 bits
+                                   0, 0, 0, 0, 8, 0, 0, 0,                                    // no compression, 8 bytes
+                                   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,                        // 72 dpi
+                                   0, 1, 0, 0, 0, 0, 0, 0};                                   // 256 colours
+    for (TColor c : PaletteColors) expect.insert(expect.end(), {ColorB(c), ColorG(c), ColorR(c), 0});
+    expect.insert(expect.end(), {255, 0, 0, 0, 9, 1, 0, 0}); // bottom row first, rows padded to 4
+    EXPECT_EQ(PictureBmpBytes(p.raster()), expect);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("tavrin_export_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "花型.bmp").string();
+    ExportPictureBmp(p.raster(), path);
+    EXPECT_EQ(ReadFileBytes(path), expect);
+    EXPECT_THROW(ExportPictureBmp(p.raster(), (dir / "missing" / "x.bmp").string()), FileError);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PictureExport, OtherColoursGiveTwentyFourBits) {
+    TestPicture p(1, 1);
+    p.px = {RasterPixel(MakeColor(1, 2, 3))};
+    const std::vector<uint8_t> bmp = PictureBmpBytes(p.raster());
+    ASSERT_GT(bmp.size(), 30u);
+    EXPECT_EQ(bmp[28], 24);
+    EXPECT_EQ(std::vector<uint8_t>(bmp.end() - 4, bmp.end()), (std::vector<uint8_t>{3, 2, 1, 0}));
+}
+
+} // namespace
+} // namespace tav
