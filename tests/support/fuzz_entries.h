@@ -1,8 +1,9 @@
 #pragma once
 // The entry points of the fuzz targets, shared with the tests that replay
-// the seed corpus (tests/data/fuzz_seeds): the BMP, JPEG, compressed-block
-// and jacquard-file readers, library face blobs, the stitch editor's
-// document, config.ini and the update check's inputs. Each returns true
+// the seed corpus (tests/data/fuzz_seeds): the BMP, JPEG, PCX, Photoshop,
+// compressed-block, jacquard-file, yarn-change and WAC readers, library
+// face blobs, the stitch editor's document, config.ini and the update
+// check's inputs. Each returns true
 // when the input was decoded and false when it was refused with one of the
 // core's typed errors. Any other exception, or a broken round trip
 // (std::logic_error), is a fault and escapes.
@@ -14,10 +15,14 @@
 #include "core/codec/compress.h"
 #include "core/codec/jpeg.h"
 #include "core/codec/crc16.h"
+#include "core/codec/pcx.h"
+#include "core/codec/psd.h"
 #include "core/library/face_blob.h"
 #include "core/machine/mvk_edit_document.h"
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
+#include "core/machine/wac_format.h"
+#include "core/paint/raster.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -178,5 +183,47 @@ inline bool UpdateCheckEntry(const uint8_t* data, size_t size) {
         throw std::logic_error("control file address not taken again: " + url);
     return control.has_value() || !url.empty();
 }
+
+// Both views of a WAC file, merged and not: a picture that reads is of a
+// pattern's size and holds one colour number per pixel; refusals come with
+// a message or a read error.
+inline bool ReadWacEntry(const uint8_t* data, size_t size) {
+    bool read = false;
+    for (int mode : {int(kWacDrawing), int(kWacDecomposition)})
+        for (bool merge : {false, true}) {
+            std::optional<Bitmap> b;
+            try {
+                b = ReadWacData({data, size}, mode, merge);
+            } catch (const CoreError&) {
+                continue;
+            }
+            if (!b) continue;
+            read = true;
+            if (!ValidPatternSize(b->width, b->height) || b->format != PixelFormat::pf8bit ||
+                b->pixels.size() != size_t(b->width) * size_t(b->height))
+                throw std::logic_error("WAC picture of an impossible size");
+        }
+    return read;
+}
+
+// A picture reader that first probes the header: what it decodes has the
+// size the header promised.
+template <class Probe, class Read>
+bool ReadProbedPicture(const uint8_t* data, size_t size, Probe probe, Read read) {
+    int w = 0, h = 0;
+    const bool probed = probe({data, size}, w, h);
+    Bitmap b;
+    try {
+        b = read({data, size});
+    } catch (const CoreError&) {
+        return false;
+    }
+    if (!probed || b.width != w || b.height != h || b.pixels.size() != b.stride() * size_t(h))
+        throw std::logic_error("picture decoded against its header");
+    return true;
+}
+
+inline bool ReadPcxEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePcx, ReadPcx); }
+inline bool ReadPsdEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePsd, ReadPsd); }
 
 } // namespace tav::fuzz

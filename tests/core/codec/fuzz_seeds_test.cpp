@@ -38,6 +38,9 @@ TEST(FuzzSeeds, FaceBlobReaderSurvivesSeedsAndTheirVariants) { Replay("face", fu
 TEST(FuzzSeeds, StitchEditorDocumentSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::MvkEditDocumentEntry); }
 TEST(FuzzSeeds, ConfigIniSurvivesSeedsAndTheirVariants) { Replay("ini", fuzz::IniFileEntry); }
 TEST(FuzzSeeds, UpdateCheckSurvivesSeedsAndTheirVariants) { Replay("update", fuzz::UpdateCheckEntry); }
+TEST(FuzzSeeds, WacReaderSurvivesSeedsAndTheirVariants) { Replay("wac", fuzz::ReadWacEntry); }
+TEST(FuzzSeeds, PcxReaderSurvivesSeedsAndTheirVariants) { Replay("pcx", fuzz::ReadPcxEntry); }
+TEST(FuzzSeeds, PsdReaderSurvivesSeedsAndTheirVariants) { Replay("psd", fuzz::ReadPsdEntry); }
 
 } // namespace
 } // namespace tav

@@ -1,0 +1,25 @@
+#pragma once
+// PCX pictures (ZSoft, run-length coded), read only: monochrome, 4 and 16
+// colours (packed or in bit planes), 256 colours with the colour table at
+// the end of the file, and 24-bit colour in three planes (a fourth plane is
+// taken as transparency and flattened onto white).
+
+#include "core/codec/bitmap.h"
+
+#include <span>
+
+namespace tav {
+
+// True when the file starts with a PCX header this reader can decode; its
+// size then goes into width and height. Looks at the 128-byte header only.
+bool ProbePcx(std::span<const uint8_t> file, int& width, int& height);
+
+// Decodes a PCX file held in memory: 8 bits per pixel with the file's
+// colours for up to 256 colours, else 24 bits. A 256-colour file without
+// its colour table reads as greys; colour indices past a table read as
+// black. Throws ImageFormatError for a header it cannot decode, data that
+// end before the last row, and sizes beyond the bitmap limits (checked
+// before allocating).
+Bitmap ReadPcx(std::span<const uint8_t> file);
+
+} // namespace tav

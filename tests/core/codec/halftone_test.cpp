@@ -1,0 +1,126 @@
+#include "core/codec/halftone.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+namespace tav {
+namespace {
+
+// The nearest entry by a plain scan of the whole table: smallest squared
+// distance, lowest number on ties.
+int ScanNearest(TColor c) {
+    int best = 1 << 30, bestN = 0;
+    for (int n = 0; n < 256; ++n) {
+        const TColor t = HalftoneColors[size_t(n)];
+        const int dr = ColorR(t) - ColorR(c), dg = ColorG(t) - ColorG(c), db = ColorB(t) - ColorB(c);
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            bestN = n;
+        }
+    }
+    return bestN;
+}
+
+Bitmap Picture24(int w, int h, const std::vector<TColor>& colours) {
+    Bitmap b = Bitmap::create(w, h, PixelFormat::pf24bit);
+    for (int i = 0; i < w * h; ++i) b.setPixel(i % w, i / w, colours[size_t(i) % colours.size()]);
+    return b;
+}
+
+TEST(Halftone, TableHoldsTheStaticColoursTheCubeAndGreysOnce) {
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(HalftoneColors[size_t(n)], PaletteColors[size_t(n)]) << n;
+    for (int n = 246; n < 256; ++n) EXPECT_EQ(HalftoneColors[size_t(n)], PaletteColors[size_t(n)]) << n;
+    const std::set<TColor> all(HalftoneColors.begin(), HalftoneColors.end());
+    EXPECT_EQ(all.size(), 256u);
+    for (int r = 0; r <= 255; r += 51)
+        for (int g = 0; g <= 255; g += 51)
+            for (int b = 0; b <= 255; b += 51)
+                EXPECT_TRUE(all.count(MakeColor(uint8_t(r), uint8_t(g), uint8_t(b)))) << r << "," << g << "," << b;
+    int greys = 0;
+    for (TColor c : HalftoneColors) greys += ColorR(c) == ColorG(c) && ColorG(c) == ColorB(c);
+    // Black, white, 808080, C0C0C0, the four cube greys and 28 more.
+    EXPECT_EQ(greys, 36);
+    for (TColor c : BasicColors) EXPECT_EQ(HalftoneColors[size_t(NearestHalftoneIndex(c))], c);
+}
+
+TEST(Halftone, NearestEntryIsTheOneAFullScanFinds) {
+    for (int r = 0; r < 256; r += 5)
+        for (int g = 0; g < 256; g += 5)
+            for (int b = 0; b < 256; b += 5) {
+                const TColor c = MakeColor(uint8_t(r), uint8_t(g), uint8_t(b));
+                ASSERT_EQ(NearestHalftoneIndex(c), ScanNearest(c)) << r << "," << g << "," << b;
+            }
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const TColor c = rng() & 0xFFFFFF;
+        ASSERT_EQ(NearestHalftoneIndex(c), ScanNearest(c)) << std::hex << c;
+    }
+    // Bits 24-31 play no part.
+    EXPECT_EQ(NearestHalftoneIndex(0xFF123456u), NearestHalftoneIndex(0x123456u));
+}
+
+TEST(Halftone, FewColoursAreKeptExactlyInTheOrderTheyFirstOccur) {
+    const TColor a = MakeColor(0x12, 0x34, 0x56), b = MakeColor(0x12, 0x34, 0x57), c = MakeColor(0x7F, 0x7F, 0x7F);
+    // Rows: a b a / c c b
+    const Bitmap src = Picture24(3, 2, {a, b, a, c, c, b});
+    const Bitmap out = ReduceTo8Bit(RowsOf(src));
+    ASSERT_EQ(out.format, PixelFormat::pf8bit);
+    EXPECT_EQ(out.colorTable[0], a);
+    EXPECT_EQ(out.colorTable[1], b);
+    EXPECT_EQ(out.colorTable[2], c);
+    EXPECT_EQ(out.colorTable[3], 0u);
+    EXPECT_EQ(out.pixels, (std::vector<uint8_t>{0, 1, 0, 2, 2, 1}));
+}
+
+TEST(Halftone, GreyPicturesOfAllLevelsKeepEveryLevel) {
+    Bitmap src = Bitmap::create(256, 2, PixelFormat::pf24bit);
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 2; ++y) src.setPixel(x, y, MakeColor(uint8_t(x), uint8_t(x), uint8_t(x)));
+    const Bitmap out = ReduceTo8Bit(RowsOf(src));
+    for (int x = 0; x < 256; ++x) EXPECT_EQ(out.pixel(x, 1), src.pixel(x, 1)) << x;
+}
+
+TEST(Halftone, ManyColoursGoToTheirNearestHalftoneEntry) {
+    std::vector<TColor> colours;
+    for (int i = 0; i < 300; ++i) colours.push_back(MakeColor(uint8_t(i % 256), uint8_t(i / 256 * 100), uint8_t(255 - i % 256)));
+    const Bitmap src = Picture24(30, 20, colours);
+    const Bitmap out = ReduceTo8Bit(RowsOf(src));
+    EXPECT_EQ(out.colorTable, HalftoneColors);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(out.row(y)[x], ScanNearest(src.pixel(x, y))) << x << "," << y;
+}
+
+TEST(Halftone, ThirtyTwoBitRowsReadLikeTwentyFourBitRows) {
+    for (const int count : {200, 400}) { // exact colours, then the halftone table
+        std::vector<TColor> colours;
+        for (int i = 0; i < count; ++i) colours.push_back(MakeColor(uint8_t(i * 3), uint8_t(i / 2), uint8_t(i * 11)));
+        const Bitmap src = Picture24(25, 16, colours);
+        std::vector<uint8_t> wide;
+        for (size_t i = 0; i < src.pixels.size(); i += 3)
+            wide.insert(wide.end(), {src.pixels[i], src.pixels[i + 1], src.pixels[i + 2], 0xAB});
+        const Bitmap a = ReduceTo8Bit(RowsOf(src));
+        const Bitmap b = ReduceTo8Bit({wide.data(), 25, 16, 25 * 4, 4});
+        EXPECT_EQ(a.pixels, b.pixels);
+        EXPECT_EQ(a.colorTable, b.colorTable);
+        EXPECT_EQ(a.colorTable == HalftoneColors, count > 256);
+    }
+}
+
+TEST(Halftone, EightBitPicturesAreLeftAsTheyAre) {
+    Bitmap b = Bitmap::create(2, 2, PixelFormat::pf8bit);
+    b.colorTable[5] = MakeColor(1, 2, 3);
+    b.pixels = {5, 5, 0, 5};
+    const Bitmap before = b;
+    SetTo8Bit(b);
+    EXPECT_EQ(b.pixels, before.pixels);
+    EXPECT_EQ(b.colorTable, before.colorTable);
+    Bitmap c = Picture24(2, 1, {MakeColor(9, 9, 9)});
+    SetTo8Bit(c);
+    EXPECT_EQ(c.format, PixelFormat::pf8bit);
+    EXPECT_EQ(c.pixel(1, 0), MakeColor(9, 9, 9));
+}
+
+} // namespace
+} // namespace tav
