@@ -19,20 +19,19 @@ QFont LabelFont(int points) {
 }
 } // namespace
 
-PaletteStrip::PaletteStrip(QWidget* parent) : QWidget(parent), colors_(PaletteStripOrder()) {
+PaletteStrip::PaletteStrip(QWidget* parent, int cellSize, bool margins)
+    : QWidget(parent), colors_(PaletteStripOrder()), cell_(cellSize), lead_(margins ? 1 : 0) {
     setObjectName("mbColorPalette1");
-    // One row of cells starting one cell from the left, one cell spare at
-    // the right, as the scrolling strip lays it out.
-    setFixedSize((count() + 2) * kCellSize, kCellSize);
+    setFixedSize((count() + 2 * lead_) * cell_, cell_);
 }
 
 QRgb PaletteStrip::color(int index) const { return ToQRgb(colors_.at(size_t(index))); }
 
-QRect PaletteStrip::cellRect(int index) const { return QRect((index + 1) * kCellSize, 0, kCellSize, kCellSize); }
+QRect PaletteStrip::cellRect(int index) const { return QRect((index + lead_) * cell_, 0, cell_, cell_); }
 
 int PaletteStrip::cellAt(QPoint p) const {
-    const int i = p.x() / kCellSize - 1;
-    return p.x() >= 0 && p.y() >= 0 && p.y() < kCellSize && i >= 0 && i < count() ? i : -1;
+    const int i = p.x() / cell_ - lead_;
+    return p.x() >= 0 && p.y() >= 0 && p.y() < cell_ && i >= 0 && i < count() ? i : -1;
 }
 
 void PaletteStrip::paintEvent(QPaintEvent* e) {

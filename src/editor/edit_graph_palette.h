@@ -1,7 +1,8 @@
 #pragma once
 // The editor's colour widgets: the palette strip (all 256 palette colours
-// as labelled 34-pixel cells, the special colours first) and the
-// pointed-colour box (the colour under the pointer with its colour number).
+// as labelled cells, the special colours first; 34 pixels in the editor, 48
+// in the colour-mapping dialog) and the pointed-colour box (the colour under
+// the pointer with its colour number).
 
 #include "core/colour/palette.h"
 
@@ -14,7 +15,10 @@ class PaletteStrip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCellSize = 34;
-    explicit PaletteStrip(QWidget* parent = nullptr);
+    // A strip of cells of cellSize pixels; with margins, the cells start
+    // one cell in and one spare cell follows them, as the editor's
+    // scrolling strip lays them out.
+    explicit PaletteStrip(QWidget* parent = nullptr, int cellSize = kCellSize, bool margins = true);
     int count() const { return int(colors_.size()); }
     QRgb color(int index) const;
     // The cell's rectangle in the strip (cells start one cell in).
@@ -28,6 +32,8 @@ protected:
     bool event(QEvent* e) override;
 private:
     std::array<TColor, 256> colors_;
+    int cell_;
+    int lead_; // empty cells before the first
 };
 
 class PointColorBox : public QWidget {

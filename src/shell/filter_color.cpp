@@ -1,0 +1,297 @@
+#include "shell/filter_color.h"
+
+#include "core/base/ui.h"
+#include "core/codec/halftone.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph_palette.h"
+#include "editor/pixel_view.h"
+#include "editor/window_font.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace tav {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+constexpr int kCellSize = 48;
+constexpr int kItemHeight = 30;
+constexpr int kScrollButton = 24;
+
+// Draws a list item as the colour table shows it: the mark of the selected
+// item, the source swatch and, for an entry that shows its target, an arrow
+// and the target swatch with its label.
+class ColorConvDelegate : public QStyledItemDelegate {
+public:
+    ColorConvDelegate(const std::vector<TColorConv>& entries, QObject* parent)
+        : QStyledItemDelegate(parent), entries_(entries) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {1, kItemHeight}; }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
+        const size_t i = size_t(index.data(Qt::UserRole).toInt());
+        if (i >= entries_.size()) return;
+        const TColorConv& e = entries_[i];
+        const int l = o.rect.left(), t = o.rect.top(), r = o.rect.right() + 1, b = o.rect.bottom() + 1;
+        p->save();
+        p->fillRect(o.rect, o.palette.base());
+        if (o.state & QStyle::State_Selected) DrawMark(p, l, t + 7, Qt::red);
+        const QRect source(QPoint(l + 20, t + 2), QPoint(l + (r - l) / 2 - 1, b - 3));
+        Swatch(p, source, QColor(ToQRgb(e.sourceColor)));
+        if (e.mapped) {
+            DrawMark(p, source.right() + 3, t + 7, QColor(0, 160, 0));
+            const QRect target(QPoint(source.right() + 21, t + 2), QPoint(r - 6, b - 3));
+            Swatch(p, target, QColor(ToQRgb(e.targetColor)));
+            p->setPen(QColor(ToQRgb(e.targetColor ^ 0x808080)));
+            p->drawText(target, Qt::AlignCenter, QString::fromStdString(TargetLabel(e.targetColor)));
+        }
+        p->restore();
+    }
+
+private:
+    static void Swatch(QPainter* p, const QRect& r, const QColor& c) {
+        p->fillRect(r, c);
+        p->setPen(Qt::black);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    // The two marks of the list: a triangle pointing right.
+    static void DrawMark(QPainter* p, int x, int y, const QColor& c) {
+        const QPoint tri[3] = {{x + 4, y + 3}, {x + 12, y + 8}, {x + 4, y + 13}};
+        p->setPen(c);
+        p->setBrush(c);
+        p->drawPolygon(tri, 3);
+    }
+
+    const std::vector<TColorConv>& entries_;
+};
+
+QLabel* Label(QWidget* parent, const char* name, const char* text, QRect at) {
+    auto* l = new QLabel(U(text), parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    return l;
+}
+
+QFrame* Shape(QWidget* parent, const char* name, QRect at) {
+    auto* s = new QFrame(parent);
+    s->setObjectName(name);
+    s->setGeometry(at);
+    s->setFrameShape(QFrame::Box);
+    s->setAutoFillBackground(true);
+    return s;
+}
+
+} // namespace
+
+TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmFilterColor");
+    setWindowTitle(U("颜色处理"));
+    setFixedSize(868, 633);
+    SetUiFont(this, 12);
+
+    auto* panel1 = new QFrame(this);
+    panel1->setObjectName("Panel1");
+    panel1->setGeometry(8, 8, 625, 481);
+    ImageEnView1 = new PixelView(panel1);
+    ImageEnView1->setObjectName("ImageEnView1");
+    ImageEnView1->setGeometry(0, 0, 625, 481);
+
+    Label(this, "Label1", "颜色表", {659, 8, 80, 16});
+    Label5 = Label(this, "Label5", "0", {780, 8, 80, 16});
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName("ListBox1");
+    ListBox1->setGeometry(659, 28, 201, 418);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setItemDelegate(new ColorConvDelegate(entries_, ListBox1));
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TfrmFilterColor::ListBox1Click);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TfrmFilterColor::ListBox1DblClick);
+
+    Label(this, "Label3", "当前颜色", {659, 454, 56, 16});
+    Shape1 = Shape(this, "Shape1", {719, 452, 33, 20});
+    lbRGB1 = Label(this, "lbRGB1", "", {757, 454, 103, 16});
+    Label(this, "Label4", "替换为", {659, 478, 56, 16});
+    Shape2 = Shape(this, "Shape2", {719, 476, 33, 20});
+    lbRGB2 = Label(this, "lbRGB2", "", {757, 478, 103, 16});
+
+    psColorPal = BuildStrip();
+    psColorPal->setGeometry(10, 504, 848, 50);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(10, 562, 848, 16);
+    ProgressBar1->hide();
+    BitBtn3 = new QPushButton(U("分析(&A)"), this);
+    BitBtn3->setObjectName("BitBtn3");
+    BitBtn3->setGeometry(10, 592, 90, 30);
+    BitBtn3->hide();
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmFilterColor::BitBtn3Click);
+    btOk = new QPushButton(U("确定(&V)"), this);
+    btOk->setObjectName("btOk");
+    btOk->setGeometry(668, 592, 90, 30);
+    btOk->setEnabled(false);
+    btOk->setDefault(true);
+    connect(btOk, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
+    btCancel = new QPushButton(U("取消(&C)"), this);
+    btCancel->setObjectName("btCancel");
+    btCancel->setGeometry(768, 592, 90, 30);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* TfrmFilterColor::BuildStrip() {
+    // A page scroller: the strip between two buttons that move it sideways.
+    auto* scroller = new QWidget(this);
+    scroller->setObjectName("psColorPal");
+    auto* panel2 = new QScrollArea(scroller);
+    panel2->setObjectName("Panel2");
+    panel2->setFrameShape(QFrame::NoFrame);
+    panel2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel2->setGeometry(kScrollButton, 0, 848 - 2 * kScrollButton, 50);
+    mbColorPalette1 = new PaletteStrip(nullptr, kCellSize, false);
+    panel2->setWidget(mbColorPalette1);
+    connect(mbColorPalette1, &PaletteStrip::cellClicked, this,
+            [this](int cell, Qt::KeyboardModifiers) { mbColorPalette1SelColorChange(cell); });
+    QScrollBar* bar = panel2->horizontalScrollBar();
+    for (const bool right : {false, true}) {
+        auto* b = new QToolButton(scroller);
+        b->setObjectName(right ? "psColorPalRight" : "psColorPalLeft");
+        b->setArrowType(right ? Qt::RightArrow : Qt::LeftArrow);
+        b->setAutoRepeat(true);
+        b->setGeometry(right ? 848 - kScrollButton : 0, 0, kScrollButton, 50);
+        connect(b, &QToolButton::clicked, bar, [bar, right] { bar->setValue(bar->value() + (right ? kCellSize : -kCellSize)); });
+    }
+    return scroller;
+}
+
+void TfrmFilterColor::SetBitmap(const QImage& picture) {
+    ImageEnView1->setImage(picture);
+    ImageEnView1->setGridVisible(true);
+    ImageEnView1->fit();
+    {
+        const BusyGuard busy;
+        picture_ = PictureTo8Bit(picture);
+    }
+    BitBtn3Click();
+    ListBox1Click();
+}
+
+void TfrmFilterColor::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ImageEnView1->fit();
+}
+
+void TfrmFilterColor::BitBtn3Click() {
+    AnalyzeColors();
+    btOk->setEnabled(true);
+}
+
+void TfrmFilterColor::AnalyzeColors() {
+    ListBox1->clear();
+    entries_.clear();
+    const BusyGuard busy;
+    ProgressBar1->setRange(0, std::max(picture_.height, 1));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    ProcessMessages();
+    entries_ = tav::AnalyzeColors(picture_, wholePalette);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::number(entries_[i].sourceIndex), ListBox1);
+        item->setData(Qt::UserRole, int(i));
+    }
+    ProgressBar1->setValue(picture_.height);
+    if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
+    ProgressBar1->hide();
+    Label5->setText(QString::number(ListBox1->count()));
+}
+
+void TfrmFilterColor::ShowSwatch(QFrame* shape, QLabel* text, QColor colour) {
+    QPalette pal = shape->palette();
+    pal.setColor(QPalette::Window, colour);
+    shape->setPalette(pal);
+    text->setText(QString("RGB(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+}
+
+void TfrmFilterColor::ListBox1Click() {
+    const int row = ListBox1->currentRow();
+    if (row < 0 || size_t(row) >= entries_.size()) return;
+    const TColorConv& e = entries_[size_t(row)];
+    ShowSwatch(Shape1, lbRGB1, QColor(ToQRgb(e.sourceColor)));
+    ShowSwatch(Shape2, lbRGB2, e.mapped ? QColor(ToQRgb(e.targetColor)) : palette().color(QPalette::Base));
+}
+
+void TfrmFilterColor::ListBox1DblClick() {
+    const int row = ListBox1->currentRow();
+    if (row < 0 || size_t(row) >= entries_.size()) return;
+    HideTarget(entries_[size_t(row)]);
+    ListBox1->viewport()->update();
+    ListBox1Click();
+}
+
+void TfrmFilterColor::mbColorPalette1SelColorChange(int cell) {
+    const int row = ListBox1->currentRow();
+    if (row < 0 || size_t(row) >= entries_.size()) return;
+    ChooseTarget(entries_[size_t(row)], ToTColor(mbColorPalette1->color(cell)));
+    ListBox1->viewport()->update();
+    ListBox1Click();
+}
+
+void TfrmFilterColor::btOkClick() {
+    {
+        const BusyGuard busy;
+        result_ = ApplyColorMap(picture_, entries_);
+    }
+    accept();
+}
+
+Bitmap PictureTo8Bit(const QImage& picture) {
+    QImage img = picture;
+    switch (img.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: img = img.convertToFormat(QImage::Format_Indexed8); [[fallthrough]];
+    case QImage::Format_Indexed8: {
+        Bitmap b = Bitmap::create(img.width(), img.height(), PixelFormat::pf8bit);
+        b.colorTable.fill(0);
+        const QList<QRgb> table = img.colorTable();
+        for (qsizetype i = 0; i < table.size() && i < 256; ++i) b.colorTable[size_t(i)] = ToTColor(table[i]);
+        for (int y = 0; y < b.height; ++y) std::copy_n(img.constScanLine(y), b.width, b.row(y));
+        return b;
+    }
+    case QImage::Format_Grayscale16: img = img.convertToFormat(QImage::Format_Grayscale8); [[fallthrough]];
+    case QImage::Format_Grayscale8: {
+        Bitmap b = Bitmap::create(img.width(), img.height(), PixelFormat::pf8bit);
+        for (int i = 0; i < 256; ++i) b.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(i), uint8_t(i));
+        for (int y = 0; y < b.height; ++y) std::copy_n(img.constScanLine(y), b.width, b.row(y));
+        return b;
+    }
+    default:
+        if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
+            img = img.convertToFormat(QImage::Format_RGB32);
+        // Bytes 0, 1, 2 of a 32-bit pixel are blue, green and red.
+        return ReduceTo8Bit({img.constBits(), img.width(), img.height(), img.bytesPerLine(), 4});
+    }
+}
+
+bool ShowFilterColor(const QImage& picture, bool wholePalette, bool secondFlag, Bitmap& result, QWidget* parent) {
+    if (picture.isNull()) return false;
+    TfrmFilterColor dlg(parent);
+    dlg.wholePalette = wholePalette;
+    dlg.secondFlag = secondFlag;
+    dlg.SetBitmap(picture);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    result = std::move(dlg.Result());
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,96 @@
+#pragma once
+// TfrmFilterColor: the modal dialog "颜色处理" that maps the colours of an
+// imported picture onto the fixed palette. It shows the picture as handed
+// over, reduces it to 8 bits, lists every colour index it uses (in the
+// order of first occurrence) with the proposed colour number, lets the
+// user give any entry another colour from the strip of all 256 palette
+// colours (a double-click hides an entry's target) and, on "确定(&V)",
+// builds the picture of colour numbers. The decisions are the core's
+// (core/pattern/filter_color.h); the dialog shows and edits their result.
+//
+// Used through ShowFilterColor, the one entry.
+
+#include "core/codec/bitmap.h"
+#include "core/pattern/filter_color.h"
+
+#include <QDialog>
+#include <QImage>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace tav {
+
+class PaletteStrip;
+class PixelView;
+
+class TfrmFilterColor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmFilterColor(QWidget* parent = nullptr);
+
+    // Shows the picture, reduces it to 8 bits (PictureTo8Bit) and analyses
+    // it; "确定(&V)" is enabled afterwards.
+    void SetBitmap(const QImage& picture);
+    // The list entries, one per colour index used, and the reduced picture.
+    const std::vector<TColorConv>& Entries() const { return entries_; }
+    const Bitmap& Picture8() const { return picture_; }
+    // The mapped picture, made by "确定(&V)".
+    Bitmap& Result() { return result_; }
+
+    bool wholePalette = false; // propose the nearest palette colour, not special colour
+    bool secondFlag = false;   // kept for the callers; nothing reads it
+
+    // The components, named as in the window layout.
+    PixelView* ImageEnView1 = nullptr;
+    QLabel* Label5 = nullptr;  // number of entries
+    QListWidget* ListBox1 = nullptr;
+    QFrame* Shape1 = nullptr;  // source colour of the selected entry
+    QFrame* Shape2 = nullptr;  // its target colour
+    QLabel* lbRGB1 = nullptr;
+    QLabel* lbRGB2 = nullptr;
+    QWidget* psColorPal = nullptr;    // the page scroller around the strip
+    PaletteStrip* mbColorPalette1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;  // "分析(&A)", hidden
+    QPushButton* btOk = nullptr;
+    QPushButton* btCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QWidget* BuildStrip();
+    void BitBtn3Click();
+    void AnalyzeColors();
+    void ListBox1Click();
+    void ListBox1DblClick();
+    void mbColorPalette1SelColorChange(int cell);
+    void btOkClick();
+    void ShowSwatch(QFrame* shape, QLabel* text, QColor colour);
+
+    Bitmap picture_;
+    std::vector<TColorConv> entries_;
+    Bitmap result_;
+};
+
+// The picture as an 8-bit bitmap, colours kept exactly where it allows:
+// indexed and monochrome pictures keep their colour table (entries past a
+// short table are black), grey pictures get a grey table, any other
+// picture goes through ReduceTo8Bit (its own colours when it holds at most
+// 256, else the halftone table).
+Bitmap PictureTo8Bit(const QImage& picture);
+
+// Runs the dialog on picture. True exactly when the user confirmed with
+// "确定(&V)": result then holds the mapped 8-bit picture on the fixed
+// palette whose pixels are colour numbers. False at once for a null
+// picture. wholePalette: propose the nearest palette colour instead of the
+// nearest special colour; secondFlag is stored and read by nothing.
+bool ShowFilterColor(const QImage& picture, bool wholePalette, bool secondFlag, Bitmap& result,
+                     QWidget* parent = nullptr);
+
+} // namespace tav

@@ -1,0 +1,150 @@
+// The colour-mapping dialog "颜色处理", driven with the mouse as a user does.
+#include "shell_test.h"
+
+#include "core/paint/colour_labels.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph_palette.h"
+#include "shell/filter_color.h"
+#include "support/screenshots.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace tav {
+namespace {
+
+QImage Picture(int w, int h, const std::vector<QRgb>& colours) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int i = 0; i < w * h; ++i) img.setPixel(i % w, i / w, colours[size_t(i) % colours.size()]);
+    return img;
+}
+
+// A picture of smooth light and shade in many colours, like a photo.
+QImage ManyColours(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(40 + x * 200 / w, 30 + y * 210 / h, 255 - (x + y) * 200 / (w + h)));
+    return img;
+}
+
+class FilterColorDialog : public test::ShellTest {
+protected:
+    static void ClickCell(TfrmFilterColor* d, int cell) {
+        const QRect r = d->mbColorPalette1->cellRect(cell);
+        test::Click(d->mbColorPalette1, r.center());
+    }
+    static void ClickItem(TfrmFilterColor* d, int row, bool twice = false) {
+        QListWidget* list = d->ListBox1;
+        const QPoint p = list->visualItemRect(list->item(row)).center();
+        test::Click(list->viewport(), p, twice);
+    }
+};
+
+TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColourNumbers) {
+    // Rows: red 7F7F7F red / 123456 7F7F7F 00FE01
+    const QImage img = Picture(3, 2, {qRgb(255, 0, 0), qRgb(0x7F, 0x7F, 0x7F), qRgb(255, 0, 0),
+                                      qRgb(0x12, 0x34, 0x56), qRgb(0x7F, 0x7F, 0x7F), qRgb(0, 0xFE, 1)});
+    const int cell = 40; // a cell past the special colours
+    const int chosen = PaletteIndexOf(PaletteStripOrder()[cell]);
+    Bitmap result;
+    test::WhenModal<TfrmFilterColor>([&](TfrmFilterColor* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("颜色处理"));
+        EXPECT_EQ(d->ListBox1->count(), 4);
+        EXPECT_EQ(d->Label5->text(), "4");
+        EXPECT_EQ(d->lbRGB1->text(), "RGB(255,0,0)");
+        EXPECT_EQ(d->lbRGB2->text(), "RGB(255,0,0)");
+        EXPECT_TRUE(d->btOk->isEnabled());
+        EXPECT_FALSE(d->BitBtn3->isVisible());
+        // The first entry (red) takes the cell's colour.
+        ClickCell(d, cell);
+        EXPECT_EQ(d->lbRGB2->text(), QString("RGB(%1,%2,%3)")
+                                         .arg(ColorR(PaletteColors[size_t(chosen)]))
+                                         .arg(ColorG(PaletteColors[size_t(chosen)]))
+                                         .arg(ColorB(PaletteColors[size_t(chosen)])));
+        // The third (123456) hides its target: the window colour shows.
+        ClickItem(d, 2, true);
+        EXPECT_FALSE(d->Entries()[2].mapped);
+        EXPECT_EQ(d->lbRGB1->text(), "RGB(18,52,86)");
+        const QColor window = d->palette().color(QPalette::Base);
+        EXPECT_EQ(d->lbRGB2->text(), QString("RGB(%1,%2,%3)").arg(window.red()).arg(window.green()).arg(window.blue()));
+        test::Click(d->btOk);
+    });
+    ASSERT_TRUE(ShowFilterColor(img, false, false, result));
+    ASSERT_EQ(result.format, PixelFormat::pf8bit);
+    EXPECT_EQ(result.colorTable, PaletteColors);
+    // Silver for 7F7F7F, black for 123456 (hidden, still applied), lime.
+    const std::vector<uint8_t> want = {uint8_t(chosen), 7, uint8_t(chosen), 0, 7, 250};
+    EXPECT_EQ(result.pixels, want);
+}
+
+TEST_F(FilterColorDialog, CancelAndNoPictureGiveFalse) {
+    Bitmap result;
+    EXPECT_FALSE(ShowFilterColor(QImage(), false, false, result));
+    test::WhenModal<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+    EXPECT_FALSE(ShowFilterColor(Picture(2, 2, {qRgb(1, 2, 3)}), false, false, result));
+    EXPECT_TRUE(result.pixels.empty());
+}
+
+TEST_F(FilterColorDialog, TheWholePaletteProposesEachColoursOwnNumber) {
+    test::WhenModal<TfrmFilterColor>([](TfrmFilterColor* d) {
+        ASSERT_EQ(d->Entries().size(), 2u);
+        EXPECT_EQ(d->Entries()[0].targetNumber, 10);  // DF0000
+        EXPECT_EQ(d->Entries()[1].targetNumber, 248); // 7F7F7F
+        test::Click(d->btOk);
+    });
+    Bitmap result;
+    ASSERT_TRUE(ShowFilterColor(Picture(2, 1, {qRgb(0xDF, 0, 0), qRgb(0x7F, 0x7F, 0x7F)}), true, false, result));
+    EXPECT_EQ(result.pixels, (std::vector<uint8_t>{10, 248}));
+}
+
+TEST_F(FilterColorDialog, ThePaletteStripScrollsThroughAll256Cells) {
+    TfrmFilterColor d;
+    d.SetBitmap(Picture(1, 1, {qRgb(0, 0, 0)}));
+    d.show();
+    EXPECT_EQ(d.mbColorPalette1->count(), 256);
+    EXPECT_EQ(d.mbColorPalette1->width(), 256 * 48);
+    auto* area = d.findChild<QScrollArea*>("Panel2");
+    ASSERT_NE(area, nullptr);
+    test::Click(d.findChild<QToolButton*>("psColorPalRight"));
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 48);
+    test::Click(d.findChild<QToolButton*>("psColorPalLeft"));
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(FilterColorDialog, EightBitAndGreyPicturesKeepTheirColours) {
+    QImage indexed(3, 1, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0x12, 0x34, 0x56), qRgb(0xAB, 0xCD, 0xEF)});
+    indexed.setPixel(0, 0, 1);
+    indexed.setPixel(1, 0, 0);
+    indexed.scanLine(0)[2] = 200; // past the table
+    Bitmap b = PictureTo8Bit(indexed);
+    EXPECT_EQ(b.pixel(0, 0), MakeColor(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(b.pixel(1, 0), MakeColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(b.pixel(2, 0), 0u);
+    QImage grey(2, 1, QImage::Format_Grayscale8);
+    grey.scanLine(0)[0] = 0x7F;
+    grey.scanLine(0)[1] = 0x80;
+    b = PictureTo8Bit(grey);
+    EXPECT_EQ(b.pixel(0, 0), MakeColor(0x7F, 0x7F, 0x7F));
+    EXPECT_EQ(b.pixel(1, 0), MakeColor(0x80, 0x80, 0x80));
+}
+
+TEST_F(FilterColorDialog, ScreenshotOfAManyColouredPicture) {
+    TfrmFilterColor d;
+    d.SetBitmap(ManyColours(320, 240));
+    d.show();
+    d.ListBox1->setCurrentRow(3);
+    Settle();
+    const QImage shot = d.grab().toImage();
+    EXPECT_GT(d.ListBox1->count(), 20);
+    EXPECT_GT(test::DistinctColors(shot), 200);
+    test::Keep(shot, "colour-mapping.png");
+}
+
+} // namespace
+} // namespace tav
