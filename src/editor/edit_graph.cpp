@@ -269,6 +269,14 @@ bool TfrmEditGraph::SaveOrReport() {
     return false;
 }
 
+void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
+    ImageView->mergeLayers();
+    ImageView->saveUndo();
+    ImageView->replaceImage(BitmapToImage(picture));
+    SetModified(false);
+    ShowImageSize();
+}
+
 bool TfrmEditGraph::FormCloseQuery() {
     if (IsModified() && !readOnly_) {
         const int r = ShowMsg("图形 [" + name_.toStdString() + "] 已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION);

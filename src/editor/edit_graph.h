@@ -68,6 +68,10 @@ public:
     // SavePattern, telling the user "保存图形出错!请检查." with the library's
     // reason when it fails.
     bool SaveOrReport();
+    // The face was replaced in the library by picture (an import): the
+    // editor shows it, not modified, and the picture it showed before (its
+    // layers merged) is one undo step away.
+    void ReplaceByStoredFace(const Bitmap& picture);
     bool IsModified() const { return ImageView->isModified(); }
     bool HasSelection() const { return ImageView->hasSelection(); }
     int GetPictureId() const { return pictureId_; }

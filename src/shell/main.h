@@ -158,6 +158,26 @@ public:
     // outside the pattern limits, which are refused with a message).
     int CreateBlankPicture(const QString& name, int height, int width);
 
+    // ---- Imports (main_imports.cpp) -------------------------------------------
+    // A picture file through the colour mapping into a new pattern of the
+    // selected node's class (a library being made first when none is open);
+    // its id, or -1 when not confirmed, unreadable or not stored (no
+    // message, but for a picture beyond the pattern limits).
+    int ImportPicture(const QString& file);
+    // A picture file through the colour mapping as that face of the
+    // pattern; true when stored. An open editor of the face then shows it,
+    // with the picture it showed before one undo step away.
+    bool ImportPictureInto(const QString& file, int pictureId, bool back);
+    // A WAC file's drawing (mode 0) or decomposition (mode 1) as a new
+    // pattern, its node added and its front face opened; true only when
+    // the pattern was stored. The reader explains a refused file.
+    bool ImportWacFile(const QString& file, int mode);
+    // A WAC file's decomposition in a read-only view; nothing is stored.
+    void ViewWacFile(const QString& file);
+    // While an import reads or maps a file (events are let through), the
+    // library and the window stay open and no other import starts.
+    bool IsImporting() const { return importing_ > 0; }
+
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
     void JacquardFileRequested(const QString& path);
@@ -193,6 +213,16 @@ public slots:
     void muSaveAsCopyClick();
     void muPasteAsNewClick();
     void A3Click();
+    // Imports (main_imports.cpp).
+    void muImportPicClick();
+    void I1Click();
+    void muImportWacClick();
+    void WACW1Click();
+    void WACA1Click();
+    void N19Click();
+    void V2Click();
+    void muOpenDivFileClick();
+    void MVKK1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -227,6 +257,25 @@ private:
     QString AskLibraryPath(const QString& objectName, bool save);
     // The face export's file dialog, offering fileName; empty when cancelled.
     QString AskPicturePath(const QString& fileName);
+    // The open dialog of an import, with the filter and default suffix of
+    // its kind of file; empty when cancelled or while an import runs.
+    enum class ImportKind { Picture, Wac, Jacquard };
+    QString AskImportFile(ImportKind kind);
+    // Runs a file reader while the import guard holds.
+    std::optional<Bitmap> ReadGuarded(const std::function<std::optional<Bitmap>()>& read);
+    // A jacquard file's picture (or its pass rows) in a read-only view.
+    void ViewJacquardFile(bool picture);
+    // Loads a picture file and runs the colour mapping on it; false when
+    // the file gives no picture or the mapping was not confirmed.
+    bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
+    // Stores a picture read from a file as a new pattern named after it,
+    // adds its node and opens its front face; false when not stored.
+    // With no library open, the new-library command makes one, or with
+    // temporaryLibrary a temporary library is opened.
+    bool StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary);
+    // The state of the commands an import holds off while it runs.
+    void UpdateImportActions();
+    class ImportGuard;
     // Rebuilds the tree once the current event is done.
     void RefreshTreeLater();
     // Whether path may be made a new library: the template is there and,
@@ -262,6 +311,7 @@ private:
     QString projectFile_;     // FProjectFile: the library opened last
     QString startupFile_;
     bool flashing_ = false;   // FFlashing
+    int importing_ = 0;       // imports reading or mapping a file
     bool shown_ = false;
     Bitmap clipBitmap_;
 };

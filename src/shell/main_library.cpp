@@ -70,7 +70,7 @@ bool TfrmMain::CloseAllChildren() {
 }
 
 bool TfrmMain::OpenProject(const QString& path) {
-    if (!CloseAllChildren()) return false;
+    if (IsImporting() || !CloseAllChildren()) return false;
     if (!DM.OpenProject(Std(path))) {
         // A file that exists but cannot be opened leaves no library open.
         if (!DM.IsProjectOpen()) RefreshTree();
@@ -124,6 +124,7 @@ bool TfrmMain::CopyTemplateTo(const QString& path) {
 bool TfrmMain::CreateProjectFile(const QString& path) { return MayCreateProjectFile(path) && CopyTemplateTo(path); }
 
 bool TfrmMain::NewProject(const QString& path) {
+    if (IsImporting()) return false;
     // The question comes before any window closes: a No leaves them open.
     if (!MayCreateProjectFile(path)) {
         ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
@@ -157,6 +158,7 @@ bool TfrmMain::EnsureProjectOpen() {
 }
 
 bool TfrmMain::SaveProjectAs(const QString& path) {
+    if (IsImporting()) return false;
     switch (CheckSaveAs(Std(projectFile_), Std(path))) {
     case SaveAsCheck::SourceMissing: return false;
     case SaveAsCheck::SameFile: return OpenProject(projectFile_);  // nothing to copy
@@ -181,7 +183,7 @@ bool TfrmMain::SaveProjectAs(const QString& path) {
 }
 
 bool TfrmMain::CloseProject() {
-    if (!CloseAllChildren()) return false;
+    if (IsImporting() || !CloseAllChildren()) return false;
     DM.CloseProject();
     RefreshTree();
     return true;
@@ -189,8 +191,8 @@ bool TfrmMain::CloseProject() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // Each child window asks about its own unsaved work; the first that
-    // refuses keeps the program running.
-    if (!CloseAllChildren()) {
+    // refuses keeps the program running, and so does an import reading.
+    if (IsImporting() || !CloseAllChildren()) {
         event->ignore();
         return;
     }

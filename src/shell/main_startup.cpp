@@ -4,6 +4,7 @@
 
 #include "core/app/open_rules.h"
 #include "core/base/errors.h"
+#include "core/machine/wac_format.h"
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 
@@ -87,12 +88,19 @@ void TfrmMain::DropFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         // One file's failure does not stop the rest of the drop.
         Guarded([&] {
-            const std::string p = path.toStdString();
-            // No WAC reader is built yet, so no file passes the WAC test.
-            switch (ClassifyDrop(p, nullptr)) {
+            if (IsImporting()) return;
+            switch (ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); })) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
-            case DropAction::ImportPicture: emit PictureImportRequested(path); break;
-            case DropAction::ImportWac:
+            case DropAction::ImportPicture: {
+                emit PictureImportRequested(path);
+                const int id = ImportPicture(path);
+                if (id != -1) {
+                    AddPictureNode(id);
+                    OpenPattern(id, 0);
+                }
+                break;
+            }
+            case DropAction::ImportWac: ImportWacFile(path, kWacDrawing); break;
             case DropAction::Skip: break;
             }
         });

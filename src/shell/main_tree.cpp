@@ -78,6 +78,7 @@ void TfrmMain::BuildTree() {
         {"pmExport", "分解图形(&E)", &TfrmMain::pmExportClick},
         {"N7", "另存副本(&C)", &TfrmMain::muSaveAsCopyClick},
         {"A3", "另存为图片(&A)..", &TfrmMain::A3Click},
+        {"I1", "导入图片(&I)", &TfrmMain::I1Click},
     };
     for (const Item& it : items) {
         QAction* a = popup->addAction(QString::fromUtf8(it.caption));
@@ -92,6 +93,9 @@ void TfrmMain::BuildTree() {
     auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), treeView1_);
     del->setContext(Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
+    auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), treeView1_);
+    insert->setContext(Qt::WidgetShortcut);
+    connect(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
 }
 
 // ---- Building ------------------------------------------------------------------------

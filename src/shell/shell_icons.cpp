@@ -89,6 +89,24 @@ QIcon MakeShellIcon(ShellIcon icon) {
                     p.drawRect(QRectF(8 + x * 3.5, 10 + y * 3.5, 3, 3));
                 }
         });
+    case ShellIcon::ImportPicture:
+        return Draw([](QPainter& p) {
+            // A landscape picture with an arrow coming in.
+            p.setPen(QPen(QColor(90, 90, 90), 1));
+            p.setBrush(QColor(200, 225, 250));
+            p.drawRect(QRectF(6.5, 3.5, 15, 13));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(60, 150, 70));
+            const QPointF hills[] = {{7, 16}, {12, 9}, {15, 13}, {17, 11}, {21, 16}};
+            p.drawPolygon(hills, 5);
+            p.setBrush(QColor(240, 190, 40));
+            p.drawEllipse(QPointF(17.5, 7), 1.8, 1.8);
+            p.setPen(QPen(QColor(30, 90, 180), 2.2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(2.5, 20.5), QPointF(9.5, 20.5));
+            p.drawLine(QPointF(9.5, 20.5), QPointF(9.5, 14.5));
+            p.drawLine(QPointF(6.5, 17.5), QPointF(9.5, 14.5));
+            p.drawLine(QPointF(12.5, 17.5), QPointF(9.5, 14.5));
+        });
     case ShellIcon::Delete:
         return Draw([](QPainter& p) {
             p.setPen(QPen(QColor(80, 80, 80), 1));

@@ -7,7 +7,7 @@
 
 namespace tav {
 
-enum class ShellIcon { NewLibrary, OpenLibrary, NewPattern, Delete, Export, Help, CloseWindow };
+enum class ShellIcon { NewLibrary, OpenLibrary, NewPattern, ImportPicture, Delete, Export, Help, CloseWindow };
 
 // The icon of a tool button, 24 x 24 pixels.
 QIcon MakeShellIcon(ShellIcon icon);

@@ -42,6 +42,9 @@ DropAction ClassifyDrop(const std::string& path,
 // The caption of the library tree's root: the file name without folder, cut
 // before its first "." (the whole name when it has none).
 std::string LibraryRootCaption(const std::string& path);
+// The name of a pattern imported from a file: the same rule, so a name
+// with several dots keeps only its part before the first.
+inline std::string PatternNameOfFile(const std::string& path) { return LibraryRootCaption(path); }
 
 // The name of a temporary library in dir: "Tavrin$<n>.mvd" for the first n
 // in 0..999 whose file does not exist, or n = 999 when all exist.

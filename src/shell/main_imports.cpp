@@ -1,0 +1,225 @@
+// TfrmMain: the imports. Picture files become patterns (or a face of one)
+// through the colour mapping; WAC files and jacquard files become patterns
+// or read-only views as they are, their pixels being colour numbers
+// already; a jacquard file also opens in the stitch editor.
+//
+// While a file is read or its colours mapped, events are let through (the
+// readers' message boxes, the mapping dialog, the readers' pauses): an
+// ImportGuard then keeps the library and the window open and holds off
+// every other import until the reading is over.
+#include "shell/main.h"
+
+#include "core/app/lib_node.h"
+#include "core/app/open_rules.h"
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
+#include "core/machine/mvk_format.h"
+#include "core/machine/wac_format.h"
+#include "editor/edit_graph.h"
+#include "shell/filter_color.h"
+#include "shell/library_tree_model.h"
+#include "shell/picture_file.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QTreeView>
+
+namespace tav {
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+std::string Std(const QString& s) { return s.toStdString(); }
+
+// The commands an import holds off: other imports and every way of
+// closing or switching the library or the window.
+constexpr const char* kHeldOff[] = {
+    "muImportPic", "tbImportPic", "I1", "muImportWac", "WACW1", "WACA1", "N19", "V2", "muOpenDivFile",
+    "MVKK1", "muNewProject", "btNewProject", "muOpenProject", "tbOpenProject", "muSaveAs", "muClose", "muExit",
+};
+} // namespace
+
+class TfrmMain::ImportGuard {
+public:
+    explicit ImportGuard(TfrmMain& w) : w_(w) {
+        ++w_.importing_;
+        w_.UpdateImportActions();
+    }
+    ~ImportGuard() {
+        --w_.importing_;
+        w_.UpdateImportActions();
+    }
+    ImportGuard(const ImportGuard&) = delete;
+    ImportGuard& operator=(const ImportGuard&) = delete;
+
+private:
+    TfrmMain& w_;
+};
+
+void TfrmMain::UpdateImportActions() {
+    for (const char* name : kHeldOff)
+        if (QAction* a = Action(name)) a->setEnabled(!IsImporting());
+}
+
+QString TfrmMain::AskImportFile(ImportKind kind) {
+    if (IsImporting()) return {};
+    QFileDialog dialog(this);
+    switch (kind) {
+    case ImportKind::Picture:
+        dialog.setObjectName("OpenPictureDialog1");
+        dialog.setNameFilters(PictureFileFilter().split(";;"));
+        break;
+    case ImportKind::Wac:
+        dialog.setObjectName("OpenDialog1");
+        dialog.setNameFilter(U("所有文件(*)"));
+        break;
+    case ImportKind::Jacquard:
+        dialog.setObjectName("OpenDialog1");
+        dialog.setNameFilters({U("编辑文件(*.mvk)"), U("所有文件(*)")});
+        dialog.setDefaultSuffix("mvk");
+        break;
+    }
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+std::optional<Bitmap> TfrmMain::ReadGuarded(const std::function<std::optional<Bitmap>()>& read) {
+    const ImportGuard guard(*this);
+    return read();
+}
+
+// ---- Pictures -----------------------------------------------------------------------
+
+bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
+    const ImportGuard guard(*this);
+    QImage picture;
+    {
+        const BusyGuard busy;
+        picture = LoadPictureFile(file);
+    }
+    return ShowFilterColor(picture, false, false, mapped, this);
+}
+
+int TfrmMain::ImportPicture(const QString& file) {
+    try {
+        Bitmap mapped;
+        if (!LoadAndMapPicture(file, mapped)) return -1;
+        if (!DM.IsProjectOpen()) muNewProjectClick();
+        if (!DM.IsProjectOpen()) return -1;
+        return DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &mapped);
+    } catch (const std::exception&) {
+        return -1; // an unreadable picture ends the import without a word
+    }
+}
+
+bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) {
+    Bitmap mapped;
+    try {
+        if (!LoadAndMapPicture(file, mapped)) return false;
+        if (DM.SavePicture(-1, pictureId, back, "", &mapped) != pictureId) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    // An open editor of the face would otherwise write its old picture
+    // back over the imported one.
+    if (TfrmEditGraph* editor = FindEditor(pictureId, back ? 1 : 0)) editor->ReplaceByStoredFace(mapped);
+    return true;
+}
+
+void TfrmMain::muImportPicClick() {
+    const QString file = AskImportFile(ImportKind::Picture);
+    if (file.isEmpty()) return;
+    Guarded([&] {
+        const int id = ImportPicture(file);
+        if (id == -1) return;
+        AddPictureNode(id);
+        OpenPattern(id, 0);
+    });
+}
+
+void TfrmMain::I1Click() {
+    const TLibNodeData* d = treeModel_->Record(SelectedNode());
+    if (!d || d->Id == 0 || (d->Kind != kNodePattern && d->Kind != kNodeFront && d->Kind != kNodeBack)) return;
+    // The tree may be rebuilt while the dialogs run: keep the values.
+    const int id = d->Id;
+    const int face = d->Kind == kNodeBack ? 1 : 0;
+    const QString file = AskImportFile(ImportKind::Picture);
+    if (file.isEmpty()) return;
+    Guarded([&] {
+        if (ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
+    });
+}
+
+// ---- Patterns read as they are ---------------------------------------------------------
+
+bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary) {
+    if (temporaryLibrary) {
+        if (!EnsureProjectOpen()) return false;
+    } else {
+        if (!DM.IsProjectOpen()) muNewProjectClick();
+        if (!DM.IsProjectOpen()) return false;
+    }
+    const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &picture);
+    if (id == -1) return false;
+    AddPictureNode(id);
+    OpenPattern(id, 0);
+    return true;
+}
+
+bool TfrmMain::ImportWacFile(const QString& file, int mode) {
+    const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), mode, false); });
+    return picture && StoreImportedPattern(file, *picture, false);
+}
+
+void TfrmMain::ViewWacFile(const QString& file) {
+    std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), kWacDecomposition, false); });
+    if (picture) OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
+}
+
+void TfrmMain::muImportWacClick() {
+    const QString file = AskImportFile(ImportKind::Wac);
+    if (!file.isEmpty()) Guarded([&] { ImportWacFile(file, kWacDrawing); });
+}
+
+void TfrmMain::WACW1Click() {
+    const QString file = AskImportFile(ImportKind::Wac);
+    if (!file.isEmpty()) Guarded([&] { ImportWacFile(file, kWacDecomposition); });
+}
+
+void TfrmMain::WACA1Click() {
+    const QString file = AskImportFile(ImportKind::Wac);
+    if (!file.isEmpty()) Guarded([&] { ViewWacFile(file); });
+}
+
+// ---- Jacquard files ----------------------------------------------------------------------
+
+void TfrmMain::N19Click() {
+    const QString file = AskImportFile(ImportKind::Jacquard);
+    if (file.isEmpty()) return;
+    Guarded([&] {
+        const std::optional<Bitmap> picture = ReadGuarded([&] { return LoadMvkFile(Std(file), true, false); });
+        if (picture) StoreImportedPattern(file, *picture, false);
+    });
+}
+
+void TfrmMain::ViewJacquardFile(bool picture) {
+    const QString file = AskImportFile(ImportKind::Jacquard);
+    if (file.isEmpty()) return;
+    Guarded([&] {
+        std::optional<Bitmap> shown = ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); });
+        if (shown) OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*shown)), true);
+    });
+}
+
+void TfrmMain::V2Click() { ViewJacquardFile(true); }
+
+void TfrmMain::muOpenDivFileClick() { ViewJacquardFile(false); }
+
+void TfrmMain::MVKK1Click() {
+    const QString file = AskImportFile(ImportKind::Jacquard);
+    if (!file.isEmpty()) Guarded([&] { OpenJacquardFile(file); });
+}
+
+} // namespace tav

@@ -1,0 +1,372 @@
+// The main window's imports, driven through the real menus, dialogs and
+// tree on a library made by our own code: pictures through the colour
+// mapping, WAC files, jacquard files, and drops.
+#include "shell_test.h"
+
+#include "core/base/byte_buffer.h"
+#include "core/codec/bmp.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph.h"
+#include "output/mvk_edit.h"
+#include "shell/filter_color.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+using Numbers = std::vector<uint8_t>;
+
+// Colour numbers: red 249, white 255, silver 7, blue 252, lime 250.
+const QRgb kRed = qRgb(255, 0, 0), kWhite = qRgb(255, 255, 255), kGrey = qRgb(0x7F, 0x7F, 0x7F),
+           kBlue = qRgb(0, 0, 255);
+
+QImage Picture(int w, int h, const std::vector<QRgb>& colours) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int i = 0; i < w * h; ++i) img.setPixel(i % w, i / w, colours[size_t(i) % colours.size()]);
+    return img;
+}
+
+// The colour numbers of a face as stored (the pixels of an 8-bit face on
+// the palette are its colour numbers).
+Numbers FaceNumbers(int id, bool back) {
+    Bitmap b;
+    if (!DM.LoadFace(id, back, b)) return {};
+    EXPECT_EQ(b.format, PixelFormat::pf8bit);
+    EXPECT_EQ(b.colorTable, PaletteColors);
+    return b.pixels;
+}
+
+class Imports : public test::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        path = dir.file("lib.mvd");
+        lib = test::MakeFixtureLibrary(path);
+        w.resize(1200, 800);
+        w.show();
+        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
+            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->ImageView->setModified(false);
+            delete s;
+        }
+        ShellTest::TearDown();
+    }
+    // The next file dialog picks file.
+    static void PickFile(const std::string& file) {
+        test::WhenModal<QFileDialog>([file](QFileDialog* d) {
+            d->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    }
+    // The next colour-mapping dialog is confirmed (after `look`).
+    static void ConfirmMapping(std::function<void(TfrmFilterColor*)> look = nullptr) {
+        test::WhenModal<TfrmFilterColor>([look](TfrmFilterColor* d) {
+            if (look) look(d);
+            test::Click(d->btOk);
+        });
+    }
+    std::string Save(const std::string& name, const QImage& img, const char* format = "PNG") {
+        const std::string p = dir.file(name);
+        EXPECT_TRUE(img.save(QString::fromStdString(p), format));
+        return p;
+    }
+    std::string CopyData(const std::string& from, const std::string& name) {
+        const std::string p = dir.file(name);
+        fs::copy_file(test::TestDataPath(from), p);
+        return p;
+    }
+    void Trigger(const char* action) {
+        QAction* a = w.findChild<QAction*>(action);
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        Settle();
+    }
+    TfrmEditGraph* ActiveEditor() {
+        QMdiSubWindow* s = w.MdiArea()->activeSubWindow();
+        return s ? qobject_cast<TfrmEditGraph*>(s->widget()) : nullptr;
+    }
+    size_t PatternCount() { return DM.ListAllPictures().size(); }
+
+    std::string path;
+    test::FixtureLibrary lib{};
+    TfrmMain w;
+};
+
+TEST_F(Imports, APictureBecomesANewPatternOfTheSelectedClass) {
+    const std::string png = Save("a.b.png", Picture(4, 2, {kRed, kWhite, kGrey, kBlue}));
+    w.TreeView()->setCurrentIndex(w.TreeModel()->FindNode(kNodeClass, lib.classA));
+    PickFile(png);
+    ConfirmMapping([](TfrmFilterColor* d) { EXPECT_EQ(d->ListBox1->count(), 4); });
+    Trigger("muImportPic");
+    const int id = DM.FindPictureId("a"); // the name stops at the first dot
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(DM.FindPicture(id)->classId, lib.classA);
+    const Numbers want = {249, 255, 7, 252, 249, 255, 7, 252};
+    EXPECT_EQ(FaceNumbers(id, false), want);
+    EXPECT_EQ(FaceNumbers(id, true), want);
+    TfrmEditGraph* ed = w.FindEditor(id, 0);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->ImageView->image().pixel(2, 0), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_FALSE(ed->IsModified());
+    EXPECT_TRUE(w.TreeModel()->FindNode(kNodePattern, id).isValid());
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(Imports, ACancelledMappingStoresNothing) {
+    const std::string png = Save("x.png", Picture(2, 2, {kRed}));
+    const size_t before = PatternCount();
+    PickFile(png);
+    test::WhenModal<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+    Trigger("tbImportPic");
+    EXPECT_EQ(PatternCount(), before);
+    EXPECT_EQ(DM.FindPictureId("x"), -1);
+    EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(Imports, IntoTheBackFaceWhoseEditorIsOpenKeepsTheOldPictureOneUndoAway) {
+    const Bitmap white = ImageToBitmap(Picture(3, 2, {kWhite}));
+    const int id = DM.SavePicture(-1, -1, false, "面", &white);
+    ASSERT_GT(id, 0);
+    w.RefreshTree();
+    w.OpenPattern(id, 1);
+    TfrmEditGraph* back = w.FindEditor(id, 1);
+    ASSERT_NE(back, nullptr);
+    const QModelIndex node = w.TreeModel()->FindNode(kNodePattern, id);
+    w.TreeView()->expand(node);
+    w.TreeView()->setCurrentIndex(Child(w.TreeModel(), node, QString::fromUtf8("底面")));
+
+    PickFile(Save("b.png", Picture(2, 2, {kRed, kBlue})));
+    ConfirmMapping();
+    Trigger("I1");
+    EXPECT_EQ(FaceNumbers(id, true), (Numbers{249, 252, 249, 252}));
+    EXPECT_EQ(FaceNumbers(id, false), Numbers(6, 255));
+    EXPECT_EQ(w.FindEditor(id, 1), back);
+    EXPECT_EQ(back->ImageView->pictureWidth(), 2);
+    EXPECT_EQ(back->ImageView->image().pixel(1, 0), kBlue);
+    EXPECT_FALSE(back->IsModified());
+    // Closing the editor now writes nothing over the imported face.
+    back->Undo();
+    EXPECT_EQ(back->ImageView->pictureWidth(), 3);
+    EXPECT_EQ(back->ImageView->image().pixel(1, 0), kWhite);
+    EXPECT_EQ(FaceNumbers(id, true), (Numbers{249, 252, 249, 252}));
+}
+
+TEST_F(Imports, PicturesAreFoundByContentAndOtherFilesGiveNothing) {
+    PickFile(Save("photo.jpg", Picture(2, 1, {kBlue, kWhite}), "PNG"));
+    ConfirmMapping();
+    Trigger("muImportPic");
+    const int photo = DM.FindPictureId("photo");
+    ASSERT_GT(photo, 0);
+    EXPECT_EQ(FaceNumbers(photo, false), (Numbers{252, 255}));
+
+    // A PCX picture under a name that says nothing.
+    PickFile(CopyData("fuzz_seeds/pcx/256colours.pcx", "old.dat"));
+    ConfirmMapping([](TfrmFilterColor* d) { EXPECT_EQ(d->Picture8().width, 4); });
+    Trigger("muImportPic");
+    EXPECT_GT(DM.FindPictureId("old"), 0);
+
+    const size_t before = PatternCount();
+    const int editors = int(w.MdiArea()->subWindowList().size());
+    const std::string junk = dir.file("junk.png");
+    std::ofstream(junk) << "not a picture at all";
+    PickFile(junk);
+    Trigger("muImportPic");
+    EXPECT_EQ(PatternCount(), before);
+    EXPECT_EQ(int(w.MdiArea()->subWindowList().size()), editors);
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(Imports, PicturesBeyondThePatternLimitsAreRefusedWithAMessage) {
+    PickFile(Save("wide.png", Picture(16385, 1, {kRed})));
+    Trigger("muImportPic");
+    EXPECT_EQ(DM.FindPictureId("wide"), -1);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "图形的宽度和高度必须在 1 到 16384 之间!");
+}
+
+TEST_F(Imports, TransparencyIsFlattenedOntoWhite) {
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(255, 0, 0, 0));
+    img.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    PickFile(Save("clear.png", img));
+    ConfirmMapping();
+    Trigger("muImportPic");
+    const int id = DM.FindPictureId("clear");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(FaceNumbers(id, false), (Numbers{255, 252}));
+}
+
+// The seed tests/data/fuzz_seeds/wac/views.wac (see the data README): R 5,
+// width 4; the drawing rows 0 1 2 3 / 6 6 6 6 / 7 8 7 8 / 1 2 3 4 and the
+// decomposition rows 9 8 9 200 / 9 9 9 9, as colour numbers here.
+const Numbers kWacDrawingNumbers = {0, 250, 249, 252, 253, 253, 253, 253, 255, 1, 255, 1, 250, 249, 252, 254};
+const Numbers kWacDecompositionNumbers = {7, 1, 7, 200, 7, 7, 7, 7};
+
+TEST_F(Imports, WacDrawingDecompositionAndView) {
+    const std::string wac = CopyData("fuzz_seeds/wac/views.wac", "views.wac");
+    PickFile(wac);
+    Trigger("muImportWac");
+    const int drawing = DM.FindPictureId("views");
+    ASSERT_GT(drawing, 0);
+    EXPECT_EQ(FaceNumbers(drawing, false), kWacDrawingNumbers);
+    EXPECT_NE(w.FindEditor(drawing, 0), nullptr);
+
+    PickFile(wac);
+    Trigger("WACW1");
+    const int decomposition = DM.FindPictureId("views1");
+    ASSERT_GT(decomposition, 0);
+    EXPECT_EQ(FaceNumbers(decomposition, false), kWacDecompositionNumbers);
+
+    const size_t before = PatternCount();
+    PickFile(wac);
+    Trigger("WACA1");
+    TfrmEditGraph* view = ActiveEditor();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetPictureId(), -1);
+    EXPECT_TRUE(view->IsReadOnly());
+    EXPECT_EQ(view->ImageView->pictureHeight(), 2);
+    EXPECT_EQ(PatternCount(), before);
+    EXPECT_TRUE(test::Ui().shown.empty());
+
+    const std::string bad = dir.file("bad.wac");
+    std::ofstream(bad) << "no pattern here";
+    PickFile(bad);
+    Trigger("muImportWac");
+    EXPECT_EQ(PatternCount(), before);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "文件格式不正确!不是WAC的数据文件");
+}
+
+TEST_F(Imports, AWacImportIsTrueOnlyWhenThePatternWasStored) {
+    const QString wac = QString::fromStdString(CopyData("fuzz_seeds/wac/views.wac", "views.wac"));
+    ASSERT_TRUE(w.CloseProject());
+    // No library open: the new-library dialog comes, and is cancelled.
+    test::WhenModal<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
+    EXPECT_FALSE(w.ImportWacFile(wac, 0));
+    EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
+    ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+    EXPECT_TRUE(w.ImportWacFile(wac, 0));
+}
+
+TEST_F(Imports, JacquardFilesToAPatternToBothViewsAndToTheStitchEditor) {
+    // Written by our own writer: a 6 x 4 face of the colour numbers
+    // 2 5 9 1 7, repeated from (x + 2y), embedded in the file.
+    const std::string mvk = CopyData("fuzz_seeds/mvk/single.mvk", "knit.mvk");
+    Numbers face;
+    const int list[] = {2, 5, 9, 1, 7};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) face.push_back(uint8_t(list[(x + 2 * y) % 5]));
+
+    PickFile(mvk);
+    Trigger("N19");
+    const int id = DM.FindPictureId("knit");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(FaceNumbers(id, false), face);
+    EXPECT_NE(w.FindEditor(id, 0), nullptr);
+
+    const size_t before = PatternCount();
+    PickFile(mvk);
+    Trigger("V2");
+    TfrmEditGraph* picture = ActiveEditor();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetPictureId(), -1);
+    EXPECT_EQ(picture->ImageView->pictureWidth(), 6);
+    EXPECT_EQ(picture->ImageView->pictureHeight(), 4);
+
+    PickFile(mvk);
+    Trigger("muOpenDivFile");
+    TfrmEditGraph* rows = ActiveEditor();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(rows, picture);
+    EXPECT_TRUE(rows->IsReadOnly());
+    const std::vector<uint8_t> bytes = ReadFileBytes(mvk);
+    EXPECT_EQ(rows->ImageView->pictureWidth(), 6);
+    EXPECT_EQ(rows->ImageView->pictureHeight(), GetU16LE(&bytes[8])); // one line per pass row
+    EXPECT_EQ(PatternCount(), before);
+
+    PickFile(mvk);
+    Trigger("MVKK1");
+    QMdiSubWindow* active = w.MdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_NE(qobject_cast<TfrmMvkEdit*>(active->widget()), nullptr);
+}
+
+TEST_F(Imports, DroppedPicturesAndWacFilesAreImported) {
+    const std::string png = Save("dropped.png", Picture(2, 2, {kBlue}));
+    const std::string wac = CopyData("fuzz_seeds/wac/views.wac", "views");  // no extension: the WAC test
+    ConfirmMapping();
+    w.DropFiles({QString::fromStdString(png), QString::fromStdString(wac)});
+    Settle();
+    const int picture = DM.FindPictureId("dropped");
+    ASSERT_GT(picture, 0);
+    EXPECT_EQ(FaceNumbers(picture, false), Numbers(4, 252));
+    const int drawing = DM.FindPictureId("views");
+    ASSERT_GT(drawing, 0);
+    EXPECT_EQ(FaceNumbers(drawing, false), kWacDrawingNumbers);
+    EXPECT_NE(w.FindEditor(picture, 0), nullptr);
+    EXPECT_NE(w.FindEditor(drawing, 0), nullptr);
+}
+
+TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
+    PickFile(Save("held.png", Picture(2, 2, {kRed})));
+    bool checked = false;
+    test::WhenModal<TfrmFilterColor>([&](TfrmFilterColor* d) {
+        EXPECT_TRUE(w.IsImporting());
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.CloseProject());
+        EXPECT_FALSE(w.OpenProject(QString::fromStdString(path)));
+        EXPECT_TRUE(DM.IsProjectOpen());
+        for (const char* name : {"muClose", "muExit", "muOpenProject", "muImportPic", "muImportWac", "N19"})
+            EXPECT_FALSE(w.findChild<QAction*>(name)->isEnabled()) << name;
+        // Another import does not start: no file dialog comes.
+        w.muImportPicClick();
+        EXPECT_EQ(QApplication::activeModalWidget(), d);
+        checked = true;
+        test::Click(d->btCancel);
+    });
+    Trigger("muImportPic");
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(w.IsImporting());
+    EXPECT_TRUE(w.findChild<QAction*>("muClose")->isEnabled());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Imports, TheInsertKeyOnTheTreeAndThePopUpAskForAPicture) {
+    w.activateWindow();
+    w.TreeView()->setFocus();
+    Settle();
+    int asked = 0;
+    test::WhenModal<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->objectName(), "OpenPictureDialog1");
+        ++asked;
+        QMetaObject::invokeMethod(d, "reject");
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(w.TreeView(), &press);
+    Settle();
+    EXPECT_EQ(asked, 1);
+    if (asked == 0) w.muImportPicClick(); // the waiting answer must not reach a later dialog
+    auto* popup = w.findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(popup, nullptr);
+    QAction* i1 = w.findChild<QAction*>("I1");
+    ASSERT_NE(i1, nullptr);
+    EXPECT_TRUE(popup->actions().contains(i1));
+    EXPECT_EQ(i1->text(), QString::fromUtf8("导入图片(&I)"));
+}
+
+} // namespace
+} // namespace tav
