@@ -30,6 +30,11 @@ bool SizeAllowed(int width, int height) {
     return false;
 }
 
+// Each reader below answers true when it decoded the picture into out or
+// refused its size, and false when the file is not its own or it could not
+// decode it (a reader that claims a file wrongly, as the icon reader does
+// for some TGA files, then leaves it to the others).
+
 // One of the core's readers, when it recognises the content.
 template <class Probe, class Read>
 bool ReadWithCore(std::span<const uint8_t> bytes, Probe probe, Read read, QImage& out, bool& refused) {
@@ -42,7 +47,7 @@ bool ReadWithCore(std::span<const uint8_t> bytes, Probe probe, Read read, QImage
     try {
         out = BitmapToImage(read(bytes));
     } catch (const CoreError&) {
-        out = QImage();
+        return false;
     }
     return true;
 }
@@ -61,7 +66,7 @@ bool ReadWithQt(QByteArray& data, const QByteArray& format, QImage& out, bool& r
         return true;
     }
     out = reader.read();
-    return true;
+    return !out.isNull();
 }
 
 // Every transparent or half-transparent pixel as it shows on white paper.
@@ -94,7 +99,7 @@ QImage LoadPictureFile(const QString& path) {
                        ReadWithQt(data, {}, img, refused) ||
                        ReadWithCore(bytes, ProbePcx, [](auto b) { return ReadPcx(b); }, img, refused) ||
                        ReadWithQt(data, QFileInfo(path).suffix().toLower().toLatin1(), img, refused);
-    if (!found || refused || img.isNull()) return {};
+    if (!found || refused) return {};
     if (!SizeAllowed(img.width(), img.height())) return {};
     return img.hasAlphaChannel() ? OntoWhite(img) : img;
 }
