@@ -250,7 +250,8 @@ void TfrmFilterColor::mbColorPalette1SelColorChange(int cell) {
 void TfrmFilterColor::btOkClick() {
     {
         const BusyGuard busy;
-        result_ = ApplyColorMap(picture_, entries_);
+        ApplyColorMap(picture_, entries_);
+        result_ = std::move(picture_);
     }
     accept();
 }

@@ -39,7 +39,8 @@ public:
     // The list entries, one per colour index used, and the reduced picture.
     const std::vector<TColorConv>& Entries() const { return entries_; }
     const Bitmap& Picture8() const { return picture_; }
-    // The mapped picture, made by "确定(&V)".
+    // The mapped picture, made by "确定(&V)" (from Picture8, which it
+    // takes over).
     Bitmap& Result() { return result_; }
 
     bool wholePalette = false; // propose the nearest palette colour, not special colour

@@ -95,20 +95,20 @@ void ChooseTarget(TColorConv& entry, TColor picked) {
 
 void HideTarget(TColorConv& entry) { entry.mapped = false; }
 
-Bitmap ApplyColorMap(const Bitmap& picture8, const std::vector<TColorConv>& entries) {
+void ApplyColorMap(Bitmap& picture8, const std::vector<TColorConv>& entries) {
     Require8Bit(picture8);
     std::array<uint8_t, 256> map{};
     for (const TColorConv& e : entries)
         if (e.sourceIndex >= 0 && e.sourceIndex < 256) map[size_t(e.sourceIndex)] = uint8_t(e.targetNumber);
-    Bitmap out = Bitmap::create(picture8.width, picture8.height, PixelFormat::pf8bit);
-    ForRowBands(out.height, size_t(out.width) * size_t(out.height), [&](int from, int to) {
+    const int width = picture8.width;
+    ForRowBands(picture8.height, size_t(width) * size_t(picture8.height), [&](int from, int to) {
+        const uint8_t* m = map.data();
         for (int y = from; y < to; ++y) {
-            const uint8_t* in = picture8.row(y);
-            uint8_t* o = out.row(y);
-            for (int x = 0; x < out.width; ++x) o[x] = map[in[x]];
+            uint8_t* row = picture8.row(y);
+            for (int x = 0; x < width; ++x) row[x] = m[row[x]];
         }
     });
-    return out;
+    picture8.colorTable = PaletteColors;
 }
 
 std::string TargetLabel(TColor target) {

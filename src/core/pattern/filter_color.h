@@ -8,7 +8,7 @@
 //   SetTo8Bit(picture);
 //   std::vector<TColorConv> list = AnalyzeColors(picture, wholePalette);
 //   ... ChooseTarget / HideTarget on entries ...
-//   Bitmap mapped = ApplyColorMap(picture, list);
+//   ApplyColorMap(picture, list);   // picture now holds colour numbers
 
 #include "core/codec/bitmap.h"
 
@@ -42,11 +42,11 @@ void ChooseTarget(TColorConv& entry, TColor picked);
 // source colour, yet its pixels still get its target number.
 void HideTarget(TColorConv& entry);
 
-// A new 8-bit picture of the same size on PaletteColors: each pixel is the
-// target number of its index's entry, whatever its mapped flag; indices
-// without an entry get 0. Throws ImageFormatError for a picture that is not
-// 8 bits per pixel.
-Bitmap ApplyColorMap(const Bitmap& picture8, const std::vector<TColorConv>& entries);
+// Maps the 8-bit picture in place onto PaletteColors: each pixel becomes
+// the target number of its index's entry, whatever its mapped flag;
+// indices without an entry become 0. Throws ImageFormatError for a picture
+// that is not 8 bits per pixel (it is then unchanged).
+void ApplyColorMap(Bitmap& picture8, const std::vector<TColorConv>& entries);
 
 // The label of an entry's target swatch: "半针", "直条", "平针", "全针" for
 // the colour numbers 1, 3, 7, 9 of the colour, else the number in decimal.

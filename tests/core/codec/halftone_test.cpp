@@ -83,13 +83,15 @@ TEST(Halftone, GreyPicturesOfAllLevelsKeepEveryLevel) {
 }
 
 TEST(Halftone, ManyColoursGoToTheirNearestHalftoneEntry) {
-    std::vector<TColor> colours;
-    for (int i = 0; i < 300; ++i) colours.push_back(MakeColor(uint8_t(i % 256), uint8_t(i / 256 * 100), uint8_t(255 - i % 256)));
-    const Bitmap src = Picture24(30, 20, colours);
+    // Every third level of each channel: 86 x 86 x 86 colours.
+    Bitmap src = Bitmap::create(86 * 86, 86, PixelFormat::pf24bit);
+    for (int r = 0; r < 86; ++r)
+        for (int g = 0; g < 86; ++g)
+            for (int b = 0; b < 86; ++b) src.setPixel(r * 86 + g, b, MakeColor(uint8_t(3 * r), uint8_t(3 * g), uint8_t(3 * b)));
     const Bitmap out = ReduceTo8Bit(RowsOf(src));
     EXPECT_EQ(out.colorTable, HalftoneColors);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x) ASSERT_EQ(out.row(y)[x], ScanNearest(src.pixel(x, y))) << x << "," << y;
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) ASSERT_EQ(out.row(y)[x], ScanNearest(src.pixel(x, y))) << x << "," << y;
 }
 
 TEST(Halftone, ThirtyTwoBitRowsReadLikeTwentyFourBitRows) {

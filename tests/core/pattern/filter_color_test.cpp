@@ -50,17 +50,17 @@ TEST(FilterColor, TheWholePaletteKeepsPaletteColoursAndTakesTheNearestNumber) {
 }
 
 TEST(FilterColor, OneColourGivesOneEntryAndConfirmingMapsEveryPixel) {
-    const Bitmap b = Indexed(5, 4, std::vector<uint8_t>(20, 17), {{17, Rgb(0x00FE01)}});
+    Bitmap b = Indexed(5, 4, std::vector<uint8_t>(20, 17), {{17, Rgb(0x00FE01)}});
     const std::vector<TColorConv> list = AnalyzeColors(b, false);
     ASSERT_EQ(list.size(), 1u);
-    const Bitmap out = ApplyColorMap(b, list);
-    EXPECT_EQ(out.format, PixelFormat::pf8bit);
-    EXPECT_EQ(out.colorTable, PaletteColors);
-    EXPECT_EQ(out.pixels, std::vector<uint8_t>(20, 250)); // lime
+    ApplyColorMap(b, list);
+    EXPECT_EQ(b.format, PixelFormat::pf8bit);
+    EXPECT_EQ(b.colorTable, PaletteColors);
+    EXPECT_EQ(b.pixels, std::vector<uint8_t>(20, 250)); // lime
 }
 
 TEST(FilterColor, ChoicesHiddenTargetsAndMergedEntriesAreApplied) {
-    const Bitmap b = Indexed(4, 1, {0, 1, 2, 3}, {{0, Rgb(0x000000)}, {1, Rgb(0x111111)}, {2, Rgb(0xEEEEEE)}, {3, Rgb(0x808000)}});
+    Bitmap b = Indexed(4, 1, {0, 1, 2, 3}, {{0, Rgb(0x000000)}, {1, Rgb(0x111111)}, {2, Rgb(0xEEEEEE)}, {3, Rgb(0x808000)}});
     std::vector<TColorConv> list = AnalyzeColors(b, false);
     ASSERT_EQ(list.size(), 4u);
     ChooseTarget(list[2], PaletteColors[123]);
@@ -70,8 +70,8 @@ TEST(FilterColor, ChoicesHiddenTargetsAndMergedEntriesAreApplied) {
     EXPECT_FALSE(list[3].mapped);
     const int hiddenTarget = list[3].targetNumber;
     ChooseTarget(list[1], PaletteColors[0]); // two indices, one target
-    const Bitmap out = ApplyColorMap(b, list);
-    EXPECT_EQ(out.pixels, (std::vector<uint8_t>{0, 0, 123, uint8_t(hiddenTarget)}));
+    ApplyColorMap(b, list);
+    EXPECT_EQ(b.pixels, (std::vector<uint8_t>{0, 0, 123, uint8_t(hiddenTarget)}));
 }
 
 TEST(FilterColor, LargePicturesListIndicesInTheOrderOfASimpleScan) {
@@ -91,12 +91,13 @@ TEST(FilterColor, LargePicturesListIndicesInTheOrderOfASimpleScan) {
     std::vector<int> got;
     for (const TColorConv& e : list) got.push_back(e.sourceIndex);
     EXPECT_EQ(got, expected);
-    const Bitmap out = ApplyColorMap(b, list);
+    Bitmap out = b;
+    ApplyColorMap(out, list);
     for (size_t i = 0; i < b.pixels.size(); i += 997) ASSERT_EQ(out.pixels[i], NearestColorNumber(b.colorTable[b.pixels[i]]));
 }
 
 TEST(FilterColor, TwentyFourBitPicturesAreRefused) {
-    const Bitmap b = Bitmap::create(2, 2, PixelFormat::pf24bit);
+    Bitmap b = Bitmap::create(2, 2, PixelFormat::pf24bit);
     EXPECT_THROW(AnalyzeColors(b, false), ImageFormatError);
     EXPECT_THROW(ApplyColorMap(b, {}), ImageFormatError);
 }

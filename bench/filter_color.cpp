@@ -1,0 +1,85 @@
+// The colour mapping of an imported photo against one plain pass over its
+// pixels, both measured in the same run: a 4000 x 3000 (12-megapixel)
+// 24-bit photo-like picture with hundreds of thousands of distinct colours
+// is set to 8 bits (the halftone table), analysed and mapped (ReduceTo8Bit,
+// AnalyzeColors, ApplyColorMap); the plain pass reads every pixel once and
+// writes one byte for it (its grey level) on one thread. Prints both times
+// (best of the runs) and their ratio (target: at most 3).
+#include "core/codec/halftone.h"
+#include "core/pattern/filter_color.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <random>
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+// Smooth light and shade across the picture with sensor-like noise.
+tav::Bitmap Photo() {
+    tav::Bitmap b = tav::Bitmap::create(kWidth, kHeight, tav::PixelFormat::pf24bit);
+    std::mt19937 rng(11);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* p = b.row(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const int noise = int(rng() % 9) - 4;
+            p[3 * x] = uint8_t(20 + ((x / 9 + y / 13) % 200) + noise);
+            p[3 * x + 1] = uint8_t(25 + y * 200 / kHeight + (noise >> 1));
+            p[3 * x + 2] = uint8_t(15 + x * 220 / kWidth - noise);
+        }
+    }
+    return b;
+}
+
+size_t DistinctColours(const tav::Bitmap& b) {
+    std::vector<bool> seen(size_t(1) << 24);
+    size_t n = 0;
+    for (size_t i = 0; i < b.pixels.size(); i += 3) {
+        const size_t c = b.pixels[i] | size_t(b.pixels[i + 1]) << 8 | size_t(b.pixels[i + 2]) << 16;
+        if (!seen[c]) {
+            seen[c] = true;
+            ++n;
+        }
+    }
+    return n;
+}
+
+template <class F>
+double Seconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ColourMappingOfAPhoto(benchmark::State& state) {
+    static const tav::Bitmap photo = Photo();
+    static const size_t distinct = DistinctColours(photo);
+    std::vector<uint8_t> grey(size_t(kWidth) * kHeight);
+    double mapping = 1e9, plain = 1e9;
+    size_t entries = 0;
+    for (auto _ : state) {
+        mapping = std::min(mapping, Seconds([&] {
+                               tav::Bitmap b8 = tav::ReduceTo8Bit(tav::RowsOf(photo));
+                               const std::vector<tav::TColorConv> list = tav::AnalyzeColors(b8, false);
+                               tav::ApplyColorMap(b8, list);
+                               entries = list.size();
+                               benchmark::DoNotOptimize(b8.pixels.data());
+                           }));
+        plain = std::min(plain, Seconds([&] {
+                             const uint8_t* p = photo.pixels.data();
+                             for (size_t i = 0; i < grey.size(); ++i, p += 3) grey[i] = uint8_t((p[0] + p[1] + p[2]) / 3);
+                             benchmark::DoNotOptimize(grey.data());
+                         }));
+    }
+    state.counters["distinct_colours"] = double(distinct);
+    state.counters["entries"] = double(entries);
+    state.counters["mapping_ms"] = mapping * 1000;
+    state.counters["plain_pass_ms"] = plain * 1000;
+    state.counters["ratio"] = mapping / plain;
+}
+BENCHMARK(BM_ColourMappingOfAPhoto)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
