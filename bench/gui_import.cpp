@@ -1,0 +1,98 @@
+// Importing a 4000 x 4000 PNG photo into a new pattern (TfrmMain::
+// ImportPicture: reading the file, decoding, setting it to 8 bits, the
+// colour analysis, the dialog "颜色处理" confirmed by the benchmark, the
+// apply and storing the face in the library) against Qt's decoding of the
+// same file alone, both measured in the same run, alternated, best of each.
+// Prints both times and their ratio (target: at most 3).
+#include "core/library/tdm.h"
+#include "shell/filter_color.h"
+#include "shell/library_maker.h"  // tests/shell
+#include "shell/main.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QPushButton>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+namespace tav {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSide = 4000;
+
+struct Setup {
+    fs::path dir = fs::temp_directory_path() / ("tavrin_import_bench_" + std::to_string(::getpid()));
+    std::string library = (dir / "import.mvd").string();
+    QString png = QString::fromStdString((dir / "photo.png").string());
+    Setup() {
+        fs::create_directories(dir / "xdg");
+        // The main window keeps its settings and data in the benchmark's own folder.
+        setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+        test::LibraryMaker{library};
+        // Smooth light and shade with sensor-like noise: a photo's many colours.
+        QImage img(kSide, kSide, QImage::Format_RGB32);
+        std::mt19937 rng(5);
+        for (int y = 0; y < kSide; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < kSide; ++x) {
+                const int n = int(rng() % 9) - 4;
+                row[x] = qRgb(std::clamp(15 + x * 220 / kSide - n, 0, 255), std::clamp(25 + y * 200 / kSide + n / 2, 0, 255),
+                              std::clamp(20 + (x / 9 + y / 13) % 200 + n, 0, 255));
+            }
+        }
+        img.save(png, "PNG");
+    }
+    ~Setup() { fs::remove_all(dir); }
+};
+
+double Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Confirms the next colour-mapping dialog as soon as it shows.
+void ConfirmMapping() {
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<TfrmFilterColor*>(QApplication::activeModalWidget())) {
+            d->btOk->click();
+            return;
+        }
+        ConfirmMapping();
+    });
+}
+
+void BM_ImportPngAsNewPattern(benchmark::State& state) {
+    static Setup setup;
+    TfrmMain w;
+    if (!w.OpenProject(QString::fromStdString(setup.library))) {
+        state.SkipWithError("library not opened");
+        return;
+    }
+    double import = 1e9, decode = 1e9;
+    for (auto _ : state) {
+        decode = std::min(decode, Seconds([&] {
+                              const QImage img = QImageReader(setup.png).read();
+                              benchmark::DoNotOptimize(img.constBits());
+                          }));
+        ConfirmMapping();
+        int id = -1;
+        import = std::min(import, Seconds([&] { id = w.ImportPicture(setup.png); }));
+        if (id == -1) state.SkipWithError("not imported");
+    }
+    state.counters["import_ms"] = import * 1000;
+    state.counters["qt_decode_ms"] = decode * 1000;
+    state.counters["ratio"] = import / decode;
+    DM.CloseProject();
+}
+BENCHMARK(BM_ImportPngAsNewPattern)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tav
