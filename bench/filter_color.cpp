@@ -7,43 +7,14 @@
 // (best of the runs) and their ratio (target: at most 3).
 #include "core/codec/halftone.h"
 #include "core/pattern/filter_color.h"
+#include "support/photo.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <random>
 
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
-
-// Smooth light and shade across the picture with sensor-like noise.
-tav::Bitmap Photo() {
-    tav::Bitmap b = tav::Bitmap::create(kWidth, kHeight, tav::PixelFormat::pf24bit);
-    std::mt19937 rng(11);
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* p = b.row(y);
-        for (int x = 0; x < kWidth; ++x) {
-            const int noise = int(rng() % 9) - 4;
-            p[3 * x] = uint8_t(20 + ((x / 9 + y / 13) % 200) + noise);
-            p[3 * x + 1] = uint8_t(25 + y * 200 / kHeight + (noise >> 1));
-            p[3 * x + 2] = uint8_t(15 + x * 220 / kWidth - noise);
-        }
-    }
-    return b;
-}
-
-size_t DistinctColours(const tav::Bitmap& b) {
-    std::vector<bool> seen(size_t(1) << 24);
-    size_t n = 0;
-    for (size_t i = 0; i < b.pixels.size(); i += 3) {
-        const size_t c = b.pixels[i] | size_t(b.pixels[i + 1]) << 8 | size_t(b.pixels[i + 2]) << 16;
-        if (!seen[c]) {
-            seen[c] = true;
-            ++n;
-        }
-    }
-    return n;
-}
 
 template <class F>
 double Seconds(F&& f) {
@@ -53,8 +24,8 @@ double Seconds(F&& f) {
 }
 
 void BM_ColourMappingOfAPhoto(benchmark::State& state) {
-    static const tav::Bitmap photo = Photo();
-    static const size_t distinct = DistinctColours(photo);
+    static const tav::Bitmap photo = tav::bench::PhotoLike(kWidth, kHeight);
+    static const size_t distinct = tav::bench::DistinctColours(photo);
     std::vector<uint8_t> grey(size_t(kWidth) * kHeight);
     double mapping = 1e9, plain = 1e9;
     size_t entries = 0;

@@ -5,9 +5,11 @@
 // same file alone, both measured in the same run, alternated, best of each.
 // Prints both times and their ratio (target: at most 3).
 #include "core/library/tdm.h"
+#include "editor/bitmap_image.h"
 #include "shell/filter_color.h"
 #include "shell/library_maker.h"  // tests/shell
 #include "shell/main.h"
+#include "support/photo.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -16,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <unistd.h>
 
 namespace tav {
@@ -36,17 +37,7 @@ struct Setup {
         setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
         test::LibraryMaker{library};
-        // Smooth light and shade with sensor-like noise: a photo's many colours.
-        QImage img(kSide, kSide, QImage::Format_RGB32);
-        std::mt19937 rng(5);
-        for (int y = 0; y < kSide; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < kSide; ++x) {
-                const int n = int(rng() % 9) - 4;
-                row[x] = qRgb(std::clamp(15 + x * 220 / kSide - n, 0, 255), std::clamp(25 + y * 200 / kSide + n / 2, 0, 255),
-                              std::clamp(20 + (x / 9 + y / 13) % 200 + n, 0, 255));
-            }
-        }
+        const QImage img = BitmapToImage(bench::PhotoLike(kSide, kSide));
         img.save(png, "PNG");
     }
     ~Setup() { fs::remove_all(dir); }
