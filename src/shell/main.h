@@ -268,11 +268,10 @@ private:
     // Loads a picture file and runs the colour mapping on it; false when
     // the file gives no picture or the mapping was not confirmed.
     bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
-    // Stores a picture read from a file as a new pattern named after it,
+    // Stores a picture read from a file as a new pattern named after it
+    // (the new-library command making a library first when none is open),
     // adds its node and opens its front face; false when not stored.
-    // With no library open, the new-library command makes one, or with
-    // temporaryLibrary a temporary library is opened.
-    bool StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary);
+    bool StoreImportedPattern(const QString& file, const Bitmap& picture);
     // The state of the commands an import holds off while it runs.
     void UpdateImportActions();
     class ImportGuard;

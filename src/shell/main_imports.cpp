@@ -154,13 +154,9 @@ void TfrmMain::I1Click() {
 
 // ---- Patterns read as they are ---------------------------------------------------------
 
-bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary) {
-    if (temporaryLibrary) {
-        if (!EnsureProjectOpen()) return false;
-    } else {
-        if (!DM.IsProjectOpen()) muNewProjectClick();
-        if (!DM.IsProjectOpen()) return false;
-    }
+bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture) {
+    if (!DM.IsProjectOpen()) muNewProjectClick();
+    if (!DM.IsProjectOpen()) return false;
     const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &picture);
     if (id == -1) return false;
     AddPictureNode(id);
@@ -170,7 +166,7 @@ bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture, 
 
 bool TfrmMain::ImportWacFile(const QString& file, int mode) {
     const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), mode, false); });
-    return picture && StoreImportedPattern(file, *picture, false);
+    return picture && StoreImportedPattern(file, *picture);
 }
 
 void TfrmMain::ViewWacFile(const QString& file) {
@@ -200,7 +196,7 @@ void TfrmMain::N19Click() {
     if (file.isEmpty()) return;
     Guarded([&] {
         const std::optional<Bitmap> picture = ReadGuarded([&] { return LoadMvkFile(Std(file), true, false); });
-        if (picture) StoreImportedPattern(file, *picture, false);
+        if (picture) StoreImportedPattern(file, *picture);
     });
 }
 
