@@ -27,6 +27,15 @@ Bytes PcxHeader(int w, int h, int bits, int planes, int bytesPerLine) {
 
 void Append(Bytes& f, const Bytes& more) { f.insert(f.end(), more.begin(), more.end()); }
 
+// The header of f is one the reader takes, of w x h.
+template <class Probe>
+void ExpectProbed(Probe probe, const Bytes& f, int w, int h) {
+    int pw = 0, ph = 0;
+    ASSERT_TRUE(probe(f, pw, ph));
+    EXPECT_EQ(pw, w);
+    EXPECT_EQ(ph, h);
+}
+
 TEST(Pcx, TwoHundredFiftySixColoursWithTheirTableAndARunAcrossRows) {
     Bytes f = PcxHeader(3, 2, 8, 1, 4);
     // Row 0: 5 7 5 and its pad byte; row 1: 9 9 9 and its pad. One run of
@@ -34,10 +43,7 @@ TEST(Pcx, TwoHundredFiftySixColoursWithTheirTableAndARunAcrossRows) {
     Append(f, {5, 7, 5, 0xC5, 9});
     f.push_back(0x0C);
     for (int i = 0; i < 256; ++i) Append(f, {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
-    int w = 0, h = 0;
-    ASSERT_TRUE(ProbePcx(f, w, h));
-    EXPECT_EQ(w, 3);
-    EXPECT_EQ(h, 2);
+    ExpectProbed(ProbePcx, f, 3, 2);
     const Bitmap b = ReadPcx(f);
     ASSERT_EQ(b.format, PixelFormat::pf8bit);
     EXPECT_EQ(b.pixels, (Bytes{5, 7, 5, 9, 9, 9}));
@@ -142,10 +148,7 @@ TEST(Psd, RawRgbSkipsTheAlphaChannel) {
     Bytes f = PsdHead(4, 2, 1, 8, 3);
     PutU16BE(f, 0);
     Append(f, {10, 20, 30, 40, 50, 60, 0, 0});  // R, G, B, alpha planes
-    int w = 0, h = 0;
-    ASSERT_TRUE(ProbePsd(f, w, h));
-    EXPECT_EQ(w, 2);
-    EXPECT_EQ(h, 1);
+    ExpectProbed(ProbePsd, f, 2, 1);
     const Bitmap b = ReadPsd(f);
     ASSERT_EQ(b.format, PixelFormat::pf24bit);
     EXPECT_EQ(b.pixel(0, 0), MakeColor(10, 30, 50));
