@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tav {
@@ -48,25 +49,27 @@ std::array<TColor, 256> BuildColors() {
     return colors;
 }
 
-// The colour space cut into boxes of 4 x 4 x 4 colours, each with the
-// entries that can be the nearest for some colour in it: an entry whose
-// least distance to the box passes the greatest distance of another entry
-// to the box is never the nearest there. Most boxes keep one or two
-// entries, sorted by number so that the lowest number wins a tie. A box of
-// at most four is resolved without branches from its four slots (filled
-// up with its last entry); the few boxes of more go through their list.
+// The answer for every colour, held box by box: the colour space is cut
+// into boxes of 4 x 4 x 4 colours, and the 64 answers of a box share one
+// cache line, so the nearby colours of a photo are answered from a few
+// lines. Built once, on first use, on several cores: for each box only the
+// entries that can be the nearest somewhere in it are tried (an entry
+// whose least distance to the box passes the greatest distance of another
+// entry to the box never is), and most boxes have one.
 constexpr int kBoxBits = 2;
 constexpr int kBoxSide = 1 << kBoxBits;
 constexpr int kBoxes = 256 / kBoxSide;
-constexpr int kSlots = 4;
+constexpr int kCoarse = 16;  // boxes are found within coarse boxes of this side
+constexpr size_t kTableSize = size_t(1) << 24;
 
-struct Boxes {
-    std::array<TColor, 256> colors{};
+inline size_t TableIndex(int r, int g, int b) {
+    const size_t box = size_t(((r >> kBoxBits) * kBoxes + (g >> kBoxBits)) * kBoxes + (b >> kBoxBits));
+    const int m = kBoxSide - 1;
+    return box << (3 * kBoxBits) | size_t((r & m) << (2 * kBoxBits) | (g & m) << kBoxBits | (b & m));
+}
+
+struct Channels {
     std::array<int32_t, 256> red{}, green{}, blue{};
-    std::vector<std::array<uint8_t, kSlots>> slots; // per box
-    std::vector<uint64_t> crowded;                  // per box, one bit: more than kSlots entries
-    std::vector<uint32_t> listAt;                   // per crowded box: where its list starts in `lists`
-    std::vector<uint8_t> lists;                     // each crowded box's count, then its entries
 };
 
 // Entry numbers in ascending order.
@@ -75,20 +78,15 @@ struct EntryList {
     int count = 0;
 };
 
-inline size_t BoxOf(int r, int g, int b) {
-    return size_t(((r >> kBoxBits) * kBoxes + (g >> kBoxBits)) * kBoxes + (b >> kBoxBits));
-}
-
 // The entries of `from` that can be the nearest for a colour of the box
 // whose channels run from lo to lo + side - 1. A box inside a larger box
-// has no entry that the larger one has not, so the boxes are found coarse
-// first and fine within them.
-void Candidates(const Boxes& b, const EntryList& from, const int lo[3], int side, EntryList& out) {
+// has no entry that the larger one has not.
+void Candidates(const Channels& c, const EntryList& from, const int lo[3], int side, EntryList& out) {
     std::array<int, 256> least;
     int reach = 1 << 30;
     for (int i = 0; i < from.count; ++i) {
         const int n = from.n[size_t(i)];
-        const int v[3] = {b.red[size_t(n)], b.green[size_t(n)], b.blue[size_t(n)]};
+        const int v[3] = {c.red[size_t(n)], c.green[size_t(n)], c.blue[size_t(n)]};
         int l2 = 0, m2 = 0;
         for (int ch = 0; ch < 3; ++ch) {
             const int l = lo[ch], h = lo[ch] + side - 1;
@@ -105,92 +103,72 @@ void Candidates(const Boxes& b, const EntryList& from, const int lo[3], int side
         if (least[size_t(i)] <= reach) out.n[size_t(out.count++)] = from.n[size_t(i)];
 }
 
-Boxes BuildBoxes() {
-    Boxes b;
-    b.colors = BuildColors();
-    for (size_t n = 0; n < 256; ++n) {
-        b.red[n] = ColorR(b.colors[n]);
-        b.green[n] = ColorG(b.colors[n]);
-        b.blue[n] = ColorB(b.colors[n]);
+// The nearest of the candidates for one colour: the smallest squared
+// distance, then the lowest number (both in one key).
+uint8_t NearestOf(const Channels& c, const EntryList& list, int r, int g, int b) {
+    int32_t best = INT32_MAX;
+    for (int i = 0; i < list.count; ++i) {
+        const int n = list.n[size_t(i)];
+        const int32_t dr = c.red[size_t(n)] - r, dg = c.green[size_t(n)] - g, db = c.blue[size_t(n)] - b;
+        best = std::min(best, (dr * dr + dg * dg + db * db) << 8 | n);
     }
-    constexpr int kCoarse = 16;
-    constexpr int kPerCoarse = kCoarse / kBoxSide;
-    EntryList all, near, fine;
-    for (int n = 0; n < 256; ++n) all.n[size_t(n)] = uint8_t(n);
-    all.count = 256;
-    const size_t boxes = size_t(kBoxes) * kBoxes * kBoxes;
-    b.slots.resize(boxes);
-    b.crowded.resize(boxes / 64);
-    b.listAt.resize(boxes);
-    for (int cr = 0; cr < 256; cr += kCoarse)
-        for (int cg = 0; cg < 256; cg += kCoarse)
-            for (int cb = 0; cb < 256; cb += kCoarse) {
-                const int coarse[3] = {cr, cg, cb};
-                Candidates(b, all, coarse, kCoarse, near);
-                for (int i = 0; i < kPerCoarse * kPerCoarse * kPerCoarse; ++i) {
-                    const int lo[3] = {cr + (i / (kPerCoarse * kPerCoarse)) * kBoxSide,
-                                       cg + (i / kPerCoarse % kPerCoarse) * kBoxSide, cb + (i % kPerCoarse) * kBoxSide};
-                    Candidates(b, near, lo, kBoxSide, fine);
-                    const size_t box = BoxOf(lo[0], lo[1], lo[2]);
-                    for (int k = 0; k < kSlots; ++k) b.slots[box][size_t(k)] = fine.n[size_t(std::min(k, fine.count - 1))];
-                    if (fine.count <= kSlots) continue;
-                    b.crowded[box / 64] |= uint64_t(1) << (box % 64);
-                    b.listAt[box] = uint32_t(b.lists.size());
-                    b.lists.push_back(uint8_t(fine.count));
-                    b.lists.insert(b.lists.end(), fine.n.begin(), fine.n.begin() + fine.count);
+    return uint8_t(best & 0xFF);
+}
+
+// Fills the answers of the boxes within the coarse box at (cr, cg, cb).
+void FillCoarseBox(const Channels& c, const EntryList& all, int cr, int cg, int cb, uint8_t* table) {
+    EntryList near, fine;
+    const int coarse[3] = {cr, cg, cb};
+    Candidates(c, all, coarse, kCoarse, near);
+    for (int r = cr; r < cr + kCoarse; r += kBoxSide)
+        for (int g = cg; g < cg + kCoarse; g += kBoxSide)
+            for (int b = cb; b < cb + kCoarse; b += kBoxSide) {
+                const int lo[3] = {r, g, b};
+                Candidates(c, near, lo, kBoxSide, fine);
+                uint8_t* box = table + TableIndex(r, g, b);
+                if (fine.count == 1) {
+                    std::memset(box, fine.n[0], size_t(1) << (3 * kBoxBits));
+                    continue;
                 }
+                for (int i = 0; i < kBoxSide; ++i)
+                    for (int j = 0; j < kBoxSide; ++j)
+                        for (int k = 0; k < kBoxSide; ++k)
+                            box[TableIndex(r + i, g + j, b + k) & ((size_t(1) << (3 * kBoxBits)) - 1)] =
+                                NearestOf(c, fine, r + i, g + j, b + k);
             }
-    return b;
 }
 
-// Built once, on first use.
-const Boxes& HalftoneBoxes() {
-    static const Boxes boxes = BuildBoxes();
-    return boxes;
+std::unique_ptr<uint8_t[]> BuildTable() {
+    const std::array<TColor, 256> colors = BuildColors();
+    Channels c;
+    EntryList all;
+    for (size_t n = 0; n < 256; ++n) {
+        c.red[n] = ColorR(colors[n]);
+        c.green[n] = ColorG(colors[n]);
+        c.blue[n] = ColorB(colors[n]);
+        all.n[n] = uint8_t(n);
+    }
+    all.count = 256;
+    // Left unset: every byte is written below, each band touching its own
+    // part first.
+    auto table = std::make_unique_for_overwrite<uint8_t[]>(kTableSize);
+    ForRowBands(256 / kCoarse, kTableSize, [&](int from, int to) {
+        for (int cr = from * kCoarse; cr < to * kCoarse; cr += kCoarse)
+            for (int cg = 0; cg < 256; cg += kCoarse)
+                for (int cb = 0; cb < 256; cb += kCoarse) FillCoarseBox(c, all, cr, cg, cb, table.get());
+    });
+    return table;
 }
 
-// The nearest of the entries n: the smallest squared distance, then the
-// lowest number (both in one key).
-struct Keys {
-    const int32_t* red;
-    const int32_t* green;
-    const int32_t* blue;
-    int32_t operator()(int n, int r, int g, int b) const {
-        const int32_t dr = red[n] - r, dg = green[n] - g, db = blue[n] - b;
-        return (dr * dr + dg * dg + db * db) << 8 | n;
-    }
-};
+const uint8_t* HalftoneTable() {
+    static const std::unique_ptr<uint8_t[]> table = BuildTable();
+    return table.get();
+}
 
-// One row of pixels to entry numbers. Everything the loop reads is held in
-// locals: the bytes written may alias anything, and the loop must not
-// read the tables' addresses again for every pixel.
-void NearestRow(const Boxes& boxes, const uint8_t* p, int bytesPerPixel, int width, uint8_t* out) {
-    const Keys key{boxes.red.data(), boxes.green.data(), boxes.blue.data()};
-    const std::array<uint8_t, kSlots>* slots = boxes.slots.data();
-    const uint64_t* crowded = boxes.crowded.data();
-    const uint32_t* listAt = boxes.listAt.data();
-    const uint8_t* lists = boxes.lists.data();
-    for (int x = 0; x < width; ++x, p += bytesPerPixel) {
-        const int r = p[2], g = p[1], b = p[0];
-        const size_t box = BoxOf(r, g, b);
-        const std::array<uint8_t, kSlots>& s = slots[box];
-        // Slots are sorted and filled up with the last entry: a box of one
-        // entry holds it four times.
-        if (s[0] == s[3]) {
-            out[x] = s[0];
-            continue;
-        }
-        int32_t best;
-        if ((crowded[box / 64] >> (box % 64)) & 1) [[unlikely]] {
-            best = INT32_MAX;
-            const uint8_t* list = lists + listAt[box];
-            for (int i = 1; i <= list[0]; ++i) best = std::min(best, key(list[i], r, g, b));
-        } else {
-            best = std::min(std::min(key(s[0], r, g, b), key(s[1], r, g, b)),
-                            std::min(key(s[2], r, g, b), key(s[3], r, g, b)));
-        }
-        out[x] = uint8_t(best & 0xFF);
-    }
+// One row of pixels to entry numbers. The table's address is held in a
+// local: the bytes written may alias anything.
+void NearestRow(const uint8_t* table, const uint8_t* p, int bytesPerPixel, int width, uint8_t* out) {
+    for (int x = 0; x < width; ++x, p += bytesPerPixel) out[x] = table[TableIndex(p[2], p[1], p[0])];
 }
 
 uint32_t RgbAt(const uint8_t* p) { return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16; }
@@ -247,23 +225,18 @@ bool ReduceExactly(const PixelRowsView& src, Bitmap& out) {
 
 void ReduceToHalftone(const PixelRowsView& src, Bitmap& out) {
     const int bpp = src.bytesPerPixel;
-    const Boxes& boxes = HalftoneBoxes();
+    const uint8_t* table = HalftoneTable();
     ForRowBands(src.height, size_t(src.width) * size_t(src.height), [&](int from, int to) {
-        for (int y = from; y < to; ++y) NearestRow(boxes, src.row(y), bpp, src.width, out.row(y));
+        for (int y = from; y < to; ++y) NearestRow(table, src.row(y), bpp, src.width, out.row(y));
     });
-    out.colorTable = boxes.colors;
+    out.colorTable = HalftoneColors;
 }
 
 } // namespace
 
 const std::array<TColor, 256> HalftoneColors = BuildColors();
 
-int NearestHalftoneIndex(TColor c) {
-    const uint8_t bgr[3] = {ColorB(c), ColorG(c), ColorR(c)};
-    uint8_t n;
-    NearestRow(HalftoneBoxes(), bgr, 3, 1, &n);
-    return n;
-}
+int NearestHalftoneIndex(TColor c) { return HalftoneTable()[TableIndex(ColorR(c), ColorG(c), ColorB(c))]; }
 
 PixelRowsView RowsOf(const Bitmap& b24) {
     return {b24.pixels.data(), b24.width, b24.height, std::ptrdiff_t(b24.stride()), 3};

@@ -10,7 +10,10 @@
 //                            stand at their static numbers), then 28 greys
 //                            between the cube's greys.
 // The table has no two colours alike. A colour goes to the entry at the
-// smallest squared distance, the lowest number winning a tie.
+// smallest squared distance, the lowest number winning a tie. The answers
+// for all 2^24 colours are worked out once per run, on several cores, the
+// first time they are needed, and kept (16 MB), so a photo costs one
+// look-up per pixel.
 
 #include "core/codec/bitmap.h"
 
