@@ -1,6 +1,8 @@
 // The colour-mapping dialog "颜色处理", driven with the mouse as a user does.
 #include "shell_test.h"
 
+#include "support/gui_input.h"
+
 #include "core/paint/colour_labels.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
@@ -36,12 +38,15 @@ class FilterColorDialog : public test::ShellTest {
 protected:
     static void ClickCell(TfrmFilterColor* d, int cell) {
         const QRect r = d->mbColorPalette1->cellRect(cell);
-        test::Click(d->mbColorPalette1, r.center());
+        test::ClickAt(d->mbColorPalette1, r.center());
     }
     static void ClickItem(TfrmFilterColor* d, int row, bool twice = false) {
         QListWidget* list = d->ListBox1;
         const QPoint p = list->visualItemRect(list->item(row)).center();
-        test::Click(list->viewport(), p, twice);
+        if (twice)
+            test::DoubleClickAt(list->viewport(), p);
+        else
+            test::ClickAt(list->viewport(), p);
     }
 };
 
@@ -52,7 +57,7 @@ TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColourNumbers) {
     const int cell = 40; // a cell past the special colours
     const int chosen = PaletteIndexOf(PaletteStripOrder()[cell]);
     Bitmap result;
-    test::WhenModal<TfrmFilterColor>([&](TfrmFilterColor* d) {
+    test::OnNextModalOf<TfrmFilterColor>([&](TfrmFilterColor* d) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("颜色处理"));
         EXPECT_EQ(d->ListBox1->count(), 4);
         EXPECT_EQ(d->Label5->text(), "4");
@@ -85,13 +90,13 @@ TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColourNumbers) {
 TEST_F(FilterColorDialog, CancelAndNoPictureGiveFalse) {
     Bitmap result;
     EXPECT_FALSE(ShowFilterColor(QImage(), false, false, result));
-    test::WhenModal<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
     EXPECT_FALSE(ShowFilterColor(Picture(2, 2, {qRgb(1, 2, 3)}), false, false, result));
     EXPECT_TRUE(result.pixels.empty());
 }
 
 TEST_F(FilterColorDialog, TheWholePaletteProposesEachColoursOwnNumber) {
-    test::WhenModal<TfrmFilterColor>([](TfrmFilterColor* d) {
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) {
         ASSERT_EQ(d->Entries().size(), 2u);
         EXPECT_EQ(d->Entries()[0].targetNumber, 10);  // DF0000
         EXPECT_EQ(d->Entries()[1].targetNumber, 248); // 7F7F7F

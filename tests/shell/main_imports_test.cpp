@@ -3,6 +3,8 @@
 // mapping, WAC files, jacquard files, and drops.
 #include "shell_test.h"
 
+#include "support/gui_input.h"
+
 #include "core/base/byte_buffer.h"
 #include "core/codec/bmp.h"
 #include "editor/bitmap_image.h"
@@ -12,7 +14,6 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,14 +67,14 @@ protected:
     }
     // The next file dialog picks file.
     static void PickFile(const std::string& file) {
-        test::WhenModal<QFileDialog>([file](QFileDialog* d) {
+        test::OnNextModalOf<QFileDialog>([file](QFileDialog* d) {
             d->selectFile(QString::fromStdString(file));
             QMetaObject::invokeMethod(d, "accept");
         });
     }
     // The next colour-mapping dialog is confirmed (after `look`).
     static void ConfirmMapping(std::function<void(TfrmFilterColor*)> look = nullptr) {
-        test::WhenModal<TfrmFilterColor>([look](TfrmFilterColor* d) {
+        test::OnNextModalOf<TfrmFilterColor>([look](TfrmFilterColor* d) {
             if (look) look(d);
             test::Click(d->btOk);
         });
@@ -129,7 +130,7 @@ TEST_F(Imports, ACancelledMappingStoresNothing) {
     const std::string png = Save("x.png", Picture(2, 2, {kRed}));
     const size_t before = PatternCount();
     PickFile(png);
-    test::WhenModal<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
     Trigger("tbImportPic");
     EXPECT_EQ(PatternCount(), before);
     EXPECT_EQ(DM.FindPictureId("x"), -1);
@@ -254,7 +255,7 @@ TEST_F(Imports, AWacImportIsTrueOnlyWhenThePatternWasStored) {
     const QString wac = QString::fromStdString(CopyData("fuzz_seeds/wac/views.wac", "views.wac"));
     ASSERT_TRUE(w.CloseProject());
     // No library open: the new-library dialog comes, and is cancelled.
-    test::WhenModal<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
+    test::OnNextModalOf<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
     EXPECT_FALSE(w.ImportWacFile(wac, 0));
     EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
     ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
@@ -323,7 +324,7 @@ TEST_F(Imports, DroppedPicturesAndWacFilesAreImported) {
 TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
     PickFile(Save("held.png", Picture(2, 2, {kRed})));
     bool checked = false;
-    test::WhenModal<TfrmFilterColor>([&](TfrmFilterColor* d) {
+    test::OnNextModalOf<TfrmFilterColor>([&](TfrmFilterColor* d) {
         EXPECT_TRUE(w.IsImporting());
         w.close();
         EXPECT_TRUE(w.isVisible());
@@ -350,13 +351,12 @@ TEST_F(Imports, TheInsertKeyOnTheTreeAndThePopUpAskForAPicture) {
     w.TreeView()->setFocus();
     Settle();
     int asked = 0;
-    test::WhenModal<QFileDialog>([&](QFileDialog* d) {
+    test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->objectName(), "OpenPictureDialog1");
         ++asked;
         QMetaObject::invokeMethod(d, "reject");
     });
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
-    QApplication::sendEvent(w.TreeView(), &press);
+    test::Key(w.TreeView(), Qt::Key_Insert);
     Settle();
     EXPECT_EQ(asked, 1);
     if (asked == 0) w.muImportPicClick(); // the waiting answer must not reach a later dialog

@@ -145,7 +145,7 @@ TEST_F(PatternCommands, AFaceThatCannotBeLoadedSaysSo) {
 }
 
 TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
-    test::WhenModal<QWidget>([](QWidget* d) {
+    OnNextModal([](QWidget* d) {
         auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->edName->text(), QString::fromUtf8("新花型"));
@@ -168,7 +168,7 @@ TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
 TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {
     for (int width : {0, -3, kMaxPatternSide + 1}) {
         test::Ui().reset();
-        test::WhenModal<QWidget>([width](QWidget* d) {
+        OnNextModal([width](QWidget* d) {
             auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
             dlg->Edit_Col->setValue(width);
             dlg->findChild<QPushButton*>("BitBtn1")->click();
@@ -209,7 +209,7 @@ TEST_F(PatternCommands, ExportFaceOffersTheNameWithoutSlashes) {
     w.SelectPictureNode(id);
     const std::string target = dir.file("out.bmp");
     QString offered;
-    test::WhenModal<QWidget>([&](QWidget* d) {
+    OnNextModal([&](QWidget* d) {
         auto* fd = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(fd, nullptr);
         offered = QFileInfo(fd->selectedFiles().value(0)).fileName();

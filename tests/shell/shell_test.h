@@ -11,10 +11,7 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QTimer>
 #include <QTreeView>
-#include <functional>
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
@@ -28,32 +25,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 QT_END_NAMESPACE
 
 namespace tav::test {
-
-// Runs `answer` on the next modal window of class T (any modal window for
-// QWidget) once it is shown, as a user answers it.
-template <class T = QWidget>
-void WhenModal(std::function<void(T*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        if (T* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            answer(w);
-            return;
-        }
-        WhenModal<T>(answer);
-    });
-}
-
-// A click of the left button at p of w (the centre when p is not given),
-// or a double-click, as the user makes it.
-inline void Click(QWidget* w, QPoint p = {-1, -1}, bool twice = false) {
-    if (p == QPoint(-1, -1)) p = w->rect().center();
-    std::vector<QEvent::Type> types = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
-    if (twice) types.insert(types.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
-    for (QEvent::Type type : types) {
-        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
 
 class ShellTest : public ::testing::Test {
 protected:

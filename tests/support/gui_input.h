@@ -38,6 +38,15 @@ inline void ClickAt(QWidget* w, QPoint pos) {
     QApplication::sendEvent(w, &release);
 }
 inline void Click(QWidget* w) { ClickAt(w, QPoint(4, w->height() / 2)); }
+// A double-click at pos: a click, then the second press as a double-click.
+inline void DoubleClickAt(QWidget* w, QPoint pos) {
+    ClickAt(w, pos);
+    const QPointF local(pos), global(w->mapToGlobal(pos));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
 
 // A key press and release; text is what the key types.
 inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
