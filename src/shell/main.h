@@ -223,6 +223,7 @@ public slots:
     void V2Click();
     void muOpenDivFileClick();
     void MVKK1Click();
+    void muImportZyjClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -259,7 +260,7 @@ private:
     QString AskPicturePath(const QString& fileName);
     // The open dialog of an import, with the filter and default suffix of
     // its kind of file; empty when cancelled or while an import runs.
-    enum class ImportKind { Picture, Wac, Jacquard };
+    enum class ImportKind { Picture, Wac, Jacquard, YarnChange };
     QString AskImportFile(ImportKind kind);
     // Runs a file reader while the import guard holds.
     std::optional<Bitmap> ReadGuarded(const std::function<std::optional<Bitmap>()>& read);
@@ -268,10 +269,11 @@ private:
     // Loads a picture file and runs the colour mapping on it; false when
     // the file gives no picture or the mapping was not confirmed.
     bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
-    // Stores a picture read from a file as a new pattern named after it
-    // (the new-library command making a library first when none is open),
-    // adds its node and opens its front face; false when not stored.
-    bool StoreImportedPattern(const QString& file, const Bitmap& picture);
+    // Stores a picture read from a file as a new pattern named after it,
+    // adds its node and opens its front face; false when not stored. With
+    // no library open, the new-library command makes one first, or with
+    // temporaryLibrary a temporary library is opened without a question.
+    bool StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary = false);
     // The state of the commands an import holds off while it runs.
     void UpdateImportActions();
     class ImportGuard;

@@ -1,7 +1,8 @@
 // TfrmMain: the imports. Picture files become patterns (or a face of one)
-// through the colour mapping; WAC files and jacquard files become patterns
-// or read-only views as they are, their pixels being colour numbers
-// already; a jacquard file also opens in the stitch editor.
+// through the colour mapping; WAC, jacquard and yarn-change files become
+// patterns (WAC and jacquard files also read-only views) as they are, their
+// pixels being colour numbers already; a jacquard file also opens in the
+// stitch editor.
 //
 // While a file is read or its colours mapped, events are let through (the
 // readers' message boxes, the mapping dialog, the readers' pauses): an
@@ -14,6 +15,7 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/machine/mvk_format.h"
+#include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
 #include "editor/edit_graph.h"
 #include "shell/filter_color.h"
@@ -33,8 +35,8 @@ std::string Std(const QString& s) { return s.toStdString(); }
 // The commands an import holds off: other imports and every way of
 // closing or switching the library or the window.
 constexpr const char* kHeldOff[] = {
-    "muImportPic", "tbImportPic", "I1", "muImportWac", "WACW1", "WACA1", "N19", "V2", "muOpenDivFile",
-    "MVKK1", "muNewProject", "btNewProject", "muOpenProject", "tbOpenProject", "muSaveAs", "muClose", "muExit",
+    "muImportPic", "tbImportPic", "I1", "muImportWac", "WACW1", "WACA1", "N19", "V2", "muOpenDivFile", "MVKK1",
+    "muImportZyj", "muNewProject", "btNewProject", "muOpenProject", "tbOpenProject", "muSaveAs", "muClose", "muExit",
 };
 } // namespace
 
@@ -76,6 +78,10 @@ QString TfrmMain::AskImportFile(ImportKind kind) {
         dialog.setObjectName("OpenDialog1");
         dialog.setNameFilters({U("编辑文件(*.mvk)"), U("所有文件(*)")});
         dialog.setDefaultSuffix("mvk");
+        break;
+    case ImportKind::YarnChange:
+        dialog.setObjectName("OpenDialog1");
+        dialog.setNameFilter(U("自动间花型(*.mvz)"));
         break;
     }
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -154,8 +160,12 @@ void TfrmMain::I1Click() {
 
 // ---- Patterns read as they are ---------------------------------------------------------
 
-bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture) {
-    if (!DM.IsProjectOpen()) muNewProjectClick();
+bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary) {
+    if (temporaryLibrary) {
+        if (!EnsureProjectOpen()) return false;
+    } else if (!DM.IsProjectOpen()) {
+        muNewProjectClick();
+    }
     if (!DM.IsProjectOpen()) return false;
     const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &picture);
     if (id == -1) return false;
@@ -216,6 +226,18 @@ void TfrmMain::muOpenDivFileClick() { ViewJacquardFile(false); }
 void TfrmMain::MVKK1Click() {
     const QString file = AskImportFile(ImportKind::Jacquard);
     if (!file.isEmpty()) Guarded([&] { OpenJacquardFile(file); });
+}
+
+// ---- Yarn-change files --------------------------------------------------------------------
+
+void TfrmMain::muImportZyjClick() {
+    const QString file = AskImportFile(ImportKind::YarnChange);
+    if (file.isEmpty()) return;
+    Guarded([&] {
+        // A file the reader refuses gives nothing, without a word.
+        const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadMvzFile(Std(file)); });
+        if (picture) StoreImportedPattern(file, *picture, true);
+    });
 }
 
 } // namespace tav

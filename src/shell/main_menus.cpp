@@ -76,6 +76,7 @@ void TfrmMain::BuildMenus() {
             {"N19", "导入MVK文件", "", &TfrmMain::N19Click, kNone},
             {"muImportWac", "导入WAC绘图", "", &TfrmMain::muImportWacClick, kNone},
             {"WACW1", "导入WAC分解", "", &TfrmMain::WACW1Click, kNone},
+            {"muImportZyj", "导入MVZ文件", "", &TfrmMain::muImportZyjClick, kNone},
             kSeparator,
             {"N23", "分解图形", "", &TfrmMain::pmExportClick, kNone},
             kSeparator,

@@ -9,6 +9,7 @@
 #include "core/codec/bmp.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
+#include "core/platform/paths.h"
 #include "output/mvk_edit.h"
 #include "shell/filter_color.h"
 
@@ -305,6 +306,33 @@ TEST_F(Imports, JacquardFilesToAPatternToBothViewsAndToTheStitchEditor) {
     EXPECT_NE(qobject_cast<TfrmMvkEdit*>(active->widget()), nullptr);
 }
 
+TEST_F(Imports, AYarnChangeFileWithNoLibraryOpenGoesIntoATemporaryLibrary) {
+    // Written by hand (see the data README): twelve rows, the record
+    // (3, "3AB"): three rows of finger A (black, 0) and one of B (maroon,
+    // 1), three times, each row a stripe 10 pixels wide.
+    const std::string mvz = CopyData("fuzz_seeds/mvz/example.mvz", "stripes.mvz");
+    Numbers stripes;
+    for (int row = 0; row < 12; ++row) stripes.insert(stripes.end(), 10, uint8_t(row % 4 == 3 ? 1 : 0));
+    ASSERT_TRUE(w.CloseProject());
+    PickFile(mvz);
+    Trigger("muImportZyj");
+    ASSERT_TRUE(DM.IsProjectOpen());
+    EXPECT_EQ(fs::path(DM.ProjectFile()), fs::path(DataDir()) / "Tavrin$0.mvd");
+    const int id = DM.FindPictureId("stripes");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(FaceNumbers(id, false), stripes);
+    EXPECT_NE(w.FindEditor(id, 0), nullptr);
+    EXPECT_TRUE(test::Ui().shown.empty()); // no question, no new-library dialog
+
+    const size_t before = PatternCount();
+    const std::string bad = dir.file("bad.mvz");
+    std::ofstream(bad) << "no yarn here";
+    PickFile(bad);
+    Trigger("muImportZyj");
+    EXPECT_EQ(PatternCount(), before);
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
 TEST_F(Imports, DroppedPicturesAndWacFilesAreImported) {
     const std::string png = Save("dropped.png", Picture(2, 2, {kBlue}));
     const std::string wac = CopyData("fuzz_seeds/wac/views.wac", "views");  // no extension: the WAC test
@@ -331,7 +359,7 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
         EXPECT_FALSE(w.CloseProject());
         EXPECT_FALSE(w.OpenProject(QString::fromStdString(path)));
         EXPECT_TRUE(DM.IsProjectOpen());
-        for (const char* name : {"muClose", "muExit", "muOpenProject", "muImportPic", "muImportWac", "N19"})
+        for (const char* name : {"muClose", "muExit", "muOpenProject", "muImportPic", "muImportWac", "N19", "muImportZyj"})
             EXPECT_FALSE(w.findChild<QAction*>(name)->isEnabled()) << name;
         // Another import does not start: no file dialog comes.
         w.muImportPicClick();
