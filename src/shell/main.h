@@ -266,6 +266,14 @@ private:
     std::optional<Bitmap> ReadGuarded(const std::function<std::optional<Bitmap>()>& read);
     // A jacquard file's picture (or its pass rows) in a read-only view.
     void ViewJacquardFile(bool picture);
+    // Asks for a file of the kind, reads it with read (under the import
+    // guard) and stores its picture as a new pattern; nothing when the
+    // dialog is cancelled or the reader gives no picture.
+    void ImportFileAsPattern(ImportKind kind, const std::function<std::optional<Bitmap>(const std::string&)>& read,
+                             bool temporaryLibrary);
+    // Shows a picture read from a file in a free-standing, read-only
+    // editor; nothing for no picture.
+    void OpenFreeView(std::optional<Bitmap> picture);
     // Loads a picture file and runs the colour mapping on it; false when
     // the file gives no picture or the mapping was not confirmed.
     bool LoadAndMapPicture(const QString& file, Bitmap& mapped);

@@ -180,8 +180,22 @@ bool TfrmMain::ImportWacFile(const QString& file, int mode) {
 }
 
 void TfrmMain::ViewWacFile(const QString& file) {
-    std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), kWacDecomposition, false); });
+    OpenFreeView(ReadGuarded([&] { return ReadWacFile(Std(file), kWacDecomposition, false); }));
+}
+
+void TfrmMain::OpenFreeView(std::optional<Bitmap> picture) {
     if (picture) OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
+}
+
+void TfrmMain::ImportFileAsPattern(ImportKind kind,
+                                   const std::function<std::optional<Bitmap>(const std::string&)>& read,
+                                   bool temporaryLibrary) {
+    const QString file = AskImportFile(kind);
+    if (file.isEmpty()) return;
+    Guarded([&] {
+        const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
+        if (picture) StoreImportedPattern(file, *picture, temporaryLibrary);
+    });
 }
 
 void TfrmMain::muImportWacClick() {
@@ -202,21 +216,12 @@ void TfrmMain::WACA1Click() {
 // ---- Jacquard files ----------------------------------------------------------------------
 
 void TfrmMain::N19Click() {
-    const QString file = AskImportFile(ImportKind::Jacquard);
-    if (file.isEmpty()) return;
-    Guarded([&] {
-        const std::optional<Bitmap> picture = ReadGuarded([&] { return LoadMvkFile(Std(file), true, false); });
-        if (picture) StoreImportedPattern(file, *picture);
-    });
+    ImportFileAsPattern(ImportKind::Jacquard, [](const std::string& f) { return LoadMvkFile(f, true, false); }, false);
 }
 
 void TfrmMain::ViewJacquardFile(bool picture) {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (file.isEmpty()) return;
-    Guarded([&] {
-        std::optional<Bitmap> shown = ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); });
-        if (shown) OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*shown)), true);
-    });
+    if (!file.isEmpty()) Guarded([&] { OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); })); });
 }
 
 void TfrmMain::V2Click() { ViewJacquardFile(true); }
@@ -231,13 +236,9 @@ void TfrmMain::MVKK1Click() {
 // ---- Yarn-change files --------------------------------------------------------------------
 
 void TfrmMain::muImportZyjClick() {
-    const QString file = AskImportFile(ImportKind::YarnChange);
-    if (file.isEmpty()) return;
-    Guarded([&] {
-        // A file the reader refuses gives nothing, without a word.
-        const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadMvzFile(Std(file)); });
-        if (picture) StoreImportedPattern(file, *picture, true);
-    });
+    // A file the reader refuses gives nothing, without a word; with no
+    // library open a temporary one takes the pattern.
+    ImportFileAsPattern(ImportKind::YarnChange, [](const std::string& f) { return ReadMvzFile(f); }, true);
 }
 
 } // namespace tav
