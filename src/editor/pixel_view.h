@@ -47,6 +47,7 @@ public:
         None,       // the window handles the mouse alone (drawing tools)
         ZoomScroll, // click zooms (left in, right out), drag scrolls, layers move
         RectSelect, // a drag inside the selection moves it
+        ZoomSelect, // as RectSelect, but a click zooms (left in, right out)
         Lasso,      // likewise
         MagicWand,
         MoveLayers, // drag moves the pasted layers

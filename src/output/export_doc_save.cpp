@@ -6,11 +6,11 @@
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
+#include "output/mdi_child.h"
 #include "output/mvk_edit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 
 namespace tav {
@@ -34,7 +34,18 @@ void TfrmExportDoc::BitBtn1Click() {
     if (ExportSaveFileName()) {
         path = ExportSaveFileName()(this, QStringLiteral("保存"), name, filter);
     } else {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), name + ".mvk", filter);
+        QFileDialog dialog(this, QStringLiteral("保存"));
+        dialog.setObjectName("SaveDialog1");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(filter);
+        dialog.setDefaultSuffix("mvk");
+        // The window asks its own overwrite question below; the dialog does not.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.selectFile(name + ".mvk");
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
     }
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".mvk";
@@ -68,8 +79,7 @@ void TfrmExportDoc::BitBtn1Click() {
     backStream_.bytes().shrink_to_fit();
     ImageView_->setImage(QImage());
     EditorFrame& frame = frame_;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
+    CloseMdiChild(this);
     OpenMvkEditor(frame, path);
 }
 
