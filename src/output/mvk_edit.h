@@ -47,6 +47,9 @@ public:
     void ImageViewMouseMove(int tag, QPoint pt);
     // Returns true when the key was one of the editor's.
     bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
+    // Writes the front picture's zoom, size and colour count into the
+    // frame's status panels 3, 4 and 5 (on loading and on activation).
+    void ShowStatus();
 
     // The view of the front (0) or back (1) section; the back's picture is
     // drawn on first use.
@@ -68,6 +71,7 @@ private:
     QString fileName_;
     MvkEditDocument doc_;
     int tool_ = -1;
+    int colorCount_ = 0;   // colours the front picture shows
     bool stitchMode_ = false;
     bool backShown_ = false;
     QTabWidget* tsTab_ = nullptr;
