@@ -183,5 +183,31 @@ TEST_F(MainStartup, HandOffOpensTheFileAndFlashes) {
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
 }
 
+TEST_F(MainStartup, HandOffRestoresAMinimisedWindowMaximised) {
+    const QString a = Make("a.mvd");
+    TfrmMain w;
+    w.showMaximized();
+    w.showMinimized();
+    ASSERT_TRUE(w.isMinimized());
+    w.WMActivateInstance({});
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isMaximized());
+    w.showMinimized();
+    w.WMActivateInstance(a);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+}
+
+TEST_F(MainStartup, HandOffDuringTheSplashOpensTheFileWithoutShowingTheWindow) {
+    const QString a = Make("a.mvd");
+    TfrmMain w;   // created, not shown yet: the splash is up
+    w.WMActivateInstance(a);
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    EXPECT_FALSE(w.isVisible());
+    w.showMaximized();   // the start-up shows it once the splash is gone
+    EXPECT_TRUE(w.isMaximized());
+}
+
 } // namespace
 } // namespace tav
