@@ -54,6 +54,16 @@ TEST_F(MainStartup, EmptySettingsOpenNothingAndTheFileTypesAreRegistered) {
     EXPECT_FALSE(Act(*w, "muNearOpenList")->isEnabled());
     EXPECT_FALSE(Act(*w, "pmOpenLastProject")->isChecked());
     EXPECT_TRUE(test::Ui().shown.empty());
+    // The program's own entry, named as the application names itself.
+    EXPECT_TRUE(fs::exists(XdgDataHome() + "/applications/tavrin.desktop"));
+
+    // 取消文件关联 takes back all the registration wrote.
+    Act(*w, "N25")->trigger();
+    EXPECT_FALSE(IsFileTypeRegistered(".mvk"));
+    EXPECT_FALSE(IsFileTypeRegistered(".mvd"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/applications/tavrin.desktop"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/icons"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/mime/packages/tavrin-mvd.xml"));
 }
 
 TEST_F(MainStartup, LibraryArgumentOpensItWithoutConsultingAutoLoad) {
