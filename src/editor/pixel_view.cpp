@@ -25,6 +25,9 @@ PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::CrossCursor);
     setFrameShape(QFrame::NoFrame);
+    // A child of the view, so the view's outline timer can be found by name.
+    ants_.setParent(this);
+    ants_.setObjectName("ants");
     ants_.setInterval(200);
     connect(&ants_, &QTimer::timeout, this, [this] {
         antsPhase_ = (antsPhase_ + 1) % 8;
