@@ -305,25 +305,8 @@ TEST_F(ExportWindow, SavingOverAFileAsksOnlyTheProgramsQuestion) {
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖?");
     EXPECT_EQ(test::Ui().last().caption, "警告");
-    EXPECT_EQ(ReadFileBytes(out), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(frame.ChildCount(), 1);
-}
-
-TEST_F(ExportWindow, OverwriteNoWritesNothingAndKeepsTheWindow) {
-    const int id = lib.AddPattern("keep", test::StripedFace(20, 10, {2, 5}));
-    const std::string out = lib.dir.file("keep.mvk");
-    WriteFileAtomic(out, std::vector<uint8_t>{1, 2, 3});
-    TfrmExportDoc* w = OpenExportDoc(frame, id);
-    ASSERT_NE(w, nullptr);
-    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return QString::fromStdString(out);
-    };
-    test::Ui().reset();
-    test::Ui().answer(ID_NO);
-    w->BitBtn1Click();
-    ASSERT_EQ(test::Ui().shown.size(), 1u);
-    EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖?");
     EXPECT_EQ(test::Ui().last().flags, 52);
+    // No: nothing is written and the window stays.
     EXPECT_EQ(ReadFileBytes(out), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(frame.ChildCount(), 1);
 }

@@ -5,38 +5,28 @@
 // under GNOME, where xdg-open hands over to gio).
 #include "core/base/ini_file.h"
 #include "library_maker.h"
-#include "support/test_paths.h"
+#include "program_process.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
-#include <gtest/gtest.h>
 
 namespace tav {
 namespace {
 
-class DesktopIntegration : public ::testing::Test {
+class DesktopIntegration : public test::ProgramProcessTest {
 protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable("xdg-open").isEmpty() || QStandardPaths::findExecutable("xdg-mime").isEmpty())
             GTEST_SKIP() << "xdg-utils is not installed (scripts/setup.sh installs it)";
-        env = QProcessEnvironment::systemEnvironment();
-        // Only this test's folders and no session of the machine's own.
+        ProgramProcessTest::SetUp();
+        // No session of the machine's own; a desktop is said to be there,
+        // and the program ends once it has shown its window.
         for (const char* var : {"DBUS_SESSION_BUS_ADDRESS", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
                                 "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION", "WAYLAND_DISPLAY", "BROWSER"})
             env.remove(var);
         env.insert("XDG_CURRENT_DESKTOP", "X-Generic");
-        env.insert("DISPLAY", ":9999");   // a desktop is said to be there; the program runs headless
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TAVRIN_NO_SPLASH", "1");
+        env.insert("DISPLAY", ":9999");
         env.insert("TAVRIN_QUIT_AFTER_SHOW", "1");
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("config")));
-        env.insert("XDG_DATA_HOME", QString::fromStdString(dir.file("data")));
         env.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path()));
-        env.insert("TMPDIR", QString::fromStdString(dir.path()));
-        program = QString(TAVRIN_PROGRAM_DIR) + "/tavrin";
     }
     // Runs a program to its end; its standard output, or "<failed>".
     std::string Run(const QString& exe, const QStringList& args, int* exitCode = nullptr) {
@@ -52,27 +42,11 @@ protected:
         if (exitCode) *exitCode = p.exitCode();
         return p.readAllStandardOutput().trimmed().toStdString();
     }
-    std::string LastFile() {
-        return IniFile(dir.file("config") + "/tavrin/config.ini").ReadString("setup", "lastfile", "");
-    }
     void ClearLastFile() {
         IniFile ini(dir.file("config") + "/tavrin/config.ini");
         ini.WriteString("setup", "lastfile", "");
         ini.Save();
     }
-    // Waits until pred holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& pred, int ms = 30000) {
-        QDeadlineTimer deadline(ms);
-        while (!pred()) {
-            if (deadline.hasExpired()) return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
-
-    test::TempDir dir;
-    QProcessEnvironment env;
-    QString program;
 };
 
 TEST_F(DesktopIntegration, AfterTheFirstStartXdgOpenStartsTheProgramOnALibrary) {
