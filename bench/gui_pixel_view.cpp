@@ -1,7 +1,9 @@
 // Pixel view and editor figures, each a ratio measured in the same run:
-// repainting a 1920x1080 viewport over an 8000x8000 picture against a plain
-// drawImage of a prepared 1920x1080 image (also after a change, when the
-// visible area is sampled again); a flood fill of 4000x4000 against
+// repainting a 1920x1080 viewport over an 8000x8000 picture after a change
+// (the visible area sampled again from the picture, grid included) against
+// a plain drawImage of a prepared 1920x1080 image, at 10%, 100% and 800%
+// (target: within 2), beside a repaint from the view's cached picture; a
+// flood fill of 4000x4000 against
 // one plain pass over its pixels; opening a 4080x4000 face into an editor
 // against loading the face alone; and the memory of 50 undo points of a
 // 4000x4000 picture.
@@ -64,26 +66,30 @@ void BM_RepaintViewport(benchmark::State& state) {
     view.setScrollOffset({1000, 1000});
     QImage target(view.viewport()->size(), QImage::Format_RGB32);
     const QImage prepared = PatternImage(target.width(), target.height());
-    double viewTime = 0, plainTime = 0, resampleTime = 0;
     view.viewport()->render(&target);
+    // Rounds alternate the three, so that each meets the same moments of a
+    // busy machine; the best of each counts (the others measure the machine).
+    double cachedTime = 1e300, plainTime = 1e300, resampleTime = 1e300;
     for (auto _ : state) {
-        viewTime = Seconds(5, [&] { view.viewport()->render(&target); });
-        // After a change (a stroke over the whole view, zoom, scroll) the
-        // visible area is sampled again from the picture.
-        resampleTime = Seconds(5, [&] {
-            view.pictureChanged();
-            view.viewport()->render(&target);
-        });
-        plainTime = Seconds(5, [&] {
-            QPainter p(&target);
-            p.drawImage(0, 0, prepared);
-        });
+        for (int round = 0; round < 20; ++round) {
+            cachedTime = std::min(cachedTime, Seconds(1, [&] { view.viewport()->render(&target); }));
+            // After a change (a stroke over the whole view, undo, a paste)
+            // the visible area is sampled again from the picture.
+            resampleTime = std::min(resampleTime, Seconds(1, [&] {
+                view.pictureChanged();
+                view.viewport()->render(&target);
+            }));
+            plainTime = std::min(plainTime, Seconds(1, [&] {
+                QPainter p(&target);
+                p.drawImage(0, 0, prepared);
+            }));
+        }
     }
-    state.counters["view_ms"] = viewTime * 1000;
-    state.counters["plain_ms"] = plainTime * 1000;
-    state.counters["ratio"] = viewTime / plainTime;
     state.counters["resample_ms"] = resampleTime * 1000;
-    state.counters["resample_ratio"] = resampleTime / plainTime;
+    state.counters["plain_ms"] = plainTime * 1000;
+    state.counters["ratio"] = resampleTime / plainTime;
+    state.counters["cached_ms"] = cachedTime * 1000;
+    state.counters["cached_ratio"] = cachedTime / plainTime;
 }
 BENCHMARK(BM_RepaintViewport)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 

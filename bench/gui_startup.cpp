@@ -6,6 +6,8 @@
 // each figure is the median wall time of whole processes, start to exit.
 // Prints both and their ratio (target: at most 1.5), and the ratio of the
 // processes' CPU times.
+#include "support/build_paths.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QProcess>
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
 #include <sys/resource.h>
 #include <vector>
 
@@ -68,8 +69,7 @@ void BM_StartToShown(benchmark::State& state) {
     env.insert("XDG_RUNTIME_DIR", tmp.path());
     env.insert("TMPDIR", tmp.path());
     const QString self = QCoreApplication::applicationFilePath();
-    const QString program =
-        QString::fromStdString((std::filesystem::path(self.toStdString()).parent_path() / ".." / "src" / "shell" / "tavrin").string());
+    const QString program = tav::bench::BuildProgramDir() + "/tavrin";
 
     // The first start registers the file types; it is not measured.
     RunOnce(program, {}, env);

@@ -34,9 +34,13 @@ TfrmInputText::TfrmInputText(QWidget* parent) : QDialog(parent) {
     cbTransparent->setObjectName("cbTransparent");
     g->addWidget(cbTransparent, 2, 1);
     auto* box = new QDialogButtonBox;
-    box->addButton(QString::fromUtf8("确定(&O)"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    QPushButton* ok = box->addButton(QString::fromUtf8("确定(&O)"), QDialogButtonBox::AcceptRole);
     box->addButton(QString::fromUtf8("取消(&C)"), QDialogButtonBox::RejectRole);
     g->addWidget(box, 3, 0, 1, 3);
+    // Made default once it is inside the dialog: before that the dialog
+    // does not know it and, when shown, makes the first button after the
+    // edit (the font button) the one Enter presses.
+    ok->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(edtText, &QLineEdit::textChanged, this, &TfrmInputText::edtTextChange);

@@ -25,6 +25,9 @@ PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::CrossCursor);
     setFrameShape(QFrame::NoFrame);
+    // A child of the view, so the view's outline timer can be found by name.
+    ants_.setParent(this);
+    ants_.setObjectName("ants");
     ants_.setInterval(200);
     connect(&ants_, &QTimer::timeout, this, [this] {
         antsPhase_ = (antsPhase_ + 1) % 8;
@@ -351,12 +354,18 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
             }
             break;
         }
+        case Interaction::ZoomSelect:
+            if (e->button() == Qt::RightButton) {
+                drag_ = Drag::Scroll;   // a right click zooms out, as in ZoomScroll
+                break;
+            }
+            [[fallthrough]];
         case Interaction::RectSelect:
         case Interaction::Lasso:
             if (e->button() == Qt::LeftButton && selection_.contains(pt.x(), pt.y())) {
                 drag_ = Drag::MoveSelection;
                 dragSelectionBox_ = selection_.box;
-            } else if (e->button() == Qt::LeftButton && interaction_ == Interaction::RectSelect) {
+            } else if (e->button() == Qt::LeftButton && interaction_ != Interaction::Lasso) {
                 drag_ = Drag::Select;
             } else if (e->button() == Qt::LeftButton) {
                 drag_ = Drag::Lasso;
@@ -383,6 +392,8 @@ void PixelView::mouseMoveEvent(QMouseEvent* e) {
         if (dragMoved_) setScrollOffset(dragStartScroll_ - (v - dragStartScreen_));
         break;
     case Drag::Select:
+        // Where a click zooms, a rectangle begins only once the pointer moved.
+        if (interaction_ == Interaction::ZoomSelect && !dragMoved_) break;
         selection_ = RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(), pictureHeight());
         viewport()->update();
         emit selectionChanging();
@@ -421,13 +432,18 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
         }
         break;
     case Drag::Select:
-        if (dragMoved_ || pt != dragStartPicture_)
+        if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
+            zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
+        else if (dragMoved_ || pt != dragStartPicture_)
             setSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(), pictureHeight()));
         else
             setSelection({}); // a click without a drag removes the selection
         break;
     case Drag::MoveSelection:
-        emit selectionChanged();
+        if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
+            zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
+        else
+            emit selectionChanged();
         break;
     case Drag::Lasso:
         if (lasso_.size() >= 3) setSelection(PolygonSelection(lasso_, pictureWidth(), pictureHeight()));

@@ -47,6 +47,7 @@ public:
         None,       // the window handles the mouse alone (drawing tools)
         ZoomScroll, // click zooms (left in, right out), drag scrolls, layers move
         RectSelect, // a drag inside the selection moves it
+        ZoomSelect, // as RectSelect, but a click zooms (left in, right out)
         Lasso,      // likewise
         MagicWand,
         MoveLayers, // drag moves the pasted layers
@@ -177,8 +178,10 @@ private:
     void zoomAbout(double percent, QPoint viewportPos);
     // Samples the layers into cache_ over the screen area, grid included.
     void renderCache(const QRect& area);
+    // Where the pixel grid falls within a screen area (none when off).
+    struct GridLines;
+    GridLines gridLines(const QRect& area) const;
     void invalidateCache(); // the view changed, not the picture
-    void paintGrid(QPainter& p, const QRect& exposed) const;
     void paintSelection(QPainter& p, const QRect& exposed) const;
     QRectF pictureRectOnScreen(PixelRect r) const;
     int layerAt(QPoint pt) const;

@@ -11,8 +11,24 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tav {
+
+namespace {
+constexpr QRgb kGridColour = 0xFF606060;
+} // namespace
+
+// Where the pixel grid falls within a screen area: one vertical line per
+// picture column edge and one horizontal line per picture row edge, the
+// edges below and right of the picture included, drawn over the picture's
+// screen rectangle only.
+struct PixelView::GridLines {
+    std::vector<int> columns;     // screen x of the vertical lines, within the area
+    int top = 0, bottom = -1;     // screen rows the vertical lines cover
+    std::vector<char> isRow;      // per area row: a horizontal line
+    int left = 0, right = -1;     // screen columns the horizontal lines cover
+};
 
 void PixelView::renderCache(const QRect& area) {
     const QRect a = area & cache_.rect();
@@ -38,16 +54,10 @@ void PixelView::renderCache(const QRect& area) {
         for (size_t i = 0; i < lut.size(); ++i) lut[i] = ToQRgb(layers_[0].source->colorTable[i]);
     const QRgb bg = background_;
     const bool oneToOne = k == 1.0;
-    int lastRow = INT_MIN;
-    for (int sy = a.top(); sy <= a.bottom(); ++sy) {
-        QRgb* dst = reinterpret_cast<QRgb*>(cache_.scanLine(sy)) + a.left();
-        const int py = int(std::floor((sy + 0.5 - o.y()) / k));
-        if (py == lastRow) {
-            // Zoomed in, consecutive screen rows show the same picture row.
-            std::memcpy(dst, reinterpret_cast<const QRgb*>(cache_.constScanLine(sy - 1)) + a.left(), size_t(a.width()) * 4);
-            continue;
-        }
-        lastRow = py;
+    const GridLines grid = gridLines(a);
+
+    // One picture row as the screen shows it, at the area's columns.
+    const auto sampleRow = [&](int py, QRgb* dst) {
         const Layer& base = layers_[0];
         const bool baseRow = py >= 0 && py < base.size().height();
         const Run br = baseRow ? runs[0] : Run{0, 0};
@@ -82,31 +92,66 @@ void PixelView::renderCache(const QRect& area) {
             }
             for (int i = r.from; i < r.to; ++i) dst[i] = src[cols[size_t(i)]];
         }
-    }
-    if (grid_ && k >= kGridMinPixel) {
-        QPainter p(&cache_);
-        p.setClipRect(a);
-        paintGrid(p, a);
+    };
+
+    // Zoomed in, consecutive screen rows show the same picture row: it is
+    // sampled once into a line and copied; the grid goes on top of each
+    // screen row, so the copies stay plain. At 1:1 or zoomed out every
+    // screen row is a picture row of its own, sampled straight into place.
+    // (Threads do not pay here: a viewport's refresh is too short to be
+    // worth starting them, and zoomed out it waits on memory.)
+    const size_t width = size_t(a.width());
+    const bool rowsRepeat = k > 1;
+    uchar* const bits = cache_.bits();
+    const qsizetype bpl = cache_.bytesPerLine();
+    std::vector<QRgb> line(rowsRepeat ? width : 0);
+    int lastRow = INT_MIN;
+    for (int i = 0; i < a.height(); ++i) {
+        const int sy = a.top() + i;
+        QRgb* dst = reinterpret_cast<QRgb*>(bits + qsizetype(sy) * bpl) + a.left();
+        const int py = int(std::floor((sy + 0.5 - o.y()) / k));
+        if (!rowsRepeat) {
+            sampleRow(py, dst);
+        } else {
+            if (py != lastRow) {
+                lastRow = py;
+                sampleRow(py, line.data());
+            }
+            std::memcpy(dst, line.data(), width * 4);
+        }
+        if (sy >= grid.top && sy <= grid.bottom)
+            for (int x : grid.columns) dst[x - a.left()] = kGridColour;
+        if (grid.isRow[size_t(i)])
+            std::fill(dst + (grid.left - a.left()), dst + (grid.right - a.left() + 1), kGridColour);
     }
 }
 
-void PixelView::paintGrid(QPainter& p, const QRect& exposed) const {
+PixelView::GridLines PixelView::gridLines(const QRect& a) const {
+    GridLines g;
+    g.isRow.assign(size_t(a.height()), 0);
     const double k = zoom_ / 100;
+    if (!grid_ || k < kGridMinPixel) return g;
     const QRectF pic = pictureRectOnScreen({0, 0, pictureWidth(), pictureHeight()});
-    const QRectF area = pic.intersected(QRectF(exposed));
-    if (area.isEmpty()) return;
-    p.setPen(QColor(0x60, 0x60, 0x60));
+    const QRectF area = pic.intersected(QRectF(a));
+    if (area.isEmpty()) return g;
     const QPoint o = margin() - scrollOffset();
+    // The lines run from the area's first to its last covered pixel (both
+    // ends drawn), as one-pixel lines on the screen grid do.
+    g.top = std::max(int(area.top()), a.top());
+    g.bottom = std::min(int(area.bottom()), a.bottom());
+    g.left = std::max(int(area.left()), a.left());
+    g.right = std::min(int(area.right()), a.right());
     const int c0 = int(std::ceil((area.left() - o.x()) / k)), c1 = int(std::floor((area.right() - o.x()) / k));
     for (int c = c0; c <= c1; ++c) {
         const int x = int(std::floor(o.x() + c * k));
-        p.drawLine(x, int(area.top()), x, int(area.bottom()));
+        if (x >= a.left() && x <= a.right()) g.columns.push_back(x);
     }
     const int r0 = int(std::ceil((area.top() - o.y()) / k)), r1 = int(std::floor((area.bottom() - o.y()) / k));
     for (int r = r0; r <= r1; ++r) {
         const int y = int(std::floor(o.y() + r * k));
-        p.drawLine(int(area.left()), y, int(area.right()), y);
+        if (y >= a.top() && y <= a.bottom() && g.left <= g.right) g.isRow[size_t(y - a.top())] = 1;
     }
+    return g;
 }
 
 void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {

@@ -89,6 +89,7 @@ void TfrmExportDoc::SetBusy(bool busy) {
 void TfrmExportDoc::BuildLayout() {
     ImageView_ = new PixelView;
     ImageView_->setObjectName("ImageView");
+    ImageView_->setInteraction(PixelView::Interaction::ZoomSelect);
 
     auto* bar = new QHBoxLayout;
     SpeedButton1_ = new QPushButton(QStringLiteral("添加 >>"));
@@ -162,8 +163,8 @@ QWidget* TfrmExportDoc::BuildOptions() {
     auto* fl = new QGridLayout(floatBox);
     cbUseBNeeSel_ = Check("cbUseBNeeSel", QStringLiteral("集圈"), false);
     cbUseBNeeSel_->setToolTip(QStringLiteral("三功位自动插入集圈点"));
-    // A limit below 1 would break every float at once; the writer refuses it.
-    edtOptimizationValue_ = Spin("edtOptimizationValue", 3, 1, kMaxNeedles);
+    // A limit of 0 breaks every float needle.
+    edtOptimizationValue_ = Spin("edtOptimizationValue", 3, 0, kMaxNeedles);
     lbTuckSpace_ = new QLabel(QStringLiteral("间隔"));
     cbTouchOpt_ = Check("cbTouchOpt", QStringLiteral("优化"), true);
     fl->addWidget(cbUseBNeeSel_, 0, 0);
@@ -183,7 +184,7 @@ QWidget* TfrmExportDoc::BuildOptions() {
     fl->addWidget(gbTuckMode, 1, 0, 1, 4);
     cbLaJiaEnabled_ = Check("cbLaJiaEnabled", QStringLiteral("插入成圈点   间隔"), false);
     cbLaJiaEnabled_->setToolTip(QStringLiteral("在浮线位置插入成圈点"));
-    edtLaJiaSpace_ = Spin("edtLaJiaSpace", 1, 1, kMaxNeedles);
+    edtLaJiaSpace_ = Spin("edtLaJiaSpace", 1, 0, kMaxNeedles);
     fl->addWidget(cbLaJiaEnabled_, 2, 0, 1, 2);
     fl->addWidget(edtLaJiaSpace_, 2, 2);
     v->addWidget(floatBox);
@@ -220,8 +221,8 @@ QWidget* TfrmExportDoc::BuildOptions() {
     edBkCount_ = Spin("edBkCount", 2, 0, 255);
     cbDoubleTuck_ = Check("cbDoubleTuck", QStringLiteral("插入固定行"), false);
     edInsertOffset_ = Spin("edInsertOffset", 0, 0, kMaxRows);
-    // An interval of 0 would insert a fixed row before every row for ever.
-    edInsertSpace_ = Spin("edInsertSpace", 4, 1, 510);
+    // An interval of 0 inserts no fixed rows.
+    edInsertSpace_ = Spin("edInsertSpace", 4, 0, 510);
     rgInsertMode_ = new RadioCell({QStringLiteral("   成圈"), QStringLiteral("1X1成圈"), QStringLiteral("   集圈"),
                                    QStringLiteral("1X1集圈")}, 0);
     rgInsertMode_->setObjectName("rgInsertMode");
@@ -269,7 +270,7 @@ QWidget* TfrmExportDoc::BuildOptions() {
     connect(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
     connect(cbTouchOpt_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
     connect(BitBtn1_, &QPushButton::clicked, this, &TfrmExportDoc::BitBtn1Click);
-    connect(BitBtn2_, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
 
     cbDouble_->setEnabled(false);
     cbDoubleClick();

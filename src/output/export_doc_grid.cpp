@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPixmap>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -92,16 +91,8 @@ void TfrmExportDoc::RenderGrid(int area) {
         SetCenteredItem(g, r, cAt, QString::fromStdString(row.at), false);
         SetCenteredItem(g, r, cPointTo, QString::fromStdString(row.pointTo), false);
         g->setItem(r, cLocked, CheckItem(row.locked));
-        // 循环 as a spin box: a count from 1 to 255 fits the pass row's byte
-        // and never asks the writer for zero copies by a slip of the keys.
-        auto* rep = new QSpinBox;
-        rep->setRange(1, 255);
-        rep->setAlignment(Qt::AlignCenter);
-        rep->setValue(ParseRepeat(row.repeat) == 0 ? 1 : ParseRepeat(row.repeat));
-        grids_[size_t(area)].rows[size_t(r)].repeat = std::to_string(rep->value());
-        connect(rep, &QSpinBox::valueChanged, this,
-                [this, area, r](int v) { grids_[size_t(area)].rows[size_t(r)].repeat = std::to_string(v); });
-        g->setCellWidget(r, cRepeat, rep);
+        // 循环 is text, read as the settings block reads it (ParseRepeat).
+        SetCenteredItem(g, r, cRepeat, QString::fromStdString(row.repeat), false);
         auto* fed = CheckItem(row.fed);
         fed->setBackground(row.fed ? QColor(166, 202, 240) : QColor(128, 128, 128));
         g->setItem(r, cFed, fed);
@@ -129,6 +120,7 @@ void TfrmExportDoc::OnGridItemChanged(int area, int r, int col) {
     switch (col) {
     case cAt: row.at = item->text().toStdString(); break;
     case cPointTo: row.pointTo = item->text().toStdString(); break;
+    case cRepeat: row.repeat = item->text().toStdString(); break;
     case cLocked: row.locked = item->checkState() == Qt::Checked; break;
     case cFed:
         row.fed = item->checkState() == Qt::Checked;

@@ -34,7 +34,18 @@ void TfrmExportDoc::BitBtn1Click() {
     if (ExportSaveFileName()) {
         path = ExportSaveFileName()(this, QStringLiteral("保存"), name, filter);
     } else {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), name + ".mvk", filter);
+        QFileDialog dialog(this, QStringLiteral("保存"));
+        dialog.setObjectName("SaveDialog1");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(filter);
+        dialog.setDefaultSuffix("mvk");
+        // The window asks its own overwrite question below; the dialog does not.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.selectFile(name + ".mvk");
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
     }
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".mvk";

@@ -8,6 +8,7 @@
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tav {
 
 namespace {
@@ -31,9 +34,13 @@ const QStringList kAreaItems{"A ", "B ", "C ", "D "};
 const QStringList kPosItems{"自动 ", "绝对 ", "等间 "};
 const QStringList kScItems{"默认", "全出", "全收", "1X1", "2X2", "1:2", "1:3", "1:4"};
 
+QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
+
+// The cell colour of 区域 by its selected item: A button face, B olive,
+// C grey, D maroon, none white.
 QColor AreaColor(int i) {
     switch (i) {
-    case 0: return QColor(240, 240, 240); // button face
+    case 0: return ButtonFace();
     case 1: return QColor(128, 128, 0);
     case 2: return QColor(128, 128, 128);
     case 3: return QColor(128, 0, 0);
@@ -41,19 +48,24 @@ QColor AreaColor(int i) {
     }
 }
 
+// The cell colour of 定位模式: 自动 button face, 绝对 olive, 等间 grey.
 QColor PosColor(int i) {
     switch (i) {
     case 1: return QColor(128, 128, 0);
     case 2: return QColor(128, 128, 128);
-    default: return QColor(240, 240, 240);
+    default: return ButtonFace();
     }
 }
 
-void Paint(QWidget* w, const QColor& c) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
+// A radio cell over a coloured cell: the cell's item carries the colour
+// (the radio buttons are drawn over it) and follows the selected item.
+void ColouredRadioCell(QTableWidget* grid, int row, int col, RadioCell* cell, QColor (*color)(int)) {
+    auto* under = new QTableWidgetItem;
+    under->setFlags(Qt::ItemIsEnabled);
+    under->setBackground(color(cell->index()));
+    grid->setItem(row, col, under);
+    grid->setCellWidget(row, col, cell);
+    QObject::connect(cell, &RadioCell::indexChanged, grid, [under, color](int i) { under->setBackground(color(i)); });
 }
 
 } // namespace
@@ -170,19 +182,11 @@ void TfrmExportSetup::FillGroupGrid() {
         SetCenteredItem(grGroup_, r, cEnd, QString::number(g.end_line), true);
         SetCenteredItem(grGroup_, r, cCount, QString::number(g.end_line - g.start_line + 1), true);
         auto* area = new RadioCell(kAreaItems, row.area);
-        Paint(area, AreaColor(row.area));
-        connect(area, &RadioCell::indexChanged, this, [this, area](int i) {
-            Paint(area, AreaColor(i));
-            SetModified();
-        });
-        grGroup_->setCellWidget(r, cArea, area);
+        ColouredRadioCell(grGroup_, r, cArea, area, AreaColor);
+        connect(area, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
         auto* pos = new RadioCell(kPosItems, row.posMode);
-        Paint(pos, PosColor(row.posMode));
-        connect(pos, &RadioCell::indexChanged, this, [this, pos](int i) {
-            Paint(pos, PosColor(i));
-            SetModified();
-        });
-        grGroup_->setCellWidget(r, cPosMode, pos);
+        ColouredRadioCell(grGroup_, r, cPosMode, pos, PosColor);
+        connect(pos, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
         SetCenteredItem(grGroup_, r, cFeedNo, QString::fromStdString(row.feedText), false);
         for (int k = 0; k < kFlagCols; ++k) {
             auto* item = new QTableWidgetItem;
@@ -202,6 +206,12 @@ void TfrmExportSetup::FillGroupGrid() {
         connect(del, &QPushButton::clicked, this, [this, r] { grGroupButtonClick(r); });
         grGroup_->setCellWidget(r, cDelete, holder);
     }
+    // The radio columns keep their widths where the captions fit and grow
+    // where they would be cut ("全出" and "全收" must stay apart); the grid
+    // line takes one pixel of the column.
+    if (!groups_.empty())
+        for (int c : {int(cArea), int(cPosMode), int(cScMode)})
+            grGroup_->setColumnWidth(c, std::max(widths[c], grGroup_->cellWidget(0, c)->sizeHint().width() + 1));
     filling_ = false;
 }
 

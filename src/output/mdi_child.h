@@ -13,6 +13,13 @@ namespace tav {
 // and then runs load(w). When load returns false, or throws (shown as the
 // core's errors are), the child is closed again and the result is nullptr;
 // otherwise w.
+// Closes the child window that holds w (w itself when it stands alone), so
+// no empty frame is left in the MDI area. Returns whether it closed.
+inline bool CloseMdiChild(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub->close();
+    return w->close();
+}
+
 template <class W, class Load>
 W* OpenMdiChild(EditorFrame& frame, W* w, Load&& load) {
     QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);

@@ -72,6 +72,8 @@ QIcon ToolIcon(int tool) {
     return QIcon(pm);
 }
 
+QString ZoomText(double zoom) { return QStringLiteral("×") + QString::number(zoom, 'f', 0) + "%"; }
+
 } // namespace
 
 QImage RenderPassRows(const TMvkSection& s) {
@@ -139,9 +141,7 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
                 [this, tag](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers) { ImageViewMouseDown(tag, pt, b); });
         connect(v, &PixelView::pictureMouseMove, this,
                 [this, tag](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(tag, pt); });
-        connect(v, &PixelView::zoomChanged, this, [this](double z) {
-            frame_.SetStatusText(3, QStringLiteral("×") + QString::number(z, 'f', 0) + "%");
-        });
+        connect(v, &PixelView::zoomChanged, this, [this](double z) { frame_.SetStatusText(3, ZoomText(z)); });
         auto* page = new QWidget;
         page->setObjectName(pageNames[tag]);
         auto* l = new QHBoxLayout(page);
@@ -183,11 +183,18 @@ bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
     backShown_ = false;
     views_[1]->setImage(QImage());
     tsTab_->setTabVisible(1, doc_.backState == MvkBackState::Stored || doc_.backState == MvkBackState::Editable);
-    frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(front.width()).arg(front.height()));
-    frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(colors.get()));
+    colorCount_ = colors.get();
+    ShowStatus();
     views_[0]->setModified(false);
     views_[1]->setModified(false);
     return true;
+}
+
+void TfrmMvkEdit::ShowStatus() {
+    const PixelView* v = views_[0];
+    frame_.SetStatusText(3, ZoomText(v->zoom()));
+    frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(v->pictureWidth()).arg(v->pictureHeight()));
+    frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(colorCount_));
 }
 
 bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }
@@ -354,11 +361,19 @@ void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
         views_[0]->setModified(false);
         views_[1]->setModified(false);
     }
+    // What the status bar says of this file goes with it.
+    for (int panel : {3, 4, 5}) frame_.SetStatusText(panel, QString());
     QWidget::closeEvent(e);
 }
 
 TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName) {
-    return OpenMdiChild(frame, new TfrmMvkEdit(frame), [&](TfrmMvkEdit* w) { return w->LoadFromFile(fileName); });
+    TfrmMvkEdit* w =
+        OpenMdiChild(frame, new TfrmMvkEdit(frame), [&](TfrmMvkEdit* e) { return e->LoadFromFile(fileName); });
+    if (w)
+        QObject::connect(frame.MdiArea(), &QMdiArea::subWindowActivated, w, [w](QMdiSubWindow* active) {
+            if (active && active->widget() == w) w->ShowStatus();
+        });
+    return w;
 }
 
 } // namespace tav

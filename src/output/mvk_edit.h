@@ -53,6 +53,9 @@ public:
     // so closing the program or switching the library still asks it.
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_ != nullptr; }
+    // Writes the front picture's zoom, size and colour count into the
+    // frame's status panels 3, 4 and 5 (on loading and on activation).
+    void ShowStatus();
 
     // The view of the front (0) or back (1) section; the back's picture is
     // drawn on first use.
@@ -75,6 +78,7 @@ private:
     QString fileName_;
     MvkEditDocument doc_;
     int tool_ = -1;
+    int colorCount_ = 0;   // colours the front picture shows
     bool stitchMode_ = false;
     bool backShown_ = false;
     QWidget* body_ = nullptr;        // the tool bar and the pages

@@ -75,7 +75,9 @@ public:
     // in the stitch editor; with autoLoad and no library named, reopens the
     // last library when that setting is on. Anything else opens nothing.
     void OpenFileByExtension(const QString& path, bool autoLoad);
-    // A later start handed over path: come to the front, open it, flash.
+    // A later start handed over path: come to the front (un-minimised into
+    // the state it had), open it, flash. Before the window was first shown
+    // (during the splash) the file opens and the window stays unshown.
     void WMActivateInstance(const QString& path);
     // Dispatches dropped files in order; folders and unreadable files are
     // skipped and the rest go on.
@@ -248,6 +250,8 @@ private:
     void BuildStatusBar();
     void BuildTree();
     void FormShow();
+    // Un-minimises the window, keeping it maximised when it was.
+    void RestoreWindow();
     QAction* Action(const char* name) const;
     // Tiles the shown child windows stacked along the orientation.
     void TileChildren(Qt::Orientation stacking);

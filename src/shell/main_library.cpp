@@ -31,20 +31,6 @@ constexpr const char* kOverwriteQuestion = "目标文件已经存在!是否覆�
 
 std::string Std(const QString& s) { return s.toStdString(); }
 
-// Puts the program's and the file types' icons into the user's icon theme,
-// where the desktop looks for the names the file types carry.
-void InstallIcons() {
-    const std::filesystem::path theme = std::filesystem::path(XdgDataHome()) / "icons" / "hicolor" / "scalable";
-    struct Icon { const char* name; const char* context; };
-    const Icon icons[] = {{"tavrin", "apps"}, {"tavrin-mvd", "mimetypes"}, {"tavrin-mvk", "mimetypes"}};
-    for (const Icon& icon : icons) {
-        std::error_code ec;
-        std::filesystem::create_directories(theme / icon.context, ec);
-        std::filesystem::copy_file(ResourceDir() + "/icons/" + icon.name + ".svg",
-                                   theme / icon.context / (std::string(icon.name) + ".svg"),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-    }
-}
 } // namespace
 
 QString TfrmMain::AskLibraryPath(const QString& objectName, bool save) {
@@ -238,7 +224,6 @@ void TfrmMain::N24Click() {
         const std::string exe = Std(QCoreApplication::applicationFilePath());
         RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件", exe, kIconMvd, true);
         RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", exe, kIconMvk, true);
-        InstallIcons();
     });
 }
 

@@ -44,7 +44,13 @@ void TfrmMain::pmEditClick() { TreeView1DblClick(); }
 void TfrmMain::OpenPattern(int pictureId, int face) {
     if (pictureId <= 0) return;
     if (TfrmEditGraph* ed = FindEditor(pictureId, face)) {
-        mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ed->parentWidget()));
+        auto* sub = qobject_cast<QMdiSubWindow*>(ed->parentWidget());
+        // Brought forward, the editor does what its activation does, also
+        // when it is the active one already.
+        if (mdiArea_->activeSubWindow() == sub)
+            ed->FormActivate();
+        else
+            mdiArea_->setActiveSubWindow(sub);
         return;
     }
     auto b = std::make_shared<Bitmap>();

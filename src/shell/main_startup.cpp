@@ -51,19 +51,26 @@ void TfrmMain::OpenFileByExtension(const QString& path, bool autoLoad) {
 }
 
 void TfrmMain::WMActivateInstance(const QString& path) {
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    // While the splash is up the window has not been shown yet: the file
+    // opens now, the window comes as the start-up shows it.
+    if (shown_) {
+        RestoreWindow();
+        raise();
+        activateWindow();
+    }
     if (path.isEmpty()) return;
     Guarded([&] { OpenFileByExtension(path, false); });
     FlashApplication(true);
 }
 
+void TfrmMain::RestoreWindow() {
+    // Back to the state it had before it was minimised: maximised stays so.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
 void TfrmMain::FlashApplication(bool start) {
-    if (start) {
-        if (!isVisible()) show();
-        if (isMinimized()) showNormal();
+    if (start && shown_) {
+        RestoreWindow();
         // Four flashes of a quarter second each, on and off.
         QApplication::alert(this, 4 * 2 * 250);
     }

@@ -85,7 +85,10 @@ void TfrmMain::BuildTree() {
         a->setObjectName(it.name);
         connect(a, &QAction::triggered, this, it.handler);
     }
-    connect(treeView1_, &QTreeView::doubleClicked, this, &TfrmMain::TreeView1DblClick);
+    // The command runs once the tree has finished with the double-click:
+    // the tree first opens or closes the node itself, then the face that
+    // opens leaves its pattern node expanded.
+    connect(treeView1_, &QTreeView::doubleClicked, this, &TfrmMain::TreeView1DblClick, Qt::QueuedConnection);
     treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeView1_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
         popup->popup(treeView1_->viewport()->mapToGlobal(pos));

@@ -9,17 +9,15 @@
 //   TAVRIN_SCREENSHOT=file    save a picture of the main window to file
 //                             once it is shown, then end
 #include "core/base/ui.h"
-#include "editor/window_font.h"
 #include "core/platform/paths.h"
+#include "shell/app_setup.h"
 #include "shell/flash_form.h"
 #include "shell/main.h"
 #include "shell/qt_ui_services.h"
-#include "shell/shell_icons.h"
 #include "shell/single_instance.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFont>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdlib>
@@ -39,11 +37,7 @@ int main(int argc, char** argv) {
     if (tav::SingleInstance::HandOff(file)) return 0;
 
     tav::SetProgramDir(QCoreApplication::applicationDirPath().toStdString());
-    QApplication::setApplicationName("tavrin");
-    QApplication::setApplicationDisplayName(QString::fromUtf8(tav::kAppTitle));
-    QApplication::setDesktopFileName("tavrin");
-    QApplication::setStyle(new tav::ShellStyle);
-    QApplication::setFont(tav::UiFont(12));
+    tav::SetUpApplication(app);
 
     tav::QtUiServices ui;
     tav::SetUiServices(&ui);

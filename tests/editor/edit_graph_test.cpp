@@ -5,6 +5,7 @@
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
+#include "support/keys.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "view_mouse.h"
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
@@ -436,6 +438,36 @@ TEST(InputTextDialog, ReturnsTheTextTheFontAndTheTransparency) {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(ShowInputText(transparent, font, text));
     EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
+    bool fontDialogOpened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TfrmInputText*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8("确定(&O)")) ok = b;
+        EXPECT_TRUE(ok && ok->isDefault());
+        test::TypeText(dlg->edtText, "Ab1");
+        // Were the font button the default, Enter would open the font
+        // dialog: close it and remember.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w != dlg) {
+                fontDialogOpened = true;
+                w->close();
+            }
+        });
+        test::PressKey(dlg->edtText, Qt::Key_Return);
+        if (dlg->isVisible()) dlg->reject();   // Enter did not end the dialog
+    });
+    bool transparent = true;
+    QFont font;
+    QString text;
+    EXPECT_TRUE(ShowInputText(transparent, font, text));
+    EXPECT_FALSE(fontDialogOpened);
+    EXPECT_EQ(text, QString("Ab1"));
+    EXPECT_FALSE(transparent);
 }
 
 } // namespace

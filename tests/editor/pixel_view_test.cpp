@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <memory>
 
-#include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,13 +16,6 @@ namespace {
 
 using test::ViewDrag;
 using test::ViewMouse;
-
-// Runs the event loop for ms milliseconds.
-void RunEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QImage Checker(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -95,12 +87,27 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
     EXPECT_EQ(view.selection().box.left, 5);
     EXPECT_EQ(view.selection().box.top, 7);
     EXPECT_EQ(view.selection().box.bottom, 10);
-    // The moving outline repaints without counting as a picture change.
+    // The outline moves on the view's timer ("marching ants"): each tick
+    // repaints it one step further, without counting as a picture change.
+    auto* ants = view.findChild<QTimer*>("ants");
+    ASSERT_NE(ants, nullptr);
+    EXPECT_TRUE(ants->isActive());
     const uint64_t revision = view.revision();
-    RunEventsFor(450);
+    const QPointF corner = view.pictureToScreen(QPointF(5, 7));
+    const QImage before = view.viewport()->grab().toImage();
+    QTimerEvent tick(ants->timerId());
+    QApplication::sendEvent(ants, &tick);
+    QApplication::sendEvent(ants, &tick);
+    const QImage after = view.viewport()->grab().toImage();
+    // Along the top edge of the outline the dashes have moved.
+    bool moved = false;
+    for (int x = int(corner.x()); x < int(corner.x()) + 30; ++x)
+        moved = moved || before.pixel(x, int(corner.y())) != after.pixel(x, int(corner.y()));
+    EXPECT_TRUE(moved);
     EXPECT_EQ(view.revision(), revision);
     ViewDrag(view, {{0, 0}}); // a click outside removes it
     EXPECT_FALSE(view.hasSelection());
+    EXPECT_FALSE(ants->isActive());
 
     view.setInteraction(PixelView::Interaction::Lasso);
     ViewDrag(view, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});

@@ -2,6 +2,8 @@
 
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_edit_document.h"
+#include "core/machine/row_groups.h"
+#include "core/pattern/pattern_stream.h"
 #include "editor/pixel_view.h"
 #include "output/color_dialog.h"
 #include "output/export_setup.h"
@@ -10,8 +12,13 @@
 #include "output/library_fixture.h"
 #include "output/mvk_edit.h"
 #include "output/process_bar.h"
+#include "support/keys.h"
+#include "editor/view_mouse.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <sqlite3.h>
 #include <QPushButton>
 #include <QSpinBox>
@@ -70,6 +77,21 @@ protected:
     test::LibraryFixture lib;
     test::FakeFrame frame;
 };
+
+// Types text into a grid cell as the designer does: the cell chosen, F2,
+// all of it selected, the text typed over it, Enter.
+void TypeIntoCell(QTableWidget* g, int row, int col, const QString& text) {
+    g->setCurrentCell(row, col);
+    test::PressKey(g, Qt::Key_F2);
+    auto* editor = g->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    test::PressKey(editor, Qt::Key_A, Qt::ControlModifier);
+    test::TypeText(editor, text);
+    test::PressKey(editor, Qt::Key_Return);
+    // The grid takes the text once the editor has closed and gone.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(ExportWindow, PatternWithoutRecordsShowsOnlyAreaA) {
     const int id = lib.AddPattern("plain", test::StripedFace(20, 10, {2, 5}));
@@ -160,44 +182,122 @@ TEST_F(ExportWindow, AddButtonAppendsThePickedColourOnce) {
     EXPECT_EQ(w->Grids()[0].rows.size(), 3u);
 }
 
-TEST_F(ExportWindow, SpinBoxesStopAtTheWritersLimits) {
+TEST_F(ExportWindow, SpinBoxesTakeZeroAndStopAtTheWritersLimits) {
     const int id = lib.AddPattern("spin", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
+    // Float limits and the fixed-row interval take 0, nothing below.
     for (const char* name : {"edtOptimizationValue", "edtLaJiaSpace", "edInsertSpace"}) {
         auto* s = find<QSpinBox>(w, name);
         s->setValue(-5);
-        EXPECT_EQ(s->value(), 1) << name;
+        EXPECT_EQ(s->value(), 0) << name;
     }
     auto* fr = find<QSpinBox>(w, "edFrCount");
     auto* bk = find<QSpinBox>(w, "edBkCount");
     fr->setValue(0);
     bk->setValue(0);
-    EXPECT_EQ(find<QSpinBox>(w, "edInsertSpace")->value(), 1);
-    auto* rep = qobject_cast<QSpinBox*>(w->Grid(0)->cellWidget(0, cRepeat));
-    ASSERT_NE(rep, nullptr);
-    rep->setValue(0);
-    EXPECT_EQ(rep->value(), 1);
-    rep->setValue(3);
-    EXPECT_EQ(w->ReadColorSettings(0).records[2].repeat, 3);
+    EXPECT_EQ(find<QSpinBox>(w, "edInsertSpace")->value(), 0);
     EXPECT_EQ(CheckExportOptions(w->ReadOptions()), "");
 }
 
-TEST_F(ExportWindow, OverwriteNoWritesNothingAndKeepsTheWindow) {
-    const int id = lib.AddPattern("keep", test::StripedFace(20, 10, {2, 5}));
-    const std::string out = lib.dir.file("keep.mvk");
+TEST_F(ExportWindow, TheRepeatCellTakesAnyTypedTextAsTheSettingsReadIt) {
+    const int id = lib.AddPattern("repeat", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    QTableWidget* g = w->Grid(0);
+    ASSERT_NE(g->item(0, cRepeat), nullptr);
+    EXPECT_EQ(g->item(0, cRepeat)->text(), QString("1"));
+    // 0 writes nothing, 300 keeps its low 8 bits, text that is no number
+    // reads as 1.
+    const struct { const char* typed; int repeat; } cases[] = {{"0", 0}, {"300", 44}, {"abc", 1}, {"3", 3}};
+    for (const auto& c : cases) {
+        TypeIntoCell(g, 0, cRepeat, c.typed);
+        EXPECT_EQ(g->item(0, cRepeat)->text(), QString(c.typed));
+        EXPECT_EQ(w->ReadColorSettings(0).records[2].repeat, c.repeat) << c.typed;
+    }
+}
+
+TEST_F(ExportWindow, CancelClosesTheWholeChildWindow) {
+    const int id = lib.AddPattern("cancel", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    auto* cancel = find<QPushButton>(w, "BitBtn2");
+    EXPECT_EQ(cancel->text(), QString::fromUtf8("取消(&C)"));
+    cancel->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.ChildCount(), 0);   // no empty frame left in the window list
+}
+
+TEST_F(ExportWindow, ThePictureZoomsOnAClickAndSelectsOnADrag) {
+    const int id = lib.AddPattern("mouse", test::StripedFace(40, 30, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    PixelView* v = find<PixelView>(w, "ImageView");
+    v->setZoom(200);
+    test::ViewDrag(*v, {{10, 10}});
+    EXPECT_GT(v->zoom(), 200);
+    EXPECT_FALSE(v->hasSelection());
+    const double in = v->zoom();
+    test::ViewDrag(*v, {{10, 10}}, Qt::RightButton);
+    EXPECT_LT(v->zoom(), in);
+    v->setZoom(400);
+    v->setScrollOffset({0, 0});
+    test::ViewDrag(*v, {{2, 3}, {5, 6}, {8, 9}});
+    ASSERT_TRUE(v->hasSelection());
+    EXPECT_EQ(v->selection().box.left, 2);
+    EXPECT_EQ(v->selection().box.top, 3);
+    EXPECT_EQ(v->selection().box.right, 9);
+    EXPECT_EQ(v->selection().box.bottom, 10);
+    EXPECT_DOUBLE_EQ(v->zoom(), 400);
+}
+
+TEST_F(ExportWindow, SavingOverAFileAsksOnlyTheProgramsQuestion) {
+    const int id = lib.AddPattern("twice", test::StripedFace(20, 10, {2, 5}));
+    const std::string out = lib.dir.file("twice.mvk");
     WriteFileAtomic(out, std::vector<uint8_t>{1, 2, 3});
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
-    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return QString::fromStdString(out);
-    };
+    // The real save dialog: the file's name typed, Enter. Any other window
+    // that comes up then (a question of the dialog's own) is noted and
+    // answered No.
+    QStringList others;
+    bool dialogSeen = false;
+    QTimer::singleShot(0, w, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        dialogSeen = dialog != nullptr;
+        if (!dialog) return;
+        EXPECT_EQ(dialog->objectName(), QString("SaveDialog1"));
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            ADD_FAILURE() << "no file name field";
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(QString::fromStdString(lib.dir.path()));   // the folder, as the designer opens it
+        test::PressKey(name, Qt::Key_A, Qt::ControlModifier);
+        test::TypeText(name, "twice.mvk");
+        QTimer::singleShot(0, dialog, [&others, dialog] {
+            QWidget* other = QApplication::activeModalWidget();
+            if (!other || other == dialog) return;
+            others << other->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(other); box && box->button(QMessageBox::No))
+                box->button(QMessageBox::No)->click();
+            else
+                other->close();
+        });
+        test::PressKey(name, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    });
     test::Ui().reset();
     test::Ui().answer(ID_NO);
-    w->BitBtn1Click();
+    find<QPushButton>(w, "BitBtn1")->click();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(others.isEmpty()) << others.join(", ").toStdString();
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖?");
+    EXPECT_EQ(test::Ui().last().caption, "警告");
     EXPECT_EQ(test::Ui().last().flags, 52);
+    // No: nothing is written and the window stays.
     EXPECT_EQ(ReadFileBytes(out), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(frame.ChildCount(), 1);
 }
@@ -268,6 +368,44 @@ TEST_F(ExportWindow, ALoadThatFailsClosesTheBusyWindowAndTheExportWindow) {
     EXPECT_EQ(test::Ui().last().caption, kAppTitle);
 }
 
+// The job the core makes of a pattern in the library for the settings the
+// end-to-end test chooses in the window, built without the window: the
+// faces, streams and group records read through the core, the grids filled
+// with their presets and then changed as the test changes the window's.
+TExportJob CoreJob(int id, Bitmap& front, Bitmap& back, ByteBuffer& frontStream, ByteBuffer& backStream) {
+    EXPECT_TRUE(DM.LoadFace(id, false, front));
+    EXPECT_TRUE(DM.LoadFace(id, true, back));
+    front.ConvertTo24();
+    back.ConvertTo24();
+    BitmapToPatternStream(front, frontStream);
+    BitmapToPatternStream(back, backStream);
+    std::vector<TGroupDef> groups;
+    DM.LoadGroupDef(groups, id);
+    AssignRowGroups(frontStream, groups, true);
+    AssignRowGroups(backStream, {}, false);
+    std::array<TColorGrid, kAreaCount> grids;
+    tav::FillAllColorGrids(grids, frontStream, backStream, true, false, false);
+    // Area C: colour 5 first, written twice, colour 2 second.
+    EXPECT_EQ(grids[2].rows.size(), 3u);
+    grids[2].rows[1].order = 0;
+    grids[2].rows[0].order = 1;
+    grids[2].rows[1].repeat = "2";
+    // Area A: colour 6 not fed (the orders are preset afresh), colour 2 成圈.
+    grids[0].rows[2].fed = false;
+    UpdateOrderColumn(grids[0], false);
+    grids[0].rows[0].function = cfKnit;
+    TExportJob job;
+    job.frontFace = &front;
+    job.backFace = &back;
+    job.frontStream = &frontStream;
+    job.backStream = &backStream;
+    for (int a = 0; a < kAreaCount; ++a) job.settings[size_t(a)] = tav::ReadColorSettings(grids[size_t(a)], false);
+    job.options.doubleFaced = job.options.doubleDiv = true;
+    job.options.tuckFloat = true;
+    job.options.groupOut = true;
+    return job;
+}
+
 // From the output settings to the stitch editor and back through the core
 // reader: the file on disk is what the core writer makes for the same
 // settings, with exactly the needles changed in the stitch editor.
@@ -285,7 +423,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_EQ(w->Grids()[2].rows.size(), 3u);
     static_cast<RadioCell*>(c->cellWidget(1, cOrder))->setIndex(0);
     static_cast<RadioCell*>(c->cellWidget(0, cOrder))->setIndex(1);
-    qobject_cast<QSpinBox*>(c->cellWidget(1, cRepeat))->setValue(2);
+    TypeIntoCell(c, 1, cRepeat, "2");
     w->Grid(0)->item(2, cFed)->setCheckState(Qt::Unchecked);
     static_cast<RadioCell*>(w->Grid(0)->cellWidget(0, cFunction))->setIndex(1);
     find<QCheckBox>(w, "cbDouble")->click();
@@ -293,13 +431,10 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     find<QCheckBox>(w, "cbUseBNeeSel")->click();
     find<QCheckBox>(w, "cbGroupOut")->click();
 
-    // What the core writer gives for the same settings.
-    TExportJob job = w->MakeJob();
-    const Bitmap frontFace = *job.frontFace, backFace = *job.backFace;
-    const ByteBuffer frontStream = *job.frontStream, backStream = *job.backStream;
-    job.frontFace = &frontFace, job.backFace = &backFace;
-    job.frontStream = &frontStream, job.backStream = &backStream;
-    EXPECT_TRUE(job.options.doubleFaced && job.options.doubleDiv && job.options.tuckFloat);
+    // What the core writer gives for the same settings, from the library.
+    Bitmap frontFace, backFace;
+    ByteBuffer frontStream, backStream;
+    const TExportJob job = CoreJob(id, frontFace, backFace, frontStream, backStream);
     ByteBuffer expected;
     ASSERT_TRUE(WriteJacquardFile(job, expected));
 

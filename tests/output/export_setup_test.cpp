@@ -5,6 +5,8 @@
 #include "output/grid_cells.h"
 #include "output/library_fixture.h"
 
+#include <QApplication>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -189,5 +191,51 @@ TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
     }
 }
 
+TEST_F(OutputSettings, AreaAndPositioningCellsShowTheirColoursAndNoCaptionIsCut) {
+    // Four ranges: areas A..D, positioning 自动, 绝对, 等间, 自动.
+    std::vector<TGroupDef> groups(4);
+    for (int i = 0; i < 4; ++i) {
+        groups[size_t(i)].start_line = i * 5;
+        groups[size_t(i)].end_line = i * 5 + 4;
+        groups[size_t(i)].group = 10 + i;
+        groups[size_t(i)].pos_mode = i % 3;
+        groups[size_t(i)].feed_no = 3;
+    }
+    ASSERT_TRUE(DM.SaveGroupDef(groups, id));
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    QTableWidget* t = w->Grid();
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    const QColor olive(128, 128, 0), grey(128, 128, 128), maroon(128, 0, 0);
+    // The colour shows beside the radio buttons, at the cell's right edge.
+    auto shown = [&](int row, int col) {
+        const QImage img = t->viewport()->grab().toImage();
+        const QRect cell = t->visualRect(t->model()->index(row, col));
+        return QColor(img.pixel(cell.right() - 2, cell.center().y()));
+    };
+    const QColor areas[4] = {face, olive, grey, maroon};
+    const QColor positions[4] = {face, olive, grey, face};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(shown(r, 4), areas[r]) << r;
+        EXPECT_EQ(shown(r, 5), positions[r]) << r;
+    }
+    // Choosing another item recolours the cell.
+    radio(w, 0, 4)->findChildren<QRadioButton*>().at(3)->click();
+    EXPECT_EQ(shown(0, 4), maroon);
+    radio(w, 1, 5)->findChildren<QRadioButton*>().at(2)->click();
+    EXPECT_EQ(shown(1, 5), grey);
+    EXPECT_TRUE(w->IsModified());
+    // Every radio caption is shown whole within its cell.
+    for (int col : {4, 5, 13}) {
+        QWidget* cell = t->cellWidget(0, col);
+        EXPECT_GE(cell->width(), cell->sizeHint().width()) << col;
+        for (QRadioButton* b : cell->findChildren<QRadioButton*>()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->geometry().right(), cell->width()) << b->text().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace tav
+

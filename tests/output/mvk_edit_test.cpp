@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <filesystem>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTabBar>
@@ -60,6 +62,39 @@ TEST_F(StitchEditor, ShowsOneLinePerPassRowTopRowLast) {
     EXPECT_EQ(frame.panels[4], QStringLiteral("12×5"));
     EXPECT_EQ(frame.panels[5], QStringLiteral("颜色量: 8"));
     EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(StitchEditor, ClosingTakesItsFiguresOffTheStatusBarAndActivationShowsThemAgain) {
+    // Child windows are activated only in the active main window.
+    frame.MdiArea()->window()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.MdiArea()->window()->isActiveWindow());
+    TfrmMvkEdit* a = open({});   // 12 x 5
+    ASSERT_NE(a, nullptr);
+    test::FileSpec wide;
+    wide.width = 20;
+    wide.rows = 3;
+    const std::string other = dir.file("t.mvk");
+    WriteFileAtomic(other, test::MakeFile(wide));
+    TfrmMvkEdit* b = OpenMvkEditor(frame, QString::fromStdString(other));
+    ASSERT_NE(b, nullptr);
+    QApplication::processEvents();   // the focus moves on to the new window
+    EXPECT_EQ(frame.panels[4], QStringLiteral("20×3"));
+    auto sub = [](TfrmMvkEdit* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
+    frame.MdiArea()->setActiveSubWindow(sub(a));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.panels[4], QStringLiteral("12×5"));
+    EXPECT_EQ(frame.panels[3], QStringLiteral("×") + QString::number(a->View(0)->zoom(), 'f', 0) + "%");
+    EXPECT_EQ(frame.panels[5], QStringLiteral("颜色量: 8"));
+    frame.MdiArea()->setActiveSubWindow(sub(b));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.panels[4], QStringLiteral("20×3"));
+    sub(a)->close();
+    sub(b)->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.ChildCount(), 0);
+    for (int panel : {3, 4, 5}) EXPECT_EQ(frame.panels[panel], QString()) << panel;
 }
 
 TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {

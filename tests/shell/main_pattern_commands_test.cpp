@@ -107,6 +107,30 @@ TEST_F(PatternCommands, DoubleClickOpensAFaceAndBringsItsEditorBack) {
     EXPECT_EQ(Active(), nullptr);
 }
 
+TEST_F(PatternCommands, DoubleClickLeavesThePatternNodeExpanded) {
+    // On a face: the editor opens and its pattern node stays open.
+    DoubleClick(FaceNode(id, "正面"));
+    ASSERT_NE(w.FindEditor(id, 0), nullptr);
+    EXPECT_TRUE(w.TreeView()->isExpanded(PatternNode(id)));
+    // On the pattern node itself, closed: it opens with the editor.
+    w.FindEditor(id, 0)->parentWidget()->close();
+    Settle();
+    w.TreeView()->collapse(PatternNode(id));
+    DoubleClick(PatternNode(id));
+    ASSERT_NE(w.FindEditor(id, 0), nullptr);
+    EXPECT_TRUE(w.TreeView()->isExpanded(PatternNode(id)));
+    // And when its editor is already open and only comes forward.
+    DoubleClick(PatternNode(id));
+    EXPECT_TRUE(w.TreeView()->isExpanded(PatternNode(id)));
+    // A node that opens nothing is opened and closed by the tree alone.
+    const QModelIndex graph = w.GraphRoot();
+    ASSERT_TRUE(w.TreeView()->isExpanded(graph));
+    DoubleClick(graph);
+    EXPECT_FALSE(w.TreeView()->isExpanded(graph));
+    DoubleClick(graph);
+    EXPECT_TRUE(w.TreeView()->isExpanded(graph));
+}
+
 TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
     DoubleClick(FaceNode(id, "正面"));
     TfrmEditGraph* ed = w.FindEditor(id, 0);

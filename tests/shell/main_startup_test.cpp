@@ -54,6 +54,16 @@ TEST_F(MainStartup, EmptySettingsOpenNothingAndTheFileTypesAreRegistered) {
     EXPECT_FALSE(Act(*w, "muNearOpenList")->isEnabled());
     EXPECT_FALSE(Act(*w, "pmOpenLastProject")->isChecked());
     EXPECT_TRUE(test::Ui().shown.empty());
+    // The program's own entry, named as the application names itself.
+    EXPECT_TRUE(fs::exists(XdgDataHome() + "/applications/tavrin.desktop"));
+
+    // 取消文件关联 takes back all the registration wrote.
+    Act(*w, "N25")->trigger();
+    EXPECT_FALSE(IsFileTypeRegistered(".mvk"));
+    EXPECT_FALSE(IsFileTypeRegistered(".mvd"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/applications/tavrin.desktop"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/icons"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/mime/packages/tavrin-mvd.xml"));
 }
 
 TEST_F(MainStartup, LibraryArgumentOpensItWithoutConsultingAutoLoad) {
@@ -181,6 +191,32 @@ TEST_F(MainStartup, HandOffOpensTheFileAndFlashes) {
     EXPECT_FALSE(DM.IsProjectOpen());
     w->WMActivateInstance(a);
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+}
+
+TEST_F(MainStartup, HandOffRestoresAMinimisedWindowMaximised) {
+    const QString a = Make("a.mvd");
+    TfrmMain w;
+    w.showMaximized();
+    w.showMinimized();
+    ASSERT_TRUE(w.isMinimized());
+    w.WMActivateInstance({});
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isMaximized());
+    w.showMinimized();
+    w.WMActivateInstance(a);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isMaximized());
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+}
+
+TEST_F(MainStartup, HandOffDuringTheSplashOpensTheFileWithoutShowingTheWindow) {
+    const QString a = Make("a.mvd");
+    TfrmMain w;   // created, not shown yet: the splash is up
+    w.WMActivateInstance(a);
+    EXPECT_EQ(DM.ProjectFile(), a.toStdString());
+    EXPECT_FALSE(w.isVisible());
+    w.showMaximized();   // the start-up shows it once the splash is gone
+    EXPECT_TRUE(w.isMaximized());
 }
 
 } // namespace

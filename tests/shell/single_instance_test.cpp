@@ -1,16 +1,12 @@
 // One running instance per user: a second start of the real program hands
 // its file to the first, which opens it. Both are real processes, headless,
 // with their own temporary XDG and socket folders.
-#include "core/base/ini_file.h"
 #include "library_maker.h"
+#include "program_process.h"
 #include "shell/single_instance.h"
-#include "support/test_paths.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QThread>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -26,42 +22,15 @@
 namespace tav {
 namespace {
 
-class SecondStart : public ::testing::Test {
+class SecondStart : public test::ProgramProcessTest {
 protected:
-    void SetUp() override {
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TAVRIN_NO_SPLASH", "1");
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("config")));
-        env.insert("XDG_DATA_HOME", QString::fromStdString(dir.file("data")));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.path()));
-        // The local socket lives in the temporary folder: this test's
-        // instances never meet another running program.
-        env.insert("TMPDIR", QString::fromStdString(dir.path()));
-        program = QString(TAVRIN_PROGRAM_DIR) + "/tavrin";
-    }
     void TearDown() override {
         if (first.state() != QProcess::NotRunning) {
             first.kill();
             first.waitForFinished(5000);
         }
     }
-    std::string LastFile() {
-        return IniFile(dir.file("config") + "/tavrin/config.ini").ReadString("setup", "lastfile", "");
-    }
-    // Waits until pred holds or the time is up; lets nothing else run.
-    static bool WaitFor(const std::function<bool()>& pred, int ms = 20000) {
-        QDeadlineTimer deadline(ms);
-        while (!pred()) {
-            if (deadline.hasExpired()) return false;
-            QThread::msleep(50);
-        }
-        return true;
-    }
 
-    test::TempDir dir;
-    QProcessEnvironment env;
-    QString program;
     QProcess first;
 };
 

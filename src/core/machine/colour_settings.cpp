@@ -29,15 +29,18 @@ int PresetFunction(int color) {
     }
 }
 
-// A decimal whole number with optional sign and blanks around it; nothing
-// else (and nothing out of range) counts as a number.
+// A decimal whole number: one optional sign, then digits, with blanks
+// around it; nothing else (a second sign, "+-3", included) and nothing out
+// of range counts as a number.
 std::optional<int> ParseWholeNumber(const std::string& text) {
     size_t a = text.find_first_not_of(' ');
     if (a == std::string::npos) return std::nullopt;
     size_t b = text.find_last_not_of(' ');
     const char* first = text.data() + a;
     const char* last = text.data() + b + 1;
-    if (*first == '+') ++first;
+    // from_chars takes a minus but no plus; a plus is taken here, and only
+    // when digits follow it.
+    if (*first == '+' && first + 1 < last && *(first + 1) >= '0' && *(first + 1) <= '9') ++first;
     int value = 0;
     auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || end != last) return std::nullopt;

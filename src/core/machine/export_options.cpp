@@ -23,20 +23,18 @@ int PlushStep(int item) {
 std::string CheckExportOptions(const TExportOptions& o) {
     if (o.plush && (o.plushItem < pi1x1Ex || o.plushItem > piN1x1))
         return "请选择毛绒专用的方式!";
-    if (o.knitFloat && o.knitLimit < 1) return "插入成圈点的间隔必须大于 0!";
-    if (o.tuckFloat && o.tuckLimit < 1) return "集圈的间隔必须大于 0!";
+    // A limit of 0 breaks every float needle; a negative one has no spacing.
+    if (o.knitFloat && o.knitLimit < 0) return "插入成圈点的间隔不能为负数!";
+    if (o.tuckFloat && o.tuckLimit < 0) return "集圈的间隔不能为负数!";
     if ((o.knitFloat || o.tuckFloat) && (o.stagger < 0 || o.stagger > 2))
         return "浮线控制的排列方式无效!";
     if (o.doubleFaced) {
         if (o.doubleOrder < 0 || o.doubleOrder > 1) return "双面的顺序无效!";
         if (o.doubleMode < 1 || o.doubleMode > 3) return "双面的模式无效!";
-        if (o.doubleMode == 3 && (o.frCount < 0 || o.bkCount < 0))
-            return "正面和底面的行数不能为负数!";
-        if (o.insertRows && !o.doubleDiv) {
-            if (o.insertSpace < 1) return "固定行的间隔必须大于 0!";
-            if (o.insertOffset < 0) return "固定行的起点不能为负数!";
-            if (o.insertMode < 0 || o.insertMode > 3) return "固定行的类型无效!";
-        }
+        // Negative 模式3 counts, a fixed-row start below 0 and an interval
+        // of 0 or less all give a section that ends (see PlanInterleave).
+        if (o.insertRows && !o.doubleDiv && (o.insertMode < 0 || o.insertMode > 3))
+            return "固定行的类型无效!";
     }
     return {};
 }

@@ -25,11 +25,11 @@ struct TExportOptions {
     bool exportOrg = false;      // cbExportOrg "1:1分解" (only without 调线模式)
     // Float control of the front.
     bool tuckFloat = false;      // cbUseBNeeSel "集圈"
-    int tuckLimit = 3;           // edtOptimizationValue "间隔"
+    int tuckLimit = 3;           // edtOptimizationValue "间隔"; 0 breaks every float needle
     bool touchOpt = true;        // cbTouchOpt "优化"
     int stagger = 0;             // rbDivMod0..2
     bool knitFloat = false;      // cbLaJiaEnabled "插入成圈点"
-    int knitLimit = 1;           // edtLaJiaSpace
+    int knitLimit = 1;           // edtLaJiaSpace; 0 breaks every float needle
     // Pictures and mirroring.
     bool embedImage = true;      // cbEmbImage "嵌入原图"
     bool feedInfo = true;        // cbFeedInfo "颜色信息"
@@ -40,12 +40,12 @@ struct TExportOptions {
     bool doubleDiv = false;      // cbDoubleDiv "分离式"
     int doubleOrder = 1;         // rgDoubleOrder: 0 "正->底", 1 "底->正"
     int doubleMode = 1;          // rbDoubleMode1..3
-    int frCount = 2;             // edFrCount "正面 .. 行" (模式3)
+    int frCount = 2;             // edFrCount "正面 .. 行" (模式3; below 0 alternates by pattern rows)
     bool bkEnabled = true;       // cbBkEnabled "底面"
-    int bkCount = 2;             // edBkCount "底面 .. 行" (模式3)
+    int bkCount = 2;             // edBkCount "底面 .. 行" (模式3; 0 leaves the back out)
     bool insertRows = false;     // cbDoubleTuck "插入固定行"
-    int insertOffset = 0;        // edInsertOffset "起点"
-    int insertSpace = 4;         // edInsertSpace "间隔"
+    int insertOffset = 0;        // edInsertOffset "起点"; below 0 starts at once
+    int insertSpace = 4;         // edInsertSpace "间隔"; 0 or less: no fixed rows
     int insertMode = 0;          // rgInsertMode: 成圈, 1X1成圈, 集圈, 1X1集圈
 };
 
@@ -57,9 +57,9 @@ int PlushWidenFactor(const TExportOptions& o);
 int PlushStep(int item);
 
 // Checks the options before anything is built: the message that refuses
-// them, or "" when they are sound. Refused: float limits below 1, a stagger
-// other than 0..2, 毛绒专用 without an item, double-faced counts or insert
-// settings that are negative or out of range, an unknown mode or order.
+// them, or "" when they are sound. Refused: negative float limits, a
+// stagger other than 0..2, 毛绒专用 without an item, an unknown double-faced
+// mode or order, an unknown fixed-row type.
 std::string CheckExportOptions(const TExportOptions& o);
 
 } // namespace tav

@@ -25,24 +25,22 @@ std::string PlanInterleave(const TInterleaveSide& front, const TInterleaveSide& 
                            const TExportOptions& o, std::vector<TInterleaveStep>& plan) {
     plan.clear();
     const int F = front.rows, B = back.rows;
-    // Run lengths of a turn; 0 alternates by pattern rows.
+    // Run lengths of a turn; 0 (and, in 模式3, a negative count) alternates
+    // by pattern rows.
     int a = 0, b = 0;
     if (o.doubleMode == 2) a = b = 1;
     if (o.doubleMode == 3) { a = o.frCount; b = o.bkCount; }
-    if (a < 0 || b < 0) return "正面和底面的行数不能为负数!";
     const bool backOut = (o.doubleMode == 3 && b == 0) || B == 0;
     const bool frontOut = !backOut && o.doubleMode == 3 && a == 0;
-    // A back turn that alternates by pattern rows ends after the last pass of
-    // a back row; a back without one would keep the turn for ever.
-    if (!backOut && !frontOut && b == 0 &&
-        std::none_of(back.lastPass.begin(), back.lastPass.end(), [](bool v) { return v; }))
-        return "底面的编织行没有完整的花型行, 无法按行交替输出!";
 
     bool frontTurn = o.doubleOrder == 0;
     if (backOut) frontTurn = true;
     if (frontOut) frontTurn = false;
+    // A fixed-row start below 0 starts at once; an interval of 0 or less
+    // never starts.
     const int interval = o.insertSpace, start = o.insertOffset;
     int k = 0, i = 0, t = 0, c = 0, phase = 0;
+    int backRun = 0;   // back rows taken in the current back turn
     bool started = false;
     while ((!frontOut && k < F) || (!backOut && i < F)) {
         if (!started && interval > 0 && c >= start) {
@@ -68,9 +66,17 @@ std::string PlanInterleave(const TInterleaveSide& front, const TInterleaveSide& 
             const int n = i % B;
             plan.push_back({TInterleaveStep::Back, uint32_t(n)});
             ++i;
+            ++backRun;
             if (!frontOut && (b > 0 ? ++t == b : bool(back.lastPass[size_t(n)]))) {
                 frontTurn = true;
                 t = 0;
+                backRun = 0;
+            } else if (!frontOut && b <= 0 && backRun >= B && k < F) {
+                // A whole cycle of the back without the last pass of a
+                // pattern row: the turn never passes back to the front,
+                // whose rows are not all taken, so the section never ends.
+                plan.clear();
+                return "底面的编织行没有完整的花型行, 无法按行交替输出!";
             }
         }
         if (plan.size() > size_t(kMaxRows)) {

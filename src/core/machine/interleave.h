@@ -26,11 +26,10 @@ struct TInterleaveSide {
 };
 TInterleaveSide DescribeSide(std::span<const uint8_t> rows, int width);
 
-// The order of the interleaved section. Each turn is bounded: a front turn
-// ends at the front's last row, a 模式1 back turn within one cycle of the
-// back. Returns "" and fills plan, or the message that refuses the
-// settings: a 模式1 back without any complete pattern row, or more than
-// 65535 rows.
+// The order of the interleaved section. Returns "" and fills plan, or the
+// message that refuses the settings: a back turn that alternates by pattern
+// rows, taken while front rows are left, over a back in which no row ends a
+// pattern row (the section would never end), or more than 65535 rows.
 std::string PlanInterleave(const TInterleaveSide& front, const TInterleaveSide& back,
                            const TExportOptions& o, std::vector<TInterleaveStep>& plan);
 

@@ -35,9 +35,12 @@ public:
             source = &copy_;
         }
         rows_.emplace(*source, side, job.settings, o, job.progress);
-        if (count() == 0)
-            throw LimitError(side == MvkSide::Front ? "正面没有喂纱的颜色, 没有可输出的编织行!"
-                                                    : "底面没有喂纱的颜色, 没有可输出的编织行!");
+        // A back that feeds no colour has no rows: it is left out of an
+        // interleaved section and written as an empty section, which
+        // readers skip. A front without rows would give a file no reader
+        // can open.
+        if (side == MvkSide::Front && count() == 0)
+            throw LimitError("正面没有喂纱的颜色, 没有可输出的编织行!");
         if (side == MvkSide::Front) {
             // 插入成圈点 first, then 集圈, as two passes over the rows would.
             if (o.knitFloat) breakers_.emplace_back(fbKnit, o.stagger, width(), false, o.knitLimit);
@@ -102,10 +105,12 @@ int WriteInterleaved(const TExportOptions& o, FaceRows& front, FaceRows& back, B
     return int(plan.size());
 }
 
-// Appends all rows of a face as one section block.
+// Appends all rows of a face as one section block; a face without rows
+// appends nothing (an empty block is stored as no bytes at all).
 TMvkBlock WriteFace(FaceRows& face, ByteBuffer& out) {
     TMvkBlock info;
     info.offset = uint32_t(out.size());
+    if (face.count() == 0) return info;
     SectionBlock block(out, uint32_t(size_t(face.count()) * face.stride()));
     std::vector<uint8_t> row(face.stride());
     while (face.next(row.data())) block.add(row);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tav {
 
@@ -199,25 +200,21 @@ std::optional<Bitmap> ReadMvkPicture(std::span<const uint8_t> file, bool embedde
 
 namespace {
 
-constexpr TColor kGreyText = MakeColor(128, 128, 128);
-constexpr TColor kSilver = MakeColor(192, 192, 192);
+// The picture of the pass rows holds colour numbers: every colour it shows
+// is a palette colour, so 8 bits per pixel hold any section the format
+// allows (4080 needles and 10 info columns by 65,535 rows).
+constexpr uint8_t kGreyTextNumber = 248;   // 808080
+constexpr uint8_t kSilverNumber = 7;       // C0C0C0
 constexpr int kInfoColumns = 10;
 
-void Put(Bitmap& b, int x, int y, TColor c) {
-    uint8_t* p = b.row(y) + size_t(x) * 3;
-    p[0] = ColorB(c);
-    p[1] = ColorG(c);
-    p[2] = ColorR(c);
-}
-
-TColor GroupColor(uint8_t group) {
+uint8_t GroupColorNumber(uint8_t group) {
     switch (group) {
-    case 1: return MakeColor(128, 128, 0);
-    case 10: return MakeColor(0, 0, 0);
-    case 11: return MakeColor(0, 255, 0);
-    case 12: return MakeColor(255, 0, 0);
-    case 13: return MakeColor(0, 0, 255);
-    default: return kGreyText;
+    case 1: return 3;       // olive 808000
+    case 10: return 0;      // black
+    case 11: return 250;    // lime
+    case 12: return 249;    // red
+    case 13: return 252;    // blue
+    default: return kGreyTextNumber;
     }
 }
 
@@ -237,36 +234,38 @@ std::optional<Bitmap> ReadMvkPassRows(std::span<const uint8_t> file, bool showIn
     const int info = showInfo ? kInfoColumns : 0;
     Bitmap b;
     try {
-        b = Bitmap::create(width + info, rows, PixelFormat::pf24bit);
+        b = Bitmap::create(width + info, rows, PixelFormat::pf8bit);
     } catch (const ImageFormatError& e) {
         Warn(e.what());
         return std::nullopt;
     }
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < width + info; ++x) Put(b, x, y, kGreyText);
+    std::fill(b.pixels.begin(), b.pixels.end(), kGreyTextNumber);
 
     static constexpr uint16_t kInfoFlags[6] = {0x0001, 0x0002, 0x0004, 0x0080, 0x0010, 0x0008};
     const size_t stride = size_t(width) + kRowHeaderSize;
-    const TColor tuck = GetPaletteColor(kColorTuck), miss = GetPaletteColor(kColorFloat);
     for (int y = 0; y < rows; ++y) {
         // The last stored row is drawn at the top: the picture stands as the
         // pattern does.
         const uint8_t* row = s->rows.data() + size_t(rows - 1 - y) * stride;
-        const TColor own = GetPaletteColor(row[prColor]);
+        uint8_t* out = b.row(y);
         if (showInfo) {
             const uint16_t flags = GetU16LE(row + prFlags);
             for (int x = 0; x < 6; ++x)
-                if (flags & kInfoFlags[x]) Put(b, x, y, kSilver);
-            Put(b, 6, y, GroupColor(row[prGroup]));
-            Put(b, 7, y, own);
+                if (flags & kInfoFlags[x]) out[x] = kSilverNumber;
+            out[6] = GroupColorNumber(row[prGroup]);
+            out[7] = row[prColor];
         }
+        // Per needle code the colour number it shows; 0 and unknown codes
+        // leave the pixel unpainted.
+        uint8_t shown[256];
+        std::fill(std::begin(shown), std::end(shown), kGreyTextNumber);
+        shown[ncTuck] = kColorTuck;
+        shown[ncMiss] = kColorFloat;
+        shown[ncKnit] = row[prColor];
+        const uint8_t* codes = row + kRowHeaderSize;
         for (int i = 0; i < width; ++i) {
-            switch (row[CellOffset(i)]) {
-            case ncTuck: Put(b, info + i, y, tuck); break;
-            case ncMiss: Put(b, info + i, y, miss); break;
-            case ncKnit: Put(b, info + i, y, own); break;
-            default: break;
-            }
+            const uint8_t c = codes[i];
+            if (c == ncTuck || c == ncMiss || c == ncKnit) out[info + i] = shown[c];
         }
     }
     return b;

@@ -103,9 +103,11 @@ std::optional<TMvkSection> ReadMvkSection(std::span<const uint8_t> file, MvkSide
 std::optional<Bitmap> ReadMvkPicture(std::span<const uint8_t> file, bool embedded);
 
 // Renders the main section (or the back section when back is set and the
-// file has one) as a 24-bit picture, one line per pass row, the last stored
-// row at the top; with showInfo, 10 info columns at the left. Unpainted
-// needles (code 0) stay grey-text (808080).
+// file has one) as a picture of 8 bits per pixel on the palette (every
+// colour it shows is a palette colour), one line per pass row, the last
+// stored row at the top; with showInfo, 10 info columns at the left.
+// Unpainted needles (code 0) stay grey-text (808080). Any section within
+// the format's limits is rendered.
 std::optional<Bitmap> ReadMvkPassRows(std::span<const uint8_t> file, bool showInfo, bool back);
 
 // A block appended to a file being built: its offset, stored size and the

@@ -121,7 +121,8 @@ void PlaceShiftedTucks(uint8_t* row, int w, int p, int q, int s, int limit) {
 
 FloatBreaker::FloatBreaker(int mode, int stagger, int w, bool shift, int limit)
     : mode_(mode), stagger_(stagger), w_(w), limit_(limit), shift_(shift) {
-    if (limit < 1) throw LimitError("浮线控制的间隔必须大于 0!");
+    // Limit 0 breaks every float needle; below 0 there is no spacing.
+    if (limit < 0) throw LimitError("浮线控制的间隔不能为负数!");
     if (w < 1 || w > kMaxNeedles) throw LimitError("浮线控制的行宽无效");
     // Before the first row the machine has knitted nothing: no tucks.
     prev_.assign(size_t(w) + kRowHeaderSize, ncMiss);
@@ -152,7 +153,7 @@ void FloatBreaker::apply(uint8_t* row) {
 
 bool BreakLongFloats(int mode, std::span<uint8_t> rows, int stagger, int w, int rowCount,
                      bool shift, int limit) {
-    if (limit < 1 || w < 1 || w > kMaxNeedles || rowCount < 0) return false;
+    if (limit < 0 || w < 1 || w > kMaxNeedles || rowCount < 0) return false;
     const size_t stride = size_t(w) + kRowHeaderSize;
     if (rows.size() / stride < size_t(rowCount)) return false;
     FloatBreaker breaker(mode, stagger, w, shift, limit);

@@ -51,7 +51,8 @@ enum FloatBreakMode { fbKnit = 0, fbTuck = 1 };
 // and the previous row), so rows can be broken as they are made.
 class FloatBreaker {
 public:
-    // Throws LimitError when limit < 1 or w is outside 1..4080.
+    // Throws LimitError when limit < 0 or w is outside 1..4080. Limit 0
+    // breaks every float needle.
     FloatBreaker(int mode, int stagger, int w, bool shift, int limit);
     // Breaks the long floats of one row (w + 16 bytes) in place; a
     // hanging-line row is left as it is and does not move the stagger.
@@ -67,7 +68,7 @@ private:
 // Breaks every run of missing needles longer than limit in every row of a
 // run of pass rows (rows x (w + 16) bytes, one after the other), in place.
 // stagger 0 moves the break needles one needle right per row, 1 keeps them,
-// 2 moves them left. Returns false and changes nothing when limit < 1, w is
+// 2 moves them left. Returns false and changes nothing when limit < 0, w is
 // outside 1..4080 or rows does not fit the buffer.
 bool BreakLongFloats(int mode, std::span<uint8_t> rows, int stagger, int w, int rowCount,
                      bool shift, int limit);

@@ -1,12 +1,21 @@
 #include "core/pattern/group_def.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tav {
 
 namespace {
 bool IsGroup(int64_t g) { return g >= kGroupA && g <= kGroupD; }
+
+// A mode above its range becomes 0; one below it stays as read (it goes
+// into the pass rows' header bytes as its low byte). A stored value that
+// does not fit the record's 32 bits stays as far below as the record goes.
+int32_t ModeAsLoaded(int64_t v, int32_t max) {
+    if (v > max) return 0;
+    return int32_t(std::max<int64_t>(v, std::numeric_limits<int32_t>::min()));
 }
+} // namespace
 
 int CompareStartLine(const TGroupDef* a, const TGroupDef* b) {
     if (!a || !b) return 1;
@@ -24,8 +33,8 @@ TGroupDef GroupDefFromStored(const StoredGroupRow& row) {
     g.flag = int32_t(row.flag);
     g.feed_no = uint8_t(row.feed_no & 0xFF);
     if (g.feed_no == 0) g.feed_no = kFeedNone;
-    g.pos_mode = row.pos_mode >= 0 && row.pos_mode <= kMaxPosMode ? int32_t(row.pos_mode) : 0;
-    g.sc_mode = row.sc_mode >= 0 && row.sc_mode <= kMaxSelvedgeMode ? int32_t(row.sc_mode) : 0;
+    g.pos_mode = ModeAsLoaded(row.pos_mode, kMaxPosMode);
+    g.sc_mode = ModeAsLoaded(row.sc_mode, kMaxSelvedgeMode);
     return g;
 }
 

@@ -60,7 +60,7 @@ struct StoredGroupRow {
 
 // The record a stored row loads as: a group outside 10..13 becomes 10;
 // feed_no keeps its low 8 bits and 0 becomes 255 (none); a positioning mode
-// outside 0..2 and a selvedge mode outside 0..7 become 0.
+// above 2 and a selvedge mode above 7 become 0, negative ones stay as read.
 TGroupDef GroupDefFromStored(const StoredGroupRow& row);
 
 // Corrects a record before it is stored: a group outside 10..13 becomes 10

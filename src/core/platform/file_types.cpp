@@ -2,6 +2,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/ini_file.h"
 #include "core/platform/paths.h"
 
 #include <cctype>
@@ -18,6 +19,8 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kDefaultsSection = "Default Applications";
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -46,11 +49,12 @@ bool HasControlCharacters(const std::string& s) {
 }
 
 std::string MimeDir() { return XdgDataHome() + "/mime"; }
-std::string PackagePath(const std::string& ext) { return MimeDir() + "/packages/tavrin-" + Lower(ext.substr(1)) + ".xml"; }
-std::string DesktopPath(const std::string& typeName) {
-    return XdgDataHome() + "/applications/tavrin-" + MimeTypeName(typeName).substr(std::string("application/x-").size()) +
-           ".desktop";
-}
+std::string PackageDir() { return MimeDir() + "/packages"; }
+constexpr const char* kPackagePrefix = "tavrin-";
+std::string PackagePath(const std::string& ext) { return PackageDir() + "/" + kPackagePrefix + Lower(ext.substr(1)) + ".xml"; }
+std::string ApplicationsDir() { return XdgDataHome() + "/applications"; }
+std::string ProgramEntryPath() { return ApplicationsDir() + "/" + kProgramDesktopEntry; }
+std::string MimeAppsPath() { return XdgConfigHome() + "/mimeapps.list"; }
 
 std::string IconName(int index) {
     switch (index) {
@@ -58,6 +62,14 @@ std::string IconName(int index) {
     case kIconMvk: return "tavrin-mvk";
     default: return "tavrin";
     }
+}
+
+// Where the desktop looks for an icon of that name: the user's hicolor
+// theme, the program's icon among the applications, the others among the
+// file types.
+std::string InstalledIconPath(int index) {
+    return XdgDataHome() + "/icons/hicolor/scalable/" + (index == kIconMvd || index == kIconMvk ? "mimetypes" : "apps") +
+           "/" + IconName(index) + ".svg";
 }
 
 std::string XmlEscape(const std::string& s) {
@@ -90,38 +102,73 @@ std::string DesktopEscape(const std::string& s) {
     return out;
 }
 
-// The Exec key: the program as one quoted argument (with the characters
-// that are special inside quotes escaped, and % doubled), then the file.
-// The string escaping of the whole value comes on top of that.
-std::string ExecLine(const std::string& exe) {
-    std::string quoted = "\"";
-    for (char c : exe) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        if (c == '%') quoted += '%';
-        quoted += c;
-    }
-    quoted += "\" %f";
-    return DesktopEscape(quoted);
-}
-
 void WriteText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-// Runs update-mime-database on our MIME folder, without a shell, its output
-// discarded; a missing tool is not an error.
-void NotifyDesktop() {
-    const std::string dir = MimeDir();
+// The program's desktop entry: its template beside the program, with the
+// Exec key running this program on the file.
+std::string ProgramEntry(const std::string& exe) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(ResourceDir() + "/" + kProgramDesktopEntry);
+    const std::string text(bytes.begin(), bytes.end());
+    std::string out;
+    bool exec = false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("Exec=", 0) == 0) {
+            out += "Exec=" + DesktopExecLine(exe) + "\n";
+            exec = true;
+        } else if (line.rfind("TryExec=", 0) != 0) {
+            out += line + "\n";
+        }
+    }
+    if (!exec) throw FileError("桌面项模板中没有 Exec: " + ResourceDir() + "/" + kProgramDesktopEntry);
+    return out;
+}
+
+void InstallIcon(int index) {
+    const std::string target = InstalledIconPath(index);
+    fs::create_directories(fs::path(target).parent_path());
+    fs::copy_file(ResourceDir() + "/icons/" + IconName(index) + ".svg", target, fs::copy_options::overwrite_existing);
+}
+
+// Removes a file and then the folders above it that it leaves empty, up to
+// the data folder itself.
+void RemoveFile(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
+    if (!fs::remove(path, ec)) return;
+    const std::string top = fs::path(XdgDataHome()).lexically_normal().string() + "/";
+    for (fs::path dir = fs::path(path).parent_path().lexically_normal(); dir.string().rfind(top, 0) == 0;
+         dir = dir.parent_path())
+        if (!fs::is_empty(dir, ec) || ec || !fs::remove(dir, ec)) break;
+}
+
+// Whether a package of the program's file types is left.
+bool AnyPackageLeft() {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(PackageDir(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(kPackagePrefix, 0) == 0 && e.path().extension() == ".xml") return true;
+    }
+    return false;
+}
+
+// Runs a desktop tool on a folder, without a shell, its output discarded;
+// a missing tool is not an error.
+void RunTool(const char* tool, const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string tool = "update-mime-database";
-    char* argv[] = {tool.data(), const_cast<char*>(dir.c_str()), nullptr};
+    std::string name = tool;
+    char* argv[] = {name.data(), const_cast<char*>(folder.c_str()), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ) == 0) {
         int status;
@@ -131,6 +178,13 @@ void NotifyDesktop() {
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// Tells the desktop: the MIME database and the applications' MIME cache
+// are rebuilt from the user's folders.
+void NotifyDesktop() {
+    RunTool("update-mime-database", MimeDir());
+    RunTool("update-desktop-database", ApplicationsDir());
+}
+
 } // namespace
 
 std::string MimeTypeName(const std::string& typeName) {
@@ -138,6 +192,23 @@ std::string MimeTypeName(const std::string& typeName) {
     for (char& c : suffix)
         if (c == '.' || c == '_') c = '-';
     return "application/x-" + suffix;
+}
+
+std::string DesktopExecLine(const std::string& exe) {
+    // An argument holding a reserved character is quoted, and inside the
+    // quotes ", `, $ and \ take a backslash; any other stays bare, which
+    // every launcher reads. A literal % is written %%.
+    static constexpr const char* kReserved = " \t\n\"'\\><~|&;$*?#()`";
+    std::string arg;
+    const bool quote = exe.find_first_of(kReserved) != std::string::npos;
+    for (char c : exe) {
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) arg += '\\';
+        if (c == '%') arg += '%';
+        arg += c;
+    }
+    if (quote) arg = "\"" + arg + "\"";
+    // The string escaping of the whole value comes on top of that.
+    return DesktopEscape(arg + " %f");
 }
 
 bool IsFileTypeRegistered(const std::string& extension) {
@@ -160,21 +231,17 @@ bool RegisterFileType(const std::string& extension, const std::string& typeName,
         "    <glob pattern=\"*" + XmlEscape(Lower(extension)) + "\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
-    const std::string entry =
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=" + DesktopEscape(description) + "\n"
-        "Exec=" + ExecLine(exePath) + "\n"
-        "Icon=" + IconName(iconIndex) + "\n"
-        "MimeType=" + mime + ";\n"
-        "NoDisplay=true\n"
-        "Terminal=false\n";
     // The first file that cannot be written ends the registration quietly,
     // and then nothing is notified.
     try {
         WriteText(PackagePath(extension), package);
-        WriteText(DesktopPath(typeName), entry);
-    } catch (const FileError&) {
+        WriteText(ProgramEntryPath(), ProgramEntry(exePath));
+        InstallIcon(iconIndex);
+        InstallIcon(kIconMain);
+        IniFile defaults(MimeAppsPath());
+        defaults.WriteString(kDefaultsSection, mime, kProgramDesktopEntry);
+        defaults.Save();
+    } catch (const CoreError&) {
         return false;
     } catch (const fs::filesystem_error&) {
         return false;
@@ -184,9 +251,37 @@ bool RegisterFileType(const std::string& extension, const std::string& typeName,
 }
 
 void UnregisterFileType(const std::string& extension, const std::string& typeName) {
-    if (IsExtension(extension) && IsPlainName(typeName)) {
-        std::error_code ec;
-        if (fs::remove(PackagePath(extension), ec)) fs::remove(DesktopPath(typeName), ec);
+    std::error_code ec;
+    // The icon the package names is the one its registration installed.
+    int icon = -1;
+    if (IsExtension(extension) && fs::is_regular_file(PackagePath(extension), ec)) {
+        try {
+            const std::vector<uint8_t> bytes = ReadFileBytes(PackagePath(extension));
+            const std::string text(bytes.begin(), bytes.end());
+            for (int i : {kIconMvd, kIconMvk})
+                if (text.find("<icon name=\"" + IconName(i) + "\"/>") != std::string::npos) icon = i;
+        } catch (const CoreError&) {
+        }
+    }
+    if (IsExtension(extension) && IsPlainName(typeName) && fs::remove(PackagePath(extension), ec)) {
+        const std::string mime = MimeTypeName(typeName);
+        IniFile defaults(MimeAppsPath());
+        // Only a default that names the program is the program's to take back.
+        const std::string current = defaults.ReadString(kDefaultsSection, mime, "");
+        if (current == kProgramDesktopEntry || current.rfind(std::string(kProgramDesktopEntry) + ";", 0) == 0) {
+            defaults.EraseKey(kDefaultsSection, mime);
+            try {
+                defaults.Save();
+            } catch (const CoreError&) {
+                // The default then names an entry that is gone: the desktop
+                // skips it.
+            }
+        }
+        if (icon >= 0) RemoveFile(InstalledIconPath(icon));
+        if (!AnyPackageLeft()) {
+            RemoveFile(ProgramEntryPath());
+            RemoveFile(InstalledIconPath(kIconMain));
+        }
     }
     NotifyDesktop();
 }

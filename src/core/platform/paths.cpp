@@ -30,6 +30,7 @@ std::string ConfigDir() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
 std::string ConfigIniPath() { return ConfigDir() + "/config.ini"; }
 std::string DataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 std::string XdgDataHome() { return XdgBase("XDG_DATA_HOME", ".local/share"); }
+std::string XdgConfigHome() { return XdgBase("XDG_CONFIG_HOME", ".config"); }
 std::string TemplateLibraryPath() { return g_programDir + "/template/morvell.mvt"; }
 std::string ResourceDir() { return g_programDir + "/resources"; }
 

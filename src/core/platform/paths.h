@@ -21,6 +21,9 @@ std::string DataDir();
 // $XDG_DATA_HOME itself (default ~/.local/share), where the desktop keeps
 // MIME packages and application entries.
 std::string XdgDataHome();
+// $XDG_CONFIG_HOME itself (default ~/.config), where the desktop keeps the
+// user's default applications (mimeapps.list).
+std::string XdgConfigHome();
 // ProgramDir()/template/morvell.mvt
 std::string TemplateLibraryPath();
 // ProgramDir()/resources

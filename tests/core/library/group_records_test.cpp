@@ -44,13 +44,14 @@ TEST(GroupDef, StoredRowsLoadWithTheirCorrections) {
         {"group above 13", {0, 0, 14, 11, 1, 1, 0}, {0, 0, 10, 11, 1, 1, 0}},
         {"group 13 kept", {0, 0, 13, 11, 1, 1, 0}, {0, 0, 13, 11, 1, 1, 0}},
         {"pos_mode 3", {0, 0, 10, 11, 1, 3, 0}, {0, 0, 10, 11, 1, 0, 0}},
-        {"pos_mode negative", {0, 0, 10, 11, 1, -1, 0}, {0, 0, 10, 11, 1, 0, 0}},
+        {"pos_mode negative stays", {0, 0, 10, 11, 1, -1, 0}, {0, 0, 10, 11, 1, -1, 0}},
+        {"pos_mode past 32 bits", {0, 0, 10, 11, 1, -(int64_t(1) << 40), 0}, {0, 0, 10, 11, 1, INT32_MIN, 0}},
         {"feed_no 0 is none", {0, 0, 10, 11, 0, 1, 0}, {0, 0, 10, 11, 255, 1, 0}},
         {"feed_no 300 keeps low bits", {0, 0, 10, 11, 300, 1, 0}, {0, 0, 10, 11, 44, 1, 0}},
         {"feed_no 256 is none", {0, 0, 10, 11, 256, 1, 0}, {0, 0, 10, 11, 255, 1, 0}},
         {"selvedge 7 kept", {0, 0, 10, 75, 1, 1, 7}, {0, 0, 10, 75, 1, 1, 7}},
         {"selvedge 8", {0, 0, 10, 11, 1, 1, 8}, {0, 0, 10, 11, 1, 1, 0}},
-        {"selvedge negative", {0, 0, 10, 11, 1, 1, -2}, {0, 0, 10, 11, 1, 1, 0}},
+        {"selvedge negative stays", {0, 0, 10, 11, 1, 1, -2}, {0, 0, 10, 11, 1, 1, -2}},
         {"all NULL", {}, {0, 0, 10, 0, 255, 0, 0}},
     };
     for (const LoadCase& c : cases) {
@@ -113,13 +114,15 @@ TEST_F(LibraryTest, GroupRecordsSurviveASaveAndALoadSortedByStartLine) {
 TEST_F(LibraryTest, StoredRowsWithOutOfRangeValuesLoadCorrected) {
     RawDb raw(path);
     raw.exec("INSERT INTO group_def (picture_id, start_line, end_line, [group], flag, feed_no, pos_mode, sc_mode) "
-             "VALUES (4, 0, 1, 5, 11, 0, 3, 0), (4, 2, 3, 17, 11, 300, 1, 7), (4, 4, 5, 11, 11, NULL, NULL, NULL)");
+             "VALUES (4, 0, 1, 5, 11, 0, 3, 0), (4, 2, 3, 17, 11, 300, 1, 7), (4, 4, 5, 11, 11, NULL, NULL, NULL), "
+             "(4, 6, 7, 12, 11, 9, -1, -3)");
     std::vector<TGroupDef> loaded;
     ASSERT_TRUE(db.LoadGroupDef(loaded, 4));
     EXPECT_EQ(loaded, (std::vector<TGroupDef>{
                           {0, 1, 10, 11, 255, 0, 0},
                           {2, 3, 10, 11, 44, 1, 7},
                           {4, 5, 11, 11, 255, 0, 0},
+                          {6, 7, 12, 11, 9, -1, -3},
                       }));
 }
 

@@ -57,6 +57,8 @@ TEST(ColourSettings, ColourReferencesOfAtAndPointCells) {
     EXPECT_EQ(ParseColorRefs("", g), std::vector<int32_t>{});
     EXPECT_EQ(ParseColorRefs(" 1 ,x,-1,4", g), (std::vector<int32_t>{2, 12}));
     EXPECT_EQ(ParseColorRefs("1,1,1,1,1,1,1,1,1", g).size(), 8u);
+    // One sign at most: "+-3" and "-+3" are no numbers and are skipped.
+    EXPECT_EQ(ParseColorRefs("+-3,+2,-+1,--1,+,4", g), (std::vector<int32_t>{5, 12}));
     EXPECT_EQ(GridRowColor(g, 3), 9);
     EXPECT_EQ(GridRowColor(g, 0), -1);
     EXPECT_TRUE(GridHasColor(g, 12));
@@ -65,7 +67,8 @@ TEST(ColourSettings, ColourReferencesOfAtAndPointCells) {
 
 TEST(ColourSettings, RepeatText) {
     struct Case { const char* text; int repeat; };
-    const Case cases[] = {{"0", 0}, {"abc", 1}, {"300", 44}, {"", 1}, {"3", 3}, {"99999999999", 1}};
+    const Case cases[] = {{"0", 0},   {"abc", 1}, {"300", 44}, {"", 1},   {"3", 3},   {"99999999999", 1},
+                          {"+-3", 1}, {"-+3", 1}, {"+3", 3},   {"+", 1},  {"-3", 253}, {"- 3", 1}};
     for (const Case& c : cases) EXPECT_EQ(ParseRepeat(c.text), c.repeat) << c.text;
 }
 

@@ -227,6 +227,23 @@ TEST(Decompose, RowHeadersCarryTheGroupSettings) {
     EXPECT_EQ(top[prFinger], 1);
 }
 
+TEST(Decompose, NegativeModesReachThePassRowAsTheirLowBytes) {
+    TGroupDef g;
+    g.end_line = 0;
+    g.flag = 0x01;
+    g.feed_no = 7;
+    g.pos_mode = -1;   // low byte 255: above 0
+    g.sc_mode = -2;    // low byte 254
+    const ByteBuffer s = Stream(Picture({{2}}), {g});
+    const Result r = Decompose(s, test::DefaultSettings(s), {});
+    ASSERT_EQ(r.header.rows, 1);
+    const uint8_t* row = PassRow(r.rows, 1, 0);
+    EXPECT_EQ(row[prPosMode], 255);
+    EXPECT_EQ(row[prFeedNo], 7);
+    EXPECT_EQ(row[prSelvedge], 253);
+    EXPECT_EQ(GetU16LE(row + prFlags), 0x01 | 0x40);
+}
+
 TEST(Decompose, UnfedColourClearsTheFeedFlagAndBackUsesItsOwnArea) {
     const ByteBuffer front = Stream(Picture({{2, 5}}));
     const ByteBuffer back = Stream(Picture({{2, 5}}), {}, false);

@@ -59,6 +59,24 @@ TEST(Interleave, ModeOneAlternatesByPatternRows) {
     EXPECT_EQ(Plan(front, Side(2, {false, false}), Mode(1, 0)).rfind("refused: ", 0), 0u);
     // A front that never ends one keeps its turn only until it is used up.
     EXPECT_EQ(Plan(Side(2, {false, false}), Side(1), Mode(1, 0)), "F0 F1 B0 B0");
+    // Once the front is used up, a back that never ends a pattern row goes
+    // on until it took as many rows as the front: the section ends.
+    EXPECT_EQ(Plan(Side(3, {false, false, false}), Side(1, {false}), Mode(1, 0)), "F0 F1 F2 B0 B0 B0");
+    // Beginning with the back, such a back would keep the turn for ever.
+    EXPECT_EQ(Plan(Side(3, {false, false, false}), Side(1, {false}), Mode(1, 1)).rfind("refused: ", 0), 0u);
+    // A back whose second row ends a pattern row hands the turn over there.
+    EXPECT_EQ(Plan(Side(2), Side(3, {false, true, false}), Mode(1, 1)), "B0 B1 F0 B2 B0 B1 F1");
+}
+
+TEST(Interleave, NegativeModeThreeCountsAlternateByPatternRows) {
+    const TInterleaveSide front = Side(4, {false, true, false, true});
+    // A negative count runs its side's turn to the end of a pattern row, as
+    // 模式1 does, and the other side keeps its count.
+    EXPECT_EQ(Plan(front, Side(3), Mode(3, 0, -1, 1)), "F0 F1 B0 F2 F3 B1 B2 B0");
+    EXPECT_EQ(Plan(front, Side(3), Mode(3, 0, 1, -2)), "F0 B0 F1 B1 F2 B2 F3 B0");
+    EXPECT_EQ(Plan(front, Side(2), Mode(3, 0, -1, -1)), Plan(front, Side(2), Mode(1, 0)));
+    // 正面 0 with a negative back count leaves the front out.
+    EXPECT_EQ(Plan(front, Side(3), Mode(3, 0, 0, -1)), "B0 B1 B2 B0");
 }
 
 TEST(Interleave, FixedRowsBeforeTheFirstRowAndAfterEveryInterval) {
@@ -69,6 +87,14 @@ TEST(Interleave, FixedRowsBeforeTheFirstRowAndAfterEveryInterval) {
     EXPECT_EQ(Plan(Side(4), Side(3), o), "I0 F0 B0 F1 B1 I1 F2 B2 F3 B0");
     o.insertOffset = 2;
     EXPECT_EQ(Plan(Side(4), Side(3), o), "F0 B0 I0 F1 B1 F2 B2 I1 F3 B0");
+    // A start below 0 starts at once.
+    o.insertOffset = -3;
+    EXPECT_EQ(Plan(Side(4), Side(3), o), "I0 F0 B0 F1 B1 I1 F2 B2 F3 B0");
+    // An interval of 0 (or below) means no fixed rows.
+    for (int space : {0, -1}) {
+        o.insertSpace = space;
+        EXPECT_EQ(Plan(Side(4), Side(3), o), "F0 B0 F1 B1 F2 B2 F3 B0") << space;
+    }
 }
 
 TEST(Interleave, MoreThan65535RowsAreRefused) {

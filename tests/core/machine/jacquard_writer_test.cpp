@@ -7,6 +7,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -288,13 +289,10 @@ TEST_F(JacquardWriter, RefusalsSayWhyAndWriteNothing) {
     const ByteBuffer wideStream = Stream(wide);
     struct Case { const char* name; std::function<void(TExportJob&)> set; const char* needle; };
     const std::vector<Case> cases = {
-        {"knit limit 0", [](TExportJob& j) { j.options.knitFloat = true; j.options.knitLimit = 0; }, "间隔"},
+        {"knit limit -1", [](TExportJob& j) { j.options.knitFloat = true; j.options.knitLimit = -1; }, "间隔"},
         {"tuck limit -1", [](TExportJob& j) { j.options.tuckFloat = true; j.options.tuckLimit = -1; }, "间隔"},
         {"only stitch colours", [&](TExportJob& j) { j.frontStream = &stitchStream; j.settings = test::DefaultSettings(stitchStream); }, "正面"},
-        {"back feeds nothing", [](TExportJob& j) { j.options.doubleFaced = true; j.settings[kBackArea] = DefaultColorSettings(); }, "底面"},
         {"no back face", [](TExportJob& j) { j.options.doubleFaced = true; j.backStream = nullptr; }, "底面"},
-        {"negative count", [](TExportJob& j) { j.options.doubleFaced = true; j.options.doubleMode = 3; j.options.bkCount = -1; }, "行数"},
-        {"insert interval 0", [](TExportJob& j) { j.options.doubleFaced = j.options.insertRows = true; j.options.insertSpace = 0; }, "间隔"},
         {"widened over 4080", [&](TExportJob& j) { j.frontStream = &wideStream; j.settings = test::DefaultSettings(wideStream); j.options.plush = true; j.options.plushItem = pi1x2Ex; }, "4080"},
         {"plush without item", [](TExportJob& j) { j.options.plush = true; j.options.plushItem = piNone; }, "毛绒"},
     };
@@ -313,6 +311,74 @@ TEST_F(JacquardWriter, RefusalsSayWhyAndWriteNothing) {
     EXPECT_FALSE(SaveJacquardFile(p.job(), dir.file("missing/out.mvk")));
     EXPECT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+}
+
+TEST_F(JacquardWriter, ABackThatFeedsNoColourIsLeftOutOrWrittenEmpty) {
+    TExportOptions o;
+    o.doubleFaced = true;
+    o.doubleMode = 2;
+    TExportJob job = p.job(o);
+    job.settings[kBackArea] = DefaultColorSettings();   // no colour fed on the back
+    const std::vector<uint8_t> front = Decomposed(job, p.frontStream, MvkSide::Front);
+    // Interleaved: the front rows alone.
+    const std::vector<uint8_t> interleaved = Write(job);
+    const auto s = ReadMvkSection(interleaved, MvkSide::Front);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->rows, front);
+    EXPECT_EQ(TMvkHeader::readFrom(interleaved.data()).rows, 8);
+    // Separate: an empty back section right after the front rows, which the
+    // readers skip without a word.
+    job.options.doubleDiv = true;
+    const std::vector<uint8_t> separate = Write(job);
+    const TMvkHeader h = TMvkHeader::readFrom(separate.data());
+    ASSERT_EQ(h.backEntryOffset, 96 + h.storedSize);
+    const TMvkSectionEntry be = TMvkSectionEntry::readFrom(separate.data() + h.backEntryOffset);
+    EXPECT_EQ(be.width, 4);
+    EXPECT_EQ(be.rows, 0);
+    EXPECT_EQ(be.storedSize, 0u);
+    EXPECT_EQ(be.crc, 0);
+    EXPECT_EQ(be.dataOffset, h.backEntryOffset + 32);
+    EXPECT_EQ(h.thumbOffset, h.backEntryOffset + 32);
+    EXPECT_EQ(ReadMvkSection(separate, MvkSide::Back), std::nullopt);
+    EXPECT_EQ(ReadMvkSection(separate, MvkSide::Front)->rows, front);
+    EXPECT_TRUE(test::Ui().shown.empty()) << test::Ui().last().text;
+}
+
+TEST_F(JacquardWriter, LimitsAndCountsOfZeroOrBelowFollowTheirRules) {
+    // Knit limit 0: every float needle of the front knits.
+    TExportOptions o;
+    o.knitFloat = true;
+    o.knitLimit = 0;
+    const auto knit = ReadMvkSection(Write(p.job(o)), MvkSide::Front);
+    ASSERT_TRUE(knit);
+    const std::vector<uint8_t> plain = Decomposed(p.job(), p.frontStream, MvkSide::Front);
+    for (int r = 0; r < 8; ++r) {
+        std::string want = Needles(plain, 6, r);
+        std::replace(want.begin(), want.end(), '2', '3');
+        EXPECT_EQ(Needles(knit->rows, 6, r), want) << r;
+    }
+    // Fixed rows with an interval of 0: none.
+    o = {};
+    o.doubleFaced = true;
+    o.doubleMode = 2;
+    const std::vector<uint8_t> without = Write(p.job(o));
+    o.insertRows = true;
+    o.insertSpace = 0;
+    EXPECT_EQ(Write(p.job(o)), without);
+    // 模式3 with a negative back count: the back alternates by its pattern
+    // rows (one pass each), the front by twos; then the back goes on until
+    // it took as many rows as the front.
+    o = {};
+    o.doubleFaced = true;
+    o.doubleMode = 3;
+    o.doubleOrder = 0;
+    o.frCount = 2;
+    o.bkCount = -1;
+    const auto mixed = ReadMvkSection(Write(p.job(o)), MvkSide::Front);
+    ASSERT_TRUE(mixed);
+    ASSERT_EQ(mixed->entry.rows, 16);
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(PassRow(mixed->rows, 6, r)[prColor] == 12, r >= 12 || r % 3 == 2) << r;
+    EXPECT_TRUE(test::Ui().shown.empty()) << test::Ui().last().text;
 }
 
 TEST_F(JacquardWriter, RepeatedSavesStartFromTheSameStreams) {

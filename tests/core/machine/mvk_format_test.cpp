@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,34 @@ TEST_F(MvkReader, PassRowsRenderTopRowLastStoredWithInfoColumns) {
     EXPECT_EQ(b->pixel(11, 0), GetPaletteColor(2));
     const auto plain = ReadMvkPassRows(m.file(), false, false);
     EXPECT_EQ(plain->width, 3);
+}
+
+TEST_F(MvkReader, PassRowsOfTheLargestSectionTheFormatAllowsRender) {
+    // 4080 needles by 65,535 pass rows, as a face 4080 wide with 循环 255
+    // gives; with the info columns the picture is 4090 wide.
+    const int w = kMaxNeedles, n = kMaxRows;
+    const size_t stride = size_t(w) + 16;
+    std::optional<FileMaker> m;
+    {
+        std::vector<uint8_t> rows(stride * size_t(n), 0);
+        uint8_t* bottom = rows.data();                      // stored row 0: the bottom line
+        bottom[1] = 12;
+        bottom[16] = ncKnit;
+        bottom[16 + w - 1] = ncTuck;
+        uint8_t* top = rows.data() + stride * size_t(n - 1);
+        top[16] = ncMiss;
+        m.emplace(w, rows, true);
+    }
+    const auto b = ReadMvkPassRows(m->file(), true, false);
+    ASSERT_TRUE(b) << lastMessage();
+    EXPECT_EQ(b->width, w + 10);
+    EXPECT_EQ(b->height, n);
+    EXPECT_EQ(b->pixel(10, n - 1), GetPaletteColor(12));
+    EXPECT_EQ(b->pixel(10 + w - 1, n - 1), GetPaletteColor(1));
+    EXPECT_EQ(b->pixel(7, n - 1), GetPaletteColor(12));
+    EXPECT_EQ(b->pixel(10, 0), GetPaletteColor(7));
+    EXPECT_EQ(b->pixel(11, 0), MakeColor(128, 128, 128));   // code 0: unpainted
+    EXPECT_TRUE(test::Ui().shown.empty());
 }
 
 TEST_F(MvkReader, LoadMvkFileFollowsThePictureFlagAndTheInfoSetting) {

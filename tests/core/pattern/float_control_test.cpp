@@ -148,10 +148,25 @@ TEST(FloatControl, BreakFloatWithShiftAvoidsNeighbouringTucks) {
     EXPECT_EQ(Codes(plain.data(), 5), "33133");
 }
 
-TEST(FloatControl, LimitsBelowOneAreRefusedAndChangeNothing) {
+TEST(FloatControl, LimitZeroBreaksEveryFloatNeedle) {
+    struct Case { int mode; bool shift; int stagger; std::string out; };
+    const Case cases[] = {
+        {fbKnit, false, 0, "3333133"},
+        {fbKnit, true, 2, "3333133"},
+        {fbTuck, false, 1, "1311111"},
+    };
+    for (const Case& c : cases) {
+        auto rows = Rows("2322122", 2);
+        ASSERT_TRUE(BreakLongFloats(c.mode, rows, c.stagger, 7, 2, c.shift, 0));
+        EXPECT_EQ(RowCodes(rows, 7, 0), c.out) << c.mode << c.shift;
+        EXPECT_EQ(RowCodes(rows, 7, 1), c.out) << c.mode << c.shift;
+    }
+}
+
+TEST(FloatControl, NegativeLimitsAreRefusedAndChangeNothing) {
     auto rows = Rows("2222", 1);
     const auto before = rows;
-    EXPECT_FALSE(BreakLongFloats(fbKnit, rows, 1, 4, 1, false, 0));
+    EXPECT_FALSE(BreakLongFloats(fbKnit, rows, 1, 4, 1, false, -1));
     EXPECT_FALSE(BreakLongFloats(fbTuck, rows, 1, 4, 1, true, -3));
     EXPECT_FALSE(BreakLongFloats(fbKnit, rows, 1, 4, 2, false, 3));   // rows beyond the buffer
     EXPECT_EQ(rows, before);
@@ -167,7 +182,7 @@ TEST(FloatControl, NothingIsWrittenOutsideTheRow) {
         const auto row = Row(codes);
         guarded.insert(guarded.begin() + 32, row.begin(), row.end());
         uint8_t* r = guarded.data() + 32;
-        const int limit = 1 + int(rng() % 4);
+        const int limit = int(rng() % 5);
         BreakFloat(r, w, int(rng() % (w + 4)) - 2, rng() % 2, limit);
         BreakLongFloats(int(rng() % 2), {r, row.size()}, int(rng() % 3), w, 1, rng() % 2, limit);
         for (int i = 0; i < 32; ++i) ASSERT_EQ(guarded[size_t(i)], 0xEE) << codes;

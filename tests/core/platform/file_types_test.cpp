@@ -1,9 +1,11 @@
 #include "core/platform/file_types.h"
 
 #include "core/base/byte_buffer.h"
+#include "core/base/ini_file.h"
 #include "core/platform/paths.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -19,10 +21,47 @@ std::string ReadText(const std::string& path) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(FileTypes, RegisterWritesPackageAndDesktopEntry) {
+bool HaveTool(const char* name) {
+    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"})
+        if (fs::exists(std::string(dir) + "/" + name)) return true;
+    return false;
+}
+
+// Temporary XDG folders, and the program's resources (the desktop entry's
+// template and the icons) where the program keeps them: its source tree.
+class FileTypes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = ProgramDir();
+        SetProgramDir(TAVRIN_SOURCE_DIR);
+    }
+    void TearDown() override { SetProgramDir(saved); }
+    std::string Entry() const { return XdgDataHome() + "/applications/tavrin.desktop"; }
+    std::string Default(const std::string& mime) const {
+        return IniFile(XdgConfigHome() + "/mimeapps.list").ReadString("Default Applications", mime, "<none>");
+    }
+    // Every file below the data folder, as paths relative to it, but the
+    // caches the desktop's tools build from the packages and entries.
+    static std::vector<std::string> OwnFiles(const std::string& dir) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+            if (!e.is_regular_file()) continue;
+            const std::string rel = fs::relative(e.path(), dir).string();
+            const bool cache = (rel.rfind("mime/", 0) == 0 && rel.rfind("mime/packages/", 0) != 0) ||
+                               rel == "applications/mimeinfo.cache";
+            if (!cache) out.push_back(rel);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     test::UseTempXdg xdg;
+    std::string saved;
+};
+
+TEST_F(FileTypes, RegisterWritesPackageProgramEntryIconsAndDefault) {
     EXPECT_FALSE(IsFileTypeRegistered(".mvd"));
-    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件 <&>", "/opt/tav rin/tavrin", kIconMvd, false));
+    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件 <&>", "/opt/tavrin/tavrin", kIconMvd, false));
     EXPECT_TRUE(IsFileTypeRegistered(".mvd"));
     EXPECT_FALSE(IsFileTypeRegistered(".mvk"));
 
@@ -32,21 +71,35 @@ TEST(FileTypes, RegisterWritesPackageAndDesktopEntry) {
     EXPECT_TRUE(Contains(package, "<glob pattern=\"*.mvd\"/>"));
     EXPECT_TRUE(Contains(package, "<icon name=\"tavrin-mvd\"/>"));
 
-    const std::string entry = ReadText(XdgDataHome() + "/applications/tavrin-morvell-mvd.desktop");
-    EXPECT_TRUE(Contains(entry, "Exec=\"/opt/tav rin/tavrin\" %f\n"));
-    EXPECT_TRUE(Contains(entry, "MimeType=application/x-morvell-mvd;\n"));
+    // One entry for the program, named after it, listing both types, shown
+    // in the application menu; its Exec runs this program, bare.
+    const std::string entry = ReadText(Entry());
+    EXPECT_TRUE(Contains(entry, "\nExec=/opt/tavrin/tavrin %f\n")) << entry;
+    EXPECT_TRUE(Contains(entry, "\nMimeType=application/x-morvell-mvd;application/x-morvell-mvk;\n")) << entry;
+    EXPECT_TRUE(Contains(entry, "\nName=Tavrin\n"));
+    EXPECT_TRUE(Contains(entry, "\nIcon=tavrin\n"));
+    EXPECT_FALSE(Contains(entry, "NoDisplay"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/applications/tavrin-morvell-mvd.desktop"));
+
+    EXPECT_TRUE(fs::exists(XdgDataHome() + "/icons/hicolor/scalable/apps/tavrin.svg"));
+    EXPECT_TRUE(fs::exists(XdgDataHome() + "/icons/hicolor/scalable/mimetypes/tavrin-mvd.svg"));
+    EXPECT_EQ(Default("application/x-morvell-mvd"), "tavrin.desktop");
 }
 
-TEST(FileTypes, ExecQuotesSpecialCharactersOfThePath) {
-    test::UseTempXdg xdg;
-    ASSERT_TRUE(RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", "/a/$x\"y\\z%1", kIconMvk, false));
-    const std::string entry = ReadText(XdgDataHome() + "/applications/tavrin-morvell-mvk.desktop");
-    // Inside the quotes: \$ \" \\ and %%; then every backslash doubled once more.
-    EXPECT_TRUE(Contains(entry, "Exec=\"/a/\\\\$x\\\\\"y\\\\\\\\z%%1\" %f\n")) << entry;
+TEST_F(FileTypes, ExecQuotesOnlyWhereTheDesktopEntryRulesAskIt) {
+    const struct { const char* exe; const char* exec; } cases[] = {
+        {"/usr/local/bin/tavrin", "/usr/local/bin/tavrin %f"},
+        {"/opt/a-b_c.d/tavrin", "/opt/a-b_c.d/tavrin %f"},
+        {"/opt/100%/tavrin", "/opt/100%%/tavrin %f"},
+        {"/opt/tav rin/tavrin", "\"/opt/tav rin/tavrin\" %f"},
+        // Inside the quotes: \$ \" \\ and %%; then every backslash doubled once more.
+        {"/a/$x\"y\\z%1", "\"/a/\\\\$x\\\\\"y\\\\\\\\z%%1\" %f"},
+        {"/a/(b)", "\"/a/(b)\" %f"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopExecLine(c.exe), c.exec) << c.exe;
 }
 
-TEST(FileTypes, RefusesUnsafeOrMissingParameters) {
-    test::UseTempXdg xdg;
+TEST_F(FileTypes, RefusesUnsafeOrMissingParameters) {
     const struct { const char* ext; const char* type; const char* exe; } cases[] = {
         {".mvd", "Morvell.mvd", ""},
         {".mvd", "Morvell.mvd", "/bin/x\nExec=evil"},
@@ -60,41 +113,71 @@ TEST(FileTypes, RefusesUnsafeOrMissingParameters) {
     EXPECT_FALSE(fs::exists(XdgDataHome() + "/applications"));
 }
 
-TEST(FileTypes, UnwritableFolderEndsQuietly) {
-    test::UseTempXdg xdg;
+TEST_F(FileTypes, UnwritableFolderOrMissingTemplateEndsQuietly) {
     fs::create_directories(XdgDataHome());
     WriteFileAtomic(XdgDataHome() + "/mime", std::vector<uint8_t>{1}); // a file where the folder belongs
-    EXPECT_FALSE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", 1, true));
+    EXPECT_FALSE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", kIconMvd, true));
     EXPECT_FALSE(IsFileTypeRegistered(".mvd"));
+    fs::remove(XdgDataHome() + "/mime");
+    SetProgramDir(xdg.dir().path());   // no resources there
+    EXPECT_FALSE(RegisterFileType(".mvk", "Morvell.mvk", "d", "/bin/x", kIconMvk, true));
+    EXPECT_FALSE(fs::exists(Entry()));
 }
 
-TEST(FileTypes, UnregisterRemovesOnlyWhatTheExtensionRegistered) {
-    test::UseTempXdg xdg;
-    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", 1, false));
-    const std::string entry = XdgDataHome() + "/applications/tavrin-morvell-mvd.desktop";
-
-    UnregisterFileType(".mvk", "Morvell.mvd"); // the extension's package is missing: nothing goes
-    EXPECT_TRUE(fs::exists(entry));
-    EXPECT_TRUE(IsFileTypeRegistered(".mvd"));
+TEST_F(FileTypes, UnregisterRemovesEverythingRegistrationWrote) {
+    // Someone else's default stays; the user's other settings stay.
+    {
+        IniFile mimeapps(XdgConfigHome() + "/mimeapps.list");
+        mimeapps.WriteString("Default Applications", "text/plain", "gedit.desktop");
+        mimeapps.Save();
+    }
+    const std::vector<std::string> dataBefore = OwnFiles(XdgDataHome());
+    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", kIconMvd, false));
+    ASSERT_TRUE(RegisterFileType(".mvk", "Morvell.mvk", "d", "/bin/x", kIconMvk, false));
 
     UnregisterFileType(".mvd", "Morvell.mvd");
     EXPECT_FALSE(IsFileTypeRegistered(".mvd"));
-    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_TRUE(IsFileTypeRegistered(".mvk"));
+    EXPECT_FALSE(fs::exists(XdgDataHome() + "/icons/hicolor/scalable/mimetypes/tavrin-mvd.svg"));
+    EXPECT_TRUE(fs::exists(XdgDataHome() + "/icons/hicolor/scalable/mimetypes/tavrin-mvk.svg"));
+    EXPECT_TRUE(fs::exists(Entry()));   // the other type still opens with it
+    EXPECT_EQ(Default("application/x-morvell-mvd"), "<none>");
+    EXPECT_EQ(Default("application/x-morvell-mvk"), "tavrin.desktop");
+    // An extension no longer registered takes nothing away, whatever type
+    // it names.
+    UnregisterFileType(".mvd", "Morvell.mvk");
+    EXPECT_EQ(Default("application/x-morvell-mvk"), "tavrin.desktop");
+
+    UnregisterFileType(".mvk", "Morvell.mvk");
+    EXPECT_EQ(OwnFiles(XdgDataHome()), dataBefore);
+    EXPECT_EQ(Default("application/x-morvell-mvk"), "<none>");
+    EXPECT_EQ(Default("text/plain"), "gedit.desktop");
 }
 
-TEST(FileTypes, NotifyingRunsUpdateMimeDatabase) {
-    bool haveTool = false;
-    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"})
-        haveTool = haveTool || fs::exists(std::string(dir) + "/update-mime-database");
-    if (!haveTool) GTEST_SKIP() << "update-mime-database is not installed";
-    test::UseTempXdg xdg;
-    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", 1, true));
-    // The tool compiles the packages into the folder's glob list.
+TEST_F(FileTypes, UnregisterLeavesADefaultThatNamesAnotherProgram) {
+    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", kIconMvd, false));
+    IniFile mimeapps(XdgConfigHome() + "/mimeapps.list");
+    mimeapps.WriteString("Default Applications", "application/x-morvell-mvd", "other.desktop");
+    mimeapps.Save();
+    UnregisterFileType(".mvd", "Morvell.mvd");
+    EXPECT_EQ(Default("application/x-morvell-mvd"), "other.desktop");
+}
+
+TEST_F(FileTypes, NotifyingRebuildsTheMimeDatabaseAndTheApplicationsCache) {
+    if (!HaveTool("update-mime-database") || !HaveTool("update-desktop-database"))
+        GTEST_SKIP() << "update-mime-database or update-desktop-database is not installed";
+    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", kIconMvd, true));
+    // The tools compile the packages into the folder's glob list and the
+    // entries into the applications' MIME cache.
     const std::string globs = XdgDataHome() + "/mime/globs2";
+    const std::string cache = XdgDataHome() + "/applications/mimeinfo.cache";
     ASSERT_TRUE(fs::exists(globs));
+    ASSERT_TRUE(fs::exists(cache));
     EXPECT_TRUE(Contains(ReadText(globs), "application/x-morvell-mvd:*.mvd"));
+    EXPECT_TRUE(Contains(ReadText(cache), "application/x-morvell-mvd=tavrin.desktop;"));
     UnregisterFileType(".mvd", "Morvell.mvd");
     EXPECT_FALSE(Contains(ReadText(globs), "*.mvd"));
+    EXPECT_FALSE(Contains(ReadText(cache), "tavrin.desktop"));
 }
 
 } // namespace

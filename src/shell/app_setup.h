@@ -1,0 +1,21 @@
+#pragma once
+// The program's application-wide settings, made once at start-up before any
+// window exists: its name and desktop entry, style and font, and Qt's own
+// Chinese translations, so the standard dialogs and buttons (Yes, No, OK,
+// Cancel, the file and font dialogs) speak the program's language.
+//
+// No application display name is set: the platform would append it to the
+// caption of every window, and the captions are the program's own.
+
+class QApplication;
+
+namespace tav {
+
+void SetUpApplication(QApplication& app);
+
+// Loads Qt's Chinese translations from Qt's translations folder and
+// installs them in app (they stay owned by app). False, with a log line,
+// when they are not installed; the dialogs then keep Qt's English.
+bool InstallQtTranslations(QApplication& app);
+
+} // namespace tav

@@ -1,0 +1,66 @@
+// The program's application set-up: captions exactly the program's own and
+// Qt's standard dialogs in Chinese.
+#include "shell/app_setup.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+// Runs the set-up and undoes it afterwards, so other tests of this program
+// keep Qt's defaults.
+class AppSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        name_ = QCoreApplication::applicationName();
+        font_ = QApplication::font();
+        style_ = QApplication::style()->name();
+    }
+    void TearDown() override {
+        for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+        QCoreApplication::setApplicationName(name_);
+        QApplication::setFont(font_);
+        QApplication::setStyle(style_);
+    }
+    QString name_, style_;
+    QFont font_;
+};
+
+TEST_F(AppSetup, NoDisplayNameIsLeftForThePlatformToAppendToCaptions) {
+    SetUpApplication(*qApp);
+    EXPECT_EQ(QCoreApplication::applicationName(), QString("tavrin"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QString("tavrin"));
+    // Unset, the display name is the application name; set, the platform
+    // shows every caption as "caption — display name".
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+TEST_F(AppSetup, StandardButtonsAndDialogsSpeakChinese) {
+    ASSERT_TRUE(InstallQtTranslations(*qApp));
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8("提示"), "?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QString::fromUtf8("否(&N)"));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList labels;
+    for (QLabel* l : files.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("文件名称(&N)："))) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8("文件类型："))) << labels.join(" | ").toStdString();
+}
+
+} // namespace
+} // namespace tav
