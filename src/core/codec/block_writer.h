@@ -9,8 +9,10 @@
 // several threads, each piece primed with the 32 KB before it as its
 // dictionary, and the pieces are joined into the same single zlib stream
 // (two-byte header, deflate data ended by sync flushes, the Adler-32 of the
-// whole data), which any inflater reads as one. While one batch of pieces
-// is being deflated the caller fills the next.
+// whole data), which any inflater reads as one. Data handed in whole are
+// cut into pieces where they lie; data handed in parts are deflated piece
+// by piece while the caller makes the next parts, a few pieces per thread
+// held at a time.
 
 #include "core/base/byte_buffer.h"
 #include "core/base/parallel_work.h"
