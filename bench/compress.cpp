@@ -1,9 +1,14 @@
-// CompressStream of 64 MB against zlib's own compress2 at level 6 on the
-// same bytes. Prints the ratio of the two times (ratio_to_compress2; the
-// target is at most 1.1) and our throughput.
+// CompressStream of 64 MB against zlib's own compress2 at level 6 on one
+// thread over the same bytes, wall time, the two alternated. Prints the
+// ratio of the best times (ratio_to_compress2: at most 0.5 on 8 cores, as
+// the block is compressed in pieces on every core), the ratio of the
+// compressed sizes (size_to_compress2: within 1%), the number of cores and
+// our throughput.
+#include "core/base/parallel_work.h"
 #include "core/codec/compress.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <zlib.h>
@@ -24,7 +29,10 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 void BM_CompressStream(benchmark::State& state) {
     static const std::vector<uint8_t> data = Content();
     std::vector<uint8_t> ref(compressBound(uLong(data.size())));
-    double ours = 0, theirs = 0;
+    // The best run of each side: on a busy machine the other runs measure
+    // the machine, not the code.
+    double ours = 1e300, theirs = 1e300;
+    size_t ourSize = 0, theirSize = 0;
     bool oursFirst = true;
     for (auto _ : state) {
         tav::ByteBuffer s(data); // the copy is not timed
@@ -36,21 +44,25 @@ void BM_CompressStream(benchmark::State& state) {
             if ((turn == 0) == oursFirst) {
                 tav::CompressStream(s);
                 ourTime = Seconds(std::chrono::steady_clock::now() - t0);
-                ours += ourTime;
+                ours = std::min(ours, ourTime);
+                ourSize = s.size() - 4;
             } else {
                 uLongf len = uLongf(ref.size());
                 compress2(ref.data(), &len, data.data(), uLong(data.size()), 6);
-                theirs += Seconds(std::chrono::steady_clock::now() - t0);
+                theirs = std::min(theirs, Seconds(std::chrono::steady_clock::now() - t0));
+                theirSize = len;
             }
         }
         oursFirst = !oursFirst;
         state.SetIterationTime(ourTime);
         benchmark::DoNotOptimize(s.data());
     }
+    state.counters["cores"] = tav::WorkThreads();
     state.counters["ratio_to_compress2"] = ours / theirs;
+    state.counters["size_to_compress2"] = double(ourSize) / double(theirSize);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
-BENCHMARK(BM_CompressStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_CompressStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

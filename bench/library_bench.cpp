@@ -1,8 +1,14 @@
 // The pattern library under load: a library of 10,000 patterns in 100
 // classes for the look-ups that the library tree and unique names run
 // (each should stay under 5 ms; "ms" is the time of one call), and storing
-// and loading a 4080 x 4000 face against compressing and uncompressing the
-// same BMP bytes alone (the ratios should stay at or under 1.3).
+// and loading a 4080 x 4000 face. Storing is timed against zlib's compress2
+// of the same BMP bytes on one thread (store_vs_compress2: at or under 0.5
+// on 8 cores, printed beside the number of cores, as the face is compressed
+// in pieces on every core); store_ratio and store_new_ratio show what the
+// library adds to CompressStream of those bytes (the BMP file and the
+// database's write to disk). Loading is timed against uncompressing the
+// block alone (load_ratio, at or under 1.3).
+#include "core/base/parallel_work.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/library/tdm.h"
@@ -16,6 +22,7 @@
 #include <cstdlib>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <zlib.h>
 
 namespace tav {
 namespace {
@@ -180,13 +187,28 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
     // The best of the runs of each step: on a busy machine the other runs
     // measure the machine, not the code.
     const double none = 1e300;
-    double compress = none, decompress = none, storeNew = none, storeOld = none, load = none;
+    double compress = none, compress2Ms = none, decompress = none, storeNew = none, storeOld = none, load = none;
     auto time = [](double& best, auto step) {
         const auto t0 = std::chrono::steady_clock::now();
         step();
         best = std::min(best, Ms(std::chrono::steady_clock::now() - t0));
     };
+    std::vector<uint8_t> packed(compressBound(uLong(bmp.size())));
+    bool storeFirst = true;
     for (auto _ : state) {
+        // zlib alone on one thread and the library's store, alternated so
+        // that neither gains from the other warming the caches or the clock.
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == storeFirst) {
+                time(storeOld, [&] { benchmark::DoNotOptimize(db.SavePicture(-1, id, false, "", &face)); });
+            } else {
+                time(compress2Ms, [&] {
+                    uLongf len = uLongf(packed.size());
+                    compress2(packed.data(), &len, bmp.data(), uLong(bmp.size()), 6);
+                });
+            }
+        }
+        storeFirst = !storeFirst;
         // Each step starts with the results of the step before freed, so
         // the packing alone and the library's way meet the same memory.
         std::vector<uint8_t> block;
@@ -196,7 +218,6 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
             block = s.bytes();
         }
         time(storeNew, [&] { benchmark::DoNotOptimize(db.SavePicture(-1, -1, false, "new", &face)); });
-        time(storeOld, [&] { benchmark::DoNotOptimize(db.SavePicture(-1, id, false, "", &face)); });
         {
             ByteBuffer s(block);
             time(decompress, [&] { DecompressStream(s); });
@@ -206,6 +227,9 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
             time(load, [&] { db.LoadFace(id, false, loaded); });
         }
     }
+    state.counters["cores"] = WorkThreads();
+    state.counters["compress2_ms"] = compress2Ms;
+    state.counters["store_vs_compress2"] = storeOld / compress2Ms;
     state.counters["compress_ms"] = compress;
     state.counters["store_new_ratio"] = storeNew / compress;
     state.counters["store_ratio"] = storeOld / compress;

@@ -1,12 +1,19 @@
 // Exporting a jacquard file at the machine's limits: a 4080 x 4000 front
 // with 8 fed yarn colours and a back face interleaved by pattern rows
-// (模式1). Printed, each measured in the same run:
+// (模式1). Printed, each measured in the same run (wall time, the two sides
+// of a ratio alternated, the best of several rounds), with the number of
+// cores the machine gives the program:
 // - export_vs_zlib: the whole export against zlib alone compressing the
-//   same pass-row bytes at level 6 (should stay at or under 1.5);
+//   same pass-row bytes at level 6 on one thread (at or under 0.35 on 8
+//   cores: the rows are compressed in pieces on every core while the next
+//   are made);
+// - size_vs_zlib: the section's compressed size against that single zlib
+//   run's (within 1%);
 // - peak_vs_rows: the peak of memory allocated during the export against
-//   the uncompressed pass-row bytes plus the faces (at or under 2);
+//   the uncompressed pass-row bytes plus the faces (under 0.19);
 // - read_vs_inflate: reading the section back (length checks, inflate,
 //   CRC) against zlib's inflate of the same block alone (at or under 1.3).
+#include "core/base/parallel_work.h"
 #include "core/codec/compress.h"
 #include "core/machine/jacquard_writer.h"
 #include "core/machine/row_groups.h"
@@ -14,7 +21,8 @@
 
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <ctime>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -51,12 +59,8 @@ namespace {
 
 constexpr int kWidth = 4080, kHeight = 4000;
 
-// CPU seconds of this thread: the figures compare work done, so they hold
-// on a busy machine too, where wall time also counts other programs.
-double CpuNow() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // A jacquard motif: 8 yarn colours in diagonal bands and blocks, with knit,
@@ -97,52 +101,82 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
     job.options.doubleFaced = true;
     job.options.doubleMode = 1;
 
+    // The best of the rounds of each side: on a busy machine the other
+    // rounds measure the machine, not the code.
+    double exportS = 1e300, zlibS = 1e300, readS = 1e300, inflateS = 1e300;
+    size_t peak = 0, rowBytes = 0, stored = 0, zlibSize = 0;
+    int rows = 0;
+    std::unique_ptr<uint8_t[]> plain;
+    std::vector<uint8_t> packed;
+    bool exportFirst = true;
     for (auto _ : state) {
         ByteBuffer file;
-        const size_t before = g_live.load();
-        g_peak = before;
-        const double t0 = CpuNow();
-        if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
-        const double exportS = CpuNow() - t0;
-        const size_t peak = g_peak.load() - before;
+        auto exportOnce = [&] {
+            const size_t before = g_live.load();
+            g_peak = before;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
+            exportS = std::min(exportS, Seconds(t0));
+            peak = std::max(peak, g_peak.load() - before);
+        };
+        // zlib alone on one thread, over the pass-row bytes of the first
+        // export.
+        auto zlibOnce = [&] {
+            if (!plain) return;
+            const auto t0 = std::chrono::steady_clock::now();
+            uLongf packedLen = uLongf(packed.size());
+            compress2(packed.data(), &packedLen, plain.get(), uLong(rowBytes), 6);
+            zlibS = std::min(zlibS, Seconds(t0));
+            zlibSize = packedLen;
+        };
+        if (exportFirst) {
+            exportOnce();
+            zlibOnce();
+        } else {
+            zlibOnce();
+            exportOnce();
+        }
+        exportFirst = !exportFirst;
 
         const TMvkHeader h = TMvkHeader::readFrom(file.data());
         const std::span<const uint8_t> block(file.data() + h.dataOffset, h.storedSize);
-        const size_t rowBytes = size_t(h.rows) * (h.width + 16u);
+        rows = h.rows;
+        rowBytes = size_t(h.rows) * (h.width + 16u);
+        stored = block.size() - 4;
 
-        const double t1 = CpuNow();
+        const auto t1 = std::chrono::steady_clock::now();
         const std::optional<TMvkSection> read = ReadMvkSection(file.span(), MvkSide::Front);
-        const double readS = CpuNow() - t1;
+        readS = std::min(readS, Seconds(t1));
         if (!read) state.SkipWithError("read back failed");
 
         // zlib alone also needs a buffer for the rows it inflates; its
         // pages are first touched inside the timing, as the reader's are.
-        const double t2 = CpuNow();
-        std::unique_ptr<uint8_t[]> plain(new uint8_t[rowBytes]);
+        const auto t2 = std::chrono::steady_clock::now();
+        std::unique_ptr<uint8_t[]> inflated(new uint8_t[rowBytes]);
         uLongf plainLen = uLongf(rowBytes);
-        uncompress(plain.get(), &plainLen, block.data() + 4, uLong(block.size() - 4));
-        const double inflateS = CpuNow() - t2;
-
-        std::vector<uint8_t> packed(compressBound(uLong(rowBytes)));
-        const double t3 = CpuNow();
-        uLongf packedLen = uLongf(packed.size());
-        compress2(packed.data(), &packedLen, plain.get(), uLong(rowBytes), 6);
-        const double zlibS = CpuNow() - t3;
-
-        const double faces = double(front.pixels.size() + back.pixels.size());
-        state.counters["pass_rows"] = h.rows;
-        state.counters["row_MB"] = double(rowBytes) / 1e6;
-        state.counters["export_s"] = exportS;
-        state.counters["zlib6_s"] = zlibS;
-        state.counters["export_vs_zlib"] = exportS / zlibS;
-        state.counters["peak_MB"] = double(peak) / 1e6;
-        state.counters["peak_vs_rows"] = double(peak) / (double(rowBytes) + faces);
-        state.counters["read_s"] = readS;
-        state.counters["inflate_s"] = inflateS;
-        state.counters["read_vs_inflate"] = readS / inflateS;
+        uncompress(inflated.get(), &plainLen, block.data() + 4, uLong(block.size() - 4));
+        inflateS = std::min(inflateS, Seconds(t2));
+        if (!plain) {
+            plain = std::move(inflated);
+            packed.resize(compressBound(uLong(rowBytes)));
+            zlibOnce();
+        }
     }
+    const double faces = double(front.pixels.size() + back.pixels.size());
+    state.counters["cores"] = WorkThreads();
+    state.counters["pass_rows"] = rows;
+    state.counters["row_MB"] = double(rowBytes) / 1e6;
+    state.counters["export_s"] = exportS;
+    state.counters["zlib6_s"] = zlibS;
+    state.counters["export_vs_zlib"] = exportS / zlibS;
+    state.counters["size_vs_zlib"] = double(stored) / double(zlibSize);
+    state.counters["peak_MB"] = double(peak) / 1e6;
+    state.counters["peak_vs_rows"] = double(peak) / (double(rowBytes) + faces);
+    state.counters["read_s"] = readS;
+    state.counters["inflate_s"] = inflateS;
+    state.counters["read_vs_inflate"] = readS / inflateS;
 }
-BENCHMARK(BM_ExportFourThousandSquare)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportFourThousandSquare)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tav

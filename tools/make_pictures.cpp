@@ -6,6 +6,7 @@
 //   make_pictures <source root>
 
 #include "core/codec/bitmap.h"
+#include "core/codec/block_writer.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 
@@ -128,6 +129,15 @@ Bitmap Quadrants() {
     return b;
 }
 
+// A compressed block of data packed in pieces on four threads.
+std::vector<uint8_t> InPieces(const std::vector<uint8_t>& data) {
+    ByteBuffer block;
+    BlockWriter w(block, uint32_t(data.size()), BlockWriter::kDefaultLevel, 4);
+    w.add(data);
+    w.finish();
+    return block.bytes();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,5 +178,15 @@ int main(int argc, char** argv) {
     ByteBuffer text(std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'});
     CompressStream(text);
     WriteFile(seeds / "compressed/digits_block.bin", text.bytes());
+    // Blocks over a megabyte, packed in pieces on four threads whatever the
+    // machine: zeros, and pass rows (16-byte headers, needle codes in runs).
+    const std::vector<uint8_t> zeros(BlockWriter::kPiecesFrom + BlockWriter::kPieceBytes / 2, 0);
+    WriteFile(seeds / "compressed/pieces_zeros_block.bin", InPieces(zeros));
+    std::vector<uint8_t> rows;
+    for (int r = 0; rows.size() < BlockWriter::kPiecesFrom + 3000; ++r) {
+        for (int i = 0; i < 16; ++i) rows.push_back(uint8_t(i == 1 ? 20 + r % 4 : i == 8 ? 4 : 0));
+        for (int x = 0; x < 1000; ++x) rows.push_back(uint8_t((x / 25 + r / 4) % 4 == r % 4 ? 3 : 2));
+    }
+    WriteFile(seeds / "compressed/pieces_rows_block.bin", InPieces(rows));
     return 0;
 }

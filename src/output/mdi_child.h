@@ -9,10 +9,6 @@
 
 namespace tav {
 
-// Shows w maximised in the frame's MDI area (it frees itself when closed)
-// and then runs load(w). When load returns false, or throws (shown as the
-// core's errors are), the child is closed again and the result is nullptr;
-// otherwise w.
 // Closes the child window that holds w (w itself when it stands alone), so
 // no empty frame is left in the MDI area. Returns whether it closed.
 inline bool CloseMdiChild(QWidget* w) {
@@ -20,6 +16,10 @@ inline bool CloseMdiChild(QWidget* w) {
     return w->close();
 }
 
+// Shows w maximised in the frame's MDI area (it frees itself when closed)
+// and then runs load(w). When load returns false, or throws (shown as the
+// core's errors are), the child is closed again and the result is nullptr;
+// otherwise w.
 template <class W, class Load>
 W* OpenMdiChild(EditorFrame& frame, W* w, Load&& load) {
     QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
@@ -36,15 +36,6 @@ W* OpenMdiChild(EditorFrame& frame, W* w, Load&& load) {
         return nullptr;
     }
     return w;
-}
-
-// Closes a child window: its MDI sub-window, or the widget itself when it
-// stands alone.
-inline void CloseMdiChild(QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
 }
 
 } // namespace tav

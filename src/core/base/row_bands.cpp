@@ -1,17 +1,15 @@
 #include "core/base/row_bands.h"
 
+#include "core/base/parallel_work.h"
+
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace tav {
 
 void ForRowBands(int rows, size_t pixels, const std::function<void(int, int)>& band) {
-    const int parts = pixels < (size_t(4) << 20) ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> workers;
-    for (int k = 1; k < parts; ++k) workers.emplace_back(band, rows * k / parts, rows * (k + 1) / parts);
-    band(0, rows / parts);
-    for (auto& t : workers) t.join();
+    // Bands beyond eight gain nothing: memory, not arithmetic, limits them.
+    const int parts = pixels < (size_t(4) << 20) ? 1 : std::min(WorkThreads(), 8);
+    RunParallel(parts, [&](int k) { band(int(int64_t(rows) * k / parts), int(int64_t(rows) * (k + 1) / parts)); }, parts);
 }
 
 } // namespace tav

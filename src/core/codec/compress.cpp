@@ -1,10 +1,10 @@
 #include "core/codec/compress.h"
 
 #include "core/base/errors.h"
+#include "core/codec/block_writer.h"
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <zlib.h>
 
 namespace tav {
@@ -28,38 +28,12 @@ double CompressStream(ByteBuffer& s, int levelIndex) {
     const size_t oldSize = s.size();
     if (oldSize > UINT32_MAX) throw LimitError("数据超过 4 GB, 无法压缩");
 
-    z_stream z{};
-    if (deflateInit(&z, kLevels[levelIndex]) != Z_OK) throw CoreError("压缩初始化失败");
-    // Deflate writes into one buffer of the worst-case size, left
-    // uninitialised so that only the pages the compressed data reach are
-    // ever touched; the block then goes into the stream's own storage, which
-    // already holds the (larger) uncompressed data, so no fresh memory of
-    // the input's size is needed.
-    const size_t bound = deflateBound(&z, uLong(oldSize));
-    const auto out = std::make_unique_for_overwrite<uint8_t[]>(kLengthField + bound);
-    PutU32LE(out.get(), uint32_t(oldSize));
-
-    z.next_in = s.data();
-    z.next_out = out.get() + kLengthField;
-    size_t inLeft = oldSize, outLeft = bound;
-    int ret;
-    for (;;) {
-        if (z.avail_in == 0 && inLeft > 0) {
-            z.avail_in = uInt(std::min(inLeft, kZlibPiece));
-            inLeft -= z.avail_in;
-        }
-        if (z.avail_out == 0 && outLeft > 0) {
-            z.avail_out = uInt(std::min(outLeft, kZlibPiece));
-            outLeft -= z.avail_out;
-        }
-        ret = deflate(&z, inLeft == 0 ? Z_FINISH : Z_NO_FLUSH);
-        if (ret != Z_OK) break;
-    }
-    const size_t blockSize = size_t(z.next_out - out.get());
-    deflateEnd(&z);
-    if (ret != Z_STREAM_END) throw CoreError("压缩数据失败");
-
-    s.bytes().assign(out.get(), out.get() + blockSize);
+    ByteBuffer block;
+    BlockWriter writer(block, uint32_t(oldSize), kLevels[levelIndex]);
+    writer.add(s.span());
+    writer.finish();
+    const size_t blockSize = block.size();
+    s = std::move(block);
     s.seek(blockSize);
     return double(blockSize) / double(oldSize);
 }

@@ -16,9 +16,12 @@ namespace tav {
 constexpr int kCompressDefault = 2;
 
 // Replaces the whole content of s by a compressed block of it; position at
-// the end. Returns new size / old size, or -1 for an empty stream (left
-// unchanged). Throws LimitError for a level index outside 0..3 or content
-// over 4 GB (the length field is 32 bits).
+// the end. Content from 1 MB up is compressed in pieces on several threads
+// (BlockWriter); smaller content gives exactly compress2's bytes. Returns
+// new size / old size, or -1 for an empty stream (left unchanged). Throws
+// LimitError for a level index outside 0..3 or content over 4 GB (the
+// length field is 32 bits), CoreError when zlib fails or a thread cannot
+// start, std::bad_alloc when memory runs out; s is then unchanged.
 double CompressStream(ByteBuffer& s, int levelIndex = kCompressDefault);
 
 // Replaces the content of s (a compressed block from position 0) by the

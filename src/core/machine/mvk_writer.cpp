@@ -21,8 +21,9 @@ TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows) {
 }
 
 TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture) {
-    ByteBuffer block;
-    SaveBitmapToStream(ToPaletteBitmap(picture), block);
+    // The BMP file becomes the block's buffer itself: a whole face is tens
+    // of megabytes, so it is never copied.
+    ByteBuffer block(WriteBmp(ToPaletteBitmap(picture)));
     CompressStream(block, kCompressDefault);
     TMvkBlock info;
     info.offset = uint32_t(out.size());

@@ -3,12 +3,14 @@
 // (4-byte uncompressed length, then one zlib stream at zlib's default level,
 // the level of every compressed block) straight onto the end of the file
 // being built, taking the CRC-16 of the rows on the way. Rows are handed in
-// one by one, so a section is never held whole a second time in memory.
+// one by one and compressed in pieces on several threads while the next
+// are made (BlockWriter), so a section is never held whole in memory.
 
 #include "core/base/byte_buffer.h"
+#include "core/codec/block_writer.h"
+#include "core/codec/crc16.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 
 namespace tav {
@@ -17,26 +19,22 @@ class SectionBlock {
 public:
     // Starts the block at the end of out; length is the uncompressed size
     // that will be added.
-    SectionBlock(ByteBuffer& out, uint32_t length);
-    ~SectionBlock();
-    SectionBlock(const SectionBlock&) = delete;
-    SectionBlock& operator=(const SectionBlock&) = delete;
+    SectionBlock(ByteBuffer& out, uint32_t length) : block_(out, length, BlockWriter::kDefaultLevel) {}
 
-    void add(std::span<const uint8_t> bytes);
+    // Throws as BlockWriter::add.
+    void add(std::span<const uint8_t> bytes) {
+        crc_ = Crc16Update(bytes.data(), long(bytes.size()), crc_);
+        block_.add(bytes);
+    }
     // Ends the zlib stream; throws CoreError when the bytes added differ from
-    // the announced length or zlib fails.
-    void finish();
+    // the announced length, and as BlockWriter::finish.
+    void finish() { block_.finish(); }
 
     uint16_t crc() const { return crc_; }
-    uint32_t storedSize() const;   // the block's size in out, length field included
+    uint32_t storedSize() const { return block_.storedSize(); }   // length field included
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    ByteBuffer& out_;
-    size_t start_;
-    uint32_t length_;
-    uint64_t added_ = 0;
+    BlockWriter block_;
     uint16_t crc_ = 0;
 };
 

@@ -1,7 +1,11 @@
 #include "core/base/row_bands.h"
 
+#include "core/base/errors.h"
+#include "support/threads_cannot_start.h"
+
 #include <atomic>
 #include <gtest/gtest.h>
+#include <new>
 #include <vector>
 
 namespace tav {
@@ -25,6 +29,33 @@ TEST(RowBands, BandsCoverEveryRowOnceForSmallAndLargePictures) {
             EXPECT_EQ(calls.load(), 1);
         }
     }
+}
+
+TEST(RowBands, ABandThatThrowsReachesTheCallerAfterTheOtherBandsEnd) {
+    const int rows = 4000;
+    std::atomic<int> inBand = 0;
+    EXPECT_THROW(ForRowBands(rows, size_t(rows) * 4000, [&](int from, int to) {
+        ++inBand;
+        if (from <= rows / 2 && rows / 2 < to) {
+            --inBand;
+            throw std::bad_alloc();
+        }
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        --inBand;
+    }), std::bad_alloc);
+    EXPECT_EQ(inBand.load(), 0);
+}
+
+TEST(RowBands, AThreadThatCannotStartIsAnErrorForTheCaller) {
+    test::ThreadsCannotStart limit;
+    if (!limit.active()) GTEST_SKIP() << "thread creation cannot be made to fail here";
+    std::atomic<int> bands = 0;
+    // A small picture needs no thread and is drawn as before.
+    ForRowBands(10, 100, [&](int, int) { ++bands; });
+    EXPECT_EQ(bands.load(), 1);
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no band needs a thread";
+    EXPECT_THROW(ForRowBands(4000, size_t(4000) * 4000, [&](int, int) { ++bands; }), CoreError);
+    EXPECT_EQ(bands.load(), 1);
 }
 
 } // namespace

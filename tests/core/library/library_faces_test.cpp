@@ -1,9 +1,13 @@
 // Storing and loading pattern faces.
 #include "core/base/errors.h"
+#include "core/base/parallel_work.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/library/tdm.h"
 #include "library_fixture.h"
+#include "support/threads_cannot_start.h"
+
+#include <zlib.h>
 
 namespace tav {
 namespace {
@@ -227,6 +231,63 @@ TEST_F(LibraryTest, AFailedSaveLeavesTheLibraryAsItWas) {
     EXPECT_EQ(db.SavePicture(-1, -1, false, "q", &other), -1);
     EXPECT_EQ(Blob(raw, "image", id), before);
     EXPECT_EQ(count("SELECT count(*) FROM picture"), 1);
+}
+
+TEST_F(LibraryTest, LargeFacesInPiecesAndFacesStoredInOneRunLoad) {
+    // 1200 x 1000 at 8 bits: a BMP file of over a megabyte, packed in pieces
+    // on several cores.
+    const Bitmap pic = Picture(1200, 1000, 5);
+    const int id = db.SavePicture(-1, -1, false, "big", &pic);
+    Bitmap loaded;
+    ASSERT_TRUE(db.LoadFace(id, false, loaded));
+    ExpectSamePicture(loaded, pic);
+    ASSERT_TRUE(db.LoadFace(id, true, loaded));
+    ExpectSamePicture(loaded, pic);
+
+    // The blob is one zlib stream of the BMP file, as any reader expects.
+    RawDb raw(path);
+    const std::vector<uint8_t> blob = Blob(raw, "image", id);
+    const std::vector<uint8_t> bmp = WriteBmp(pic);
+    ASSERT_EQ(GetU32LE(blob.data()), bmp.size());
+    std::vector<uint8_t> plain(bmp.size());
+    uLongf len = uLongf(plain.size());
+    ASSERT_EQ(uncompress(plain.data(), &len, blob.data() + 4, uLong(blob.size() - 4)), Z_OK);
+    EXPECT_TRUE(plain == bmp);
+    if (WorkThreads() > 1) {
+        uLongf oneLen = compressBound(uLong(bmp.size()));
+        std::vector<uint8_t> oneRun(oneLen);
+        compress2(oneRun.data(), &oneLen, bmp.data(), uLong(bmp.size()), Z_DEFAULT_COMPRESSION);
+        EXPECT_NE(std::vector<uint8_t>(blob.begin() + 4, blob.end()), std::vector<uint8_t>(oneRun.begin(), oneRun.begin() + long(oneLen)));
+    }
+
+    // A face stored before pieces existed: one zlib run of its BMP file.
+    const Bitmap old = Picture(1100, 1000, 77);
+    const std::vector<uint8_t> oldBmp = WriteBmp(old);
+    uLongf oldLen = compressBound(uLong(oldBmp.size()));
+    std::vector<uint8_t> oldBlob(4 + oldLen);
+    PutU32LE(oldBlob.data(), uint32_t(oldBmp.size()));
+    ASSERT_EQ(compress2(oldBlob.data() + 4, &oldLen, oldBmp.data(), uLong(oldBmp.size()), Z_DEFAULT_COMPRESSION), Z_OK);
+    oldBlob.resize(4 + oldLen);
+    SetBlob(raw, "bkImage", id, oldBlob);
+    ASSERT_TRUE(db.LoadFace(id, true, loaded));
+    ExpectSamePicture(loaded, old);
+}
+
+TEST_F(LibraryTest, AFaceThatCannotBePackedLeavesTheLibraryAsItWas) {
+    const Bitmap pic = Picture(3, 3);
+    const int id = db.SavePicture(-1, -1, false, "p", &pic);
+    RawDb raw(path);
+    const std::vector<uint8_t> before = Blob(raw, "image", id);
+    const Bitmap big = Picture(1200, 1000, 5);
+    {
+        test::ThreadsCannotStart limit;
+        if (!limit.active() || WorkThreads() < 2) GTEST_SKIP() << "thread creation cannot be made to fail here";
+        EXPECT_EQ(db.SavePicture(-1, id, false, "", &big), -1);
+        EXPECT_EQ(db.SavePicture(-1, -1, false, "q", &big), -1);
+    }
+    EXPECT_EQ(Blob(raw, "image", id), before);
+    EXPECT_EQ(count("SELECT count(*) FROM picture"), 1);
+    EXPECT_NE(db.SavePicture(-1, id, false, "", &big), -1);
 }
 
 TEST(TDMClosed, FaceOperationsGiveTheirFailureValues) {

@@ -64,6 +64,44 @@ TEST_F(MvkEditDocumentTest, EditedFileReadsBackWithFreshCrcAndKeptHeaderMarks) {
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
+TEST_F(MvkEditDocumentTest, LargeSectionsInPiecesOrInOneRunAreEditedAndSaved) {
+    // Sections over a megabyte: packed in pieces side by side, or in one
+    // zlib run as files written before pieces existed.
+    for (const test::Packing packing : {test::Packing::InPieces, test::Packing::OneRun}) {
+        SCOPED_TRACE(int(packing));
+        FileSpec spec;
+        spec.width = 1000;
+        spec.rows = 1100;
+        spec.back = true;
+        spec.backWidth = 990;
+        spec.backRows = 1070;
+        spec.packing = packing;
+        const std::string path = write(MakeFile(spec));
+        MvkEditDocument doc;
+        ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+        ASSERT_TRUE(OpenMvkBackSection(doc));
+        std::vector<uint8_t> front = test::MakeRows(1000, 1100), back = test::MakeRows(990, 1070);
+        EXPECT_EQ(doc.front.rows, front);
+        EXPECT_EQ(doc.back.rows, back);
+        EXPECT_TRUE(SetStitch(doc.front, stTuck, 999, 0));
+        EXPECT_TRUE(SetStitch(doc.back, stMiss, 3, 1069));
+        SaveMvkEditDocument(path, doc);
+
+        // Top picture row y is stored row n-1-y.
+        front[size_t(1099) * 1016 + 16 + 999] = ncTuck;
+        back[size_t(0) * 1006 + 16 + 3] = ncMiss;
+        const auto bytes = ReadFileBytes(path);
+        const auto readFront = ReadMvkSection(bytes, MvkSide::Front);
+        const auto readBack = ReadMvkSection(bytes, MvkSide::Back);
+        ASSERT_TRUE(readFront && readBack);
+        EXPECT_TRUE(readFront->rows == front);
+        EXPECT_TRUE(readBack->rows == back);
+        EXPECT_EQ(readFront->entry.crc, Crc(front));
+        EXPECT_EQ(readBack->entry.crc, Crc(back));
+        EXPECT_TRUE(test::Ui().shown.empty()) << test::Ui().last().text;
+    }
+}
+
 TEST_F(MvkEditDocumentTest, DamagedBackIsWrittenBackByteForByteWithItsOldCrc) {
     FileSpec spec;
     spec.back = true;

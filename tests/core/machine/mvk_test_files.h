@@ -2,12 +2,14 @@
 // Small jacquard files built field by field for the tests of the stitch
 // editor, so those tests do not lean on the writers under test.
 
+#include "core/codec/block_writer.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_format.h"
 
 #include <vector>
+#include <zlib.h>
 
 namespace tav::test {
 
@@ -25,9 +27,28 @@ inline std::vector<uint8_t> MakeRows(int width, int rows) {
     return out;
 }
 
-inline std::vector<uint8_t> Compressed(const std::vector<uint8_t>& data) {
-    ByteBuffer b(data);
-    CompressStream(b);
+// How a file's blocks are packed: as the program packs them on this
+// machine, in pieces on four threads whatever the machine, or in one zlib
+// run as every file written before pieces existed.
+enum class Packing { Program, InPieces, OneRun };
+
+inline std::vector<uint8_t> Compressed(const std::vector<uint8_t>& data, Packing packing = Packing::Program) {
+    ByteBuffer b;
+    if (packing == Packing::Program) {
+        b.assign(data);
+        CompressStream(b);
+    } else if (packing == Packing::InPieces) {
+        BlockWriter w(b, uint32_t(data.size()), Z_DEFAULT_COMPRESSION, 4);
+        w.add(data);
+        w.finish();
+    } else {
+        uLongf len = compressBound(uLong(data.size()));
+        std::vector<uint8_t> block(4 + len);
+        PutU32LE(block.data(), uint32_t(data.size()));
+        compress2(block.data() + 4, &len, data.data(), uLong(data.size()), Z_DEFAULT_COMPRESSION);
+        block.resize(4 + len);
+        b.assign(std::move(block));
+    }
     return b.bytes();
 }
 
@@ -49,13 +70,14 @@ struct FileSpec {
     bool picture = true;
     uint8_t colorCount = 4, yarnChange = 1;
     int frontRowsClaimed = -1; // rows field that differs from the data
+    Packing packing = Packing::Program;   // of the sections
 };
 
 // A jacquard file built field by field, so the tests do not lean on the
 // writer under test.
 inline std::vector<uint8_t> MakeFile(const FileSpec& s, std::vector<uint8_t>* backBlockOut = nullptr) {
     const auto front = MakeRows(s.width, s.rows);
-    const auto frontBlock = Compressed(front);
+    const auto frontBlock = Compressed(front, s.packing);
     TMvkHeader h;
     h.width = uint16_t(s.width);
     h.rows = uint16_t(s.frontRowsClaimed >= 0 ? s.frontRowsClaimed : s.rows);
@@ -77,7 +99,7 @@ inline std::vector<uint8_t> MakeFile(const FileSpec& s, std::vector<uint8_t>* ba
     file.insert(file.end(), frontBlock.begin(), frontBlock.end());
     if (s.back) {
         const auto back = MakeRows(s.backWidth, s.backRows);
-        const auto backBlock = Compressed(back);
+        const auto backBlock = Compressed(back, s.packing);
         if (backBlockOut) *backBlockOut = backBlock;
         h.backEntryOffset = uint32_t(file.size());
         TMvkSectionEntry e{uint16_t(s.backWidth), uint16_t(s.backRows), uint32_t(file.size() + 32),
