@@ -23,9 +23,9 @@ double Seconds(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_ColourMappingOfAPhoto(benchmark::State& state) {
+void BM_ColorMappingOfAPhoto(benchmark::State& state) {
     static const tav::Bitmap photo = tav::bench::PhotoLike(kWidth, kHeight);
-    static const size_t distinct = tav::bench::DistinctColours(photo);
+    static const size_t distinct = tav::bench::DistinctColors(photo);
     std::vector<uint8_t> grey(size_t(kWidth) * kHeight);
     double mapping = 1e9, plain = 1e9;
     size_t entries = 0;
@@ -49,7 +49,7 @@ void BM_ColourMappingOfAPhoto(benchmark::State& state) {
     state.counters["plain_pass_ms"] = plain * 1000;
     state.counters["ratio"] = mapping / plain;
 }
-BENCHMARK(BM_ColourMappingOfAPhoto)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorMappingOfAPhoto)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

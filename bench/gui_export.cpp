@@ -4,7 +4,7 @@
 // streams, fill the grids, decompose and write the file). Prints both times
 // and their ratio.
 #include "core/library/tdm.h"
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 #include "core/machine/jacquard_writer.h"
 #include "core/machine/row_groups.h"
 #include "core/pattern/pattern_stream.h"

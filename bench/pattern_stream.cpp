@@ -39,7 +39,7 @@ BENCHMARK(BM_PaletteDrawing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_PhotoLike(benchmark::State& state) {
     static tav::Bitmap b = tav::bench::PhotoLike(kWidth, kHeight);
-    static const size_t distinct = tav::bench::DistinctColours(b);
+    static const size_t distinct = tav::bench::DistinctColors(b);
     Run(state, b);
     state.counters["distinct_colours"] = double(distinct);
 }

@@ -75,7 +75,7 @@ void BM_YarnStatistics(benchmark::State& state) {
     const Raster32 r = p.raster();
     for (auto _ : state) {
         Report(state, "statistics", BestOfBoth(5, [&] {
-            const auto slices = YarnStatistics(CountColourNumbers(r), 0.5);
+            const auto slices = YarnStatistics(CountColorNumbers(r), 0.5);
             benchmark::DoNotOptimize(slices.data());
         }, [&] {
             // One plain pass: every pixel read once.

@@ -28,7 +28,7 @@ inline Bitmap PhotoLike(int width, int height) {
     return b;
 }
 
-inline size_t DistinctColours(const Bitmap& b) {
+inline size_t DistinctColors(const Bitmap& b) {
     std::vector<bool> seen(size_t(1) << 24);
     size_t n = 0;
     for (size_t i = 0; i < b.pixels.size(); i += 3) {

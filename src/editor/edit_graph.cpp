@@ -4,7 +4,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
-#include "core/paint/colour_count.h"
+#include "core/paint/color_count.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
@@ -142,7 +142,7 @@ void TfrmEditGraph::BuildPalette() {
     connect(mbColorPalette1, &PaletteStrip::cellClicked, this, [this](int i, Qt::KeyboardModifiers m) {
         Guarded([&] { mvColorPalette1SelColorChange(i, m); });
     });
-    SetColours(fg_, bg_);
+    SetColors(fg_, bg_);
 }
 
 // --- opening -----------------------------------------------------------------

@@ -179,7 +179,7 @@ private:
     void ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void ImageViewSelectionChange();
     void DrawText(int x, int y, QRgb color);
-    void SetColours(QRgb fg, QRgb bg);
+    void SetColors(QRgb fg, QRgb bg);
     void mvColorPalette1SelColorChange(int index, Qt::KeyboardModifiers mods);
 
     EditorFrame* frame_;

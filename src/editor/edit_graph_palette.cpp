@@ -1,6 +1,6 @@
 #include "editor/edit_graph_palette.h"
 
-#include "core/paint/colour_labels.h"
+#include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
 
 #include <QHelpEvent>

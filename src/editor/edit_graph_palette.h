@@ -4,7 +4,7 @@
 // in the colour-mapping dialog) and the pointed-colour box (the colour under
 // the pointer with its colour number).
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <QWidget>
 #include <array>

@@ -235,7 +235,7 @@ bool TfrmEditGraph::InPicture(int x, int y) const {
 
 // --- colours ---------------------------------------------------------------------
 
-void TfrmEditGraph::SetColours(QRgb fg, QRgb bg) {
+void TfrmEditGraph::SetColors(QRgb fg, QRgb bg) {
     fg_ = fg;
     bg_ = bg;
     FGShape->setStyleSheet(QString("background-color: #%1; border: 1px solid black;").arg(fg & 0xFFFFFF, 6, 16, QChar('0')));
@@ -246,8 +246,8 @@ void TfrmEditGraph::mvColorPalette1SelColorChange(int index, Qt::KeyboardModifie
     if (index < 0) return;
     const QRgb s = mbColorPalette1->color(index);
     const bool ctrl = mods & Qt::ControlModifier;
-    if (ctrl) SetColours(fg_, s);
-    else SetColours(s, s);
+    if (ctrl) SetColors(fg_, s);
+    else SetColors(s, s);
     if (HasSelection() && ctrl && tool_ != ToolSelect) FillSelection(s);
 }
 

@@ -8,7 +8,7 @@
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <QString>
 #include <string>

@@ -16,7 +16,7 @@
 namespace tav {
 
 namespace {
-constexpr QRgb kGridColour = 0xFF606060;
+constexpr QRgb kGridColor = 0xFF606060;
 } // namespace
 
 // Where the pixel grid falls within a screen area: one vertical line per
@@ -120,9 +120,9 @@ void PixelView::renderCache(const QRect& area) {
             std::memcpy(dst, line.data(), width * 4);
         }
         if (sy >= grid.top && sy <= grid.bottom)
-            for (int x : grid.columns) dst[x - a.left()] = kGridColour;
+            for (int x : grid.columns) dst[x - a.left()] = kGridColor;
         if (grid.isRow[size_t(i)])
-            std::fill(dst + (grid.left - a.left()), dst + (grid.right - a.left() + 1), kGridColour);
+            std::fill(dst + (grid.left - a.left()), dst + (grid.right - a.left() + 1), kGridColor);
     }
 }
 

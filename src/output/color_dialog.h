@@ -3,7 +3,7 @@
 // colours first, from which the designer picks the colour number of a new
 // row of an export window's area grid. `SelectColorNumber` runs it modally.
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <QDialog>
 #include <QString>

@@ -13,7 +13,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 #include "core/machine/export_options.h"
 #include "core/machine/jacquard_writer.h"
 

@@ -2,7 +2,7 @@
 // its area, and every edit goes straight back into it.
 #include "output/export_doc.h"
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 #include "editor/bitmap_image.h"
 #include "output/color_dialog.h"
 #include "output/grid_cells.h"

@@ -1,5 +1,5 @@
 #include "editor/bitmap_image.h"
-#include "core/paint/colour_count.h"
+#include "core/paint/color_count.h"
 #include "editor/pixel_view.h"
 
 #include <gtest/gtest.h>

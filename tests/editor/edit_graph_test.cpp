@@ -1,5 +1,5 @@
 #include "core/library/tdm.h"
-#include "core/paint/colour_labels.h"
+#include "core/paint/color_labels.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"

@@ -18,7 +18,7 @@ int CellOfNumber(const ColorStrip& strip, int n) {
     return -1;
 }
 
-TEST(ColorPicker, CellsHoldEveryColourOnceSpecialColoursFirst) {
+TEST(ColorPicker, CellsHoldEveryColorOnceSpecialColorsFirst) {
     TfrmColor dlg;
     const auto& cs = dlg.palette()->colors();
     ASSERT_EQ(cs.size(), 256u);
@@ -34,7 +34,7 @@ TEST(ColorPicker, CellsHoldEveryColourOnceSpecialColoursFirst) {
     EXPECT_EQ(distinct.size(), 256u);
 }
 
-TEST(ColorPicker, OkReturnsTheColourNumberOfTheChosenCell) {
+TEST(ColorPicker, OkReturnsTheColorNumberOfTheChosenCell) {
     struct Case { int specialIndex; int number; } cases[] = {
         {0, 0}, {8, 9}, {9, 1}, {10, 7}, {7, 255},
     };

@@ -178,7 +178,7 @@ TEST_F(ExportDataDialog, HandlersEnableTheirOptions) {
     }));
 }
 
-TEST_F(ExportDataDialog, GridsListTheColoursWithTheirPresets) {
+TEST_F(ExportDataDialog, GridsListTheColorsWithTheirPresets) {
     const Bitmap p = Picture({{9, 250, 1, 252}});
     EXPECT_FALSE(Run(p, [](TfrmExportData* d) {
         QTableWidget* g = d->Grid(0);
@@ -296,7 +296,7 @@ TEST_F(ExportDataDialog, DoubleJerseyWithoutABackWritesNothing) {
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
-TEST_F(ExportDataDialog, ColourCellThatIsNoNumberStopsTheExportFirst) {
+TEST_F(ExportDataDialog, ColorCellThatIsNoNumberStopsTheExportFirst) {
     const Bitmap p = Picture({{20, 21}});
     EXPECT_FALSE(Run(p, [&](TfrmExportData* d) {
         QTableWidget* g = d->Grid(0);

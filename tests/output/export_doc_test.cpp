@@ -128,7 +128,7 @@ TEST_F(ExportWindow, RecordsInAreasAAndCShowBothTabsAndGroupOutput) {
     EXPECT_FALSE(groupOut->isChecked());
 }
 
-TEST_F(ExportWindow, BackTabFollowsDoubleFacedAlsoWithOnlyStitchColours) {
+TEST_F(ExportWindow, BackTabFollowsDoubleFacedAlsoWithOnlyStitchColors) {
     Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
@@ -161,7 +161,7 @@ TEST_F(ExportWindow, UntickingTheFirstFedRowMovesTheOrdersUp) {
     EXPECT_EQ(s.records[6].fingerMask, 2);
 }
 
-TEST_F(ExportWindow, AddButtonAppendsThePickedColourOnce) {
+TEST_F(ExportWindow, AddButtonAppendsThePickedColorOnce) {
     const int id = lib.AddPattern("add", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);

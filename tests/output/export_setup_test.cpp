@@ -191,7 +191,7 @@ TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
     }
 }
 
-TEST_F(OutputSettings, AreaAndPositioningCellsShowTheirColoursAndNoCaptionIsCut) {
+TEST_F(OutputSettings, AreaAndPositioningCellsShowTheirColorsAndNoCaptionIsCut) {
     // Four ranges: areas A..D, positioning 自动, 绝对, 等间, 自动.
     std::vector<TGroupDef> groups(4);
     for (int i = 0; i < 4; ++i) {

@@ -100,7 +100,7 @@ TEST_F(FeederAssign, TableOfFortyEightFeedersAndFourFingerGroups) {
     EXPECT_EQ(w->ColorList(), (std::vector<std::string>{"0,clBlack", "250,clLime", "10,$000000DF"}));
 }
 
-TEST_F(FeederAssign, FingerCellsShowTheirColour) {
+TEST_F(FeederAssign, FingerCellsShowTheirColor) {
     Choose(0, 2, 2);    // "1": the second colour used, lime
     Choose(1, 2, 20);   // "19": beyond the three colours, black
     EXPECT_EQ(w->Grid()->item(0, 2)->text(), "1");

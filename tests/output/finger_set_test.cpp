@@ -18,7 +18,7 @@ using test::OnNextModalOf;
 using Entries = std::array<uint8_t, kFingerEntries>;
 
 // Bottom up: 250, then 252 and 253, among stitch colours.
-Bitmap ThreeColours() {
+Bitmap ThreeColors() {
     Bitmap b = Bitmap::create(4, 2, PixelFormat::pf8bit);
     const uint8_t rows[2][4] = {{9, 252, 1, 253}, {250, 7, 250, 9}};
     for (int y = 0; y < 2; ++y)
@@ -42,7 +42,7 @@ int RunDialog(int mode, const Bitmap* p, Entries& entries, std::function<void(Tf
 }
 
 TEST(FingerSetDialog, FingersAToFPresetAndTicked) {
-    const Bitmap p = ThreeColours();
+    const Bitmap p = ThreeColors();
     Entries entries;
     entries.fill(99);
     EXPECT_EQ(RunDialog(0, &p, entries, [](TfrmFingerSet* d) {
@@ -66,7 +66,7 @@ TEST(FingerSetDialog, FingersAToFPresetAndTicked) {
 }
 
 TEST(FingerSetDialog, FingerNumbersPresetAndChosen) {
-    const Bitmap p = ThreeColours();
+    const Bitmap p = ThreeColors();
     Entries entries{};
     EXPECT_EQ(RunDialog(1, &p, entries, [](TfrmFingerSet* d) {
         QTableWidget* g = d->Grid();
@@ -85,7 +85,7 @@ TEST(FingerSetDialog, FingerNumbersPresetAndChosen) {
 }
 
 TEST(FingerSetDialog, CancelAndMissingPictureLeaveTheEntries) {
-    const Bitmap p = ThreeColours();
+    const Bitmap p = ThreeColors();
     Entries entries;
     entries.fill(7);
     EXPECT_EQ(RunDialog(0, &p, entries, [](TfrmFingerSet*) {}, false), 0);
@@ -96,7 +96,7 @@ TEST(FingerSetDialog, CancelAndMissingPictureLeaveTheEntries) {
     EXPECT_EQ(entries[0], 7);
 }
 
-TEST(FingerSetDialog, StitchColoursOnlyGiveAnEmptyGrid) {
+TEST(FingerSetDialog, StitchColorsOnlyGiveAnEmptyGrid) {
     Bitmap p = Bitmap::create(3, 1, PixelFormat::pf8bit);
     p.row(0)[0] = 1, p.row(0)[1] = 7, p.row(0)[2] = 9;
     Entries entries;
@@ -105,7 +105,7 @@ TEST(FingerSetDialog, StitchColoursOnlyGiveAnEmptyGrid) {
     EXPECT_EQ(entries, Entries{});
 }
 
-TEST(FingerSetDialog, MoreThanSixtyFourColoursAreRefused) {
+TEST(FingerSetDialog, MoreThanSixtyFourColorsAreRefused) {
     test::Ui().reset();
     Bitmap p = Bitmap::create(65, 1, PixelFormat::pf8bit);
     for (int x = 0; x < 65; ++x) p.row(0)[x] = uint8_t(10 + x);

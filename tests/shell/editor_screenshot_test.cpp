@@ -5,7 +5,7 @@
 // written there as editor.png.
 #include "shell_test.h"
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"

@@ -3,7 +3,7 @@
 
 #include "support/gui_input.h"
 
-#include "core/paint/colour_labels.h"
+#include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
 #include "shell/filter_color.h"
@@ -26,7 +26,7 @@ QImage Picture(int w, int h, const std::vector<QRgb>& colours) {
 }
 
 // A picture of smooth light and shade in many colours, like a photo.
-QImage ManyColours(int w, int h) {
+QImage ManyColors(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColourNumbers) {
+TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColorNumbers) {
     // Rows: red 7F7F7F red / 123456 7F7F7F 00FE01
     const QImage img = Picture(3, 2, {qRgb(255, 0, 0), qRgb(0x7F, 0x7F, 0x7F), qRgb(255, 0, 0),
                                       qRgb(0x12, 0x34, 0x56), qRgb(0x7F, 0x7F, 0x7F), qRgb(0, 0xFE, 1)});
@@ -95,7 +95,7 @@ TEST_F(FilterColorDialog, CancelAndNoPictureGiveFalse) {
     EXPECT_TRUE(result.pixels.empty());
 }
 
-TEST_F(FilterColorDialog, TheWholePaletteProposesEachColoursOwnNumber) {
+TEST_F(FilterColorDialog, TheWholePaletteProposesEachColorsOwnNumber) {
     test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) {
         ASSERT_EQ(d->Entries().size(), 2u);
         EXPECT_EQ(d->Entries()[0].targetNumber, 10);  // DF0000
@@ -121,7 +121,7 @@ TEST_F(FilterColorDialog, ThePaletteStripScrollsThroughAll256Cells) {
     EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
 }
 
-TEST_F(FilterColorDialog, EightBitAndGreyPicturesKeepTheirColours) {
+TEST_F(FilterColorDialog, EightBitAndGreyPicturesKeepTheirColors) {
     QImage indexed(3, 1, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(0x12, 0x34, 0x56), qRgb(0xAB, 0xCD, 0xEF)});
     indexed.setPixel(0, 0, 1);
@@ -139,16 +139,16 @@ TEST_F(FilterColorDialog, EightBitAndGreyPicturesKeepTheirColours) {
     EXPECT_EQ(b.pixel(1, 0), MakeColor(0x80, 0x80, 0x80));
 }
 
-TEST_F(FilterColorDialog, ScreenshotOfAManyColouredPicture) {
+TEST_F(FilterColorDialog, ScreenshotOfAManyColoredPicture) {
     TfrmFilterColor d;
-    d.SetBitmap(ManyColours(320, 240));
+    d.SetBitmap(ManyColors(320, 240));
     d.show();
     d.ListBox1->setCurrentRow(3);
     Settle();
     const QImage shot = d.grab().toImage();
     EXPECT_GT(d.ListBox1->count(), 20);
     EXPECT_GT(test::DistinctColors(shot), 200);
-    test::Keep(shot, "colour-mapping.png");
+    test::Keep(shot, "color-mapping.png");
 }
 
 } // namespace

@@ -14,12 +14,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const QRgb kColours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(255, 255, 255),
+const QRgb kColors[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(255, 255, 255),
                          qRgb(0x12, 0x34, 0x56), qRgb(0, 0, 0)};
 
 QImage Sample() {
     QImage img(3, 2, QImage::Format_RGB32);
-    for (int i = 0; i < 6; ++i) img.setPixel(i % 3, i / 3, kColours[i]);
+    for (int i = 0; i < 6; ++i) img.setPixel(i % 3, i / 3, kColors[i]);
     return img;
 }
 
@@ -34,7 +34,7 @@ protected:
     static void ExpectSample(const QImage& img, const std::string& what) {
         ASSERT_FALSE(img.isNull()) << what;
         ASSERT_EQ(img.size(), QSize(3, 2)) << what;
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(img.pixel(i % 3, i / 3) & 0xFFFFFF, kColours[i] & 0xFFFFFF) << what << " " << i;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(img.pixel(i % 3, i / 3) & 0xFFFFFF, kColors[i] & 0xFFFFFF) << what << " " << i;
     }
 };
 

@@ -7,7 +7,7 @@
 // pixel buffer at most kMaxBitmapBytes; Bitmap::create throws ImageFormatError
 // beyond that.
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <array>
 #include <cstddef>

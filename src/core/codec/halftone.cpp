@@ -174,9 +174,9 @@ void NearestRow(const uint8_t* table, const uint8_t* p, int bytesPerPixel, int w
 uint32_t RgbAt(const uint8_t* p) { return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16; }
 
 // Small map of at most 256 colours to their table numbers.
-class ExactColours {
+class ExactColors {
 public:
-    ExactColours() { keys_.fill(kEmpty); }
+    ExactColors() { keys_.fill(kEmpty); }
     // The number of c, adding it when new; -1 once a 257th colour comes.
     int Index(uint32_t c) {
         size_t h = (c * 2654435761u) >> 22;
@@ -202,7 +202,7 @@ private:
 // Writes the exact colour numbers into out; false when the picture holds
 // more than 256 colours.
 bool ReduceExactly(const PixelRowsView& src, Bitmap& out) {
-    ExactColours colours;
+    ExactColors colours;
     const int bpp = src.bytesPerPixel;
     uint32_t last = 0xFFFFFFFFu;
     int lastIndex = 0;

@@ -26,7 +26,7 @@ struct PsdHeader {
     int width = 0, height = 0;
     int depth = 0;
     int mode = 0;
-    int ColourChannels() const { return mode == kRgb ? 3 : mode == kCmyk ? 4 : 1; }
+    int ColorChannels() const { return mode == kRgb ? 3 : mode == kCmyk ? 4 : 1; }
 };
 
 bool ParseHeader(std::span<const uint8_t> file, PsdHeader& h) {
@@ -53,7 +53,7 @@ bool ParseHeader(std::span<const uint8_t> file, PsdHeader& h) {
     case kCmyk: modeOk = h.depth == 8 || h.depth == 16; break;
     default: break;
     }
-    return modeOk && h.channels >= h.ColourChannels() && h.channels <= 56;
+    return modeOk && h.channels >= h.ColorChannels() && h.channels <= 56;
 }
 
 // Reads from the file with every length checked against its end.
@@ -119,7 +119,7 @@ Bitmap ReadPsd(std::span<const uint8_t> file) {
     const int compression = GetU16BE(in.take(2));
     if (compression != kRaw && compression != kRle) Refuse("不支持的压缩方式 " + std::to_string(compression));
 
-    const int planes = h.ColourChannels();
+    const int planes = h.ColorChannels();
     const size_t rowBytes = (size_t(h.width) * size_t(h.depth) + 7) / 8;
     const size_t rows = size_t(planes) * size_t(h.height);
     // Where each row of the colour channels starts and how long it is; all

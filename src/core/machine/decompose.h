@@ -5,7 +5,7 @@
 // row's area.
 
 #include "core/base/byte_buffer.h"
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 #include "core/machine/export_options.h"
 #include "core/machine/mvk_format.h"
 #include "core/pattern/pattern_stream.h"

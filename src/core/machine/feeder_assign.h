@@ -4,7 +4,7 @@
 // its index in the list of colours the pattern's front face uses. What the
 // window's cells mean is decided here.
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // optional colour legend along the bottom.
 
 #include "core/codec/bitmap.h"
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 
 #include <optional>
 

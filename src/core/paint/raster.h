@@ -9,7 +9,7 @@
 // draws on; the top byte is not part of the colour. RasterPixel and
 // RasterColor convert to and from the palette's TColor.
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <cstddef>
 #include <cstdint>

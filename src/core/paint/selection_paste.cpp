@@ -8,7 +8,7 @@ namespace tav {
 
 namespace {
 
-constexpr uint32_t kColourBits = 0x00FFFFFFu;
+constexpr uint32_t kColorBits = 0x00FFFFFFu;
 
 // The target clipped to the picture; calls row(y, x0, x1) for every picture
 // row y of it, columns [x0, x1).
@@ -27,7 +27,7 @@ bool ForTargetRows(const Raster32& picture, PixelRect target, Row row) {
 bool PasteIntoRect(const Raster32& picture, PixelRect target, const Raster32& pattern, PasteMode mode,
                    uint32_t key) {
     if (pattern.width < 1 || pattern.height < 1) return false;
-    key &= kColourBits;
+    key &= kColorBits;
     return ForTargetRows(picture, target, [&](int y, int x0, int x1) {
         const uint32_t* s = pattern.row((y - target.top) % pattern.height);
         uint32_t* d = picture.row(y);
@@ -37,10 +37,10 @@ bool PasteIntoRect(const Raster32& picture, PixelRect target, const Raster32& pa
             switch (mode) {
             case PasteMode::All: d[x] = p; break;
             case PasteMode::AllButKey:
-                if ((p & kColourBits) != key) d[x] = p;
+                if ((p & kColorBits) != key) d[x] = p;
                 break;
             case PasteMode::OntoKey:
-                if ((d[x] & kColourBits) == key) d[x] = p;
+                if ((d[x] & kColorBits) == key) d[x] = p;
                 break;
             }
             if (++sx == pattern.width) sx = 0;

@@ -10,12 +10,12 @@ namespace {
 // Colour -> index lookup for up to 256 colours: open addressing over 1024
 // slots, with the previous pixel's answer tried first (pattern rows are
 // mostly long runs of one colour).
-class ColourIndex {
+class ColorIndex {
 public:
-    ColourIndex() { keys_.fill(0); used_.fill(false); }
+    ColorIndex() { keys_.fill(0); used_.fill(false); }
     // The index of c, adding it when new; -1 when the 257th colour arrives.
     int Find(uint32_t c, std::vector<uint32_t>& table) {
-        if (c == lastColour_ && lastIndex_ >= 0) return lastIndex_;
+        if (c == lastColor_ && lastIndex_ >= 0) return lastIndex_;
         size_t h = (c * 2654435761u) >> 22;
         while (used_[h]) {
             if (keys_[h] == c) return Remember(c, values_[h]);
@@ -29,11 +29,11 @@ public:
         return Remember(c, values_[h]);
     }
 private:
-    int Remember(uint32_t c, int i) { lastColour_ = c; lastIndex_ = i; return i; }
+    int Remember(uint32_t c, int i) { lastColor_ = c; lastIndex_ = i; return i; }
     std::array<uint32_t, 1024> keys_;
     std::array<uint8_t, 1024> values_{};
     std::array<bool, 1024> used_;
-    uint32_t lastColour_ = 0;
+    uint32_t lastColor_ = 0;
     int lastIndex_ = -1;
 };
 
@@ -84,7 +84,7 @@ PictureSnapshot PictureSnapshot::Capture(const Raster32& r) {
     PictureSnapshot s;
     s.width_ = r.width;
     s.height_ = r.height;
-    ColourIndex lookup;
+    ColorIndex lookup;
     std::vector<uint8_t> idx(size_t(r.width));
     s.data_.reserve(size_t(r.width) * r.height / 4 + 64);
     s.rowStart_.reserve(size_t(r.height));

@@ -8,7 +8,7 @@
 
 namespace tav {
 
-std::array<uint64_t, 256> CountColourNumbers(const Raster32& r) {
+std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
     std::array<uint64_t, 256> total{};
     if (r.width < 1 || r.height < 1) return total;
     std::mutex joining;

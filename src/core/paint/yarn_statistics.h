@@ -16,7 +16,7 @@ namespace tav {
 
 // Pixels per colour number (the nearest-colour rule) of a raster whose
 // pixels hold colours (0xFFRRGGBB).
-std::array<uint64_t, 256> CountColourNumbers(const Raster32& r);
+std::array<uint64_t, 256> CountColorNumbers(const Raster32& r);
 
 // The coefficient box "浮线占用系数(0-1):" read as k: text that is not a
 // number counts as 0 (blanks around it allowed). `refusal` is set to the

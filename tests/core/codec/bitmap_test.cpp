@@ -27,7 +27,7 @@ TEST(Bitmap, CreateChecksSizesBeforeAllocating) {
     }
 }
 
-TEST(Bitmap, PixelsKeepColoursInBothFormats) {
+TEST(Bitmap, PixelsKeepColorsInBothFormats) {
     Bitmap b = Bitmap::create(2, 2, PixelFormat::pf24bit);
     b.setPixel(1, 0, MakeColor(1, 2, 3));
     EXPECT_EQ(b.pixel(1, 0), MakeColor(1, 2, 3));
@@ -46,7 +46,7 @@ TEST(Bitmap, PixelsKeepColoursInBothFormats) {
     EXPECT_EQ(p.pixel(1, 0), PaletteColors[139]);
 }
 
-TEST(Bitmap, AllPaletteColorsLooksAtUsedColoursOnly) {
+TEST(Bitmap, AllPaletteColorsLooksAtUsedColorsOnly) {
     Bitmap b = Bitmap::create(3, 1, PixelFormat::pf24bit);
     for (int x = 0; x < 3; ++x) b.setPixel(x, 0, PaletteColors[size_t(x * 100)]);
     EXPECT_TRUE(AllPaletteColors(b));

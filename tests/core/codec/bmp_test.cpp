@@ -112,7 +112,7 @@ TEST(ReadBmp, RefusesBadFilesWithATypedError) {
     EXPECT_THROW(ReadBmp(noMagic), ImageFormatError);
 }
 
-TEST(WriteBmp, PaletteColoursGiveEightBitsWithThePaletteTable) {
+TEST(WriteBmp, PaletteColorsGiveEightBitsWithThePaletteTable) {
     Bitmap b = Bitmap::create(5, 2, PixelFormat::pf24bit);
     for (int x = 0; x < 5; ++x) {
         b.setPixel(x, 0, PaletteColors[size_t(x)]);
@@ -147,7 +147,7 @@ TEST(WriteBmp, EightBitPicturesAreWrittenAsPaletteNumbers) {
     EXPECT_EQ(file[GetU32LE(&file[10]) + 1], 77);
 }
 
-TEST(WriteBmp, OtherColoursGiveTwentyFourBitsAndRoundTrip) {
+TEST(WriteBmp, OtherColorsGiveTwentyFourBitsAndRoundTrip) {
     Bitmap b = Bitmap::create(3, 3, PixelFormat::pf24bit);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) b.setPixel(x, y, MakeColor(uint8_t(x * 50 + 1), uint8_t(y * 70), 9));

@@ -29,7 +29,7 @@ Bitmap Picture24(int w, int h, const std::vector<TColor>& colours) {
     return b;
 }
 
-TEST(Halftone, TableHoldsTheStaticColoursTheCubeAndGreysOnce) {
+TEST(Halftone, TableHoldsTheStaticColorsTheCubeAndGreysOnce) {
     for (int n = 0; n < 10; ++n) EXPECT_EQ(HalftoneColors[size_t(n)], PaletteColors[size_t(n)]) << n;
     for (int n = 246; n < 256; ++n) EXPECT_EQ(HalftoneColors[size_t(n)], PaletteColors[size_t(n)]) << n;
     const std::set<TColor> all(HalftoneColors.begin(), HalftoneColors.end());
@@ -61,7 +61,7 @@ TEST(Halftone, NearestEntryIsTheOneAFullScanFinds) {
     EXPECT_EQ(NearestHalftoneIndex(0xFF123456u), NearestHalftoneIndex(0x123456u));
 }
 
-TEST(Halftone, FewColoursAreKeptExactlyInTheOrderTheyFirstOccur) {
+TEST(Halftone, FewColorsAreKeptExactlyInTheOrderTheyFirstOccur) {
     const TColor a = MakeColor(0x12, 0x34, 0x56), b = MakeColor(0x12, 0x34, 0x57), c = MakeColor(0x7F, 0x7F, 0x7F);
     // Rows: a b a / c c b
     const Bitmap src = Picture24(3, 2, {a, b, a, c, c, b});
@@ -82,7 +82,7 @@ TEST(Halftone, GreyPicturesOfAllLevelsKeepEveryLevel) {
     for (int x = 0; x < 256; ++x) EXPECT_EQ(out.pixel(x, 1), src.pixel(x, 1)) << x;
 }
 
-TEST(Halftone, ManyColoursGoToTheirNearestHalftoneEntry) {
+TEST(Halftone, ManyColorsGoToTheirNearestHalftoneEntry) {
     // Every third level of each channel: 86 x 86 x 86 colours.
     Bitmap src = Bitmap::create(86 * 86, 86, PixelFormat::pf24bit);
     for (int r = 0; r < 86; ++r)

@@ -17,7 +17,7 @@ bool Near(TColor a, TColor b, int tolerance) {
            std::abs(ColorB(a) - ColorB(b)) <= tolerance;
 }
 
-TEST(DecodeJpeg, DecodesColourGreyProgressiveAndCmykFiles) {
+TEST(DecodeJpeg, DecodesColorGreyProgressiveAndCmykFiles) {
     const TColor red = MakeColor(255, 0, 0), lime = MakeColor(0, 255, 0), blue = MakeColor(0, 0, 255),
                  white = MakeColor(255, 255, 255);
     const TColor quadrants[4] = {red, lime, blue, white};

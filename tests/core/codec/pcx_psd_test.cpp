@@ -36,7 +36,7 @@ void ExpectProbed(Probe probe, const Bytes& f, int w, int h) {
     EXPECT_EQ(ph, h);
 }
 
-TEST(Pcx, TwoHundredFiftySixColoursWithTheirTableAndARunAcrossRows) {
+TEST(Pcx, TwoHundredFiftySixColorsWithTheirTableAndARunAcrossRows) {
     Bytes f = PcxHeader(3, 2, 8, 1, 4);
     // Row 0: 5 7 5 and its pad byte; row 1: 9 9 9 and its pad. One run of
     // five 9s fills row 0's pad and the whole of row 1.
@@ -51,7 +51,7 @@ TEST(Pcx, TwoHundredFiftySixColoursWithTheirTableAndARunAcrossRows) {
     EXPECT_EQ(b.pixel(0, 1), MakeColor(9, 246, 4));
 }
 
-TEST(Pcx, AMissingColourTableReadsAsGreys) {
+TEST(Pcx, AMissingColorTableReadsAsGreys) {
     Bytes f = PcxHeader(2, 1, 8, 1, 2);
     Append(f, {100, 0xC1, 0});
     const Bitmap b = ReadPcx(f);
@@ -59,7 +59,7 @@ TEST(Pcx, AMissingColourTableReadsAsGreys) {
     EXPECT_EQ(b.pixel(1, 0), MakeColor(0, 0, 0));
 }
 
-TEST(Pcx, TrueColourPlanesAndAFourthPlaneFlattenedOntoWhite) {
+TEST(Pcx, TrueColorPlanesAndAFourthPlaneFlattenedOntoWhite) {
     Bytes f = PcxHeader(2, 1, 8, 3, 2);
     Append(f, {10, 20, 30, 40, 0xC2, 50});  // R: 10 20, G: 30 40, B: 50 50
     Bitmap b = ReadPcx(f);
@@ -74,7 +74,7 @@ TEST(Pcx, TrueColourPlanesAndAFourthPlaneFlattenedOntoWhite) {
     EXPECT_EQ(b.pixel(1, 0), MakeColor(255, 255, 255));
 }
 
-TEST(Pcx, SixteenColoursInBitPlanesTakeTheHeaderPalette) {
+TEST(Pcx, SixteenColorsInBitPlanesTakeTheHeaderPalette) {
     Bytes f = PcxHeader(8, 1, 1, 4, 1);
     for (int i = 0; i < 16; ++i) {
         f[16 + 3 * i] = uint8_t(i * 16);

@@ -41,7 +41,7 @@ TAreaSettings AreaA(const TColorGrid& g, bool yarnChange = false) {
     return s;
 }
 
-TEST(Decompose, DefaultSettingsGiveOnePassPerFedColour) {
+TEST(Decompose, DefaultSettingsGiveOnePassPerFedColor) {
     const ByteBuffer s = Stream(Picture({{2, 5, 9, 1}, {5, 5, 2, 9}}));
     const Result r = Decompose(s, test::DefaultSettings(s));
     ASSERT_EQ(r.header.rows, 4);
@@ -63,7 +63,7 @@ TEST(Decompose, DefaultSettingsGiveOnePassPerFedColour) {
     EXPECT_EQ(r.header.compressed, 0);
 }
 
-TEST(Decompose, YarnChangeModeDropsPassesOfAbsentColours) {
+TEST(Decompose, YarnChangeModeDropsPassesOfAbsentColors) {
     const ByteBuffer s = Stream(Picture({{2, 2}, {5, 9}}));
     TExportOptions o;
     EXPECT_EQ(Decompose(s, test::DefaultSettings(s), o).header.rows, 4);
@@ -76,7 +76,7 @@ TEST(Decompose, YarnChangeModeDropsPassesOfAbsentColours) {
     EXPECT_EQ(r.header.yarnChange, 1);
 }
 
-TEST(Decompose, PointToBringsAFedColourIntoTheRow) {
+TEST(Decompose, PointToBringsAFedColorIntoTheRow) {
     const ByteBuffer s = Stream(Picture({{2, 2}, {5, 5}}));
     TColorGrid g = Grid({2, 5}, true);
     g.rows[0].pointTo = "2";
@@ -125,7 +125,7 @@ TEST(Decompose, RepeatWritesEachPassSeveralTimes) {
     }
 }
 
-TEST(Decompose, LockedColours) {
+TEST(Decompose, LockedColors) {
     const ByteBuffer s = Stream(Picture({{2, 5, 1, 9}}));
     TColorGrid g = Grid({1, 2, 5, 9});
     // A locked pass colour of 浮线 governs every needle of its passes.
@@ -142,7 +142,7 @@ TEST(Decompose, LockedColours) {
     EXPECT_EQ(Needles(r.rows, 4, 1), "2323");
 }
 
-TEST(Decompose, AtListsOfUnfedColours) {
+TEST(Decompose, AtListsOfUnfedColors) {
     const ByteBuffer s = Stream(Picture({{2, 5, 12}}));
     TColorGrid g = Grid({2, 5, 12});
     g.rows[2].fed = false;
@@ -244,7 +244,7 @@ TEST(Decompose, NegativeModesReachThePassRowAsTheirLowBytes) {
     EXPECT_EQ(GetU16LE(row + prFlags), 0x01 | 0x40);
 }
 
-TEST(Decompose, UnfedColourClearsTheFeedFlagAndBackUsesItsOwnArea) {
+TEST(Decompose, UnfedColorClearsTheFeedFlagAndBackUsesItsOwnArea) {
     const ByteBuffer front = Stream(Picture({{2, 5}}));
     const ByteBuffer back = Stream(Picture({{2, 5}}), {}, false);
     TAreaSettings settings = test::DefaultSettings(front, back);

@@ -12,7 +12,7 @@ namespace {
 
 using test::Picture;
 
-TEST(FingerSet, YarnColoursFromTheBottomUpWithTheirPresets) {
+TEST(FingerSet, YarnColorsFromTheBottomUpWithTheirPresets) {
     // Bottom up: 250, then 252 and 253; stitch colours are not listed.
     const Bitmap p = Picture({{9, 252, 1, 253}, {250, 7, 250, 9}});
     const TFingerSet fingers = MakeFingerSet(p, false);
@@ -27,19 +27,19 @@ TEST(FingerSet, YarnColoursFromTheBottomUpWithTheirPresets) {
     EXPECT_EQ(FingerEntries(fingers), expected);
 }
 
-TEST(FingerSet, OnlyTheFirstSixColoursGetAFinger) {
+TEST(FingerSet, OnlyTheFirstSixColorsGetAFinger) {
     const Bitmap p = Picture({{20, 21, 22, 23, 24, 25, 26, 27}});
     EXPECT_EQ(MakeFingerSet(p, false).entries, (std::vector<uint8_t>{1, 2, 4, 8, 16, 32, 0, 0}));
     EXPECT_EQ(MakeFingerSet(p, true).entries, (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST(FingerSet, StitchColoursOnlyGiveAnEmptySet) {
+TEST(FingerSet, StitchColorsOnlyGiveAnEmptySet) {
     const TFingerSet s = MakeFingerSet(Picture({{1, 7, 9}}), false);
     EXPECT_TRUE(s.colors.empty());
     EXPECT_EQ(FingerEntries(s), (std::array<uint8_t, 64>{}));
 }
 
-TEST(FingerSet, MoreThanSixtyFourYarnColoursAreRefused) {
+TEST(FingerSet, MoreThanSixtyFourYarnColorsAreRefused) {
     std::vector<std::vector<int>> rows;
     for (int c = 10; c < 75; ++c) rows.push_back({c});
     EXPECT_THROW(MakeFingerSet(Picture(rows), false), LimitError);
@@ -47,7 +47,7 @@ TEST(FingerSet, MoreThanSixtyFourYarnColoursAreRefused) {
     EXPECT_EQ(MakeFingerSet(Picture(rows), true).colors.size(), 64u);
 }
 
-TEST(FeederAssign, IndexColourComesFromTheUsedColourList) {
+TEST(FeederAssign, IndexColorComesFromTheUsedColorList) {
     Bitmap b = Picture({{0, 250, 10}});
     std::vector<std::string> list;
     ListUsedColors(b, list);

@@ -81,7 +81,7 @@ TEST(FirstExportColors, RefusesRowsAndPicturesBeyondTheTables) {
     EXPECT_EQ(AnalyzeColors(Picture(tall), nullptr).frontColorCount, 64);
 }
 
-TEST(FirstExportColors, ColourNumbersOfAnyPicture) {
+TEST(FirstExportColors, ColorNumbersOfAnyPicture) {
     Bitmap rgb = Bitmap::create(2, 1, PixelFormat::pf24bit);
     rgb.setPixel(0, 0, MakeColor(0x7F, 0x7F, 0x7F));   // nearest: 248
     rgb.setPixel(1, 0, GetPaletteColor(9));
@@ -126,7 +126,7 @@ std::vector<std::string> Colors(const TYarnGrid& g) {
     return out;
 }
 
-TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColoursOnly) {
+TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColorsOnly) {
     const TYarnGrid g = MakePictureGrid(Picture({{9, 250, 1, 252}}), true);
     EXPECT_EQ(Colors(g), (std::vector<std::string>{"9", "250", "1", "252"}));
     const uint8_t fingers[] = {0, 1, 0, 2};
@@ -137,7 +137,7 @@ TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColoursOnly) {
     EXPECT_EQ(std::count(t.begin(), t.end(), 0), 64);
 }
 
-TEST(FirstExportColors, SeventhYarnColourGetsNoFinger) {
+TEST(FirstExportColors, SeventhYarnColorGetsNoFinger) {
     const TYarnGrid g = MakePictureGrid(Picture({{20, 21, 22, 23, 24, 25, 26, 7}}), true);
     ASSERT_EQ(g.rows.size(), 7u);   // float is not listed
     EXPECT_EQ(g.rows[5].fingers, 32);
@@ -183,7 +183,7 @@ TEST(FirstExportColors, FloatOnlyPictureGivesAnEmptyGridAndAnEmptyTable) {
     EXPECT_EQ(std::count(t.begin(), t.end(), 0), 64);
 }
 
-TEST(FirstExportColors, ReadGroupTableRefusesACellThatIsNoColourNumber) {
+TEST(FirstExportColors, ReadGroupTableRefusesACellThatIsNoColorNumber) {
     TYarnGrid g = MakePictureGrid(Picture({{20, 21, 22}}), true);
     g.rows[1].colorText = " 33 ";   // blanks around a number are fine
     TGroupTable t;

@@ -22,13 +22,13 @@ using Header = std::vector<uint8_t>;
 TFirstDecomposition Decompose(const TFirstExportJob& job) { return DecomposePattern(job, *job.front, true, false, false); }
 
 // Byte 1 (the pass colour) of every row.
-std::vector<int> PassColours(const TFirstDecomposition& d) {
+std::vector<int> PassColors(const TFirstDecomposition& d) {
     std::vector<int> out;
     for (int r = 0; r < d.count(); ++r) out.push_back(RowHeader(d.rows, d.header.width, r)[1]);
     return out;
 }
 
-TEST(FirstExportDecompose, YarnChangeRowKnitsOnePassPerYarnColour) {
+TEST(FirstExportDecompose, YarnChangeRowKnitsOnePassPerYarnColor) {
     const Bitmap p = Picture({{250, 250, 9, 252}});
     const TFirstDecomposition d = Decompose(FirstJob(p, YarnChange()));
     ASSERT_EQ(d.count(), 2);
@@ -41,7 +41,7 @@ TEST(FirstExportDecompose, YarnChangeRowKnitsOnePassPerYarnColour) {
     EXPECT_EQ(RowHeader(d.rows, 4, 1), (Header{0, 252, 10, 3, 0, 255, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(FirstExportDecompose, RowWithoutYarnColoursKnitsItsFirstNeedlesColour) {
+TEST(FirstExportDecompose, RowWithoutYarnColorsKnitsItsFirstNeedlesColor) {
     const Bitmap knit = Picture({{9, 9, 7}});
     TFirstExportJob job = FirstJob(knit, YarnChange());
     TFirstDecomposition d = Decompose(job);
@@ -71,7 +71,7 @@ TEST(FirstExportDecompose, RowWithoutYarnColoursKnitsItsFirstNeedlesColour) {
     EXPECT_EQ(Decompose(FirstJob(tucks, o)).count(), 0);
 }
 
-TEST(FirstExportDecompose, TuckPixelsTuckBesideThePassColourOrAFloat) {
+TEST(FirstExportDecompose, TuckPixelsTuckBesideThePassColorOrAFloat) {
     const Bitmap p = Picture({{1, 250, 1, 251, 1, 7, 1, 252}});
     const TFirstDecomposition d = Decompose(FirstJob(p, YarnChange()));
     ASSERT_EQ(d.count(), 3);
@@ -87,7 +87,7 @@ TEST(FirstExportDecompose, FixedCountAddsEmptyPlaces) {
     const Bitmap p = Picture({{250, 252, 9, 1, 7}});
     const TFirstDecomposition d = Decompose(FirstJob(p, o));
     ASSERT_EQ(d.count(), 4);
-    EXPECT_EQ(PassColours(d), (std::vector<int>{250, 252, 170, 170}));
+    EXPECT_EQ(PassColors(d), (std::vector<int>{250, 252, 170, 170}));
     const char* needles[] = {"32312", "23312", "22312", "22312"};
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(RowNeedles(d.rows, 5, r), needles[r]) << r;
@@ -96,7 +96,7 @@ TEST(FirstExportDecompose, FixedCountAddsEmptyPlaces) {
     }
 }
 
-TEST(FirstExportDecompose, FeederOrderGivesEveryRowTheFeedersColours) {
+TEST(FirstExportDecompose, FeederOrderGivesEveryRowTheFeedersColors) {
     const Bitmap p = Picture({{250, 252}, {9, 9}});
     TFirstExportJob job = FirstJob(p, TFirstExportOptions{});
     job.tables[0].fill(0);
@@ -104,7 +104,7 @@ TEST(FirstExportDecompose, FeederOrderGivesEveryRowTheFeedersColours) {
     job.tables[0][1] = 250;
     const TFirstDecomposition d = Decompose(job);
     ASSERT_EQ(d.count(), 4);
-    EXPECT_EQ(PassColours(d), (std::vector<int>{252, 250, 252, 250}));
+    EXPECT_EQ(PassColors(d), (std::vector<int>{252, 250, 252, 250}));
     EXPECT_EQ(RowNeedles(d.rows, 2, 0), "33");
     EXPECT_EQ(RowNeedles(d.rows, 2, 1), "33");
     EXPECT_EQ(RowNeedles(d.rows, 2, 2), "23");
@@ -112,7 +112,7 @@ TEST(FirstExportDecompose, FeederOrderGivesEveryRowTheFeedersColours) {
     EXPECT_EQ(d.header.yarnChange, 0);
 }
 
-TEST(FirstExportDecompose, FeederOrderFingerByteIsTheEntryAtThePassColour) {
+TEST(FirstExportDecompose, FeederOrderFingerByteIsTheEntryAtThePassColor) {
     const Bitmap p = Picture({{20, 21}});
     TFirstExportJob job = FirstJob(p, TFirstExportOptions{});
     ASSERT_EQ(job.tables[0][0], 20);   // the preset grid: feeder 1 knits 20, feeder 2 21
@@ -188,19 +188,19 @@ TEST(FirstExportDecompose, EvenRowsTakeThePlacesOfTheirStretchsRichestRun) {
     TFirstExportOptions o = YarnChange();
     o.even = true;
     const TFirstExportJob job = FirstJob(p, o);
-    EXPECT_EQ(PassColours(Decompose(job)), (std::vector<int>{5, 6, 8, 5, 6, 170, 6}));
+    EXPECT_EQ(PassColors(Decompose(job)), (std::vector<int>{5, 6, 8, 5, 6, 170, 6}));
     // Flipped, each row still finds the run it was analysed in.
     const Bitmap flipped = FlipBitmap(p);
-    EXPECT_EQ(PassColours(DecomposePattern(job, flipped, true, false, true)),
+    EXPECT_EQ(PassColors(DecomposePattern(job, flipped, true, false, true)),
               (std::vector<int>{6, 5, 6, 170, 5, 6, 8}));
     o.even = false;
-    EXPECT_EQ(PassColours(Decompose(FirstJob(p, o))), (std::vector<int>{5, 6, 8, 5, 6, 6}));
+    EXPECT_EQ(PassColors(Decompose(FirstJob(p, o))), (std::vector<int>{5, 6, 8, 5, 6, 6}));
 }
 
 TEST(FirstExportDecompose, TopRowFirstForTheYarnChangeFile) {
     const Bitmap p = Picture({{21, 21}, {20, 20}});
     const TFirstExportJob job = FirstJob(p, YarnChange());
-    EXPECT_EQ(PassColours(DecomposePattern(job, p, false, false, false)), (std::vector<int>{21, 20}));
+    EXPECT_EQ(PassColors(DecomposePattern(job, p, false, false, false)), (std::vector<int>{21, 20}));
 }
 
 TEST(FirstExportDecompose, LimitsAreRefusedBeforeAnyRowIsMade) {

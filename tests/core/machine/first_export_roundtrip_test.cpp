@@ -28,11 +28,11 @@ struct Case {
 
 Case RandomCase(std::mt19937& rng) {
     const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    static const int kColours[] = {1, 3, 7, 9, 20, 21, 22, 23, 40, 250};
+    static const int kColors[] = {1, 3, 7, 9, 20, 21, 22, 23, 40, 250};
     const int w = 1 + pick(12), h = 1 + pick(8);
     std::vector<std::vector<int>> rows(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w)));
     for (auto& r : rows)
-        for (int& c : r) c = kColours[pick(10)];
+        for (int& c : r) c = kColors[pick(10)];
     Case c{test::Picture(rows), {}, {}};
     TFirstExportOptions& o = c.options;
     o.yarnChange = pick(4) != 0;

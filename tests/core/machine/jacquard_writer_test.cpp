@@ -313,7 +313,7 @@ TEST_F(JacquardWriter, RefusalsSayWhyAndWriteNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
 }
 
-TEST_F(JacquardWriter, ABackThatFeedsNoColourIsLeftOutOrWrittenEmpty) {
+TEST_F(JacquardWriter, ABackThatFeedsNoColorIsLeftOutOrWrittenEmpty) {
     TExportOptions o;
     o.doubleFaced = true;
     o.doubleMode = 2;

@@ -5,7 +5,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 #include "core/machine/row_groups.h"
 #include "core/pattern/pattern_stream.h"
 

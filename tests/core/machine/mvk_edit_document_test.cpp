@@ -185,7 +185,7 @@ TEST_F(MvkEditDocumentTest, LayoutOneWithoutPictureSavesAsLayoutTwoWithTheThumbn
     EXPECT_EQ(thumb->pixels, pic->pixels);
 }
 
-TEST_F(MvkEditDocumentTest, RowColourAndShownColours) {
+TEST_F(MvkEditDocumentTest, RowColorAndShownColors) {
     FileSpec spec;
     MvkEditDocument doc;
     ASSERT_TRUE(LoadMvkEditDocument(write(MakeFile(spec)), doc));

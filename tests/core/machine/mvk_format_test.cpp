@@ -5,7 +5,7 @@
 #include "core/platform/paths.h"
 #include "core/codec/compress.h"
 #include "core/codec/crc16.h"
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 #include "core/pattern/pattern_stream.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"

@@ -53,7 +53,7 @@ TEST(MvzFormat, ParseYarnRunSplitsCountAndLetters) {
     }
 }
 
-TEST(MvzFormat, FingerTextColourIsTheXorOfPaletteColours) {
+TEST(MvzFormat, FingerTextColorIsTheXorOfPaletteColors) {
     EXPECT_EQ(FingerTextColor("A"), kBlack);
     EXPECT_EQ(FingerTextColor("B"), kB);
     EXPECT_EQ(FingerTextColor("BC"), MakeColor(0x80, 0x80, 0));

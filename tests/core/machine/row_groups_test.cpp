@@ -36,7 +36,7 @@ TEST(RowGroups, UncoveredRowsAreAreaAWithFlagEleven) {
     EXPECT_EQ(FindRowGroup({Range(2, 3, 12), Range(3, 5, 13)}, 3).group, 12);   // the first that covers it
 }
 
-TEST(RowGroups, AreasCollectTheirRowsColoursAndTabsFollow) {
+TEST(RowGroups, AreasCollectTheirRowsColorsAndTabsFollow) {
     // Top row 0 in area C, rows 1-2 in A (no record), row 3 above 13: A.
     const Bitmap face = Picture({{2, 30}, {5, 5}, {9, 5}, {40, 2}});
     const ByteBuffer s = Stream(face, {Range(0, 0, 12, 0x85), Range(3, 3, 20)});

@@ -8,7 +8,7 @@ namespace {
 
 using test::TestPicture;
 
-TEST(FloodFill, FillsOnlyTheFourConnectedAreaOfTheStartColour) {
+TEST(FloodFill, FillsOnlyTheFourConnectedAreaOfTheStartColor) {
     TestPicture p({"..#..",
                    ".#.#.",
                    "#...#",
@@ -31,7 +31,7 @@ TEST(FloodFill, ReachesAroundSpiralsAndUTurns) {
         for (int x = 0; x < p.width; ++x) EXPECT_NE(p.at(x, y), 0u) << x << "," << y;
 }
 
-TEST(FloodFill, OutsidePointsAndSameColourWriteNothing) {
+TEST(FloodFill, OutsidePointsAndSameColorWriteNothing) {
     TestPicture p(4, 3, 'a');
     const auto before = p.px;
     for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {4, 0}, {0, 3}, {1000, 1000}})

@@ -1,7 +1,7 @@
 // Colour replacement and the BMP export of the editor's picture.
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
-#include "core/paint/colour_replace.h"
+#include "core/paint/color_replace.h"
 #include "core/paint/picture_export.h"
 #include "paint_test_util.h"
 
@@ -15,26 +15,26 @@ namespace {
 using test::TestPicture;
 using test::Rows;
 
-TEST(ColourReplace, TheMappedColoursGoBackIntoTheArea) {
+TEST(ColorReplace, TheMappedColorsGoBackIntoTheArea) {
     TestPicture p(Rows{"abcd", "efgh"});
-    const PixelRect area = ColourReplacementArea(PixelRect{1, 0, 3, 2}, 4, 2);
+    const PixelRect area = ColorReplacementArea(PixelRect{1, 0, 3, 2}, 4, 2);
     Bitmap mapped = RectToBitmap(p.raster(), area);
     ASSERT_EQ(mapped.width, 2);
     mapped.setPixel(0, 0, RasterColor('x'));
     mapped.setPixel(1, 1, RasterColor('y'));
-    ASSERT_TRUE(ApplyColourReplacement(p.raster(), area, mapped));
+    ASSERT_TRUE(ApplyColorReplacement(p.raster(), area, mapped));
     // Written back as colours, with the top byte of colour pixels.
     EXPECT_EQ(p.at(1, 0), RasterPixel(RasterColor('x')));
     EXPECT_EQ(p.at(2, 1), RasterPixel(RasterColor('y')));
     EXPECT_EQ(p.at(0, 0), uint32_t('a'));
     EXPECT_EQ(p.at(3, 1), uint32_t('h'));
-    const PixelRect whole = ColourReplacementArea(std::nullopt, 4, 2);
+    const PixelRect whole = ColorReplacementArea(std::nullopt, 4, 2);
     EXPECT_EQ(whole.right, 4);
     EXPECT_EQ(whole.bottom, 2);
-    EXPECT_FALSE(ApplyColourReplacement(p.raster(), whole, mapped)); // not the area's size
+    EXPECT_FALSE(ApplyColorReplacement(p.raster(), whole, mapped)); // not the area's size
 }
 
-TEST(PictureExport, PaletteColoursGiveAnEightBitBmp) {
+TEST(PictureExport, PaletteColorsGiveAnEightBitBmp) {
     TestPicture p(2, 2);
     p.px = {RasterPixel(GetPaletteColor(9)), RasterPixel(GetPaletteColor(1)),
             RasterPixel(GetPaletteColor(255)), RasterPixel(GetPaletteColor(0))};
@@ -56,7 +56,7 @@ TEST(PictureExport, PaletteColoursGiveAnEightBitBmp) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(PictureExport, OtherColoursGiveTwentyFourBits) {
+TEST(PictureExport, OtherColorsGiveTwentyFourBits) {
     TestPicture p(1, 1);
     p.px = {RasterPixel(MakeColor(1, 2, 3))};
     const std::vector<uint8_t> bmp = PictureBmpBytes(p.raster());

@@ -32,7 +32,7 @@ TEST(Picture, CopyRectAndBlitClipToThePicture) {
     EXPECT_EQ(RasterRows(canvas.raster()), (Rows{"...", "h.."}));
 }
 
-TEST(PictureBitmap, ColoursKeepTheirValuesBothWays) {
+TEST(PictureBitmap, ColorsKeepTheirValuesBothWays) {
     TestPicture p(2, 1);
     p.px = {RasterPixel(MakeColor(1, 2, 3)), RasterPixel(MakeColor(250, 128, 0))};
     const Bitmap b = RectToBitmap(p.raster(), {0, 0, 2, 1});

@@ -60,7 +60,7 @@ TEST(SelectionRect, AShapedSelectionCountsAsItsBox) {
     EXPECT_EQ(r->height(), 2);
 }
 
-TEST(SelectionCopy, KeepsTheBoxWithTheOutsideOfTheShapeInTheGivenColour) {
+TEST(SelectionCopy, KeepsTheBoxWithTheOutsideOfTheShapeInTheGivenColor) {
     TestPicture p(kLetters);
     // Copy: black outside the shape; crop: the view's background.
     for (char outside : {'#', '%'}) {

@@ -36,7 +36,7 @@ TEST(SelectionPaste, ALargerPatternIsCutAtTheRightAndBottom) {
         }
 }
 
-TEST(SelectionPaste, TheThreeModesWithAKeyColour) {
+TEST(SelectionPaste, TheThreeModesWithAKeyColor) {
     struct Case { PasteMode mode; uint32_t key; std::string picture, pattern, expect; };
     const uint32_t K = 'K';
     for (const auto& c : std::vector<Case>{

@@ -15,7 +15,7 @@ uint32_t Restored(const PictureSnapshot& s) {
     return out.at(0, 0);
 }
 
-TEST(PictureSnapshot, RoundTripsPicturesOfFewAndManyColours) {
+TEST(PictureSnapshot, RoundTripsPicturesOfFewAndManyColors) {
     TestPicture few(301, 7);
     for (int i = 0; i < int(few.px.size()); ++i) few.px[i] = 0xFF000000u | uint32_t((i / 5) % 17) * 0x010203u;
     TestPicture many(300, 4);

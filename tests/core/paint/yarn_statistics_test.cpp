@@ -17,10 +17,10 @@ TestPicture SixtyForty() {
     return p;
 }
 
-TEST(YarnStatistics, CountsColourNumbersByTheNearestColourRule) {
+TEST(YarnStatistics, CountsColorNumbersByTheNearestColorRule) {
     TestPicture p = SixtyForty();
     p.px[0] = RasterPixel(MakeColor(250, 1, 3)); // next to red, colour number 249
-    const auto counts = CountColourNumbers(p.raster());
+    const auto counts = CountColorNumbers(p.raster());
     EXPECT_EQ(counts[9], 59u);
     EXPECT_EQ(counts[1], 40u);
     EXPECT_EQ(counts[249], 1u);
@@ -30,7 +30,7 @@ TEST(YarnStatistics, CountsColourNumbersByTheNearestColourRule) {
 }
 
 TEST(YarnStatistics, SharesAndLabelsForTheFloatCoefficient) {
-    const auto counts = CountColourNumbers(SixtyForty().raster());
+    const auto counts = CountColorNumbers(SixtyForty().raster());
     struct Case { double k; double share1, share9; std::string label1, label9; };
     // k = 0.5: (60 x 0.5 + 40) / 150 and (40 x 0.5 + 60) / 150.
     for (const auto& c : std::vector<Case>{{0, 0.4, 0.6, "40 %", "60 %"},

@@ -38,7 +38,7 @@ TEST(FilterColor, EntriesFollowTheFirstOccurrenceWithSpecialProposals) {
     }
 }
 
-TEST(FilterColor, TheWholePaletteKeepsPaletteColoursAndTakesTheNearestNumber) {
+TEST(FilterColor, TheWholePaletteKeepsPaletteColorsAndTakesTheNearestNumber) {
     const Bitmap b = Indexed(4, 1, {1, 2, 3, 4},
                              {{1, Rgb(0x7F7F7F)}, {2, Rgb(0xDF0000)}, {3, Rgb(0x010065)}, {4, Rgb(0xA6CAF0)}});
     const std::vector<TColorConv> list = AnalyzeColors(b, true);
@@ -49,7 +49,7 @@ TEST(FilterColor, TheWholePaletteKeepsPaletteColoursAndTakesTheNearestNumber) {
     EXPECT_EQ(list[3].targetNumber, 9);
 }
 
-TEST(FilterColor, OneColourGivesOneEntryAndConfirmingMapsEveryPixel) {
+TEST(FilterColor, OneColorGivesOneEntryAndConfirmingMapsEveryPixel) {
     Bitmap b = Indexed(5, 4, std::vector<uint8_t>(20, 17), {{17, Rgb(0x00FE01)}});
     const std::vector<TColorConv> list = AnalyzeColors(b, false);
     ASSERT_EQ(list.size(), 1u);
@@ -102,7 +102,7 @@ TEST(FilterColor, TwentyFourBitPicturesAreRefused) {
     EXPECT_THROW(ApplyColorMap(b, {}), ImageFormatError);
 }
 
-TEST(FilterColor, TargetLabelsNameTheStitchAndLineColours) {
+TEST(FilterColor, TargetLabelsNameTheStitchAndLineColors) {
     EXPECT_EQ(TargetLabel(PaletteColors[1]), "半针");
     EXPECT_EQ(TargetLabel(PaletteColors[3]), "直条");
     EXPECT_EQ(TargetLabel(PaletteColors[7]), "平针");

@@ -56,7 +56,7 @@ TEST(BitmapToPatternStream, EightBitPicturesAreSwitchedToTwentyFourBits) {
     EXPECT_EQ(Cells(s, 0), (std::vector<uint8_t>{7, 200}));
 }
 
-TEST(BitmapToPatternStream, OffPaletteColoursTakeTheNearestNumber) {
+TEST(BitmapToPatternStream, OffPaletteColorsTakeTheNearestNumber) {
     Bitmap b = Bitmap::create(3, 1, PixelFormat::pf24bit);
     b.setPixel(0, 0, MakeColor(0x01, 0x00, 0x65));
     b.setPixel(1, 0, MakeColor(0x00, 0x00, 0x7F));
@@ -101,7 +101,7 @@ TEST(BitmapToPatternStream, RefusesWhatDoesNotFitTheMachineLimits) {
     EXPECT_EQ(s.bytes()[4], 255);
 }
 
-TEST(BitmapToPatternStream, PhotoColoursMatchThePlainRuleEverywhere) {
+TEST(BitmapToPatternStream, PhotoColorsMatchThePlainRuleEverywhere) {
     Bitmap b = Bitmap::create(64, 48, PixelFormat::pf24bit);
     uint32_t v = 1;
     for (auto& p : b.pixels) p = uint8_t((v = v * 1103515245 + 12345) >> 16);

@@ -1,4 +1,4 @@
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core/paint/colour_labels.h"
+#include "core/paint/color_labels.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -6,7 +6,7 @@
 namespace tav {
 namespace {
 
-TEST(ColourLabels, StripStartsWithTheSpecialColoursThenAscendingNumbers) {
+TEST(ColorLabels, StripStartsWithTheSpecialColorsThenAscendingNumbers) {
     const auto order = PaletteStripOrder();
     const int firstNumbers[] = {0, 250, 249, 252, 254, 251, 253, 255, 9, 1, 7, 2, 3, 4, 5, 6, 8, 10, 11};
     for (size_t i = 0; i < std::size(firstNumbers); ++i)
@@ -16,7 +16,7 @@ TEST(ColourLabels, StripStartsWithTheSpecialColoursThenAscendingNumbers) {
     EXPECT_EQ(all.size(), 256u);
 }
 
-TEST(ColourLabels, CellAndPointLabels) {
+TEST(ColorLabels, CellAndPointLabels) {
     const auto order = PaletteStripOrder();
     const char* cells[] = {"", "", "", "", "", "", "", "", "编", "集", "浮", "2", "3"};
     for (size_t i = 0; i < std::size(cells); ++i) EXPECT_EQ(PaletteCellLabel(order[i]), cells[i]) << i;
@@ -30,7 +30,7 @@ TEST(ColourLabels, CellAndPointLabels) {
     EXPECT_EQ(PointColorLabel(GetPaletteColor(200)), "200");
 }
 
-TEST(ColourLabels, LabelColourContrasts) {
+TEST(ColorLabels, LabelColorContrasts) {
     EXPECT_EQ(LabelColor(0xFFFFFF), 0u);
     EXPECT_EQ(LabelColor(0), 0xFFFFFFu);
     EXPECT_EQ(LabelColor(0x808080), 0u);

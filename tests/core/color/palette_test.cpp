@@ -1,4 +1,4 @@
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,11 +63,11 @@ TEST(Palette, HoldsTheWholeTableAndNoDuplicates) {
     for (TColor c : PaletteColors) EXPECT_EQ(c >> 24, 0u);
 }
 
-TEST(Palette, EveryPaletteColourMapsToItsOwnNumber) {
+TEST(Palette, EveryPaletteColorMapsToItsOwnNumber) {
     for (int n = 0; n < 256; ++n) EXPECT_EQ(NearestColorNumber(PaletteColors[size_t(n)]), n);
 }
 
-TEST(Palette, NearestColourTiesGoToTheLowestNumber) {
+TEST(Palette, NearestColorTiesGoToTheLowestNumber) {
     const std::pair<uint32_t, int> cases[] = {
         {0x00007F, 4},   // distance 1 to both 4 and 245
         {0x010065, 139}, // 1.41 to 139 and 1.0 to 219 both truncate to 1
@@ -85,7 +85,7 @@ TEST(Palette, HighBitsFallToTheLowByteTwin) {
     EXPECT_EQ(PlainNearest(Rgb(0x808080) | 0x02000000u), 248);
 }
 
-TEST(Palette, FastRuleAndCacheAgreeWithThePlainRuleOnRandomColours) {
+TEST(Palette, FastRuleAndCacheAgreeWithThePlainRuleOnRandomColors) {
     std::mt19937 rng(12345);
     NearestColorCache cache;
     for (int i = 0; i < 40000; ++i) {
@@ -106,7 +106,7 @@ TEST(Palette, FastRuleAndCacheAgreeWithThePlainRuleOnRandomColours) {
             }
 }
 
-TEST(Palette, IndexOfFindsExactColoursOnly) {
+TEST(Palette, IndexOfFindsExactColorsOnly) {
     for (int n = 0; n < 256; ++n) EXPECT_EQ(PaletteIndexOf(PaletteColors[size_t(n)]), n);
     EXPECT_EQ(PaletteIndexOf(Rgb(0x7F7F7F)), -1);
     EXPECT_EQ(PaletteIndexOf(Rgb(0x808080) | 0x01000000u), -1);
@@ -135,7 +135,7 @@ TEST(Palette, GettersGiveBlackPastTheTableAndSpecialsFirst) {
     EXPECT_EQ(GetSpecialColor(300), 0u);
 }
 
-TEST(Palette, SpecialAndBasicColoursAreThePaletteEntriesNamed) {
+TEST(Palette, SpecialAndBasicColorsAreThePaletteEntriesNamed) {
     const int numbers[] = {0, 250, 249, 252, 254, 251, 253, 255, 9, 1, 7};
     for (size_t i = 0; i < SpecialColors.size(); ++i) {
         EXPECT_EQ(NearestColorNumber(SpecialColors[i]), numbers[i]);
@@ -160,7 +160,7 @@ TEST(Palette, ColorDistanceTruncatesAndIgnoresHighBits) {
     EXPECT_EQ(ColorDistance(Rgb(0x123456) | 0xFF000000u, Rgb(0x123456)), 0);
 }
 
-TEST(Palette, OnlyTuckFloatAndKnitAreStitchColours) {
+TEST(Palette, OnlyTuckFloatAndKnitAreStitchColors) {
     for (int n = 0; n < 256; ++n) EXPECT_EQ(IsStitchColor(n), n == 1 || n == 7 || n == 9) << n;
 }
 

@@ -2,7 +2,7 @@
 // What the editor's palette strip and pointed-colour box show: the order of
 // the strip's cells and the label of a colour.
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 
 #include <array>
 #include <string>

@@ -12,10 +12,10 @@ namespace tav {
 
 // The area the tool-bar button works on: the selection rectangle when there
 // is one (the local replacement), else the whole width x height picture.
-PixelRect ColourReplacementArea(const std::optional<PixelRect>& selection, int width, int height);
+PixelRect ColorReplacementArea(const std::optional<PixelRect>& selection, int width, int height);
 
 // Writes the mapped bitmap's colours into `area`. Returns false, writing
 // nothing, when its size is not the area's size (clipped to the raster).
-bool ApplyColourReplacement(const Raster32& r, PixelRect area, const Bitmap& mapped);
+bool ApplyColorReplacement(const Raster32& r, PixelRect area, const Bitmap& mapped);
 
 } // namespace tav

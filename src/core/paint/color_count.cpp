@@ -1,4 +1,4 @@
-#include "core/paint/colour_count.h"
+#include "core/paint/color_count.h"
 
 #include "core/base/row_bands.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // A set of 24-bit colours: open addressing over a table kept at most half
 // full; 0xFFFFFFFF marks an empty slot (no 24-bit colour has it).
-class ColourSet {
+class ColorSet {
 public:
     void insert(uint32_t c) {
         size_t h = (c * 2654435761u) & mask_;
@@ -34,7 +34,7 @@ public:
             table_[k] = v;
         }
     }
-    void insertAll(const ColourSet& other) {
+    void insertAll(const ColorSet& other) {
         for (uint32_t v : other.table_)
             if (v != kEmpty) insert(v);
     }
@@ -51,10 +51,10 @@ private:
 // sets are joined afterwards.
 template <class Band>
 size_t CountInBands(int height, size_t pixels, Band band) {
-    ColourSet all;
+    ColorSet all;
     std::mutex joining;
     ForRowBands(height, pixels, [&](int from, int to) {
-        ColourSet mine;
+        ColorSet mine;
         band(from, to, mine);
         const std::lock_guard<std::mutex> lock(joining);
         all.insertAll(mine);
@@ -64,10 +64,10 @@ size_t CountInBands(int height, size_t pixels, Band band) {
 
 // Puts a row's colours into the set; pattern rows are long runs, so the
 // previous pixel is tested first.
-template <class ColourAt>
-void InsertRow(int width, uint32_t& last, ColourSet& set, ColourAt colourAt) {
+template <class ColorAt>
+void InsertRow(int width, uint32_t& last, ColorSet& set, ColorAt colorAt) {
     for (int x = 0; x < width; ++x) {
-        const uint32_t c = colourAt(x);
+        const uint32_t c = colorAt(x);
         if (c == last) continue;
         last = c;
         set.insert(c);
@@ -77,7 +77,7 @@ void InsertRow(int width, uint32_t& last, ColourSet& set, ColourAt colourAt) {
 } // namespace
 
 size_t CountDistinctColors(const Raster32& r) {
-    return CountInBands(r.height, size_t(r.width) * size_t(r.height), [&](int from, int to, ColourSet& set) {
+    return CountInBands(r.height, size_t(r.width) * size_t(r.height), [&](int from, int to, ColorSet& set) {
         uint32_t last = 0xFFFFFFFFu;
         for (int y = from; y < to; ++y) {
             const uint32_t* row = r.row(y);
@@ -90,7 +90,7 @@ size_t CountDistinctColors(const Bitmap& b) {
     const size_t pixels = size_t(b.width) * size_t(b.height);
     if (b.format == PixelFormat::pf8bit) {
         // The colours of the indices in use.
-        return CountInBands(b.height, pixels, [&](int from, int to, ColourSet& set) {
+        return CountInBands(b.height, pixels, [&](int from, int to, ColorSet& set) {
             std::array<bool, 256> used{};
             for (int y = from; y < to && b.width > 0; ++y) {
                 const uint8_t* row = b.row(y);
@@ -112,7 +112,7 @@ size_t CountDistinctColors(const Bitmap& b) {
                 if (used[i]) set.insert(b.colorTable[i] & 0xFFFFFF);
         });
     }
-    return CountInBands(b.height, pixels, [&](int from, int to, ColourSet& set) {
+    return CountInBands(b.height, pixels, [&](int from, int to, ColorSet& set) {
         uint32_t last = 0xFFFFFFFFu;
         for (int y = from; y < to; ++y) {
             const uint8_t* row = b.row(y);

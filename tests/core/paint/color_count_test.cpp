@@ -1,4 +1,4 @@
-#include "core/paint/colour_count.h"
+#include "core/paint/color_count.h"
 #include "paint_test_util.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 namespace tav {
 namespace {
 
-TEST(ColourCount, CountsDistinctColoursIgnoringTheTopByte) {
+TEST(ColorCount, CountsDistinctColorsIgnoringTheTopByte) {
     test::TestPicture p(50, 40);
     std::set<uint32_t> expect;
     for (size_t i = 0; i < p.px.size(); ++i) {
@@ -23,7 +23,7 @@ TEST(ColourCount, CountsDistinctColoursIgnoringTheTopByte) {
     EXPECT_EQ(CountDistinctColors(none.raster()), 0u);
 }
 
-TEST(ColourCount, LargePictureCountedInBandsCountsEachColourOnce) {
+TEST(ColorCount, LargePictureCountedInBandsCountsEachColorOnce) {
     // Large enough to be read in bands on several threads; colours recur
     // across the bands and each band also has colours of its own.
     test::TestPicture p(2053, 2047);
@@ -39,7 +39,7 @@ TEST(ColourCount, LargePictureCountedInBandsCountsEachColourOnce) {
     EXPECT_EQ(CountDistinctColors(p.raster()), expect);
 }
 
-TEST(ColourCount, BitmapCountsWhatItsPictureShows) {
+TEST(ColorCount, BitmapCountsWhatItsPictureShows) {
     // 8-bit: only the indices in use count, and two indices of one colour
     // are one colour; the table's top byte is not a colour.
     Bitmap indexed = Bitmap::create(5, 3, PixelFormat::pf8bit);

@@ -1,4 +1,4 @@
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ TColorGrid GridOf(std::initializer_list<int> colours, bool yarnChange = false) {
     return g;
 }
 
-TEST(ColourSettings, RowPresetsByColour) {
+TEST(ColorSettings, RowPresetsByColor) {
     struct Case { int colour; int function; bool fed; };
     const Case cases[] = {{1, cfTuck, false}, {7, cfFloat, false}, {9, cfKnit, false}, {2, cfDefault, true},
                           {3, cfDefault, true}};
@@ -27,7 +27,7 @@ TEST(ColourSettings, RowPresetsByColour) {
     }
 }
 
-TEST(ColourSettings, OrderAndFingersArePresetAfreshFromTheTop) {
+TEST(ColorSettings, OrderAndFingersArePresetAfreshFromTheTop) {
     TColorGrid g = GridOf({1, 2, 5, 9, 11}, true);
     EXPECT_EQ(OrderItems(g), (std::vector<std::string>{"1#  ", "2#  ", "3#  "}));
     EXPECT_EQ(g.rows[1].order, 0);
@@ -50,7 +50,7 @@ TEST(ColourSettings, OrderAndFingersArePresetAfreshFromTheTop) {
     EXPECT_EQ(many.rows[8].fingers, (std::array<bool, 8>{}));
 }
 
-TEST(ColourSettings, ColourReferencesOfAtAndPointCells) {
+TEST(ColorSettings, ColorReferencesOfAtAndPointCells) {
     const TColorGrid g = GridOf({2, 5, 9, 12});
     EXPECT_EQ(ParseColorRefs("2,5", g), (std::vector<int32_t>{5, -1}));
     EXPECT_EQ(ParseColorRefs("*", g), std::vector<int32_t>{});
@@ -65,14 +65,14 @@ TEST(ColourSettings, ColourReferencesOfAtAndPointCells) {
     EXPECT_FALSE(GridHasColor(g, 13));
 }
 
-TEST(ColourSettings, RepeatText) {
+TEST(ColorSettings, RepeatText) {
     struct Case { const char* text; int repeat; };
     const Case cases[] = {{"0", 0},   {"abc", 1}, {"300", 44}, {"", 1},   {"3", 3},   {"99999999999", 1},
                           {"+-3", 1}, {"-+3", 1}, {"+3", 3},   {"+", 1},  {"-3", 253}, {"- 3", 1}};
     for (const Case& c : cases) EXPECT_EQ(ParseRepeat(c.text), c.repeat) << c.text;
 }
 
-TEST(ColourSettings, ReadBlockFromGrid) {
+TEST(ColorSettings, ReadBlockFromGrid) {
     TColorGrid g = GridOf({1, 2, 5, 9});
     g.rows[2].order = 2;   // the third radio item
     g.rows[2].at = "1,4";

@@ -1,6 +1,6 @@
-#include "core/machine/colour_settings.h"
+#include "core/machine/color_settings.h"
 
-#include "core/colour/palette.h"
+#include "core/color/palette.h"
 #include "core/machine/finger_mask.h"
 #include "core/pattern/pattern_stream.h"
 

@@ -1,4 +1,4 @@
-#include "core/paint/colour_labels.h"
+#include "core/paint/color_labels.h"
 
 namespace tav {
 
