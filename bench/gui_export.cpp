@@ -4,10 +4,7 @@
 // streams, fill the grids, decompose and write the file). Prints both times
 // and their ratio.
 #include "core/library/tdm.h"
-#include "core/machine/color_settings.h"
-#include "core/machine/jacquard_writer.h"
-#include "core/machine/row_groups.h"
-#include "core/pattern/pattern_stream.h"
+#include "core/machine/export_source.h"
 #include "core/platform/paths.h"
 #include "output/export_doc.h"
 #include "output/fake_frame.h"
@@ -59,24 +56,12 @@ struct Library {
 
 // The core's export of the pattern, double-faced with separate sections.
 void CoreExport(int id, const std::string& path) {
-    Bitmap front, back;
-    DM.LoadFace(id, false, front);
-    DM.LoadFace(id, true, back);
-    front.ConvertTo24();
-    back.ConvertTo24();
-    ByteBuffer fs, bs;
-    BitmapToPatternStream(front, fs);
-    BitmapToPatternStream(back, bs);
-    std::vector<TGroupDef> groups;
-    DM.LoadGroupDef(groups, id);
-    AssignRowGroups(fs, groups, true);
-    AssignRowGroups(bs, {}, false);
-    TExportJob job;
-    job.frontFace = &front, job.backFace = &back, job.frontStream = &fs, job.backStream = &bs;
-    job.settings = DefaultAreaSettings(fs, bs, false);
-    job.options.doubleFaced = true;
-    job.options.doubleDiv = true;
-    if (!SaveJacquardFile(job, path)) throw std::runtime_error("core export failed");
+    TExportSource source;
+    if (!LoadExportSource(id, source)) throw std::runtime_error("cannot load the pattern");
+    TExportOptions options;
+    options.doubleFaced = true;
+    options.doubleDiv = true;
+    if (!SaveJacquardFile(MakeDefaultExportJob(source, options), path)) throw std::runtime_error("core export failed");
 }
 
 // The same through the windows: the export command, the two options, the

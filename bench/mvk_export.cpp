@@ -15,9 +15,7 @@
 //   CRC) against zlib's inflate of the same block alone (at or under 1.3).
 #include "core/base/parallel_work.h"
 #include "core/codec/compress.h"
-#include "core/machine/jacquard_writer.h"
-#include "core/machine/row_groups.h"
-#include "core/pattern/pattern_stream.h"
+#include "core/machine/export_source.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -86,20 +84,11 @@ Bitmap Back() {
 }
 
 void BM_ExportFourThousandSquare(benchmark::State& state) {
-    Bitmap front = Front(), back = Back();
-    ByteBuffer frontStream, backStream;
-    BitmapToPatternStream(front, frontStream);
-    BitmapToPatternStream(back, backStream);
-    AssignRowGroups(frontStream, {}, true);
-    AssignRowGroups(backStream, {}, false);
-    TExportJob job;
-    job.frontFace = &front;
-    job.backFace = &back;
-    job.frontStream = &frontStream;
-    job.backStream = &backStream;
-    job.settings = DefaultAreaSettings(frontStream, backStream, false);
-    job.options.doubleFaced = true;
-    job.options.doubleMode = 1;
+    const TExportSource source = MakeExportSource("bench", Front(), Back());
+    TExportOptions options;
+    options.doubleFaced = true;
+    options.doubleMode = 1;
+    const TExportJob job = MakeDefaultExportJob(source, options);
 
     // The best of the rounds of each side: on a busy machine the other
     // rounds measure the machine, not the code.
@@ -162,7 +151,7 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
             zlibOnce();
         }
     }
-    const double faces = double(front.pixels.size() + back.pixels.size());
+    const double faces = double(source.front.pixels.size() + source.back->pixels.size());
     state.counters["cores"] = WorkThreads();
     state.counters["pass_rows"] = rows;
     state.counters["row_MB"] = double(rowBytes) / 1e6;

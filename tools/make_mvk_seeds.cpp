@@ -5,9 +5,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/codec/compress.h"
-#include "core/machine/jacquard_writer.h"
-#include "core/machine/row_groups.h"
-#include "core/pattern/pattern_stream.h"
+#include "core/machine/export_source.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,14 +23,6 @@ Bitmap Face(int w, int h, std::initializer_list<int> colours) {
     return b;
 }
 
-ByteBuffer Stream(const Bitmap& face, bool front) {
-    Bitmap b = face;
-    ByteBuffer s;
-    BitmapToPatternStream(b, s);
-    AssignRowGroups(s, {}, front);
-    return s;
-}
-
 void Save(const TExportJob& job, const fs::path& path) {
     ByteBuffer out;
     if (!WriteJacquardFile(job, out)) throw std::runtime_error("refused: " + path.string());
@@ -48,15 +38,8 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = fs::path(argv[1]) / "tests/data/fuzz_seeds/mvk";
     fs::create_directories(dir);
-    const Bitmap front = Face(6, 4, {2, 5, 9, 1, 7});
-    const Bitmap back = Face(4, 3, {12, 9});
-    const ByteBuffer frontStream = Stream(front, true), backStream = Stream(back, false);
-    TExportJob job;
-    job.frontFace = &front;
-    job.backFace = &back;
-    job.frontStream = &frontStream;
-    job.backStream = &backStream;
-    job.settings = DefaultAreaSettings(frontStream, backStream, false);
+    const TExportSource source = MakeExportSource("seed", Face(6, 4, {2, 5, 9, 1, 7}), Face(4, 3, {12, 9}));
+    TExportJob job = MakeDefaultExportJob(source, {});
     Save(job, dir / "single.mvk");
 
     job.options.doubleFaced = job.options.doubleDiv = true;

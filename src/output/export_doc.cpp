@@ -5,8 +5,6 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
-#include "core/machine/row_groups.h"
-#include "core/pattern/pattern_stream.h"
 #include "editor/bitmap_image.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
@@ -281,29 +279,21 @@ QWidget* TfrmExportDoc::BuildOptions() {
 
 bool TfrmExportDoc::LoadPicture(int pictureId) {
     pictureId_ = pictureId;
-    Bitmap face;
-    if (!DM.LoadFace(pictureId, false, face)) {
+    TExportSource source;
+    if (!LoadExportFaces(pictureId, source)) {
         ShowMsg("无法打开当前选中的图形!", kCaptionWarning, MB_EXCLAMATION);
         return false;
     }
-    face.ConvertTo24();
-    front_ = std::move(face);
+    source_ = std::move(source);
     // The view's copy of the face is made beside the rest of the loading:
     // both only read the face, and a large one takes a while to convert.
     std::future<QImage> frontImage =
-        std::async(std::launch::async, [f = &*front_] { return BitmapToImage(*f); });
+        std::async(std::launch::async, [f = &source_->front] { return BitmapToImage(*f); });
     cbDouble_->setChecked(false);
+    cbDouble_->setEnabled(source_->back.has_value());
 
-    Bitmap backFace;
-    if (DM.LoadFace(pictureId, true, backFace)) {
-        backFace.ConvertTo24();
-        back_ = std::move(backFace);
-    }
-    cbDouble_->setEnabled(back_.has_value());
-
-    name_ = DM.GetPictureName(pictureId);
-    setWindowTitle(windowTitle() + "-" + QString::fromStdString(name_));
-    lbSize_->setText(QStringLiteral("大小: %1 x %2").arg(front_->width).arg(front_->height));
+    setWindowTitle(windowTitle() + "-" + QString::fromStdString(source_->name));
+    lbSize_->setText(QStringLiteral("大小: %1 x %2").arg(source_->front.width).arg(source_->front.height));
 
     SetBusy(true);
     struct Done {
@@ -311,22 +301,15 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
         ~Done() { w->SetBusy(false); }
     } done{this};
     ProcessBarGuard busyWindow;
-    // Both faces are 24 bits already, so the conversion leaves them as they are.
-    BitmapToPatternStream(*front_, frontStream_);
-    std::vector<TGroupDef> groups;
-    DM.LoadGroupDef(groups, pictureId);
-    AssignRowGroups(frontStream_, groups, true);
-    if (back_) {
-        BitmapToPatternStream(*back_, backStream_);
-        AssignRowGroups(backStream_, {}, false);
-    }
+    LoadExportStreams(pictureId, *source_);
     ShowFaceImage(frontImage.get(), false);
     FillAllColorGrids();
     return true;
 }
 
 void TfrmExportDoc::ShowFace(bool back) {
-    const Bitmap* b = back ? (back_ ? &*back_ : nullptr) : (front_ ? &*front_ : nullptr);
+    if (!source_) return;
+    const Bitmap* b = back ? (source_->back ? &*source_->back : nullptr) : &source_->front;
     if (b) ShowFaceImage(BitmapToImage(*b), back);
 }
 
@@ -407,7 +390,7 @@ TExportOptions TfrmExportDoc::ReadOptions() const {
     o.feedInfo = cbFeedInfo_->isChecked();
     o.mirrorH = cbMirrorH_->isChecked();
     o.mirrorV = cbMirrorV_->isChecked();
-    o.doubleFaced = cbDouble_->isChecked() && back_.has_value();
+    o.doubleFaced = cbDouble_->isChecked() && source_ && source_->back.has_value();
     o.doubleDiv = cbDoubleDiv_->isChecked();
     o.doubleOrder = rgDoubleOrder_->index();
     o.doubleMode = rbDoubleMode_[1]->isChecked() ? 2 : rbDoubleMode_[2]->isChecked() ? 3 : 1;

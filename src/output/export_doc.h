@@ -11,15 +11,12 @@
 // back into them, and the settings blocks, options and job the writer reads
 // are built from them and from the option controls only.
 
-#include "core/base/byte_buffer.h"
-#include "core/codec/bitmap.h"
 #include "core/machine/color_settings.h"
 #include "core/machine/export_options.h"
-#include "core/machine/jacquard_writer.h"
+#include "core/machine/export_source.h"
 
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -44,17 +41,18 @@ public:
     explicit TfrmExportDoc(EditorFrame& frame, QWidget* parent = nullptr);
     ~TfrmExportDoc() override;
 
-    // Loads the faces, builds the pattern streams, tags their rows with the
-    // group records and fills the grids. False when the front face does not
-    // load ("无法打开当前选中的图形!" shown). Core errors are let through to
-    // the caller.
+    // Loads the export's source (LoadExportFaces, LoadExportStreams) and
+    // fills the grids. False when the front face does not load
+    // ("无法打开当前选中的图形!" shown). Core errors are let through to the
+    // caller.
     bool LoadPicture(int pictureId);
 
     // The colour settings block of an area's grid, with the current 调线模式.
     TColorSettings ReadColorSettings(int area) const;
     // The options as the controls show them.
     TExportOptions ReadOptions() const;
-    // Everything the writer needs, as the window stands.
+    // Everything the writer needs, as the window stands (MakeExportJob of
+    // the loaded source, the grids and the options).
     TExportJob MakeJob() const;
 
     // Handlers.
@@ -92,9 +90,8 @@ private:
 
     EditorFrame& frame_;
     int pictureId_ = -1;
-    std::string name_;
-    std::optional<Bitmap> front_, back_;
-    ByteBuffer frontStream_, backStream_;
+    // Empty before loading and once the file is written.
+    std::optional<TExportSource> source_;
     std::array<TColorGrid, kAreaCount> grids_;
     std::array<bool, kAreaCount> areaHasColors_{};
     bool showingBack_ = false;

@@ -45,7 +45,9 @@ QStringList FunctionItems() {
 void TfrmExportDoc::FillAllColorGrids() {
     // The back's tab also follows 双面模式 later on, so whether its area has
     // colours is kept apart from whether the tab shows now.
-    areaHasColors_ = tav::FillAllColorGrids(grids_, frontStream_, backStream_, true, cbEnableFeed_->isChecked(),
+    static const ByteBuffer kNone;
+    areaHasColors_ = tav::FillAllColorGrids(grids_, source_ ? source_->frontStream : kNone,
+                                            source_ ? source_->backStream : kNone, true, cbEnableFeed_->isChecked(),
                                             cbShowAll_->isChecked());
     int areasShown = 0;
     for (int a = 0; a < kAreaCount; ++a) {

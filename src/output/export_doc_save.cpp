@@ -16,20 +16,15 @@
 namespace tav {
 
 TExportJob TfrmExportDoc::MakeJob() const {
-    TExportJob job;
-    job.frontFace = front_ ? &*front_ : nullptr;
-    job.backFace = back_ ? &*back_ : nullptr;
-    job.frontStream = &frontStream_;
-    job.backStream = back_ ? &backStream_ : nullptr;
-    for (int a = 0; a < kAreaCount; ++a) job.settings[size_t(a)] = ReadColorSettings(a);
-    job.options = ReadOptions();
-    return job;
+    TAreaSettings settings;
+    for (int a = 0; a < kAreaCount; ++a) settings[size_t(a)] = ReadColorSettings(a);
+    return MakeExportJob(*source_, settings, ReadOptions());
 }
 
 void TfrmExportDoc::BitBtn1Click() {
-    if (busy_ || !front_) return;
+    if (busy_ || !source_) return;
     const QString filter = QStringLiteral("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)");
-    const QString name = QString::fromStdString(name_);
+    const QString name = QString::fromStdString(source_->name);
     QString path;
     if (ExportSaveFileName()) {
         path = ExportSaveFileName()(this, QStringLiteral("保存"), name, filter);
@@ -71,12 +66,7 @@ void TfrmExportDoc::BitBtn1Click() {
 
     // The window is done: its faces, streams and picture go before the
     // stitch editor takes as much memory again for the written file.
-    front_.reset();
-    back_.reset();
-    frontStream_.clear();
-    frontStream_.bytes().shrink_to_fit();
-    backStream_.clear();
-    backStream_.bytes().shrink_to_fit();
+    source_.reset();
     ImageView_->setImage(QImage());
     EditorFrame& frame = frame_;
     CloseMdiChild(this);

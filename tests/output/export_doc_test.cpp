@@ -2,8 +2,6 @@
 
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_edit_document.h"
-#include "core/machine/row_groups.h"
-#include "core/pattern/pattern_stream.h"
 #include "editor/pixel_view.h"
 #include "output/color_dialog.h"
 #include "output/export_setup.h"
@@ -368,23 +366,14 @@ TEST_F(ExportWindow, ALoadThatFailsClosesTheBusyWindowAndTheExportWindow) {
     EXPECT_EQ(test::Ui().last().caption, kAppTitle);
 }
 
-// The job the core makes of a pattern in the library for the settings the
-// end-to-end test chooses in the window, built without the window: the
-// faces, streams and group records read through the core, the grids filled
-// with their presets and then changed as the test changes the window's.
-TExportJob CoreJob(int id, Bitmap& front, Bitmap& back, ByteBuffer& frontStream, ByteBuffer& backStream) {
-    EXPECT_TRUE(DM.LoadFace(id, false, front));
-    EXPECT_TRUE(DM.LoadFace(id, true, back));
-    front.ConvertTo24();
-    back.ConvertTo24();
-    BitmapToPatternStream(front, frontStream);
-    BitmapToPatternStream(back, backStream);
-    std::vector<TGroupDef> groups;
-    DM.LoadGroupDef(groups, id);
-    AssignRowGroups(frontStream, groups, true);
-    AssignRowGroups(backStream, {}, false);
+// The job the core's use case makes of a pattern in the library for the
+// settings the end-to-end test chooses in the window, built without the
+// window: the source loaded from the library, the grids filled with their
+// presets and then changed as the test changes the window's.
+TExportJob CoreJob(int id, TExportSource& source) {
+    EXPECT_TRUE(LoadExportSource(id, source));
     std::array<TColorGrid, kAreaCount> grids;
-    tav::FillAllColorGrids(grids, frontStream, backStream, true, false, false);
+    tav::FillAllColorGrids(grids, source.frontStream, source.backStream, true, false, false);
     // Area C: colour 5 first, written twice, colour 2 second.
     EXPECT_EQ(grids[2].rows.size(), 3u);
     grids[2].rows[1].order = 0;
@@ -394,16 +383,13 @@ TExportJob CoreJob(int id, Bitmap& front, Bitmap& back, ByteBuffer& frontStream,
     grids[0].rows[2].fed = false;
     UpdateOrderColumn(grids[0], false);
     grids[0].rows[0].function = cfKnit;
-    TExportJob job;
-    job.frontFace = &front;
-    job.backFace = &back;
-    job.frontStream = &frontStream;
-    job.backStream = &backStream;
-    for (int a = 0; a < kAreaCount; ++a) job.settings[size_t(a)] = tav::ReadColorSettings(grids[size_t(a)], false);
-    job.options.doubleFaced = job.options.doubleDiv = true;
-    job.options.tuckFloat = true;
-    job.options.groupOut = true;
-    return job;
+    TAreaSettings settings;
+    for (int a = 0; a < kAreaCount; ++a) settings[size_t(a)] = tav::ReadColorSettings(grids[size_t(a)], false);
+    TExportOptions options;
+    options.doubleFaced = options.doubleDiv = true;
+    options.tuckFloat = true;
+    options.groupOut = true;
+    return MakeExportJob(source, settings, options);
 }
 
 // From the output settings to the stitch editor and back through the core
@@ -432,9 +418,8 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     find<QCheckBox>(w, "cbGroupOut")->click();
 
     // What the core writer gives for the same settings, from the library.
-    Bitmap frontFace, backFace;
-    ByteBuffer frontStream, backStream;
-    const TExportJob job = CoreJob(id, frontFace, backFace, frontStream, backStream);
+    TExportSource source;
+    const TExportJob job = CoreJob(id, source);
     ByteBuffer expected;
     ASSERT_TRUE(WriteJacquardFile(job, expected));
 

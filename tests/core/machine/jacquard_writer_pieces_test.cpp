@@ -38,20 +38,9 @@ Bitmap Face(int w, int h, int seed) {
 class JacquardWriterPieces : public testing::Test {
 protected:
     void SetUp() override { test::Ui().reset(); }
-    Bitmap front = Face(1000, 300, 0), back = Face(800, 300, 3);
-    ByteBuffer frontStream = test::Stream(front);
-    ByteBuffer backStream = test::Stream(back, {}, false);
+    TExportSource source = MakeExportSource("pieces", Face(1000, 300, 0), Face(800, 300, 3));
 
-    TExportJob job(const TExportOptions& o) const {
-        TExportJob j;
-        j.frontFace = &front;
-        j.backFace = &back;
-        j.frontStream = &frontStream;
-        j.backStream = &backStream;
-        j.settings = test::DefaultSettings(frontStream, backStream, false);
-        j.options = o;
-        return j;
-    }
+    TExportJob job(const TExportOptions& o) const { return MakeDefaultExportJob(source, o); }
 };
 
 TEST_F(JacquardWriterPieces, SectionsOverAMegabyteReadBackWithTheirRowsAndCrc) {
@@ -81,12 +70,12 @@ TEST_F(JacquardWriterPieces, SectionsOverAMegabyteReadBackWithTheirRowsAndCrc) {
         // The front's rows are the decomposition's, whatever the packing.
         std::vector<uint8_t> rows;
         TMvkHeader dh;
-        DecomposePattern(frontStream, MvkSide::Front, j.settings, o, rows, dh);
+        DecomposePattern(source.frontStream, MvkSide::Front, j.settings, o, rows, dh);
         EXPECT_EQ(dh.rows, 1200);
         if (!c.doubleFaced || c.separate) EXPECT_TRUE(section->rows == rows);
         if (c.separate) {
             std::vector<uint8_t> backRows;
-            DecomposePattern(backStream, MvkSide::Back, j.settings, o, backRows, dh);
+            DecomposePattern(source.backStream, MvkSide::Back, j.settings, o, backRows, dh);
             const auto b = ReadMvkSection(file, MvkSide::Back);
             ASSERT_TRUE(b);
             EXPECT_TRUE(b->rows == backRows);

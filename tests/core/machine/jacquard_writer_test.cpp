@@ -1,4 +1,5 @@
 #include "core/machine/jacquard_writer.h"
+#include "core/machine/export_source.h"
 
 #include "core/base/byte_buffer.h"
 #include "core/codec/crc16.h"
@@ -24,19 +25,11 @@ using test::Stream;
 struct Pattern {
     Bitmap front = Picture({{2, 2, 5, 5, 9, 1}, {5, 2, 2, 5, 9, 9}, {2, 5, 5, 2, 1, 1}, {2, 2, 2, 2, 5, 5}});
     Bitmap back = Picture({{12, 9, 12, 9}, {9, 12, 9, 12}, {12, 12, 9, 9}});
-    ByteBuffer frontStream = Stream(front);
-    ByteBuffer backStream = Stream(back, {}, false);
+    TExportSource source = MakeExportSource("pattern", front, back);
+    const ByteBuffer& frontStream = source.frontStream;
+    const ByteBuffer& backStream = source.backStream;
 
-    TExportJob job(const TExportOptions& o = {}) const {
-        TExportJob j;
-        j.frontFace = &front;
-        j.backFace = &back;
-        j.frontStream = &frontStream;
-        j.backStream = &backStream;
-        j.settings = test::DefaultSettings(frontStream, backStream, o.yarnChange);
-        j.options = o;
-        return j;
-    }
+    TExportJob job(const TExportOptions& o = {}) const { return MakeDefaultExportJob(source, o); }
 };
 
 class JacquardWriter : public testing::Test {

@@ -6,7 +6,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"
 #include "core/machine/color_settings.h"
-#include "core/machine/row_groups.h"
+#include "core/machine/export_source.h"
 #include "core/pattern/pattern_stream.h"
 
 #include <string>
@@ -22,12 +22,11 @@ inline Bitmap Picture(const std::vector<std::vector<int>>& rows) {
     return b;
 }
 
-// The tagged pattern stream of a picture, as the export window makes it.
+// The tagged pattern stream of a picture, as the export makes it.
 inline ByteBuffer Stream(const Bitmap& picture, const std::vector<TGroupDef>& groups = {}, bool front = true) {
     Bitmap b = picture;
     ByteBuffer s;
-    BitmapToPatternStream(b, s);
-    AssignRowGroups(s, groups, front);
+    MakeExportStream(b, groups, front, s);
     return s;
 }
 
