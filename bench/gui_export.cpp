@@ -9,9 +9,11 @@
 #include "output/export_doc.h"
 #include "output/fake_frame.h"
 #include "output/mvk_edit.h"
+#include "support/gui_input.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
@@ -71,10 +73,8 @@ void GuiExport(test::FakeFrame& frame, int id, const std::string& path) {
     if (!w) throw std::runtime_error("export window did not open");
     w->findChild<QCheckBox*>("cbDouble")->click();
     w->findChild<QCheckBox*>("cbDoubleDiv")->click();
-    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return QString::fromStdString(path);
-    };
-    w->BitBtn1Click();
+    test::PickFileInNextDialog(path);
+    test::Click(w->findChild<QPushButton*>("BitBtn1"));
     QApplication::processEvents();
     for (QMdiSubWindow* s : frame.MdiArea()->subWindowList())
         if (auto* e = qobject_cast<TfrmMvkEdit*>(s->widget())) {

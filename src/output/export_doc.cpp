@@ -412,9 +412,4 @@ TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId) {
     return OpenMdiChild(frame, new TfrmExportDoc(frame), [&](TfrmExportDoc* w) { return w->LoadPicture(pictureId); });
 }
 
-SaveFileNameFn& ExportSaveFileName() {
-    static SaveFileNameFn fn;
-    return fn;
-}
-
 } // namespace tav

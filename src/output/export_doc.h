@@ -143,10 +143,4 @@ private:
 // is loading or saving. Returns the window, or nullptr.
 TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId);
 
-// The save dialog of the export window; tests replace it. Returns the
-// chosen path, or an empty string when cancelled.
-using SaveFileNameFn = std::function<QString(QWidget* parent, const QString& caption,
-                                              const QString& fileName, const QString& filter)>;
-SaveFileNameFn& ExportSaveFileName();
-
 } // namespace tav

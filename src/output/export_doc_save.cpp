@@ -26,22 +26,18 @@ void TfrmExportDoc::BitBtn1Click() {
     const QString filter = QStringLiteral("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)");
     const QString name = QString::fromStdString(source_->name);
     QString path;
-    if (ExportSaveFileName()) {
-        path = ExportSaveFileName()(this, QStringLiteral("保存"), name, filter);
-    } else {
-        QFileDialog dialog(this, QStringLiteral("保存"));
-        dialog.setObjectName("SaveDialog1");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(filter);
-        dialog.setDefaultSuffix("mvk");
-        // The window asks its own overwrite question below; the dialog does not.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.selectFile(name + ".mvk");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().constFirst();
-    }
+    QFileDialog dialog(this, QStringLiteral("保存"));
+    dialog.setObjectName("SaveDialog1");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix("mvk");
+    // The window asks its own overwrite question below; the dialog does not.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(name + ".mvk");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".mvk";
     if (QFileInfo::exists(path) &&

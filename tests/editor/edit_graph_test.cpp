@@ -5,7 +5,7 @@
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
-#include "support/keys.h"
+#include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "view_mouse.h"
@@ -449,7 +449,7 @@ TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
         for (QPushButton* b : dlg->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8("确定(&O)")) ok = b;
         EXPECT_TRUE(ok && ok->isDefault());
-        test::TypeText(dlg->edtText, "Ab1");
+        test::Type(dlg->edtText, "Ab1");
         // Were the font button the default, Enter would open the font
         // dialog: close it and remember.
         QTimer::singleShot(0, [&] {
@@ -458,7 +458,7 @@ TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
                 w->close();
             }
         });
-        test::PressKey(dlg->edtText, Qt::Key_Return);
+        test::Key(dlg->edtText, Qt::Key_Return);
         if (dlg->isVisible()) dlg->reject();   // Enter did not end the dialog
     });
     bool transparent = true;

@@ -34,6 +34,7 @@ using test::HookedUi;
 using test::Click;
 using test::Key;
 using test::OnNextModalOf;
+using test::PickFileInNextDialog;
 
 // An 8-bit picture of colour numbers, the top row first.
 Bitmap Picture(const std::vector<std::vector<int>>& rows) {
@@ -72,10 +73,7 @@ protected:
     }
     // Clicks "导出(&E)" and answers the save dialog with path.
     static void ExportTo(TfrmExportData* d, const std::string& path) {
-        OnNextModalOf<QFileDialog>([path](QFileDialog* fd) {
-            fd->selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        PickFileInNextDialog(path);
         Click(find<QPushButton>(d, "BitBtn1"));
     }
 

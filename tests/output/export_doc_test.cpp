@@ -10,11 +10,12 @@
 #include "output/library_fixture.h"
 #include "output/mvk_edit.h"
 #include "output/process_bar.h"
-#include "support/keys.h"
+#include "support/gui_input.h"
 #include "editor/view_mouse.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <sqlite3.h>
@@ -39,7 +40,6 @@ class ExportWindow : public ::testing::Test {
 protected:
     void SetUp() override { test::Ui().reset(); }
     void TearDown() override {
-        ExportSaveFileName() = nullptr;
         for (int i = 0; i < 6; ++i) test::Ui().answer(ID_NO);
         frame.CloseAll();
         test::Ui().reset();
@@ -80,12 +80,12 @@ protected:
 // all of it selected, the text typed over it, Enter.
 void TypeIntoCell(QTableWidget* g, int row, int col, const QString& text) {
     g->setCurrentCell(row, col);
-    test::PressKey(g, Qt::Key_F2);
+    test::Key(g, Qt::Key_F2);
     auto* editor = g->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    test::PressKey(editor, Qt::Key_A, Qt::ControlModifier);
-    test::TypeText(editor, text);
-    test::PressKey(editor, Qt::Key_Return);
+    test::Key(editor, Qt::Key_A, Qt::ControlModifier);
+    test::Type(editor, text);
+    test::Key(editor, Qt::Key_Return);
     // The grid takes the text once the editor has closed and gone.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -163,14 +163,13 @@ TEST_F(ExportWindow, AddButtonAppendsThePickedColorOnce) {
     const int id = lib.AddPattern("add", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
+    // The picker comes up over the window: a cell clicked, then 确定.
     auto pick = [&](int cell) {
-        QTimer::singleShot(0, [cell] {
-            auto* d = qobject_cast<TfrmColor*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->palette()->setSelectedIndex(cell);
-            d->BitBtn3Click();
+        test::OnNextModalOf<TfrmColor>([cell](TfrmColor* d) {
+            test::ClickAt(d->palette(), QPoint(cell * ColorStrip::kCellSize + 20, ColorStrip::kCellSize / 2));
+            test::Click(d->findChild<QPushButton*>("BitBtn3"));
         });
-        w->SpeedButton1Click();
+        test::Click(find<QPushButton>(w, "SpeedButton1"));
     };
     pick(2); // red: colour number 249
     ASSERT_EQ(w->Grids()[0].rows.size(), 3u);
@@ -272,8 +271,8 @@ TEST_F(ExportWindow, SavingOverAFileAsksOnlyTheProgramsQuestion) {
             return;
         }
         dialog->setDirectory(QString::fromStdString(lib.dir.path()));   // the folder, as the designer opens it
-        test::PressKey(name, Qt::Key_A, Qt::ControlModifier);
-        test::TypeText(name, "twice.mvk");
+        test::Key(name, Qt::Key_A, Qt::ControlModifier);
+        test::Type(name, "twice.mvk");
         QTimer::singleShot(0, dialog, [&others, dialog] {
             QWidget* other = QApplication::activeModalWidget();
             if (!other || other == dialog) return;
@@ -283,7 +282,7 @@ TEST_F(ExportWindow, SavingOverAFileAsksOnlyTheProgramsQuestion) {
             else
                 other->close();
         });
-        test::PressKey(name, Qt::Key_Return);
+        test::Key(name, Qt::Key_Return);
         if (dialog->isVisible()) dialog->reject();
     });
     test::Ui().reset();
@@ -304,9 +303,7 @@ TEST_F(ExportWindow, WhileSavingTheWindowStaysAndNoSecondExportStarts) {
     const int id = lib.AddPattern("busy", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
-    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return QString::fromStdString(lib.dir.file("busy.mvk"));
-    };
+    test::PickFileInNextDialog(lib.dir.file("busy.mvk"));
     HookedUi ui;
     bool tried = false;
     ui.hook = [&] {
@@ -317,7 +314,7 @@ TEST_F(ExportWindow, WhileSavingTheWindowStaysAndNoSecondExportStarts) {
         EXPECT_EQ(OpenExportDoc(frame, id), nullptr);
     };
     SetUiServices(&ui);
-    w->BitBtn1Click();
+    test::Click(find<QPushButton>(w, "BitBtn1"));
     SetUiServices(&test::Ui());
     EXPECT_TRUE(tried);
     ASSERT_FALSE(ui.shown.empty());
@@ -424,12 +421,17 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_TRUE(WriteJacquardFile(job, expected));
 
     const std::string out = lib.dir.file("e2e.mvk");
-    ExportSaveFileName() = [&](QWidget*, const QString&, const QString& name, const QString&) {
-        EXPECT_EQ(name, "e2e");
-        return QString::fromStdString(lib.dir.file("e2e"));
-    };
+    // The save dialog offers the pattern's name; the name is typed without
+    // its extension.
+    QString offered;
+    test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
+        offered = QFileInfo(d->selectedFiles().value(0)).fileName();
+        d->selectFile(QString::fromStdString(lib.dir.file("e2e")));
+        QMetaObject::invokeMethod(d, "accept");
+    });
     test::Ui().reset();
-    w->BitBtn1Click();
+    test::Click(find<QPushButton>(w, "BitBtn1"));
+    EXPECT_EQ(offered, "e2e.mvk");
     EXPECT_TRUE(test::Ui().shown.empty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TfrmMvkEdit* e = stitchEditor();

@@ -7,9 +7,11 @@
 #include "output/fake_frame.h"
 #include "output/library_fixture.h"
 #include "output/mvk_edit.h"
+#include "support/gui_input.h"
 #include "support/screenshots.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -33,11 +35,8 @@ TEST(Screenshots, ExportWindowAndStitchEditorShowThePattern) {
     EXPECT_GT(DistinctColors(exportShot), 8);
     Keep(exportShot, "export-window.png");
 
-    ExportSaveFileName() = [&](QWidget*, const QString&, const QString&, const QString&) {
-        return QString::fromStdString(lib.dir.file("shot.mvk"));
-    };
-    w->BitBtn1Click();
-    ExportSaveFileName() = nullptr;
+    test::PickFileInNextDialog(lib.dir.file("shot.mvk"));
+    test::Click(w->findChild<QPushButton*>("BitBtn1"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TfrmMvkEdit* e = nullptr;
     for (QMdiSubWindow* s : frame.MdiArea()->subWindowList())

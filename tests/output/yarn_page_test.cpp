@@ -22,6 +22,7 @@ namespace {
 using test::Click;
 using test::Key;
 using test::OnNextModalOf;
+using test::PickFileInNextDialog;
 
 // The main window's road to the first exporter.
 class ExporterFrame : public test::FakeFrame {
@@ -71,10 +72,7 @@ protected:
     // Analyses a jacquard file picked in the open dialog.
     void AnalyseFile(const std::string& path) {
         if (!ed->cbLoadFromFile->isChecked()) Click(ed->cbLoadFromFile);
-        OnNextModalOf<QFileDialog>([path](QFileDialog* fd) {
-            fd->selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        PickFileInNextDialog(path);
         Click(ed->AdvGlowButton1);
     }
     // A layout-1 file of the editor's picture, written by the core.
@@ -115,10 +113,7 @@ TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
     const std::string path = dir.file("analysed.mvk");
     OnNextModalOf<TfrmExportData>([path](TfrmExportData* d) {
         Click(d->findChild<QCheckBox*>("cbEnableFeed"));
-        OnNextModalOf<QFileDialog>([path](QFileDialog* fd) {
-            fd->selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        PickFileInNextDialog(path);
         Click(d->findChild<QPushButton*>("BitBtn1"));
     });
     Click(ed->AdvGlowButton1);

@@ -67,12 +67,7 @@ protected:
         ShellTest::TearDown();
     }
     // The next file dialog picks file.
-    static void PickFile(const std::string& file) {
-        test::OnNextModalOf<QFileDialog>([file](QFileDialog* d) {
-            d->selectFile(QString::fromStdString(file));
-            QMetaObject::invokeMethod(d, "accept");
-        });
-    }
+    static void PickFile(const std::string& file) { test::PickFileInNextDialog(file); }
     // The next colour-mapping dialog is confirmed (after `look`).
     static void ConfirmMapping(std::function<void(TfrmFilterColor*)> look = nullptr) {
         test::OnNextModalOf<TfrmFilterColor>([look](TfrmFilterColor* d) {

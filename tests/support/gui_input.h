@@ -1,10 +1,12 @@
 #pragma once
-// Driving windows in tests as a designer does: mouse clicks and keys sent
-// to widgets as events, and answers to modal dialogs, run once the next
-// modal dialog of the wanted class is shown (a dialog opened from within
-// another one is found too).
+// Driving windows in tests and benchmarks as a designer does: mouse clicks
+// and keys sent to widgets as events (an ignored key travels on to the
+// widget's parents, as a real one does), and answers to modal dialogs, run
+// once the next modal dialog of the wanted class is shown (a dialog opened
+// from within another one is found too).
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -27,6 +29,16 @@ void OnNextModalOf(std::function<void(T*)> answer) {
 
 // Runs answer on the next modal dialog, whatever its class.
 inline void OnNextModal(std::function<void(QWidget*)> answer) { OnNextModalOf<QWidget>(std::move(answer)); }
+
+// Answers the next file dialog with path: the file chosen and the dialog
+// accepted, as the designer picks a file and presses 打开 or 保存.
+inline void PickFileInNextDialog(const QString& path) {
+    OnNextModalOf<QFileDialog>([path](QFileDialog* d) {
+        d->selectFile(path);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+}
+inline void PickFileInNextDialog(const std::string& path) { PickFileInNextDialog(QString::fromStdString(path)); }
 
 // A left click at pos (default: a few pixels in from the left, halfway
 // down, where a check box or radio button has its box).
@@ -55,7 +67,7 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &release);
 }
-// Types text one character at a time.
+// Types text one character at a time (letters, digits, signs).
 inline void Type(QWidget* w, const QString& text) {
     for (QChar c : text) Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }

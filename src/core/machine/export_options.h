@@ -47,6 +47,8 @@ struct TExportOptions {
     int insertOffset = 0;        // edInsertOffset "起点"; below 0 starts at once
     int insertSpace = 4;         // edInsertSpace "间隔"; 0 or less: no fixed rows
     int insertMode = 0;          // rgInsertMode: 成圈, 1X1成圈, 集圈, 1X1集圈
+
+    bool operator==(const TExportOptions&) const = default;
 };
 
 // The widening of the front for the plush item: "1X1 - EX" 2, "1X2 - EX" 3,
