@@ -2,6 +2,7 @@
 // picture and the handlers of its options (export: export_data_save.cpp,
 // grids: export_data_grid.cpp).
 #include "output/export_data.h"
+#include "editor/child_window.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
@@ -273,12 +274,7 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     connect(edFrCount, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
     connect(edBkCount, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        try {
-            BitBtn1Click();
-        } catch (const std::exception& e) {
-            SetBusy(false);
-            ShowCoreError(e);
-        }
+        if (!RunGuarded([this] { BitBtn1Click(); })) SetBusy(false);
     });
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmExportData::reject);
     return panel;

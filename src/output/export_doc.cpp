@@ -1,6 +1,6 @@
 #include "output/export_doc.h"
 #include "editor/window_font.h"
-#include "output/mdi_child.h"
+#include "editor/child_window.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"

@@ -6,7 +6,7 @@
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
-#include "output/mdi_child.h"
+#include "editor/child_window.h"
 #include "output/mvk_edit.h"
 
 #include <QFileDialog>
@@ -47,16 +47,14 @@ void TfrmExportDoc::BitBtn1Click() {
     ProgressBar1_->setVisible(true);
     bool written = false;
     SetBusy(true);
-    try {
+    RunGuarded([&] {
         TExportJob job = MakeJob();
         job.progress = [this](int position, int maximum) {
             ProgressBar1_->setMaximum(maximum);
             ProgressBar1_->setValue(position);
         };
         written = SaveJacquardFile(job, path.toStdString());
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-    }
+    });
     SetBusy(false);
     if (!written) return;
 

@@ -1,4 +1,5 @@
 #include "output/export_setup.h"
+#include "editor/child_window.h"
 #include "editor/window_font.h"
 
 #include "core/base/ui.h"
@@ -232,13 +233,7 @@ std::vector<TGroupGridRow> TfrmExportSetup::GridRows() const {
 }
 
 bool TfrmExportSetup::ReadGroupGrid() {
-    try {
-        tav::ReadGroupGrid(GridRows(), groups_);
-        return true;
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-        return false;
-    }
+    return RunGuarded([this] { tav::ReadGroupGrid(GridRows(), groups_); });
 }
 
 bool TfrmExportSetup::SelectedRows(int& top, int& bottom) const {
@@ -334,27 +329,16 @@ void TfrmExportSetup::closeEvent(QCloseEvent* e) {
 
 TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId) {
     auto face = std::make_shared<Bitmap>();
-    try {
-        if (!DM.LoadFace(pictureId, false, *face)) return nullptr;
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-        return nullptr;
-    }
-    auto* w = new TfrmExportSetup(frame, pictureId);
-    QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(frame.MdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
-        if (active == sub) w->FormActivate();
-    });
-    ShowBitmapInView(std::move(face), *w->ImageView());
-    try {
-        w->LoadGroups();
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-    }
-    w->FillGroupGrid();
-    w->showMaximized();
-    return w;
+    bool loaded = false;
+    if (!RunGuarded([&] { loaded = DM.LoadFace(pictureId, false, *face); }) || !loaded) return nullptr;
+    auto load = [&](TfrmExportSetup* w) {
+        ShowBitmapInView(std::move(face), *w->ImageView());
+        // Records that cannot be read leave the window open without them.
+        RunGuarded([w] { w->LoadGroups(); });
+        w->FillGroupGrid();
+        return true;
+    };
+    return OpenMdiChild(frame, new TfrmExportSetup(frame, pictureId), load, &TfrmExportSetup::FormActivate);
 }
 
 } // namespace tav

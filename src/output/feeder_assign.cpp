@@ -5,7 +5,7 @@
 #include "editor/bitmap_image.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
-#include "output/mdi_child.h"
+#include "editor/child_window.h"
 
 #include <QApplication>
 #include <QComboBox>

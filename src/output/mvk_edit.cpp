@@ -1,6 +1,6 @@
 #include "output/mvk_edit.h"
 #include "editor/window_font.h"
-#include "output/mdi_child.h"
+#include "editor/child_window.h"
 
 #include "core/base/ui.h"
 #include "core/base/row_bands.h"
@@ -202,12 +202,7 @@ bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }
 bool TfrmMvkEdit::IsModified() const { return views_[0]->isModified() || views_[1]->isModified(); }
 
 bool TfrmMvkEdit::SaveToFile() {
-    try {
-        SaveMvkEditDocument(fileName_.toStdString(), doc_);
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-        return false;
-    }
+    if (!RunGuarded([&] { SaveMvkEditDocument(fileName_.toStdString(), doc_); })) return false;
     views_[0]->setModified(false);
     views_[1]->setModified(false);
     return true;
@@ -367,13 +362,9 @@ void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
 }
 
 TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName) {
-    TfrmMvkEdit* w =
-        OpenMdiChild(frame, new TfrmMvkEdit(frame), [&](TfrmMvkEdit* e) { return e->LoadFromFile(fileName); });
-    if (w)
-        QObject::connect(frame.MdiArea(), &QMdiArea::subWindowActivated, w, [w](QMdiSubWindow* active) {
-            if (active && active->widget() == w) w->ShowStatus();
-        });
-    return w;
+    return OpenMdiChild(
+        frame, new TfrmMvkEdit(frame), [&](TfrmMvkEdit* e) { return e->LoadFromFile(fileName); },
+        &TfrmMvkEdit::ShowStatus);
 }
 
 } // namespace tav

@@ -1,4 +1,5 @@
 #include "shell/flash_form.h"
+#include "editor/child_window.h"
 
 #include "core/base/ui.h"
 #include "core/codec/jpeg.h"
@@ -56,16 +57,14 @@ FaceWindow::FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTo
     lbNotice_->setGeometry(16, noticeTop, 200, 12);
     lbNotice_->setStyleSheet("background: transparent;");
 
-    try {
-        // The window takes the picture's size.
+    // The window takes the picture's size; without its picture it opens
+    // all the same, once the error box said why.
+    RunGuarded([this] {
         const QPixmap picture = QPixmap::fromImage(BitmapToImage(LoadJpegResource("FLASH_IMAGE")));
         imgFace_->setPixmap(picture);
         imgFace_->resize(picture.size());
         setFixedSize(picture.size());
-    } catch (const std::exception& e) {
-        // The window opens without its picture.
-        ShowCoreError(e);
-    }
+    });
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }

@@ -13,7 +13,8 @@
 // check.
 //
 // Command handlers never let an exception through: each runs its work
-// through Guarded(), which shows what the core threw in a stop box.
+// through RunGuarded() (editor/child_window.h), which logs what the core
+// threw and shows it in a stop box.
 
 #include "core/app/lib_node.h"
 #include "core/codec/bitmap.h"
@@ -255,9 +256,6 @@ private:
     QAction* Action(const char* name) const;
     // Tiles the shown child windows stacked along the orientation.
     void TileChildren(Qt::Orientation stacking);
-    // Runs work, showing what it throws in a stop box captioned with the
-    // application title.
-    void Guarded(const std::function<void()>& work);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
     QString AskLibraryPath(const QString& objectName, bool save);
     // The face export's file dialog, offering fileName; empty when cancelled.

@@ -10,6 +10,8 @@
 // every other import until the reading is over.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/lib_node.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
@@ -22,11 +24,14 @@
 #include "shell/library_tree_model.h"
 #include "shell/picture_file.h"
 
+#include <QLoggingCategory>
 #include <QAction>
 #include <QFileDialog>
 #include <QTreeView>
 
 namespace tav {
+
+Q_LOGGING_CATEGORY(lcImport, "tavrin.import")
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -115,8 +120,11 @@ int TfrmMain::ImportPicture(const QString& file) {
         if (!DM.IsProjectOpen()) muNewProjectClick();
         if (!DM.IsProjectOpen()) return -1;
         return DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &mapped);
-    } catch (const std::exception&) {
-        return -1; // an unreadable picture ends the import without a word
+    } catch (const std::exception& e) {
+        // An unreadable picture ends the import without a word to the
+        // designer; the log keeps why.
+        qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
+        return -1;
     }
 }
 
@@ -125,7 +133,8 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
     try {
         if (!LoadAndMapPicture(file, mapped)) return false;
         if (DM.SavePicture(-1, pictureId, back, "", &mapped) != pictureId) return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
         return false;
     }
     // An open editor of the face would otherwise write its old picture
@@ -137,7 +146,7 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
 void TfrmMain::muImportPicClick() {
     const QString file = AskImportFile(ImportKind::Picture);
     if (file.isEmpty()) return;
-    Guarded([&] {
+    RunGuarded([&] {
         const int id = ImportPicture(file);
         if (id == -1) return;
         AddPictureNode(id);
@@ -153,7 +162,7 @@ void TfrmMain::I1Click() {
     const int face = d->Kind == kNodeBack ? 1 : 0;
     const QString file = AskImportFile(ImportKind::Picture);
     if (file.isEmpty()) return;
-    Guarded([&] {
+    RunGuarded([&] {
         if (ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
     });
 }
@@ -192,7 +201,7 @@ void TfrmMain::ImportFileAsPattern(ImportKind kind,
                                    bool temporaryLibrary) {
     const QString file = AskImportFile(kind);
     if (file.isEmpty()) return;
-    Guarded([&] {
+    RunGuarded([&] {
         const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
         if (picture) StoreImportedPattern(file, *picture, temporaryLibrary);
     });
@@ -200,17 +209,17 @@ void TfrmMain::ImportFileAsPattern(ImportKind kind,
 
 void TfrmMain::muImportWacClick() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) Guarded([&] { ImportWacFile(file, kWacDrawing); });
+    if (!file.isEmpty()) RunGuarded([&] { ImportWacFile(file, kWacDrawing); });
 }
 
 void TfrmMain::WACW1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) Guarded([&] { ImportWacFile(file, kWacDecomposition); });
+    if (!file.isEmpty()) RunGuarded([&] { ImportWacFile(file, kWacDecomposition); });
 }
 
 void TfrmMain::WACA1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) Guarded([&] { ViewWacFile(file); });
+    if (!file.isEmpty()) RunGuarded([&] { ViewWacFile(file); });
 }
 
 // ---- Jacquard files ----------------------------------------------------------------------
@@ -221,7 +230,7 @@ void TfrmMain::N19Click() {
 
 void TfrmMain::ViewJacquardFile(bool picture) {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) Guarded([&] { OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); })); });
+    if (!file.isEmpty()) RunGuarded([&] { OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); })); });
 }
 
 void TfrmMain::V2Click() { ViewJacquardFile(true); }
@@ -230,7 +239,7 @@ void TfrmMain::muOpenDivFileClick() { ViewJacquardFile(false); }
 
 void TfrmMain::MVKK1Click() {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) Guarded([&] { OpenJacquardFile(file); });
+    if (!file.isEmpty()) RunGuarded([&] { OpenJacquardFile(file); });
 }
 
 // ---- Yarn-change files --------------------------------------------------------------------

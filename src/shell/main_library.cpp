@@ -6,6 +6,8 @@
 // window that keeps unsaved work open also keeps the library it belongs to.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/library_file.h"
 #include "core/app/open_rules.h"
 #include "core/base/errors.h"
@@ -15,6 +17,7 @@
 #include "core/platform/paths.h"
 #include "editor/edit_graph.h"
 
+#include <QLoggingCategory>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -24,6 +27,8 @@
 #include <filesystem>
 
 namespace tav {
+
+Q_LOGGING_CATEGORY(lcLibrary, "tavrin.library")
 
 namespace {
 constexpr const char* kLibraryFilter = "工程文件(*.mvd);;所有文件(*)";
@@ -101,7 +106,8 @@ bool TfrmMain::CopyTemplateTo(const QString& path) {
     }
     try {
         CopyFileAtomic(TemplateLibraryPath(), Std(path));
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        qCWarning(lcLibrary).noquote() << "cannot copy the template to" << path << ":" << QString::fromUtf8(e.what());
         return false;
     }
     return true;
@@ -190,23 +196,23 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::muNewProjectClick() {
     const QString path = AskLibraryPath("SaveDialog1", true);
     if (path.isEmpty()) return;
-    Guarded([&] { NewProject(path); });
+    RunGuarded([&] { NewProject(path); });
 }
 
 void TfrmMain::muOpenProjectClick() {
     const QString path = AskLibraryPath("OpenDialog1", false);
     if (path.isEmpty()) return;
-    Guarded([&] { OpenProject(path); });
+    RunGuarded([&] { OpenProject(path); });
 }
 
 void TfrmMain::muSaveAsClick() {
     const QString path = AskLibraryPath("SaveDialog2", true);
     if (path.isEmpty()) return;
-    Guarded([&] { SaveProjectAs(path); });
+    RunGuarded([&] { SaveProjectAs(path); });
 }
 
 void TfrmMain::muCloseClick() {
-    Guarded([this] { CloseProject(); });
+    RunGuarded([this] { CloseProject(); });
 }
 
 void TfrmMain::muExitClick() { close(); }
@@ -220,7 +226,7 @@ void TfrmMain::muAllCloseClick() {
 // ---- File types ------------------------------------------------------------------------
 
 void TfrmMain::N24Click() {
-    Guarded([] {
+    RunGuarded([] {
         const std::string exe = Std(QCoreApplication::applicationFilePath());
         RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件", exe, kIconMvd, true);
         RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", exe, kIconMvk, true);
@@ -228,7 +234,7 @@ void TfrmMain::N24Click() {
 }
 
 void TfrmMain::N25Click() {
-    Guarded([] {
+    RunGuarded([] {
         UnregisterFileType(".mvk", "Morvell.mvk");
         UnregisterFileType(".mvd", "Morvell.mvd");
     });

@@ -4,6 +4,8 @@
 // exporter's dialog that an editor's yarn arrangement page runs.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/lib_node.h"
 #include "core/base/ui.h"
 #include "editor/edit_graph.h"
@@ -34,7 +36,7 @@ void TfrmMain::OpenJacquardFile(const QString& path) {
 void TfrmMain::N12Click() {
     const TLibNodeData* rec = treeModel_->Record(SelectedNode());
     if (!rec || rec->Kind != kNodePattern || rec->Id <= 0) return;
-    Guarded([&] { OpenExportSetup(*this, rec->Id); });
+    RunGuarded([&] { OpenExportSetup(*this, rec->Id); });
 }
 
 void TfrmMain::pmExportClick() {
@@ -53,7 +55,7 @@ void TfrmMain::pmExportClick() {
         if (!GetSelectedPicture(id, face)) return;
         editor = FindEditor(id, 0);
     }
-    Guarded([&] {
+    RunGuarded([&] {
         // The export reads the stored faces: a save that failed (and said
         // so) stops it.
         if (editor && editor->IsModified() &&

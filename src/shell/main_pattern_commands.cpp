@@ -3,6 +3,8 @@
 // a new pattern, and a face saved as a BMP file.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
@@ -25,7 +27,7 @@
 namespace tav {
 
 void TfrmMain::TreeView1DblClick() {
-    Guarded([this] {
+    RunGuarded([this] {
         const TLibNodeData* d = treeModel_->Record(treeView1_->currentIndex());
         if (!d || d->Id == 0) return;
         switch (d->Kind) {
@@ -77,7 +79,7 @@ int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
 }
 
 void TfrmMain::muNewClick() {
-    Guarded([this] {
+    RunGuarded([this] {
         QString name;
         int height = 100, width = 100;
         if (!ShowNewGraphDialog(name, height, width) || width == 0 || height == 0) return;
@@ -89,7 +91,7 @@ void TfrmMain::muNewClick() {
 }
 
 void TfrmMain::muSaveAsCopyClick() {
-    Guarded([this] {
+    RunGuarded([this] {
         if (!treeView1_->currentIndex().isValid()) {
             ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
             return;
@@ -102,7 +104,7 @@ void TfrmMain::muSaveAsCopyClick() {
 }
 
 void TfrmMain::muPasteAsNewClick() {
-    Guarded([this] {
+    RunGuarded([this] {
         const QMimeData* mime = QApplication::clipboard()->mimeData();
         if (!mime || !mime->hasImage()) return;
         const QImage img = qvariant_cast<QImage>(mime->imageData());
@@ -128,7 +130,7 @@ QString TfrmMain::AskPicturePath(const QString& fileName) {
 }
 
 void TfrmMain::A3Click() {
-    Guarded([this] {
+    RunGuarded([this] {
         int id = -1, face = 0;
         if (!GetSelectedPicture(id, face)) return;
         const QString path = AskPicturePath(QString::fromStdString(DefaultFaceFileName(DM.GetPictureName(id))));

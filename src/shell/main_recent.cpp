@@ -5,6 +5,8 @@
 // NearFileList as file1 .. file10, newest first.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/recent_list.h"
 #include "core/base/ini_file.h"
 #include "core/platform/setup_reader.h"
@@ -108,7 +110,7 @@ void TfrmMain::pmNearFile1Click() {
     auto* item = qobject_cast<QAction*>(sender());
     if (!item) return;
     const QString path = item->data().toString();
-    Guarded([&] {
+    RunGuarded([&] {
         if (IsReadableFile(path.toStdString())) {
             OpenProject(path);
         } else {
@@ -131,7 +133,7 @@ void TfrmMain::SaveLastFile() {
 
 void TfrmMain::pmOpenLastProjectClick() {
     // The action has toggled its own check mark already.
-    Guarded([this] {
+    RunGuarded([this] {
         IniFile ini(ConfigIniPath());
         ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
         ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());

@@ -2,6 +2,8 @@
 // a later start, or dropped on the window, and drawing the user's attention.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/open_rules.h"
 #include "core/base/errors.h"
 #include "core/machine/wac_format.h"
@@ -17,14 +19,6 @@
 
 namespace tav {
 
-void TfrmMain::Guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ShowCoreError(e);
-    }
-}
-
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_ || event->spontaneous()) return;
@@ -33,7 +27,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::FormShow() {
-    Guarded([this] {
+    RunGuarded([this] {
         LoadRecentFiles();
         LoadSettings();
         OpenFileByExtension(startupFile_, true);
@@ -59,7 +53,7 @@ void TfrmMain::WMActivateInstance(const QString& path) {
         activateWindow();
     }
     if (path.isEmpty()) return;
-    Guarded([&] { OpenFileByExtension(path, false); });
+    RunGuarded([&] { OpenFileByExtension(path, false); });
     FlashApplication(true);
 }
 
@@ -94,7 +88,7 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 void TfrmMain::DropFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         // One file's failure does not stop the rest of the drop.
-        Guarded([&] {
+        RunGuarded([&] {
             if (IsImporting()) return;
             switch (ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); })) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;

@@ -5,6 +5,8 @@
 // other windows remember picture ids, never nodes.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/library/class_tree.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
@@ -50,7 +52,7 @@ void TfrmMain::BuildTree() {
 
     treeModel_->fetcher = [this](const QModelIndex& node) {
         if (const TLibNodeData* rec = treeModel_->Record(node))
-            Guarded([&] { LoadClassChildren(node, rec->Id); });
+            RunGuarded([&] { LoadClassChildren(node, rec->Id); });
     };
     treeModel_->renameHandler = [this](const QModelIndex& node, const QString& text) {
         return TreeView1Edited(node, text);
@@ -136,7 +138,7 @@ void TfrmMain::LoadClassChildren(const QModelIndex& node, int classId) {
 void TfrmMain::RefreshTreeLater() {
     // The view may still be inside an edit or a drop on a node of the old
     // tree; rebuild once it is done with it.
-    QTimer::singleShot(0, this, [this] { Guarded([this] { RefreshTree(); }); });
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { RefreshTree(); }); });
 }
 
 QModelIndex TfrmMain::AddPictureNode(int pictureId) {
@@ -220,7 +222,7 @@ void TfrmMain::CollapsePatternNode(int pictureId) {
 // ---- Commands ------------------------------------------------------------------------------
 
 void TfrmMain::N21Click() {
-    Guarded([this] { RefreshTree(); });
+    RunGuarded([this] { RefreshTree(); });
 }
 
 bool TfrmMain::AddClassNamed(const QString& name) {
@@ -233,7 +235,7 @@ bool TfrmMain::AddClassNamed(const QString& name) {
 
 void TfrmMain::L1Click() {
     const QString name = ShowInputString(this, QString::fromUtf8("输入分类名称"), QString());
-    Guarded([&] { AddClassNamed(name); });
+    RunGuarded([&] { AddClassNamed(name); });
 }
 
 bool TfrmMain::RenameSelected(const QString& name) {
@@ -257,7 +259,7 @@ void TfrmMain::pmRenameClick() {
     const QModelIndex node = SelectedNode();
     if (!treeModel_->Record(node)) return;
     const QString name = ShowInputString(this, QString::fromUtf8("输入新的名字"), treeModel_->Caption(node));
-    Guarded([&] { RenameSelected(name); });
+    RunGuarded([&] { RenameSelected(name); });
 }
 
 bool TfrmMain::TreeView1Edited(const QModelIndex& node, const QString& text) {
@@ -265,7 +267,7 @@ bool TfrmMain::TreeView1Edited(const QModelIndex& node, const QString& text) {
     if (!rec || text.trimmed().isEmpty()) return false;
     bool ok = false;
     const TLibNodeData edited = *rec;
-    Guarded([&] { ok = RenameNode(edited, text).value_or(false); });
+    RunGuarded([&] { ok = RenameNode(edited, text).value_or(false); });
     if (ok) RefreshTreeLater();
     return ok;
 }
@@ -299,7 +301,7 @@ void TfrmMain::RemoveSelected() {
 }
 
 void TfrmMain::pmRemoveClick() {
-    Guarded([this] { RemoveSelected(); });
+    RunGuarded([this] { RemoveSelected(); });
 }
 
 // ---- Drag and drop ------------------------------------------------------------------------
@@ -323,7 +325,7 @@ void TfrmMain::TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex&
     if (!TreeView1DragOver(dragged, target)) return;
     const int to = GetClassId(target);
     if (to == dragged.OwnerId) return;
-    Guarded([&] {
+    RunGuarded([&] {
         if (dragged.Kind == kNodeClass) DM.MoveClass(dragged.Id, to);
         else DM.MovePicture(dragged.Id, to);
     });

@@ -4,6 +4,8 @@
 // to get it. It downloads and runs nothing.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
+
 #include "core/app/update_check.h"
 #include "core/base/ini_file.h"
 #include "core/base/ui.h"
@@ -23,7 +25,7 @@ constexpr qint64 kMaxControlFile = 64 * 1024;
 } // namespace
 
 void TfrmMain::muUpdateClick() {
-    Guarded([this] {
+    RunGuarded([this] {
         const std::string server = IniFile(ConfigIniPath()).ReadString("setup", "UpdateServer", "");
         if (server.find_first_not_of(" \t") == std::string::npos) {
             ShowMsg("没有设置升级服务器地址!", kCaptionInfo, MB_INFORMATION);
