@@ -48,7 +48,6 @@ public:
     void FormActivate();
 
     PixelView* ImageView() const { return ImageView_; }
-    PixelView* SelectionView() const { return ImageEnView1_; }
     QTableWidget* Grid() const { return grGroup_; }
     QString SelectInfo() const;
     QString PosText() const;

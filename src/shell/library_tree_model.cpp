@@ -178,14 +178,6 @@ void LibraryTreeModel::MakeParts(Node* pattern) {
     AddNodes(IndexOf(pattern), std::move(specs));
 }
 
-void LibraryTreeModel::SetImages(const QModelIndex& index, int image, int selectedImage) {
-    Node* n = NodeOf(index);
-    if (n == root_.get()) return;
-    n->image = image;
-    n->selectedImage = selectedImage;
-    emit dataChanged(index, index, {Qt::DecorationRole, ImageRole, SelectedImageRole});
-}
-
 void LibraryTreeModel::RemoveNode(const QModelIndex& index) {
     Node* n = NodeOf(index);
     if (n == root_.get()) return;

@@ -67,8 +67,6 @@ public:
     static NodeSpec PatternSpec(std::string caption, int id, int ownerId);
     // Appends a pattern node with its parts, and makes the parts.
     QModelIndex AddPatternNode(const QModelIndex& parent, const QString& caption, int id, int ownerId);
-    // Sets a node's images.
-    void SetImages(const QModelIndex& index, int image, int selectedImage);
     // Removes a node with everything below it.
     void RemoveNode(const QModelIndex& index);
     // Whether a class node has been filled from the library (a pattern

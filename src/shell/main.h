@@ -184,8 +184,6 @@ public:
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
     void JacquardFileRequested(const QString& path);
-    // A dropped picture was asked to be imported.
-    void PictureImportRequested(const QString& path);
 
 public slots:
     // Commands (menu items and tool buttons).
@@ -306,7 +304,6 @@ private:
     // Renames the class or pattern of rec, telling the user when the
     // library refused; nothing (no write) for another kind of node.
     std::optional<bool> RenameNode(const TLibNodeData& rec, const QString& name);
-    void WriteRecentList(const QStringList& list);
 
     QSplitter* splitter_ = nullptr;
     QTreeView* treeView1_ = nullptr;

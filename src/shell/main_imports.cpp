@@ -24,14 +24,11 @@
 #include "shell/library_tree_model.h"
 #include "shell/picture_file.h"
 
-#include <QLoggingCategory>
 #include <QAction>
 #include <QFileDialog>
 #include <QTreeView>
 
 namespace tav {
-
-Q_LOGGING_CATEGORY(lcImport, "tavrin.import")
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }

@@ -93,7 +93,6 @@ void TfrmMain::DropFiles(const QStringList& paths) {
             switch (ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); })) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
             case DropAction::ImportPicture: {
-                emit PictureImportRequested(path);
                 const int id = ImportPicture(path);
                 if (id != -1) {
                     AddPictureNode(id);

@@ -17,6 +17,8 @@
 
 namespace tav {
 
+Q_LOGGING_CATEGORY(lcImport, "tavrin.import")
+
 namespace {
 
 // Enough for the largest pattern in 32 bits per pixel, so a picture within
@@ -89,7 +91,10 @@ QImage OntoWhite(const QImage& img) {
 
 QImage LoadPictureFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcImport) << "cannot read" << path << ":" << file.errorString();
+        return {};
+    }
     QByteArray data = file.readAll();
     file.close();
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
@@ -99,6 +104,7 @@ QImage LoadPictureFile(const QString& path) {
                        ReadWithQt(data, {}, img, refused) ||
                        ReadWithCore(bytes, ProbePcx, [](auto b) { return ReadPcx(b); }, img, refused) ||
                        ReadWithQt(data, QFileInfo(path).suffix().toLower().toLatin1(), img, refused);
+    if (!found) qCWarning(lcImport) << "no picture reader understands" << path;
     if (!found || refused) return {};
     if (!SizeAllowed(img.width(), img.height())) return {};
     return img.hasAlphaChannel() ? OntoWhite(img) : img;

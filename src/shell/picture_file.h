@@ -6,16 +6,22 @@
 // then by its extension, so a picture with a wrong extension still reads.
 
 #include <QImage>
+#include <QLoggingCategory>
 #include <QString>
 
 namespace tav {
+
+// The imports' logging category ("tavrin.import"): why a file gave no
+// picture or was not stored, which the designer is not told.
+Q_DECLARE_LOGGING_CATEGORY(lcImport)
 
 // Reads the picture of a file. Transparency is flattened onto white. A
 // picture larger than the pattern limits (16384 pixels a side) is refused
 // with a message before its pixels are decoded where the reader tells its
 // size first, and never allocated past that size otherwise; any other
 // failure (a file that cannot be read, a format no reader accepts,
-// damaged data) gives a null image without a message.
+// damaged data) gives a null image without a message; the reason goes to
+// lcImport.
 QImage LoadPictureFile(const QString& path);
 
 // The filter of the picture-open dialog: every readable picture file, then

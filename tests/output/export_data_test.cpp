@@ -242,7 +242,6 @@ TEST_F(ExportDataDialog, WhileExportingTheDialogNeitherClosesNorExportsAgain) {
     const Bitmap p = Picture({{20, 21}, {21, 20}, {20, 20}});
     const std::string path = dir.file("busy.mvk");
     HookedUi ui;
-    UiServices* before = GetUiServices();
     SetUiServices(&ui);
     int attempts = 0;
     EXPECT_TRUE(Run(p, [&](TfrmExportData* d) {
@@ -256,7 +255,7 @@ TEST_F(ExportDataDialog, WhileExportingTheDialogNeitherClosesNorExportsAgain) {
         };
         ExportTo(d, path);
     }));
-    SetUiServices(before);
+    SetUiServices(&test::Ui());
     EXPECT_GT(attempts, 0);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(ui.shown.empty());

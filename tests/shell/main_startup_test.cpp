@@ -5,6 +5,7 @@
 #include "core/base/ini_file.h"
 #include "core/platform/file_types.h"
 #include "core/platform/paths.h"
+#include "support/log_capture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -166,9 +167,10 @@ TEST_F(MainStartup, ClickingAVanishedEntryRemovesIt) {
 
 TEST_F(MainStartup, DropsAreDispatchedInOrderAndBadFilesSkipped) {
     TfrmMain w;
-    QStringList pictures;
     QObject::connect(&w, &TfrmMain::JacquardFileRequested, [this](const QString& p) { jacquard << p; });
-    QObject::connect(&w, &TfrmMain::PictureImportRequested, [&](const QString& p) { pictures << p; });
+    // The one picture goes to the import, which cannot read it: the log
+    // says so.
+    test::LogCapture imports("tavrin.import");
     const QString lib = Make("drop.Mvd");
     const std::string png = dir.file("pic.PNG"), mvk = dir.file("k.mvk"), tif = dir.file("t.tif");
     for (const std::string& p : {png, mvk, tif}) std::ofstream(p) << "x";
@@ -176,7 +178,8 @@ TEST_F(MainStartup, DropsAreDispatchedInOrderAndBadFilesSkipped) {
     w.DropFiles({QString::fromStdString(dir.file("folder.mvd")), QString::fromStdString(png), lib,
                  QString::fromStdString(dir.file("missing.mvk")), QString::fromStdString(tif),
                  QString::fromStdString(mvk)});
-    EXPECT_EQ(pictures, QStringList{QString::fromStdString(png)});
+    ASSERT_EQ(imports.lines.size(), 1);
+    EXPECT_TRUE(imports.lines[0].contains(QString::fromStdString(png))) << imports.lines[0].toStdString();
     EXPECT_EQ(DM.ProjectFile(), lib.toStdString());
     EXPECT_EQ(jacquard, QStringList{QString::fromStdString(mvk)});
 }

@@ -37,12 +37,6 @@ void ByteBuffer::read(void* dst, size_t n) {
     pos_ += n;
 }
 
-uint8_t ByteBuffer::readU8() {
-    uint8_t v;
-    read(&v, 1);
-    return v;
-}
-
 uint16_t ByteBuffer::readU16() {
     uint8_t b[2];
     read(b, 2);

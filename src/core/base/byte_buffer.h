@@ -48,10 +48,8 @@ public:
     // Reads n bytes at the position and advances it; throws StreamReadError
     // when fewer than n bytes remain (the position is then unchanged).
     void read(void* dst, size_t n);
-    uint8_t readU8();
     uint16_t readU16();          // little-endian
     uint32_t readU32();          // little-endian
-    int32_t readI32() { return static_cast<int32_t>(readU32()); }
 
 private:
     std::vector<uint8_t> data_;

@@ -17,7 +17,6 @@ int DefaultAnswer(int flags) {
 } // namespace
 
 void SetUiServices(UiServices* ui) { g_ui = ui; }
-UiServices* GetUiServices() { return g_ui; }
 
 int ShowMsg(const std::string& text, const std::string& caption, int flags) {
     return g_ui ? g_ui->ShowMsg(text, caption, flags) : DefaultAnswer(flags);

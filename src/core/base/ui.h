@@ -38,7 +38,6 @@ public:
 
 // Installs the implementation (not owned); nullptr removes it.
 void SetUiServices(UiServices* ui);
-UiServices* GetUiServices();
 
 // Routes to the installed UiServices.
 int ShowMsg(const std::string& text, const std::string& caption, int flags);

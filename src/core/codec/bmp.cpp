@@ -252,15 +252,4 @@ std::vector<uint8_t> WriteBmp(const Bitmap& b) {
     return out;
 }
 
-void SaveBitmapToStream(const Bitmap& b, ByteBuffer& s) {
-    const std::vector<uint8_t> file = WriteBmp(b);
-    s.write(file.data(), file.size());
-}
-
-Bitmap LoadBitmapFromStream(ByteBuffer& s) {
-    Bitmap b = ReadBmp(s.span().subspan(std::min(s.position(), s.size())));
-    s.seek(s.size());
-    return b;
-}
-
 } // namespace tav

@@ -26,10 +26,4 @@ Bitmap ReadBmp(std::vector<uint8_t>&& file);
 // Throws ImageFormatError when the file would pass 4 GB.
 std::vector<uint8_t> WriteBmp(const Bitmap& b);
 
-// Stream forms: WriteBmp written at the stream's position (which then
-// stands after it); ReadBmp of the bytes from the stream's position to its
-// end (the position then stands at the end).
-void SaveBitmapToStream(const Bitmap& b, ByteBuffer& s);
-Bitmap LoadBitmapFromStream(ByteBuffer& s);
-
 } // namespace tav

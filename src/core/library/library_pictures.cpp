@@ -54,7 +54,8 @@ std::string TDM::GetPictureName(int pictureId) {
     if (!db_) return {};
     try {
         return PictureName(db_, pictureId);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("GetPictureName", e);
         return {};
     }
 }
@@ -63,7 +64,8 @@ std::string TDM::MakeUniqueName(const std::string& base) {
     if (!db_) return {};
     try {
         return UniqueName(db_, base);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("MakeUniqueName", e);
         return {};
     }
 }
@@ -74,7 +76,8 @@ int TDM::FindPictureId(const std::string& name) {
         SqlStatement q(db_, "SELECT id FROM picture WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1");
         q.bindText(1, name);
         return q.step() ? q.intAt(0) : -1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("FindPictureId", e);
         return -1;
     }
 }

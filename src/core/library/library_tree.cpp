@@ -30,7 +30,8 @@ std::vector<LibClass> TDM::ListClasses(int parentId) {
         SqlStatement q(db_, "SELECT id, parent_id, name FROM class WHERE parent_id = ?1 ORDER BY id");
         q.bindInt(1, parentId);
         while (q.step()) out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2))});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("ListClasses", e);
         out.clear();
     }
     return out;
@@ -42,7 +43,8 @@ std::vector<LibPicture> TDM::ListPictures(int classId) {
         SqlStatement q(db_, std::string(kPictureRow) + "WHERE Deleted = 0 AND class_id = ?1 ORDER BY id");
         q.bindInt(1, classId);
         return ReadPictures(q);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("ListPictures", e);
         return {};
     }
 }
@@ -52,7 +54,8 @@ std::vector<LibPicture> TDM::ListRecycleBin() {
     try {
         SqlStatement q(db_, std::string(kPictureRow) + "WHERE Deleted = 1 ORDER BY id");
         return ReadPictures(q);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("ListRecycleBin", e);
         return {};
     }
 }
@@ -62,7 +65,8 @@ std::vector<LibPicture> TDM::ListAllPictures() {
     try {
         SqlStatement q(db_, std::string(kPictureRow) + "WHERE Deleted = 0 ORDER BY id");
         return ReadPictures(q);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("ListAllPictures", e);
         return {};
     }
 }
@@ -75,7 +79,8 @@ std::optional<LibPicture> TDM::FindPicture(int pictureId) {
         std::vector<LibPicture> rows = ReadPictures(q);
         if (rows.empty()) return std::nullopt;
         return rows.front();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ReadFailed("FindPicture", e);
         return std::nullopt;
     }
 }

@@ -43,6 +43,10 @@ bool TDM::Failed(const std::string& reason) {
     return false;
 }
 
+void TDM::ReadFailed(const char* what, const std::exception& e) const {
+    LogLine(std::string("图库读取失败 (") + file_ + "): " + what + ": " + e.what());
+}
+
 void ShowWriteFailure(const std::string& message, int flags) {
     ShowMsg(WithReason(message, DM.LastError()), kCaptionInfo, flags);
 }
@@ -111,7 +115,8 @@ bool ExecSqlOn(sqlite3* connection, const std::string& sql) {
     try {
         SqlStatement(connection, sql).run();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogLine("SQL 语句失败: " + std::string(e.what()));
         return false;
     }
 }

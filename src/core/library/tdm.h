@@ -30,7 +30,7 @@
 // and compared exactly as typed.
 //
 // Failure results follow one rule: operations return false, -1, an empty
-// string or an empty list and show nothing, except OpenProject (which shows
+// string or an empty list and show nothing (the reason goes to the log), except OpenProject (which shows
 // "无法打开文件!"), and the loaders (faces, group records, feeder records)
 // and the two moves, which throw a CoreError (DatabaseError,
 // DecompressError, ImageFormatError, FileError) whose message the caller
@@ -55,6 +55,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,6 +237,8 @@ public:
 private:
     // Keeps and logs the reason of a failed write; returns false.
     bool Failed(const std::string& reason);
+    // Logs why a look-up (what) failed, so its empty result keeps a cause.
+    void ReadFailed(const char* what, const std::exception& e) const;
 
     sqlite3* db_ = nullptr;
     std::string file_;

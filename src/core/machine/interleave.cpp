@@ -9,18 +9,6 @@
 
 namespace tav {
 
-TInterleaveSide DescribeSide(std::span<const uint8_t> rows, int width) {
-    TInterleaveSide side;
-    const size_t stride = size_t(width) + kRowHeaderSize;
-    side.rows = int(rows.size() / stride);
-    side.lastPass.resize(size_t(side.rows));
-    for (int r = 0; r < side.rows; ++r) {
-        const uint8_t* row = rows.data() + size_t(r) * stride;
-        side.lastPass[size_t(r)] = row[prPassIndex] + 1 == row[prPassCount];
-    }
-    return side;
-}
-
 std::string PlanInterleave(const TInterleaveSide& front, const TInterleaveSide& back,
                            const TExportOptions& o, std::vector<TInterleaveStep>& plan) {
     plan.clear();

@@ -24,7 +24,6 @@ struct TInterleaveSide {
     int rows = 0;
     std::vector<bool> lastPass;
 };
-TInterleaveSide DescribeSide(std::span<const uint8_t> rows, int width);
 
 // The order of the interleaved section. Returns "" and fills plan, or the
 // message that refuses the settings: a back turn that alternates by pattern

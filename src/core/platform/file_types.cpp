@@ -3,6 +3,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
 #include "core/base/ini_file.h"
+#include "core/base/ui.h"
 #include "core/platform/paths.h"
 
 #include <cctype>
@@ -231,8 +232,8 @@ bool RegisterFileType(const std::string& extension, const std::string& typeName,
         "    <glob pattern=\"*" + XmlEscape(Lower(extension)) + "\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
-    // The first file that cannot be written ends the registration quietly,
-    // and then nothing is notified.
+    // The first file that cannot be written ends the registration without a
+    // message (the log keeps why), and then nothing is notified.
     try {
         WriteText(PackagePath(extension), package);
         WriteText(ProgramEntryPath(), ProgramEntry(exePath));
@@ -241,9 +242,11 @@ bool RegisterFileType(const std::string& extension, const std::string& typeName,
         IniFile defaults(MimeAppsPath());
         defaults.WriteString(kDefaultsSection, mime, kProgramDesktopEntry);
         defaults.Save();
-    } catch (const CoreError&) {
+    } catch (const CoreError& e) {
+        LogLine("无法注册文件类型 " + extension + ": " + e.what());
         return false;
-    } catch (const fs::filesystem_error&) {
+    } catch (const fs::filesystem_error& e) {
+        LogLine("无法注册文件类型 " + extension + ": " + e.what());
         return false;
     }
     if (notify) NotifyDesktop();
@@ -260,7 +263,8 @@ void UnregisterFileType(const std::string& extension, const std::string& typeNam
             const std::string text(bytes.begin(), bytes.end());
             for (int i : {kIconMvd, kIconMvk})
                 if (text.find("<icon name=\"" + IconName(i) + "\"/>") != std::string::npos) icon = i;
-        } catch (const CoreError&) {
+        } catch (const CoreError& e) {
+            LogLine("无法读取文件类型 " + extension + ": " + e.what());
         }
     }
     if (IsExtension(extension) && IsPlainName(typeName) && fs::remove(PackagePath(extension), ec)) {
@@ -272,9 +276,10 @@ void UnregisterFileType(const std::string& extension, const std::string& typeNam
             defaults.EraseKey(kDefaultsSection, mime);
             try {
                 defaults.Save();
-            } catch (const CoreError&) {
+            } catch (const CoreError& e) {
                 // The default then names an entry that is gone: the desktop
                 // skips it.
+                LogLine("无法保存默认程序: " + std::string(e.what()));
             }
         }
         if (icon >= 0) RemoveFile(InstalledIconPath(icon));

@@ -163,19 +163,5 @@ TEST(WriteBmp, OtherColorsGiveTwentyFourBitsAndRoundTrip) {
     EXPECT_EQ(ReadBmp(WriteBmp(odd)).pixel(0, 0), MakeColor(1, 2, 3));
 }
 
-TEST(BmpStream, SavesAtThePositionAndLoadsFromIt) {
-    Bitmap b = Bitmap::create(2, 2, PixelFormat::pf24bit);
-    b.setPixel(1, 1, PaletteColors[42]);
-    ByteBuffer s;
-    s.writeU32(0xDEADBEEF);
-    SaveBitmapToStream(b, s);
-    EXPECT_EQ(s.position(), s.size());
-    s.seek(4);
-    const Bitmap back = LoadBitmapFromStream(s);
-    EXPECT_EQ(back.pixel(1, 1), PaletteColors[42]);
-    EXPECT_EQ(back.pixel(0, 0), PaletteColors[0]);
-    EXPECT_EQ(s.position(), s.size());
-}
-
 } // namespace
 } // namespace tav

@@ -291,5 +291,32 @@ TEST_F(LibraryTest, EveryRefusedWriteKeepsItsReasonAndLogsIt) {
     EXPECT_EQ(db.GetPictureName(id), "p");
 }
 
+// A look-up that fails gives its empty result and nothing shown, but the
+// log says which look-up failed and SQLite's reason.
+TEST_F(LibraryTest, EveryFailedLookUpLogsItsReason) {
+    const int id = addRow("p");
+    const int cls = addClass(-1, "c");
+    ASSERT_TRUE(ExecSqlOn(db.Connection(), "DROP TABLE picture"));
+    ASSERT_TRUE(ExecSqlOn(db.Connection(), "DROP TABLE class"));
+    const struct { const char* what; std::function<bool()> empty; } cases[] = {
+        {"ListClasses", [&] { return db.ListClasses(-1).empty(); }},
+        {"ListPictures", [&] { return db.ListPictures(cls).empty(); }},
+        {"ListRecycleBin", [&] { return db.ListRecycleBin().empty(); }},
+        {"ListAllPictures", [&] { return db.ListAllPictures().empty(); }},
+        {"FindPicture", [&] { return !db.FindPicture(id).has_value(); }},
+        {"GetPictureName", [&] { return db.GetPictureName(id).empty(); }},
+        {"MakeUniqueName", [&] { return db.MakeUniqueName("p").empty(); }},
+        {"FindPictureId", [&] { return db.FindPictureId("p") == -1; }},
+        {"ExecSql", [&] { return !ExecSqlOn(db.Connection(), "SELECT * FROM picture"); }},
+    };
+    for (const auto& c : cases) {
+        Ui().reset();
+        EXPECT_TRUE(c.empty()) << c.what;
+        ASSERT_EQ(Ui().logged.size(), 1u) << c.what;
+        EXPECT_NE(Ui().logged[0].find("no such table"), std::string::npos) << c.what << ": " << Ui().logged[0];
+        EXPECT_TRUE(Ui().shown.empty()) << c.what;
+    }
+}
+
 } // namespace
 } // namespace tav
