@@ -1,6 +1,7 @@
 #include "output/color_dialog.h"
 #include "editor/window_font.h"
 
+#include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
 
 #include <QHBoxLayout>
@@ -15,13 +16,9 @@ namespace tav {
 
 ColorStrip::ColorStrip(QWidget* parent) : QWidget(parent) {
     setObjectName("mbColorPalette1");
-    // Special colours lead, then the rest in colour-number order, so every
-    // palette colour appears exactly once.
-    for (int i = 0; i < int(SpecialColors.size()); ++i) colors_.push_back(GetSpecialColor(i));
-    for (int n = 0; n < 256; ++n) {
-        TColor c = GetPaletteColor(n);
-        if (!IsSpecialColor(c)) colors_.push_back(c);
-    }
+    // The editor's strip order: every palette colour once, special colours first.
+    const std::array<TColor, 256> order = PaletteStripOrder();
+    colors_.assign(order.begin(), order.end());
     setFixedSize(int(colors_.size()) * kCellSize, kCellSize);
 }
 
@@ -37,14 +34,7 @@ int ColorStrip::cellAt(QPoint p) const {
     return i < int(colors_.size()) ? i : -1;
 }
 
-QString ColorStrip::CellLabel(TColor c) {
-    int n = NearestColorNumber(c);
-    if (n == kColorTuck) return QStringLiteral("集");
-    if (n == kColorFloat) return QStringLiteral("浮");
-    if (n == kColorKnit) return QStringLiteral("编");
-    if (IsSpecialColor(c)) return {};
-    return QString::number(n);
-}
+QString ColorStrip::CellLabel(TColor c) { return QString::fromStdString(PaletteCellLabel(c)); }
 
 void ColorStrip::mbColorPalette1PaintCell(QPainter& p, const QRect& cell, TColor c) const {
     const int w = cell.width();
@@ -54,15 +44,16 @@ void ColorStrip::mbColorPalette1PaintCell(QPainter& p, const QRect& cell, TColor
     p.setPen(QColor(128, 128, 128));
     p.drawRect(swatch.adjusted(0, 0, -1, -1));
 
-    const QString label = CellLabel(c);
+    bool small = false;
+    const QString label = QString::fromStdString(PaletteCellLabel(c, &small));
     if (label.isEmpty()) return;
-    const int n = NearestColorNumber(c);
     QFont f = font();
-    f.setPointSize(IsStitchColor(n) ? 9 : 7);
+    f.setPointSize(small ? 7 : 9);
     p.setFont(f);
     const QFontMetrics fm(f);
     const QRect text = fm.boundingRect(label);
-    p.setPen(QColor(ColorR(c) ^ 128, ColorG(c) ^ 128, ColorB(c) ^ 128));
+    // Only cells that are neither black nor white carry a label.
+    p.setPen(QColor::fromRgb(ToQRgb(LabelColor(c))));
     const int x = cell.left() + (w - fm.horizontalAdvance(label)) / 2;
     const int y = cell.top() + o + (25 - text.height()) / 2;
     p.drawText(QPoint(x, y + fm.ascent()), label);

@@ -21,27 +21,6 @@ namespace tav {
 
 namespace {
 constexpr const char* kSetup = "setup";
-constexpr const char* kRecentSection = "NearFileList";
-
-std::string RecentKey(size_t i) { return "file" + std::to_string(i + 1); }
-
-// The list as the file holds it: the values of file1 .. file10 that are
-// present, blank ones included.
-std::vector<std::string> ReadRecent(const IniFile& ini) {
-    std::vector<std::string> list;
-    for (size_t i = 0; i < kMaxRecentFiles; ++i)
-        if (auto v = ini.ReadValue(kRecentSection, RecentKey(i))) list.push_back(*v);
-    return list;
-}
-
-void WriteRecent(IniFile& ini, const std::vector<std::string>& list) {
-    for (size_t i = 0; i < kMaxRecentFiles; ++i) {
-        if (i < list.size())
-            ini.WriteString(kRecentSection, RecentKey(i), list[i]);
-        else
-            ini.EraseKey(kRecentSection, RecentKey(i));
-    }
-}
 
 // Menu captions treat "&" as a mnemonic mark; a path shows as it is.
 QString MenuText(const QString& path) {
@@ -52,43 +31,38 @@ QString MenuText(const QString& path) {
 
 QStringList TfrmMain::RecentFiles() const {
     QStringList out;
-    for (const std::string& s : ReadRecent(IniFile(ConfigIniPath()))) out << QString::fromStdString(s);
+    for (const std::string& s : ReadRecentList(IniFile(ConfigIniPath()))) out << QString::fromStdString(s);
     return out;
 }
 
 void TfrmMain::AddRecentFile(const QString& path) {
     IniFile ini(ConfigIniPath());
-    std::vector<std::string> list = ReadRecent(ini);
+    std::vector<std::string> list = ReadRecentList(ini);
     if (!RecentListAdd(list, path.toStdString())) return;
-    WriteRecent(ini, list);
+    WriteRecentList(ini, list);
     ini.Save();
 }
 
 void TfrmMain::RemoveRecentFile(const QString& path) {
     IniFile ini(ConfigIniPath());
-    std::vector<std::string> list = ReadRecent(ini);
+    std::vector<std::string> list = ReadRecentList(ini);
     if (!RecentListRemove(list, path.toStdString())) return;
-    WriteRecent(ini, list);
+    WriteRecentList(ini, list);
     ini.Save();
 }
 
 void TfrmMain::LoadRecentFiles() {
     IniFile ini(ConfigIniPath());
-    std::vector<std::string> list = ReadRecent(ini);
+    std::vector<std::string> list = ReadRecentList(ini);
     muNearOpenList_->menuAction()->setEnabled(!list.empty());
     if (list.empty()) return;
-    bool blanked = false;
+    // A library that has gone keeps its place as a blank entry.
+    const bool blanked = BlankMissingRecentFiles(ini, list);
     for (size_t i = 0; i < pmNearFile_.size(); ++i) {
         QAction* item = pmNearFile_[i];
         if (i >= list.size()) {
             item->setVisible(false);
             continue;
-        }
-        if (!list[i].empty() && !IsReadableFile(list[i])) {
-            // A library that has gone keeps its place as a blank entry.
-            list[i].clear();
-            ini.WriteString(kRecentSection, RecentKey(i), "");
-            blanked = true;
         }
         const QString path = QString::fromStdString(list[i]);
         item->setData(path);

@@ -23,20 +23,6 @@
 
 namespace tav {
 
-namespace {
-
-
-// Every pattern that deleting the class deletes: its own, recycle bin
-// included.
-std::vector<int> PatternsOfClass(int classId) {
-    std::vector<int> ids;
-    for (const LibPicture& p : DM.ListPictures(classId)) ids.push_back(p.id);
-    for (const LibPicture& p : DM.ListRecycleBin())
-        if (p.classId == classId) ids.push_back(p.id);
-    return ids;
-}
-} // namespace
-
 void TfrmMain::BuildTree() {
     treeModel_ = new LibraryTreeModel(this);
     treeView1_->setModel(treeModel_);
@@ -289,7 +275,7 @@ void TfrmMain::RemoveSelected() {
     } else if (rec.Kind == kNodeClass) {
         if (ShowMsg("确定要删除当前分类及其分类下的所有图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO)
             return;
-        if (!CloseEditorsOf(PatternsOfClass(rec.Id))) return;
+        if (!CloseEditorsOf(DM.PatternsDeletedWithClass(rec.Id))) return;
         if (!DM.DeleteClass(rec.Id)) {
             ShowWriteFailure("删除分类出错!", MB_EXCLAMATION);
             return;

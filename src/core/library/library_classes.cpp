@@ -92,6 +92,21 @@ bool TDM::DeleteClass(int classId) {
     }
 }
 
+std::vector<int> TDM::PatternsDeletedWithClass(int classId) {
+    std::vector<int> ids;
+    if (!db_) return ids;
+    try {
+        // The same rows DeleteClass takes with the class.
+        SqlStatement q(db_, "SELECT id FROM picture WHERE class_id = ?1 ORDER BY Deleted <> 0, id");
+        q.bindInt(1, classId);
+        while (q.step()) ids.push_back(q.intAt(0));
+    } catch (const std::exception& e) {
+        ReadFailed("PatternsDeletedWithClass", e);
+        ids.clear();
+    }
+    return ids;
+}
+
 bool TDM::MoveClass(int classId, int parentId) {
     if (!db_) return false;
     try {

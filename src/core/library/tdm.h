@@ -216,6 +216,10 @@ public:
     // bin included) are deleted with their group_def, color_def and
     // feeder_def rows. One transaction; false on failure (nothing changed).
     bool DeleteClass(int classId);
+    // The patterns DeleteClass(classId) deletes: the class's own, those
+    // outside the recycle bin first, each part in id order (not those of
+    // its sub-classes). Empty on error (logged).
+    std::vector<int> PatternsDeletedWithClass(int classId);
     // Moves the class under parentId (-1: top level). Refused (false) when
     // parentId is the class itself or one of its sub-classes, so the class
     // tree never holds a cycle, and when no library is open; throws

@@ -3,6 +3,10 @@
 #include "core/library/class_tree.h"
 #include "core/app/recent_list.h"
 #include "core/app/update_check.h"
+#include "core/base/ini_file.h"
+#include "support/test_paths.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <map>
@@ -35,6 +39,30 @@ TEST(RecentList, RemoveTakesTheFirstMatchOnly) {
     EXPECT_FALSE(RecentListRemove(list, "/A"));
     EXPECT_TRUE(RecentListRemove(list, ""));
     EXPECT_EQ(list, (List{"/a", ""}));
+}
+
+TEST(RecentList, ConfigHoldsItAsFile1ToFile10) {
+    IniFile ini = IniFile::FromText("[NearFileList]\nfile1=/a\nfile3=\nfile4=/d\nfile11=/k\n[setup]\nlastfile=/a\n");
+    // Keys that are missing are skipped; blank ones count; file11 is past the list.
+    EXPECT_EQ(ReadRecentList(ini), (List{"/a", "", "/d"}));
+    WriteRecentList(ini, {"/n", "/a"});
+    EXPECT_EQ(ini.Text(), "[NearFileList]\nfile1=/n\nfile11=/k\nfile2=/a\n[setup]\nlastfile=/a\n");
+    EXPECT_EQ(ReadRecentList(ini), (List{"/n", "/a"}));
+}
+
+TEST(RecentList, MissingLibrariesAreBlankedInPlace) {
+    test::TempDir dir;
+    const std::string here = dir.file("here.mvd"), gone = dir.file("gone.mvd");
+    std::ofstream(here) << "x";
+    IniFile ini = IniFile::FromText("[NearFileList]\nfile1=" + gone + "\nfile2=\nfile3=" + here + "\n");
+    List list = ReadRecentList(ini);
+    EXPECT_TRUE(BlankMissingRecentFiles(ini, list));
+    EXPECT_EQ(list, (List{"", "", here}));
+    EXPECT_EQ(ReadRecentList(ini), list);
+    // Nothing left to blank: nothing changes.
+    const std::string text = ini.Text();
+    EXPECT_FALSE(BlankMissingRecentFiles(ini, list));
+    EXPECT_EQ(ini.Text(), text);
 }
 
 TEST(ClassTree, AClassCannotGoUnderItselfOrItsDescendants) {

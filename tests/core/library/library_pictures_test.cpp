@@ -156,7 +156,14 @@ TEST_F(LibraryTest, DeletingAClassMovesItsSubClassesUpAndDeletesItsPatterns) {
         raw.exec("INSERT INTO group_def (picture_id, start_line) VALUES (" + std::to_string(id) + ", 0);"
                  "INSERT INTO color_def VALUES (" + std::to_string(id) + ");");
 
+    // The patterns the delete takes, as the editors to close are found: the
+    // class's own, the recycle bin's last; not the sub-class's.
+    const int inTop2 = addRow("in top 2", top);
+    EXPECT_EQ(db.PatternsDeletedWithClass(top), (std::vector<int>{inTop, inTop2, inTopBin}));
+    EXPECT_EQ(db.PatternsDeletedWithClass(other), std::vector<int>{});
+
     ASSERT_TRUE(db.DeleteClass(top));
+    EXPECT_EQ(db.FindPicture(inTop2), std::nullopt);
     EXPECT_EQ(db.ListClasses(-1), (std::vector<LibClass>{{sub, -1, "sub"}, {other, -1, "other"}}));
     EXPECT_EQ(db.ListClasses(sub), (std::vector<LibClass>{{subsub, sub, "subsub"}}));
     EXPECT_EQ(db.ListPictures(sub), (std::vector<LibPicture>{{inSub, sub, "in sub", false}}));
