@@ -6,7 +6,7 @@
 //   time (what the designer waits for);
 // - export_vs_zlib_cpu: the same in CPU time of the whole process, which a
 //   busy machine disturbs less.
-#include "core/machine/first_export_writer.h"
+#include "core/machine/mvk_layout1_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

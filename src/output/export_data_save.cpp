@@ -5,7 +5,7 @@
 
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
-#include "core/machine/first_export_writer.h"
+#include "core/machine/mvk_layout1_writer.h"
 #include "core/machine/mvk_format.h"
 #include "editor/edit_graph.h"
 #include "output/grid_cells.h"

@@ -1,7 +1,7 @@
 // The pattern editor's yarn arrangement page ("排纱", its tab hidden): the
 // analysis of the file the first exporter makes of the editor's picture,
 // and of a jacquard file the designer picks.
-#include "core/machine/first_export_writer.h"
+#include "core/machine/mvk_layout1_writer.h"
 #include "editor/edit_graph.h"
 #include "output/export_data.h"
 #include "output/fake_frame.h"

@@ -4,8 +4,11 @@
 // implementation at start-up; tests install a scripted one. With none
 // installed, ShowMsg answers as if the default button were pressed.
 
+#include "core/base/errors.h"
+
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace tav {
 
@@ -65,5 +68,20 @@ public:
 inline constexpr const char* kAppTitle = "欧澜维森花型设计系统";
 inline constexpr const char* kCaptionInfo = "提示";
 inline constexpr const char* kCaptionWarning = "警告";
+
+// Runs a writer's work in the busy state. A refusal it throws (a CoreError:
+// a limit, damaged data, refused options) is shown with its reason
+// ("警告", 48) and gives false; true when the work ended.
+template <class Work>
+bool RunRefusable(Work&& work) {
+    BusyGuard busy;
+    try {
+        std::forward<Work>(work)();
+        return true;
+    } catch (const CoreError& e) {
+        ShowMsg(e.what(), kCaptionWarning, MB_EXCLAMATION);
+        return false;
+    }
+}
 
 } // namespace tav

@@ -8,7 +8,7 @@
 #include "core/codec/bitmap.h"
 #include "core/machine/color_settings.h"
 #include "core/machine/export_options.h"
-#include "core/machine/jacquard_writer.h"
+#include "core/machine/mvk_layout2_writer.h"
 #include "core/pattern/group_def.h"
 
 #include <optional>

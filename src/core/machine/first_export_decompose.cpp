@@ -4,10 +4,12 @@
 #include "core/base/ui.h"
 #include "core/codec/numeric.h"
 #include "core/machine/row_groups.h"
+#include "core/pattern/bitmap_helpers.h"
 #include "core/pattern/pattern_stream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace tav {
 
@@ -230,6 +232,24 @@ TFirstDecomposition DecomposePattern(const TFirstExportJob& job, const Bitmap& p
     if (onPalette) return Decomposer(job, picture, bottomFirst, back, flippedV).run();
     const Bitmap numbers = ColorNumberPicture(picture);
     return Decomposer(job, numbers, bottomFirst, back, flippedV).run();
+}
+
+namespace {
+
+// The picture the export decomposes: mirrored left to right and/or flipped
+// top to bottom as the options say; nothing when it is the picture itself.
+std::optional<Bitmap> Mirrored(const Bitmap& b, const TFirstExportOptions& o) {
+    if (o.mirrorH && o.mirrorV) return FlipBitmap(MirrorBitmap(b));
+    if (o.mirrorH) return MirrorBitmap(b);
+    if (o.mirrorV) return FlipBitmap(b);
+    return std::nullopt;
+}
+
+} // namespace
+
+TFirstDecomposition DecomposeMirrored(const TFirstExportJob& job, const Bitmap& picture, bool bottomFirst, bool back) {
+    const std::optional<Bitmap> m = Mirrored(picture, job.options);
+    return DecomposePattern(job, m ? *m : picture, bottomFirst, back, job.options.mirrorV);
 }
 
 } // namespace tav

@@ -52,5 +52,11 @@ struct TFirstDecomposition {
 // more than 16 passes in a row, more than 65535 rows.
 TFirstDecomposition DecomposePattern(const TFirstExportJob& job, const Bitmap& picture, bool bottomFirst,
                                      bool back, bool flippedV);
+// DecomposePattern of picture mirrored left to right and/or flipped top to
+// bottom as the job's options say; throws as DecomposePattern does.
+TFirstDecomposition DecomposeMirrored(const TFirstExportJob& job, const Bitmap& picture, bool bottomFirst, bool back);
+
+// The refusal of a file that would hold no pass rows.
+inline constexpr const char* kNoRowsToExport = "没有可输出的编织行, 导出不成功!";
 
 } // namespace tav

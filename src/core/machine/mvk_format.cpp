@@ -6,7 +6,10 @@
 #include "core/codec/compress.h"
 #include "core/codec/crc16.h"
 #include "core/color/palette.h"
+#include "core/machine/section_block.h"
+#include "core/pattern/bitmap_helpers.h"
 #include "core/pattern/pattern_stream.h"
+#include "core/platform/setup_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -269,6 +272,43 @@ std::optional<Bitmap> ReadMvkPassRows(std::span<const uint8_t> file, bool showIn
         }
     }
     return b;
+}
+
+// ---- Writing blocks ------------------------------------------------------------
+
+TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows) {
+    if (rows.size() > UINT32_MAX) throw LimitError("编织行数据超过 4 GB, 无法写入!");
+    TMvkBlock info;
+    info.offset = uint32_t(out.size());
+    SectionBlock block(out, uint32_t(rows.size()));
+    block.add(rows);
+    block.finish();
+    info.size = block.storedSize();
+    info.crc = block.crc();
+    return info;
+}
+
+TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture) {
+    // The BMP file becomes the block's buffer itself: a whole face is tens
+    // of megabytes, so it is never copied.
+    ByteBuffer block(WriteBmp(ToPaletteBitmap(picture)));
+    CompressStream(block, kCompressDefault);
+    TMvkBlock info;
+    info.offset = uint32_t(out.size());
+    info.size = uint32_t(block.size());
+    out.seek(out.size());
+    out.write(block.data(), block.size());
+    return info;
+}
+
+// ---- Files on disk -------------------------------------------------------------
+
+std::vector<uint8_t> ReadMvkFileBytes(const std::string& path) { return ReadFileBytes(path, kMaxMvkFileBytes); }
+
+std::optional<Bitmap> LoadMvkFile(const std::string& path, bool picture, bool back) {
+    const std::vector<uint8_t> file = ReadMvkFileBytes(path);
+    if (picture) return ReadMvkPicture(file, true);
+    return ReadMvkPassRows(file, ReadSetupBool("PrevShowInfo"), back);
 }
 
 } // namespace tav

@@ -4,7 +4,9 @@
 // optional embedded picture. Header and section entries are packed and
 // little-endian; they are serialised byte by byte, never by struct copy.
 //
-// The readers work on the whole file held in memory. Every offset and size
+// The readers work on the whole file held in memory; the writers of
+// layout 1 and layout 2 (mvk_layout1_writer.h, mvk_layout2_writer.h) build
+// theirs from the blocks appended here. Every offset and size
 // of a file is checked against the file's own length before use, so a
 // damaged file is refused with a message and never read out of bounds; no
 // allocation follows a length field that the data cannot back.

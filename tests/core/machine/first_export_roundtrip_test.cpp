@@ -2,7 +2,7 @@
 // options: every jacquard file written reads back through the jacquard
 // readers with the writer's rows, and every yarn-change file reads back as
 // stripes of the decomposition's finger texts, in order.
-#include "core/machine/first_export_writer.h"
+#include "core/machine/mvk_layout1_writer.h"
 
 #include "core/machine/mvz_format.h"
 #include "core/pattern/bitmap_helpers.h"

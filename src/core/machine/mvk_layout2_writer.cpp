@@ -1,4 +1,4 @@
-#include "core/machine/jacquard_writer.h"
+#include "core/machine/mvk_layout2_writer.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
@@ -195,15 +195,9 @@ void BuildFile(const TExportJob& job, ByteBuffer& out) {
 } // namespace
 
 bool WriteJacquardFile(const TExportJob& job, ByteBuffer& out) {
-    BusyGuard busy;
-    try {
-        BuildFile(job, out);
-        return true;
-    } catch (const CoreError& e) {
-        out.clear();
-        ShowMsg(e.what(), kCaptionWarning, MB_EXCLAMATION);
-        return false;
-    }
+    if (RunRefusable([&] { BuildFile(job, out); })) return true;
+    out.clear();
+    return false;
 }
 
 bool SaveJacquardFile(const TExportJob& job, const std::string& path) {

@@ -1,15 +1,12 @@
 #pragma once
-// The first exporter's writers: the jacquard file in layout 1 (header,
-// one compressed block of pass rows at offset 64, the thumbnail block) and
-// the yarn-change file, binary or as the text lines of the yarn
-// arrangement report. Each is one call over a TFirstExportJob, which the
-// decomposition dialog fills from its controls.
+// The first exporter's jacquard file writer, layout 1: header, one
+// compressed block of pass rows at offset 64, the thumbnail block. One call
+// over a TFirstExportJob, which the decomposition dialog fills from its
+// controls; its yarn-change file comes from mvz_writer.h.
 
 #include "core/base/byte_buffer.h"
 #include "core/machine/first_export_decompose.h"
-
-#include <string>
-#include <vector>
+#include "core/machine/mvz_writer.h"
 
 namespace tav {
 
@@ -25,18 +22,6 @@ namespace tav {
 // file would break a limit of the format (no rows, more than 65535 rows, a
 // back without rows to interleave).
 bool WriteJacquardFile(const TFirstExportJob& job, ByteBuffer& out);
-
-// Writes the binary yarn-change file of the front, mirrored as the options
-// say and decomposed top row first, into out; true when written. False,
-// out unchanged, without a front or after showing why it was refused
-// ("警告", 48): a failed decomposition or one without rows, a threshold
-// ("优化阀门") below 1, a record text over 255 bytes or a file over 65535
-// bytes.
-bool WriteYarnChangeFile(const TFirstExportJob& job, ByteBuffer& out);
-// The text form of the yarn-change commands of the front as analysed (not
-// mirrored): the record lines and the two closing lines. Fails as
-// WriteYarnChangeFile does, lines then unchanged.
-bool WriteYarnChangeText(const TFirstExportJob& job, std::vector<std::string>& lines);
 
 // The export button's file: the yarn-change file when the option
 // "生成调线数据" is on, else the jacquard file.

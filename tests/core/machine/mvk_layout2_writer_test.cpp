@@ -1,4 +1,4 @@
-#include "core/machine/jacquard_writer.h"
+#include "core/machine/mvk_layout2_writer.h"
 #include "core/machine/export_source.h"
 
 #include "core/base/byte_buffer.h"

@@ -1,4 +1,4 @@
-#include "core/machine/first_export_writer.h"
+#include "core/machine/mvk_layout1_writer.h"
 
 #include "core/codec/compress.h"
 #include "core/machine/mvz_format.h"

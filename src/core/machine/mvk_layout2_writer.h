@@ -1,8 +1,8 @@
 #pragma once
-// The jacquard file writer, layout 2: header, front entry and rows, an
-// optional back section (分离式) or back rows interleaved into the main
-// section, float control, fixed inserted rows, the thumbnail with its colour
-// legend and the embedded front face.
+// The export window's jacquard file writer, layout 2: header, front entry
+// and rows, an optional back section (分离式) or back rows interleaved into
+// the main section, float control, fixed inserted rows, the thumbnail with
+// its colour legend and the embedded front face.
 
 #include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"

@@ -1,4 +1,4 @@
-#include "core/machine/first_export_writer.h"
+#include "core/machine/mvk_layout1_writer.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
@@ -6,7 +6,6 @@
 #include "core/codec/crc16.h"
 #include "core/machine/first_export_floats.h"
 #include "core/machine/interleave.h"
-#include "core/machine/mvz_format.h"
 #include "core/machine/thumbnail.h"
 #include "core/pattern/bitmap_helpers.h"
 #include "core/pattern/float_control.h"
@@ -19,8 +18,6 @@ namespace tav {
 
 namespace {
 
-constexpr const char* kNoRows = "没有可输出的编织行, 导出不成功!";
-
 size_t Stride(const TFirstDecomposition& d) { return size_t(d.header.width) + kRowHeaderSize; }
 
 bool IsLastPass(const uint8_t* row) { return row[prPassIndex] + 1 == row[prPassCount]; }
@@ -28,20 +25,6 @@ bool IsLastPass(const uint8_t* row) { return row[prPassIndex] + 1 == row[prPassC
 void CheckRowCount(size_t rows) {
     if (rows > size_t(kMaxRows))
         throw LimitError("输出的编织行数 (" + std::to_string(rows) + ") 超过 65535 行, 无法输出!");
-}
-
-// The picture the export decomposes: mirrored left to right and/or flipped
-// top to bottom as the options say; nothing when it is the picture itself.
-std::optional<Bitmap> Mirrored(const Bitmap& b, const TFirstExportOptions& o) {
-    if (o.mirrorH && o.mirrorV) return FlipBitmap(MirrorBitmap(b));
-    if (o.mirrorH) return MirrorBitmap(b);
-    if (o.mirrorV) return FlipBitmap(b);
-    return std::nullopt;
-}
-
-TFirstDecomposition DecomposeMirrored(const TFirstExportJob& job, const Bitmap& picture, bool bottomFirst, bool back) {
-    const std::optional<Bitmap> m = Mirrored(picture, job.options);
-    return DecomposePattern(job, m ? *m : picture, bottomFirst, back, job.options.mirrorV);
 }
 
 // The rows repeated from the first until height pattern rows stand (a
@@ -154,7 +137,7 @@ void BuildJacquardFile(const TFirstExportJob& job, ByteBuffer& out) {
     std::vector<uint8_t> rows = o.maxHeight > 0 ? ToCustomHeight(f, o.maxHeight) : std::move(f.rows);
     if (o.tuckFloat) BreakFirstExportFloats(rows, width, o.tuckLimit, o.stagger);
     if (back) rows = Interleave(rows, *back, width, o);
-    if (rows.empty()) throw LimitError(kNoRows);
+    if (rows.empty()) throw LimitError(kNoRowsToExport);
     CheckRowCount(rows.size() / stride);
 
     TMvkHeader h = f.header;
@@ -184,54 +167,11 @@ void BuildJacquardFile(const TFirstExportJob& job, ByteBuffer& out) {
     out = std::move(file);
 }
 
-// The records of the front's finger bytes, decomposed top row first.
-std::vector<TYarnRecord> YarnRecords(const TFirstExportJob& job, bool mirrored, uint32_t& rows) {
-    const TFirstDecomposition d = mirrored ? DecomposeMirrored(job, *job.front, false, false)
-                                           : DecomposePattern(job, *job.front, false, false, false);
-    // A file without rows would read back as no picture at all.
-    if (d.count() == 0) throw LimitError(kNoRows);
-    std::vector<uint8_t> fingers(size_t(d.count()));
-    for (int r = 0; r < d.count(); ++r) fingers[size_t(r)] = d.rows[size_t(r) * Stride(d) + prFinger];
-    rows = uint32_t(d.count());
-    return CompressYarnRuns(BuildYarnRuns(fingers), job.options.dxOptimization);
-}
-
-// Runs a writer; a refusal is shown ("警告", 48) and gives false.
-template <class Work>
-bool Refusable(Work&& work) {
-    BusyGuard busy;
-    try {
-        work();
-        return true;
-    } catch (const CoreError& e) {
-        ShowMsg(e.what(), kCaptionWarning, MB_EXCLAMATION);
-        return false;
-    }
-}
-
 } // namespace
 
 bool WriteJacquardFile(const TFirstExportJob& job, ByteBuffer& out) {
     if (!job.front || (job.options.doubleFaced && !job.back)) return false;
-    return Refusable([&] { BuildJacquardFile(job, out); });
-}
-
-bool WriteYarnChangeFile(const TFirstExportJob& job, ByteBuffer& out) {
-    if (!job.front) return false;
-    return Refusable([&] {
-        uint32_t rows = 0;
-        const std::vector<TYarnRecord> records = YarnRecords(job, true, rows);
-        out.assign(WriteMvzData(records, rows, job.options.bigEndian));
-    });
-}
-
-bool WriteYarnChangeText(const TFirstExportJob& job, std::vector<std::string>& lines) {
-    if (!job.front) return false;
-    return Refusable([&] {
-        uint32_t rows = 0;
-        const std::vector<TYarnRecord> records = YarnRecords(job, false, rows);
-        lines = YarnChangeText(records, rows);
-    });
+    return RunRefusable([&] { BuildJacquardFile(job, out); });
 }
 
 bool ExportFirstFile(const TFirstExportJob& job, ByteBuffer& out) {

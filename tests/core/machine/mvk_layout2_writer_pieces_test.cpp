@@ -1,6 +1,6 @@
 // Machine-size sections: pass rows compressed in pieces on several threads
 // while the next rows are made, and what happens when that cannot start.
-#include "core/machine/jacquard_writer.h"
+#include "core/machine/mvk_layout2_writer.h"
 
 #include "core/base/byte_buffer.h"
 #include "core/base/parallel_work.h"
