@@ -134,8 +134,8 @@ void BM_UndoMemory(benchmark::State& state) {
         for (int x = 0; x < 4000; ++x) row[x] = qRgb((x * 7 + y * 13) % 256, 0, 0);
     }
     state.counters["worst_point_MB"] = double(PictureSnapshot::Capture(ImageRaster(noise)).memoryBytes()) / (1 << 20);
-    state.counters["undo_points"] = double(h.undoCount());
-    state.counters["memory_MB"] = double(h.memoryBytes()) / (1 << 20);
+    state.counters["undo_points"] = double(h.UndoCount());
+    state.counters["memory_MB"] = double(h.MemoryBytes()) / (1 << 20);
     state.counters["limit_MB"] = 50.0 * 16;
 }
 BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

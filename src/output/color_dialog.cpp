@@ -34,7 +34,7 @@ int ColorStrip::cellAt(QPoint p) const {
     return i < int(colors_.size()) ? i : -1;
 }
 
-QString ColorStrip::CellLabel(TColor c) { return QString::fromStdString(PaletteCellLabel(c)); }
+QString ColorStrip::cellLabel(TColor c) { return QString::fromStdString(PaletteCellLabel(c)); }
 
 void ColorStrip::mbColorPalette1PaintCell(QPainter& p, const QRect& cell, TColor c) const {
     const int w = cell.width();
@@ -131,7 +131,7 @@ void TfrmColor::BitBtn4Click() {
 int SelectColorNumber(QWidget* parent) {
     TfrmColor dlg(parent);
     dlg.exec();
-    return dlg.result();
+    return dlg.Result();
 }
 
 } // namespace tav

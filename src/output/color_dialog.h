@@ -33,7 +33,7 @@ public:
     // The text a cell shows (PaletteCellLabel): "集", "浮", "编" for the
     // stitch colours, nothing for the other special colours, the colour
     // number for every other cell.
-    static QString CellLabel(TColor c);
+    static QString cellLabel(TColor c);
 
 signals:
     void cellDoubleClicked(int index);
@@ -56,8 +56,8 @@ public:
     explicit TfrmColor(QWidget* parent = nullptr);
 
     // The chosen colour number, -1 until 确定 is pressed.
-    int result() const { return result_; }
-    ColorStrip* palette() const { return mbColorPalette1_; }
+    int Result() const { return result_; }
+    ColorStrip* Strip() const { return mbColorPalette1_; }
 
     void BitBtn3Click();
     void BitBtn4Click();

@@ -20,7 +20,7 @@ int CellOfNumber(const ColorStrip& strip, int n) {
 
 TEST(ColorPicker, CellsHoldEveryColorOnceSpecialColorsFirst) {
     TfrmColor dlg;
-    const auto& cs = dlg.palette()->colors();
+    const auto& cs = dlg.Strip()->colors();
     ASSERT_EQ(cs.size(), 256u);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(cs[size_t(i)], GetSpecialColor(i)) << i;
     std::vector<int> rest;
@@ -40,33 +40,33 @@ TEST(ColorPicker, OkReturnsTheColorNumberOfTheChosenCell) {
     };
     for (const auto& c : cases) {
         TfrmColor dlg;
-        dlg.palette()->setSelectedIndex(c.specialIndex);
+        dlg.Strip()->setSelectedIndex(c.specialIndex);
         dlg.BitBtn3Click();
-        EXPECT_EQ(dlg.result(), c.number) << c.specialIndex;
+        EXPECT_EQ(dlg.Result(), c.number) << c.specialIndex;
     }
     TfrmColor dlg;
-    dlg.palette()->setSelectedIndex(CellOfNumber(*dlg.palette(), 200));
+    dlg.Strip()->setSelectedIndex(CellOfNumber(*dlg.Strip(), 200));
     dlg.BitBtn3Click();
-    EXPECT_EQ(dlg.result(), 200);
+    EXPECT_EQ(dlg.Result(), 200);
 }
 
 TEST(ColorPicker, OkWithoutChoosingGivesBlackAndCancelGivesMinusOne) {
     TfrmColor a;
     a.BitBtn3Click();
-    EXPECT_EQ(a.result(), 0);
+    EXPECT_EQ(a.Result(), 0);
     TfrmColor b;
-    b.palette()->setSelectedIndex(5);
+    b.Strip()->setSelectedIndex(5);
     b.BitBtn4Click();
-    EXPECT_EQ(b.result(), -1);
+    EXPECT_EQ(b.Result(), -1);
 }
 
 TEST(ColorPicker, CellLabels) {
-    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(1)), QStringLiteral("集"));
-    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(7)), QStringLiteral("浮"));
-    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(9)), QStringLiteral("编"));
-    for (int i : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(ColorStrip::CellLabel(GetSpecialColor(i)).isEmpty()) << i;
-    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(2)), QStringLiteral("2"));
-    EXPECT_EQ(ColorStrip::CellLabel(GetPaletteColor(123)), QStringLiteral("123"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(1)), QStringLiteral("集"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(7)), QStringLiteral("浮"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(9)), QStringLiteral("编"));
+    for (int i : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(ColorStrip::cellLabel(GetSpecialColor(i)).isEmpty()) << i;
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(2)), QStringLiteral("2"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(123)), QStringLiteral("123"));
 }
 
 // Drives the real modal loop: the timer acts on the dialog once it runs.
@@ -82,7 +82,7 @@ int RunPicker(const std::function<void(TfrmColor*)>& act) {
 TEST(ColorPicker, SelectColorNumberThroughTheModalDialog) {
     EXPECT_EQ(RunPicker([](TfrmColor* d) { d->close(); }), -1);
     EXPECT_EQ(RunPicker([](TfrmColor* d) {
-        d->palette()->setSelectedIndex(9);
+        d->Strip()->setSelectedIndex(9);
         d->findChild<QPushButton*>("BitBtn3")->click();
     }), 1);
     EXPECT_EQ(RunPicker([](TfrmColor* d) { d->findChild<QPushButton*>("BitBtn4")->click(); }), -1);

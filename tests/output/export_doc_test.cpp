@@ -166,7 +166,7 @@ TEST_F(ExportWindow, AddButtonAppendsThePickedColorOnce) {
     // The picker comes up over the window: a cell clicked, then 确定.
     auto pick = [&](int cell) {
         test::OnNextModalOf<TfrmColor>([cell](TfrmColor* d) {
-            test::ClickAt(d->palette(), QPoint(cell * ColorStrip::kCellSize + 20, ColorStrip::kCellSize / 2));
+            test::ClickAt(d->Strip(), QPoint(cell * ColorStrip::kCellSize + 20, ColorStrip::kCellSize / 2));
             test::Click(d->findChild<QPushButton*>("BitBtn3"));
         });
         test::Click(find<QPushButton>(w, "SpeedButton1"));

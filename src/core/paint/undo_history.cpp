@@ -176,7 +176,7 @@ void UndoHistory::Clear() {
     redo_.clear();
 }
 
-size_t UndoHistory::memoryBytes() const {
+size_t UndoHistory::MemoryBytes() const {
     size_t n = 0;
     for (auto& s : undo_) n += s.memoryBytes();
     for (auto& s : redo_) n += s.memoryBytes();

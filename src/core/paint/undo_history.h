@@ -62,9 +62,9 @@ public:
     const PictureSnapshot* Last() const { return undo_.empty() ? nullptr : &undo_.back(); }
     void Clear();
 
-    size_t undoCount() const { return undo_.size(); }
-    size_t redoCount() const { return redo_.size(); }
-    size_t memoryBytes() const;
+    size_t UndoCount() const { return undo_.size(); }
+    size_t RedoCount() const { return redo_.size(); }
+    size_t MemoryBytes() const;
 
 private:
     void Bound(std::deque<PictureSnapshot>& list);

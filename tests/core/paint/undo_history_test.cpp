@@ -58,7 +58,7 @@ TEST(UndoHistory, KeepsTheLastFiftyAndRedoNeverLosesAnEdit) {
         h.Push(Snap(p));
         std::fill(p.px.begin(), p.px.end(), v);
     }
-    EXPECT_EQ(h.undoCount(), 50u);
+    EXPECT_EQ(h.UndoCount(), 50u);
     uint32_t cur = 51;
     while (h.CanUndo()) {
         PictureSnapshot s = h.Undo(Snap(p));
@@ -72,7 +72,7 @@ TEST(UndoHistory, KeepsTheLastFiftyAndRedoNeverLosesAnEdit) {
     }
     EXPECT_EQ(cur, 51u);
     // Redo kept every replaced picture undoable.
-    EXPECT_EQ(h.undoCount(), 50u);
+    EXPECT_EQ(h.UndoCount(), 50u);
     h.Undo(Snap(p)).Restore(p.raster());
     EXPECT_EQ(p.at(0, 0), 50u);
 }
