@@ -3,6 +3,7 @@
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "shell/flash_form.h"
+#include "shell/library_tree_model.h"
 
 #include <QAction>
 #include <QFrame>
@@ -10,10 +11,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeView>
 #include <filesystem>
+#include <functional>
 
 namespace tav {
 
@@ -125,5 +129,56 @@ void TfrmMain::ShowPointColor(TColor colour) {
 }
 
 void TfrmMain::muAboutClick() { ShowAboutBox(this); }
+
+// ---- Library tree ------------------------------------------------------------
+
+void TfrmMain::BuildTree() {
+    tree_ = new LibraryTree(treeView1_, *this, this);
+    auto* popup = new QMenu(this);
+    popup->setObjectName("PopupMenu1");
+    struct Item { const char* name; const char* caption; std::function<void()> handler; };
+    const Item items[] = {
+        {"N21", "刷新列表", [this] { tree_->N21Click(); }},
+        {"L1", "增加分类(&L)", [this] { tree_->L1Click(); }},
+        {"pmRemove", "删除(&D)", [this] { pmRemoveClick(); }},
+        {"pmRename", "重命名(&R)", [this] { tree_->pmRenameClick(); }},
+        {"pmEdit", "编辑(&E)", [this] { pmEditClick(); }},
+        {"N12", "导出设置(&S)", [this] { N12Click(); }},
+        {"pmExport", "分解图形(&E)", [this] { pmExportClick(); }},
+        {"N7", "另存副本(&C)", [this] { muSaveAsCopyClick(); }},
+        {"A3", "另存为图片(&A)..", [this] { A3Click(); }},
+        {"I1", "导入图片(&I)", [this] { I1Click(); }},
+    };
+    for (const Item& it : items) {
+        QAction* a = popup->addAction(QString::fromUtf8(it.caption));
+        a->setObjectName(it.name);
+        connect(a, &QAction::triggered, this, it.handler);
+    }
+    // The command runs once the tree has finished with the double-click:
+    // the tree first opens or closes the node itself, then the face that
+    // opens leaves its pattern node expanded.
+    connect(treeView1_, &QTreeView::doubleClicked, this, &TfrmMain::TreeView1DblClick, Qt::QueuedConnection);
+    treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(treeView1_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
+        popup->popup(treeView1_->viewport()->mapToGlobal(pos));
+    });
+    auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), treeView1_);
+    del->setContext(Qt::WidgetShortcut);
+    connect(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
+    auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), treeView1_);
+    insert->setContext(Qt::WidgetShortcut);
+    connect(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
+}
+
+LibraryTreeModel* TfrmMain::TreeModel() const { return tree_->Model(); }
+void TfrmMain::RefreshTree() { tree_->RefreshTree(); }
+QModelIndex TfrmMain::AddPictureNode(int pictureId) { return tree_->AddPictureNode(pictureId); }
+int TfrmMain::GetClassId(const QModelIndex& node) const { return tree_->GetClassId(node); }
+bool TfrmMain::GetSelectedPicture(int& pictureId, int& face) const { return tree_->GetSelectedPicture(pictureId, face); }
+QModelIndex TfrmMain::SelectPictureNode(int pictureId) { return tree_->SelectPictureNode(pictureId); }
+QModelIndex TfrmMain::SelectedNode() const { return tree_->SelectedNode(); }
+void TfrmMain::ExpandPatternNode(int pictureId, bool select) { tree_->ExpandPatternNode(pictureId, select); }
+void TfrmMain::CollapsePatternNode(int pictureId) { tree_->CollapsePatternNode(pictureId); }
+void TfrmMain::pmRemoveClick() { tree_->pmRemoveClick(); }
 
 } // namespace tav

@@ -5,12 +5,23 @@
 // the main menu, the tool bar and the seven-panel status bar.
 //
 // One instance exists while the program runs (the global frmMain). Its
-// commands are grouped by concern: main_menus.cpp lays out the menus and
-// the tool bar, main_startup.cpp the first show, files named on the command
-// line, handed over by a second start or dropped; main_library.cpp the
-// library lifecycle and file types; main_recent.cpp the settings and recent
-// libraries; main_tree.cpp the library tree; main_update.cpp the update
-// check.
+// files, by concern:
+//   main.cpp                  the layout, the status bar, the tree's pop-up
+//                             menu and keys, and the tree's operations
+//                             other commands use (done by LibraryTree)
+//   main_menus.cpp            the main menu, the tool bar and the window menu
+//   main_startup.cpp          the first show, files named on the command
+//                             line, handed over by a second start or dropped
+//   main_library.cpp          the library lifecycle and the file types
+//   main_recent.cpp           the settings and the recent libraries
+//   main_pattern_commands.cpp commands on a library pattern as a whole
+//   main_imports.cpp          the imports of pictures, WAC, jacquard and
+//                             yarn-change files
+//   main_output_commands.cpp  the output settings, export, stitch editor and
+//                             first exporter windows
+//   main_update.cpp           the update check
+// The library tree itself is LibraryTree (library_tree.h) over
+// LibraryTreeModel (library_tree_model.h).
 //
 // Command handlers never let an exception through: each runs its work
 // through RunGuarded() (editor/child_window.h), which logs what the core
@@ -19,6 +30,7 @@
 #include "core/app/lib_node.h"
 #include "core/codec/bitmap.h"
 #include "editor/editor_frame.h"
+#include "shell/library_tree.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -45,7 +57,7 @@ class IniFile;
 class LibraryTreeModel;
 class TfrmEditGraph;
 
-class TfrmMain : public QMainWindow, public EditorFrame {
+class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -110,11 +122,11 @@ public:
     bool CloseAllChildren();
     // Asks every open editor of the given patterns (either face) to close;
     // false when one refuses.
-    bool CloseEditorsOf(const std::vector<int>& pictureIds);
+    bool CloseEditorsOf(const std::vector<int>& pictureIds) override;
     // Closes the library (after the child windows). False when a child
     // window refused to close; the library then stays open.
     bool CloseProject();
-    const QString& ProjectFile() const { return projectFile_; }
+    const QString& ProjectFile() const override { return projectFile_; }
 
     // ---- Settings and recent libraries -----------------------------------------
     void LoadRecentFiles();
@@ -126,31 +138,18 @@ public:
     // The recent list as config.ini holds it.
     QStringList RecentFiles() const;
 
-    // ---- Library tree -------------------------------------------------------
-    LibraryTreeModel* TreeModel() const { return treeModel_; }
+    // ---- Library tree (LibraryTree does the work) -------------------------------
+    LibraryTree& Tree() const { return *tree_; }
+    LibraryTreeModel* TreeModel() const;
     QTreeView* TreeView() const { return treeView1_; }
+    // The tree's operations the other commands use, as the tree does them.
     void RefreshTree();
-    void LoadClassChildren(const QModelIndex& node, int classId);
-    // Lists a pattern just stored under the selected node's class; returns
-    // its 参数 node (selected), or an invalid index when the id is unknown.
     QModelIndex AddPictureNode(int pictureId);
-    QModelIndex GetClassNode(const QModelIndex& node) const;
     int GetClassId(const QModelIndex& node) const;
     bool GetSelectedPicture(int& pictureId, int& face) const;
+    QModelIndex SelectPictureNode(int pictureId);
     // The open pattern editor of a pattern's face (0 front, 1 back), if any.
     TfrmEditGraph* FindEditor(int pictureId, int face) const;
-    QModelIndex SelectPictureNode(int pictureId);
-    QModelIndex GraphRoot() const;
-    // Adds a class named name under the selected node's class.
-    bool AddClassNamed(const QString& name);
-    // Renames the selected class or pattern; false for an empty name or
-    // another kind of node.
-    bool RenameSelected(const QString& name);
-    // Deletes the selected class or pattern after the question.
-    void RemoveSelected();
-    // Whether the node dragged may be dropped on target, and the drop.
-    bool TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const;
-    void TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target);
 
     // ---- Pattern commands --------------------------------------------------
     // Opens the face in a pattern editor, or brings its open editor to the
@@ -199,10 +198,8 @@ public slots:
     void muAboutClick();
     void pmNearFile1Click();
     void pmOpenLastProjectClick();
-    void N21Click();
-    void L1Click();
+    // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
-    void pmRenameClick();
     // The output settings of the selected pattern ("导出设置(&S)").
     void N12Click();
     // The export window of a pattern ("分解图形", tool button "导出分解图").
@@ -285,8 +282,6 @@ private:
     // The state of the commands an import holds off while it runs.
     void UpdateImportActions();
     class ImportGuard;
-    // Rebuilds the tree once the current event is done.
-    void RefreshTreeLater();
     // Whether path may be made a new library: the template is there and,
     // when path exists, the user agreed to replace it.
     bool MayCreateProjectFile(const QString& path);
@@ -300,14 +295,10 @@ private:
     // Tells the user, on its own, that the settings could not be written.
     void ReportSettingsFailure(const std::string& reason);
     QModelIndex SelectedNode() const;
-    bool TreeView1Edited(const QModelIndex& node, const QString& text);
-    // Renames the class or pattern of rec, telling the user when the
-    // library refused; nothing (no write) for another kind of node.
-    std::optional<bool> RenameNode(const TLibNodeData& rec, const QString& name);
 
     QSplitter* splitter_ = nullptr;
     QTreeView* treeView1_ = nullptr;
-    LibraryTreeModel* treeModel_ = nullptr;
+    LibraryTree* tree_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;

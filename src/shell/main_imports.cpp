@@ -152,7 +152,7 @@ void TfrmMain::muImportPicClick() {
 }
 
 void TfrmMain::I1Click() {
-    const TLibNodeData* d = treeModel_->Record(SelectedNode());
+    const TLibNodeData* d = TreeModel()->Record(SelectedNode());
     if (!d || d->Id == 0 || (d->Kind != kNodePattern && d->Kind != kNodeFront && d->Kind != kNodeBack)) return;
     // The tree may be rebuilt while the dialogs run: keep the values.
     const int id = d->Id;

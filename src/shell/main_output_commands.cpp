@@ -34,7 +34,7 @@ void TfrmMain::OpenJacquardFile(const QString& path) {
 }
 
 void TfrmMain::N12Click() {
-    const TLibNodeData* rec = treeModel_->Record(SelectedNode());
+    const TLibNodeData* rec = TreeModel()->Record(SelectedNode());
     if (!rec || rec->Kind != kNodePattern || rec->Id <= 0) return;
     RunGuarded([&] { OpenExportSetup(*this, rec->Id); });
 }

@@ -28,7 +28,7 @@ namespace tav {
 
 void TfrmMain::TreeView1DblClick() {
     RunGuarded([this] {
-        const TLibNodeData* d = treeModel_->Record(treeView1_->currentIndex());
+        const TLibNodeData* d = TreeModel()->Record(treeView1_->currentIndex());
         if (!d || d->Id == 0) return;
         switch (d->Kind) {
         case kNodePattern:

@@ -46,7 +46,7 @@ protected:
         test::LibraryMaker(p).AddClass(-1, className);
         return QString::fromStdString(p);
     }
-    QStringList TopLevel() { return Children(w.TreeModel(), w.GraphRoot()); }
+    QStringList TopLevel() { return Children(w.TreeModel(), w.Tree().GraphRoot()); }
     // A child window of the given kind in the main window's list.
     template <class Child = StubbornChild>
     Child* AddChild() {

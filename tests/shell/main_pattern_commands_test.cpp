@@ -123,7 +123,7 @@ TEST_F(PatternCommands, DoubleClickLeavesThePatternNodeExpanded) {
     DoubleClick(PatternNode(id));
     EXPECT_TRUE(w.TreeView()->isExpanded(PatternNode(id)));
     // A node that opens nothing is opened and closed by the tree alone.
-    const QModelIndex graph = w.GraphRoot();
+    const QModelIndex graph = w.Tree().GraphRoot();
     ASSERT_TRUE(w.TreeView()->isExpanded(graph));
     DoubleClick(graph);
     EXPECT_FALSE(w.TreeView()->isExpanded(graph));

@@ -149,7 +149,7 @@ TEST_F(MainTree, RenameKeepsQuotesAndRefusesEmptyNames) {
     const QModelIndex a = Node(graph(), "A");
     w.TreeView()->expand(a);
     w.TreeView()->setCurrentIndex(Node(a, "a1"));
-    EXPECT_TRUE(w.RenameSelected(quoted));
+    EXPECT_TRUE(w.Tree().RenameSelected(quoted));
     EXPECT_EQ(DM.GetPictureName(f.a1), quoted.toStdString());
 
     // The rebuild collapsed A; the class is renamed in place.
@@ -181,7 +181,7 @@ TEST_F(MainTree, RenameThroughTheInputDialog) {
         edit->setText("renamed");
         dlg->accept();
     });
-    w.pmRenameClick();
+    w.Tree().pmRenameClick();
     EXPECT_EQ(shownDefault, "p0");
     EXPECT_EQ(DM.GetPictureName(f.p0), "renamed");
     EXPECT_TRUE(Node(graph(), "renamed").isValid());
@@ -190,13 +190,13 @@ TEST_F(MainTree, RenameThroughTheInputDialog) {
 TEST_F(MainTree, AddClassUnderTheSelectedPatternsClass) {
     w.TreeView()->expand(Node(graph(), "A"));
     w.TreeView()->setCurrentIndex(Node(Node(graph(), "A"), "a1"));
-    EXPECT_TRUE(w.AddClassNamed("sub"));
+    EXPECT_TRUE(w.Tree().AddClassNamed("sub"));
     w.TreeView()->expand(Node(graph(), "A"));
     EXPECT_EQ(Kids(Node(graph(), "A")), (QStringList{"B", "sub", "a1"}));
     w.TreeView()->setCurrentIndex(Node(root(), "回收站"));
-    EXPECT_TRUE(w.AddClassNamed("top"));
+    EXPECT_TRUE(w.Tree().AddClassNamed("top"));
     EXPECT_EQ(Kids(graph()), (QStringList{"A", "C", "top", "p0"}));
-    EXPECT_FALSE(w.AddClassNamed(" "));
+    EXPECT_FALSE(w.Tree().AddClassNamed(" "));
 }
 
 TEST_F(MainTree, DragMovesPatternsAndClassesButNeverUnderThemselves) {
@@ -243,7 +243,7 @@ TEST_F(MainTree, DeleteClassAsksThenRemovesItsPatternsAndLiftsSubClasses) {
     EXPECT_FALSE(DM.FindPicture(f.a1));
     EXPECT_FALSE(DM.FindPicture(f.gone));  // its recycle-bin() pattern too
     EXPECT_TRUE(DM.FindPicture(f.b1));
-    w.N21Click();
+    w.Tree().N21Click();
     EXPECT_EQ(Kids(graph()), (QStringList{"B", "C", "p0"}));
     EXPECT_EQ(Kids(Node(root(), "回收站")), QStringList{});
     EXPECT_EQ(m->data(Node(root(), "回收站"), LibraryTreeModel::ImageRole).toInt(), 7);

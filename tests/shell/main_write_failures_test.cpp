@@ -91,10 +91,10 @@ TEST_F(WriteFailures, FailedDeleteKeepsTheNodeAndSaysWhy) {
 TEST_F(WriteFailures, FailedAddRenameAndCopySayWhy) {
     RefuseWrites();
     w.TreeView()->setCurrentIndex(Child(m, Graph(), "p0"));
-    EXPECT_FALSE(w.AddClassNamed("new"));
+    EXPECT_FALSE(w.Tree().AddClassNamed("new"));
     ExpectFailure("增加分类出错!");
     w.TreeView()->setCurrentIndex(Child(m, Graph(), "p0"));
-    EXPECT_FALSE(w.RenameSelected("other"));
+    EXPECT_FALSE(w.Tree().RenameSelected("other"));
     ExpectFailure("重命名出错!");
     EXPECT_FALSE(m->setData(Child(m, Graph(), "C"), "renamed"));
     ExpectFailure("重命名出错!");
