@@ -5,10 +5,10 @@
 // and their ratio.
 #include "core/library/tdm.h"
 #include "core/machine/export_source.h"
-#include "core/platform/paths.h"
 #include "output/export_doc.h"
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "output/mvk_edit.h"
+#include "support/library_fixture.h"
 #include "support/gui_input.h"
 
 #include <QApplication>
@@ -16,45 +16,23 @@
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
 
 namespace tav {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-Bitmap Stripes(int w, int h, std::initializer_list<int> colors, int band) {
-    const std::vector<int> cs(colors);
-    Bitmap b = Bitmap::create(w, h, PixelFormat::pf24bit);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.setPixel(x, y, GetPaletteColor(x % 3 == 2 ? 9 : cs[size_t((y / band + x / 4) % int(cs.size()))]));
-    return b;
+// The pattern: two 4080 x 4000 faces, its rows in two areas.
+int AddBenchPattern(test::LibraryFixture& lib) {
+    const Bitmap front = test::StripedFace(4080, 4000, {2, 5, 6}, 2);
+    const Bitmap back = test::StripedFace(4080, 4000, {3, 4}, 3);
+    const int id = lib.AddPattern("bench", front, &back);
+    std::vector<TGroupDef> groups(2);
+    groups[0].start_line = 0, groups[0].end_line = 1999, groups[0].group = 12, groups[0].feed_no = 255;
+    groups[1].start_line = 2000, groups[1].end_line = 3999, groups[1].feed_no = 255;
+    DM.SaveGroupDef(groups, id);
+    return id;
 }
-
-struct Library {
-    fs::path dir = fs::temp_directory_path() / ("tavrin_bench_" + std::to_string(::getpid()));
-    int id = -1;
-    Library() {
-        fs::create_directories(dir);
-        const std::string lib = (dir / "bench.mvd").string();
-        fs::copy_file(TemplateLibraryPath(), lib, fs::copy_options::overwrite_existing);
-        if (!DM.OpenProject(lib)) throw std::runtime_error("cannot open the bench library");
-        const Bitmap front = Stripes(4080, 4000, {2, 5, 6}, 2);
-        const Bitmap back = Stripes(4080, 4000, {3, 4}, 3);
-        id = DM.SavePicture(-1, -1, false, "bench", &front);
-        DM.SavePicture(-1, id, true, "bench", &back);
-        std::vector<TGroupDef> groups(2);
-        groups[0].start_line = 0, groups[0].end_line = 1999, groups[0].group = 12, groups[0].feed_no = 255;
-        groups[1].start_line = 2000, groups[1].end_line = 3999, groups[1].feed_no = 255;
-        DM.SaveGroupDef(groups, id);
-    }
-    ~Library() {
-        DM.CloseProject();
-        fs::remove_all(dir);
-    }
-};
 
 // The core's export of the pattern, double-faced with separate sections.
 void CoreExport(int id, const std::string& path) {
@@ -85,16 +63,17 @@ void GuiExport(test::FakeFrame& frame, int id, const std::string& path) {
 }
 
 void BM_ExportToStitchEditor(benchmark::State& state) {
-    Library lib;
+    test::LibraryFixture lib;
+    const int id = AddBenchPattern(lib);
     test::FakeFrame frame;
     // The fastest run of each path: other work on the machine only ever
     // adds time, so the minimum is the closest to each path's own cost.
     double core = 1e9, gui = 1e9;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        CoreExport(lib.id, (lib.dir / "core.mvk").string());
+        CoreExport(id, lib.dir.file("core.mvk"));
         const auto t1 = Clock::now();
-        GuiExport(frame, lib.id, (lib.dir / "gui.mvk").string());
+        GuiExport(frame, id, lib.dir.file("gui.mvk"));
         const auto t2 = Clock::now();
         core = std::min(core, std::chrono::duration<double>(t1 - t0).count());
         gui = std::min(gui, std::chrono::duration<double>(t2 - t1).count());

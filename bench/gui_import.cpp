@@ -7,8 +7,8 @@
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
 #include "shell/filter_color.h"
-#include "shell/library_maker.h"  // tests/shell
 #include "shell/main.h"
+#include "support/library_fixture.h"
 #include "support/photo.h"
 
 #include <QApplication>
@@ -17,30 +17,24 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
-#include <unistd.h>
 
 namespace tav {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kSide = 4000;
 
 struct Setup {
-    fs::path dir = fs::temp_directory_path() / ("tavrin_import_bench_" + std::to_string(::getpid()));
-    std::string library = (dir / "import.mvd").string();
-    QString png = QString::fromStdString((dir / "photo.png").string());
+    // The main window keeps its settings and data in the benchmark's own folders.
+    test::UseTempXdg xdg;
+    test::TempDir dir;
+    std::string library = dir.file("import.mvd");
+    QString png = QString::fromStdString(dir.file("photo.png"));
     Setup() {
-        fs::create_directories(dir / "xdg");
-        // The main window keeps its settings and data in the benchmark's own folder.
-        setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
         test::LibraryMaker{library};
         const QImage img = BitmapToImage(bench::PhotoLike(kSide, kSide));
         img.save(png, "PNG");
     }
-    ~Setup() { fs::remove_all(dir); }
 };
 
 double Seconds(const std::function<void()>& f) {

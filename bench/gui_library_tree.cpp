@@ -12,27 +12,25 @@
 #include "core/platform/paths.h"
 #include "shell/library_tree_model.h"
 #include "shell/main.h"
-#include "shell/library_maker.h"  // tests/shell
+#include "support/library_fixture.h"
 
 #include <QApplication>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <filesystem>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace tav {
 namespace {
 
-namespace fs = std::filesystem;
 
 struct Library {
-    fs::path dir = fs::temp_directory_path() / ("tavrin_tree_bench_" + std::to_string(::getpid()));
-    std::string path = (dir / "tree.mvd").string();
+    // The main window keeps its settings and data in the benchmark's own folders.
+    test::UseTempXdg xdg;
+    test::TempDir dir;
+    std::string path = dir.file("tree.mvd");
     int bigClass = -1;
     Library() {
-        fs::create_directories(dir);
         test::LibraryMaker m(path);
         bigClass = m.AddClass(-1, "大类");
         for (int i = 0; i < 1000; ++i) m.AddPattern(bigClass, "图形" + std::to_string(i));
@@ -42,7 +40,6 @@ struct Library {
                 m.AddPattern(id, "花" + std::to_string(c) + "_" + std::to_string(i));
         }
     }
-    ~Library() { fs::remove_all(dir); }
 };
 
 Library& Lib() {

@@ -14,6 +14,8 @@
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
 #include "editor/pixel_view.h"
+#include "support/fake_frame.h"
+#include "support/library_fixture.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -23,11 +25,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
-#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -140,30 +140,12 @@ void BM_UndoMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-struct NullFrame : EditorFrame {
-    QMdiArea area;
-    void SetStatusText(int, const QString&) override {}
-    void ShowPointColor(TColor) override {}
-    void ExpandPatternNode(int, bool) override {}
-    void CollapsePatternNode(int) override {}
-    QMdiArea* MdiArea() override { return &area; }
-    Bitmap& ClipBitmap() override { return clip; }
-    Bitmap clip;
-};
-
 void BM_OpenFace(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tavrin_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string lib = (dir / "bench.mvd").string();
-    std::filesystem::copy_file(TemplateLibraryPath(), lib, std::filesystem::copy_options::overwrite_existing);
-    DM.OpenProject(lib);
-    const Bitmap face = ImageToBitmap(PatternImage(4080, 4000));
-    const int id = DM.SavePicture(-1, -1, false, "bench", &face);
-    const Bitmap small = ImageToBitmap(PatternImage(40, 30));
-    const int smallId = DM.SavePicture(-1, -1, false, "small", &small);
-    NullFrame frame;
-    frame.area.resize(1280, 900);
-    frame.area.show();
+    test::LibraryFixture lib;
+    const int id = lib.AddPattern("bench", ImageToBitmap(PatternImage(4080, 4000)));
+    const int smallId = lib.AddPattern("small", ImageToBitmap(PatternImage(40, 30)));
+    test::FakeFrame frame;
+    frame.MdiArea()->window()->resize(1280, 900);
     const auto load = [&] {
         Bitmap b;
         DM.LoadFace(id, false, b);
@@ -203,8 +185,6 @@ void BM_OpenFace(benchmark::State& state) {
             windowTime = std::min(windowTime, openFace(smallId, nullptr));
         }
     }
-    DM.CloseProject();
-    std::filesystem::remove_all(dir);
     state.counters["open_ms"] = openTime * 1000;
     state.counters["load_ms"] = loadTime * 1000;
     state.counters["ratio"] = openTime / loadTime;

@@ -13,11 +13,11 @@
 #include "core/codec/compress.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
+#include "support/library_fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <malloc.h>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -31,30 +31,11 @@ constexpr int kPatterns = 10000;
 constexpr int kClasses = 100;
 constexpr int kRecycled = 500;
 
-// A temporary folder removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test::TempDir;
 
 // The template library is built beside the program, in src/shell of the
-// build tree; the benchmark runs from bench/ of the same tree.
-void UseBuiltTemplate() {
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    SetProgramDir((exe.parent_path().parent_path() / "src" / "shell").string());
-}
+// build tree.
+void UseBuiltTemplate() { SetProgramDir(TAVRIN_PROGRAM_DIR); }
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -66,7 +47,7 @@ public:
     BigLibrary() {
         UseBuiltTemplate();
         path_ = dir_.file("big.mvd");
-        std::filesystem::copy_file(TemplateLibraryPath(), path_);
+        test::CopyTemplateLibrary(path_);
         sqlite3* raw = nullptr;
         sqlite3_open(path_.c_str(), &raw);
         sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
@@ -180,7 +161,7 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
     TempDir dir;
     UseBuiltTemplate();
     const std::string path = dir.file("face.mvd");
-    std::filesystem::copy_file(TemplateLibraryPath(), path);
+    test::CopyTemplateLibrary(path);
     TDM db;
     db.OpenProject(path);
     const int id = db.SavePicture(-1, -1, false, "face", &face);

@@ -5,6 +5,7 @@
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -32,28 +33,11 @@ namespace {
 using test::ViewDrag;
 using test::ViewMouse;
 
-// The frame of the tests: an MDI area and a record of what editors write.
-struct FakeFrame : EditorFrame {
-    QMdiArea area;
-    std::map<int, QString> status;
-    TColor pointColor = 0;
-    std::vector<std::string> nodeCalls;
-    Bitmap clip;
-    void SetStatusText(int panel, const QString& text) override { status[panel] = text; }
-    void ShowPointColor(TColor c) override { pointColor = c; }
-    void ExpandPatternNode(int id, bool select) override {
-        nodeCalls.push_back((select ? "select " : "expand ") + std::to_string(id));
-    }
-    void CollapsePatternNode(int id) override { nodeCalls.push_back("collapse " + std::to_string(id)); }
-    QMdiArea* MdiArea() override { return &area; }
-    Bitmap& ClipBitmap() override { return clip; }
-};
-
 const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0);
 
 struct EditorTest : ::testing::Test {
     test::TempDir dir;
-    FakeFrame frame;
+    test::FakeFrame frame;
     TfrmEditGraph* ed = nullptr;
     int id = -1;
 
@@ -62,8 +46,6 @@ struct EditorTest : ::testing::Test {
         const std::string lib = dir.file("lib.mvd");
         std::filesystem::copy_file(TemplateLibraryPath(), lib);
         ASSERT_TRUE(DM.OpenProject(lib));
-        frame.area.resize(900, 700);
-        frame.area.show();
         Bitmap white = ImageToBitmap([] { QImage i(40, 30, QImage::Format_RGB32); i.fill(qRgb(255, 255, 255)); return i; }());
         id = DM.SavePicture(-1, -1, false, "花样一", &white);
         ASSERT_GT(id, 0);
@@ -74,7 +56,7 @@ struct EditorTest : ::testing::Test {
     }
     void TearDown() override {
         test::Ui().reset();
-        for (QMdiSubWindow* w : frame.area.subWindowList()) {
+        for (QMdiSubWindow* w : frame.MdiArea()->subWindowList()) {
             if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->ImageView->setModified(false);
             delete w;
         }
@@ -104,9 +86,9 @@ TEST_F(EditorTest, OpensCaptionedAndFittedWithItsStatus) {
     EXPECT_EQ(ed->tsTab->tabText(0), QString::fromUtf8("绘图"));
     EXPECT_TRUE(ed->tsTab->isTabVisible(1));
     EXPECT_FALSE(ed->tsTab->isTabVisible(3));
-    EXPECT_EQ(frame.status[4], QString::fromUtf8("40×30"));
-    EXPECT_EQ(frame.status[5], QString::fromUtf8("颜色量: 1"));
-    EXPECT_TRUE(std::find(frame.nodeCalls.begin(), frame.nodeCalls.end(), "expand " + std::to_string(id)) != frame.nodeCalls.end());
+    EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
+    EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 1"));
+    EXPECT_TRUE(std::find(frame.expanded.begin(), frame.expanded.end(), id) != frame.expanded.end());
     EXPECT_FALSE(ed->IsModified());
 }
 
@@ -140,7 +122,7 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
 
     ed->SelectTool(TfrmEditGraph::ToolRect);
     ViewDrag(*ed->ImageView, {{20, 2}, {30, 6}}, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(frame.status[0], QString("31,13 [10,10]"));
+    EXPECT_EQ(frame.panels[0], QString("31,13 [10,10]"));
     EXPECT_EQ(At(20, 11), red);            // a square: 20..29 x 2..11
     EXPECT_EQ(At(29, 2), red);
     EXPECT_EQ(At(25, 6), kWhite);
@@ -148,7 +130,7 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     // Dragged beyond the picture, the corner stops at its edge.
     ed->SelectTool(TfrmEditGraph::ToolRect);
     ViewDrag(*ed->ImageView, {{33, 20}, {38, 25}, {60, 45}});
-    EXPECT_EQ(frame.status[0], QString("40,30 [27,25]"));
+    EXPECT_EQ(frame.panels[0], QString("40,30 [27,25]"));
     EXPECT_EQ(At(39, 29), red);
     EXPECT_EQ(At(39, 22), red);
     EXPECT_EQ(At(36, 27), kWhite);
@@ -193,7 +175,7 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_TRUE(ed->IsModified());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
     QApplication::processEvents();
-    EXPECT_EQ(frame.status[5], QString::fromUtf8("颜色量: 4")); // white, red, blue, lime
+    EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 4")); // white, red, blue, lime
 }
 
 TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
@@ -253,12 +235,12 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     ed->SelectTool(TfrmEditGraph::ToolPen);
     ViewDrag(*ed->ImageView, {{1, 1}});
     // No: the child window closes (as the user closes it) without saving.
-    QPointer<QMdiSubWindow> sub = frame.area.subWindowList().at(0);
+    QPointer<QMdiSubWindow> sub = frame.MdiArea()->subWindowList().at(0);
     test::Ui().answer(ID_NO);
     EXPECT_TRUE(sub->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull());
-    EXPECT_TRUE(frame.area.subWindowList().isEmpty());
+    EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 已经被修改,是否保存?");
     EXPECT_EQ(test::Ui().last().flags, MB_YESNO_QUESTION);
     Bitmap b;
@@ -272,7 +254,7 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     DM.CloseProject();
     test::Ui().reset();
     test::Ui().answer(ID_YES);
-    sub = frame.area.subWindowList().at(0);
+    sub = frame.MdiArea()->subWindowList().at(0);
     EXPECT_FALSE(sub->close());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sub.isNull());
@@ -290,7 +272,8 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     EXPECT_EQ(BitmapToImage(b).pixel(1, 1), kBlack);
     EXPECT_TRUE(ed->close());
     EXPECT_EQ(test::Ui().shown.size(), 1u);
-    EXPECT_EQ(frame.nodeCalls.back(), "collapse " + std::to_string(id));
+    ASSERT_FALSE(frame.collapsed.empty());
+    EXPECT_EQ(frame.collapsed.back(), id);
 }
 
 TEST_F(EditorTest, BackFaceCaptionCycle) {
@@ -340,7 +323,7 @@ TEST_F(EditorTest, PaletteStripOrderLabelsAndCtrlFill) {
     ed->SelectTool(TfrmEditGraph::ToolLasso);
     ViewDrag(*ed->ImageView, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     ASSERT_TRUE(ed->HasSelection());
-    EXPECT_EQ(frame.status[6], QString::fromUtf8("选择区域: (10,10)"));
+    EXPECT_EQ(frame.panels[6], QString::fromUtf8("选择区域: (10,10)"));
     Pick(4, Qt::ControlModifier);
     EXPECT_EQ(At(5, 5), Strip(4));
     EXPECT_EQ(At(20, 20), kWhite);
@@ -379,7 +362,7 @@ TEST_F(EditorTest, KeysZoomScrollAndTogglePalette) {
     EXPECT_EQ(ed->ImageView->scrollOffset(), QPoint(190, 250));
     Key(ed, Qt::Key_I);
     EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 4100);
-    EXPECT_EQ(frame.status[3], QString::fromUtf8("×4100%"));
+    EXPECT_EQ(frame.panels[3], QString::fromUtf8("×4100%"));
     ASSERT_TRUE(ed->pnColor->isVisible());
     Key(ed, Qt::Key_C);
     EXPECT_FALSE(ed->pnColor->isVisible());

@@ -5,7 +5,7 @@
 
 #include "core/codec/crc16.h"
 #include "editor/edit_graph.h"
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "output/grid_cells.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"

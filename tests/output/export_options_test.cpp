@@ -3,9 +3,9 @@
 // or a list): each changes exactly its own field of the export options.
 #include "output/export_doc.h"
 
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "output/grid_cells.h"
-#include "output/library_fixture.h"
+#include "support/library_fixture.h"
 #include "support/gui_input.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "output/export_setup.h"
 
 #include "editor/pixel_view.h"
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "output/grid_cells.h"
-#include "output/library_fixture.h"
+#include "support/library_fixture.h"
 
 #include <QApplication>
 #include <QRadioButton>

@@ -2,9 +2,9 @@
 // finger cells are drawn in, and its buttons.
 #include "output/feeder_assign.h"
 
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "output/grid_cells.h"
-#include "output/library_fixture.h"
+#include "support/library_fixture.h"
 #include "support/gui_input.h"
 
 #include <QComboBox>

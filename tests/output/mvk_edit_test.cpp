@@ -4,7 +4,7 @@
 #include "core/pattern/pattern_stream.h"
 #include "editor/bitmap_image.h"
 #include "editor/pixel_view.h"
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 

@@ -4,7 +4,7 @@
 #include "core/machine/mvk_layout1_writer.h"
 #include "editor/edit_graph.h"
 #include "output/export_data.h"
-#include "output/fake_frame.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"

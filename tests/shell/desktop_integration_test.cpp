@@ -4,7 +4,7 @@
 // library with xdg-open starts the program on it (on a plain desktop and
 // under GNOME, where xdg-open hands over to gio).
 #include "core/base/ini_file.h"
-#include "library_maker.h"
+#include "support/library_fixture.h"
 #include "program_process.h"
 
 #include <QStandardPaths>

@@ -1,6 +1,7 @@
 // The status bar of the main window: seven panels, their first texts, and
 // the two ways other windows write into it.
 #include "shell/main.h"
+#include "shell_test.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -10,7 +11,10 @@
 namespace tav {
 namespace {
 
-TEST(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
+// The main window keeps its settings and data in temporary folders.
+class MainStatusBar : public test::ShellTest {};
+
+TEST_F(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
     TfrmMain w;
     const int widths[] = {150, 30, 120, 100, 100, 100, 100};
     for (int i = 0; i < TfrmMain::kStatusPanels; ++i) {
@@ -21,7 +25,7 @@ TEST(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
     }
 }
 
-TEST(MainStatusBar, SetStatusTextWritesOnlyValidPanels) {
+TEST_F(MainStatusBar, SetStatusTextWritesOnlyValidPanels) {
     TfrmMain w;
     w.SetStatusText(4, QString::fromUtf8("12×7"));
     w.SetStatusText(7, "ignored");
@@ -30,7 +34,7 @@ TEST(MainStatusBar, SetStatusTextWritesOnlyValidPanels) {
     for (int i : {1, 2, 3, 5, 6}) EXPECT_TRUE(w.StatusText(i).isEmpty()) << i;
 }
 
-TEST(MainStatusBar, ShowPointColorReadsRedFromTheLowByte) {
+TEST_F(MainStatusBar, ShowPointColorReadsRedFromTheLowByte) {
     struct Case { uint32_t colour; const char* text; QColor swatch; };
     const Case cases[] = {
         {0x0000FF, "RGB(255,0,0)", QColor(255, 0, 0)},

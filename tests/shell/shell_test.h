@@ -4,7 +4,7 @@
 // opened is closed afterwards.
 
 #include "core/library/tdm.h"
-#include "library_maker.h"
+#include "support/library_fixture.h"
 #include "shell/library_tree_model.h"
 #include "shell/main.h"
 #include "support/scripted_ui.h"

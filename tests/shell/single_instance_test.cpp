@@ -1,7 +1,7 @@
 // One running instance per user: a second start of the real program hands
 // its file to the first, which opens it. Both are real processes, headless,
 // with their own temporary XDG and socket folders.
-#include "library_maker.h"
+#include "support/library_fixture.h"
 #include "program_process.h"
 #include "shell/single_instance.h"
 

@@ -1,7 +1,7 @@
 #include "core/pattern/group_def.h"
 
 #include "core/library/tdm.h"
-#include "library_fixture.h"
+#include "support/library_fixture.h"
 
 namespace tav {
 namespace {

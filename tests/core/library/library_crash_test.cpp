@@ -1,7 +1,7 @@
 // The library shared with other processes: a writer killed in the middle of
 // a save loses nothing it saved before, and a save waits for a reader.
 #include "core/library/tdm.h"
-#include "library_fixture.h"
+#include "support/library_fixture.h"
 
 #include <csignal>
 #include <poll.h>

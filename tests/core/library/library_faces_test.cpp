@@ -4,7 +4,7 @@
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/library/tdm.h"
-#include "library_fixture.h"
+#include "support/library_fixture.h"
 #include "support/threads_cannot_start.h"
 
 #include <zlib.h>

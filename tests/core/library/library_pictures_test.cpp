@@ -2,7 +2,7 @@
 // library tree's look-ups.
 #include "core/base/errors.h"
 #include "core/library/tdm.h"
-#include "library_fixture.h"
+#include "support/library_fixture.h"
 
 #include <functional>
 

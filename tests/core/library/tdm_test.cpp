@@ -1,7 +1,7 @@
 #include "core/base/errors.h"
 #include "core/library/tdm.h"
 
-#include "library_fixture.h"
+#include "support/library_fixture.h"
 
 #include <fstream>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
-// A main window stand-in for the output windows' tests: an MDI area, the
-// status panels and colour box it was given, and the tree nodes it was asked
-// to expand or collapse.
+// The one main window stand-in of the window tests and benchmarks: a shown
+// window with an MDI area, the status panels and colour box it was given,
+// and the tree nodes it was asked to expand (and select) or collapse.
 
 #include "editor/editor_frame.h"
 
@@ -26,7 +26,7 @@ public:
 
     void SetStatusText(int panel, const QString& text) override { panels[panel] = text; }
     void ShowPointColor(TColor color) override { pointColor = color; }
-    void ExpandPatternNode(int pictureId, bool select) override { expanded.push_back(pictureId); }
+    void ExpandPatternNode(int pictureId, bool select) override { (select ? selected : expanded).push_back(pictureId); }
     void CollapsePatternNode(int pictureId) override { collapsed.push_back(pictureId); }
     QMdiArea* MdiArea() override { return area_; }
     Bitmap& ClipBitmap() override { return clip_; }
@@ -40,7 +40,8 @@ public:
 
     std::map<int, QString> panels;
     TColor pointColor = 0;
-    std::vector<int> expanded, collapsed;
+    // Pattern nodes expanded (without and with selecting them) and collapsed.
+    std::vector<int> expanded, selected, collapsed;
 
 private:
     QMainWindow win_;
