@@ -3,6 +3,7 @@
 // (局部颜色替换): the area's pixels are handed to the colour-mapping dialog
 // as a bitmap (RectToBitmap), which maps them onto the palette; on OK the
 // mapped colours go back into the same area.
+// Written ahead of its command: used by the editor's colour replacement (颜色替换).
 
 #include "core/paint/picture_bitmap.h"
 

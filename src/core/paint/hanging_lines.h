@@ -3,6 +3,7 @@
 // in the hanging-line colour (colour number 3), at a fixed step from a start
 // column, or one single vertical line. The machine reads these columns as
 // the places where the fabric hangs.
+// Written ahead of its command: used by the editor's hanging-line commands (吊线).
 
 #include "core/paint/shapes.h"
 

@@ -3,6 +3,7 @@
 // listed bottom first (layer 0 the background); a layer sits at its position
 // relative to the background and covers what lies under it, except where it
 // is transparent.
+// Written ahead of its command: used by the editor's layer panel.
 
 #include "core/paint/picture.h"
 

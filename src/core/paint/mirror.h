@@ -1,6 +1,7 @@
 #pragma once
 // Mirroring the selection rectangle or the whole picture in place: left to
 // right (水平镜像) or top to bottom (垂直镜像).
+// Written ahead of its command: used by the editor's mirror commands (水平镜像, 垂直镜像).
 
 #include "core/paint/raster.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Between the editor's 32-bit pictures and the core's Bitmap (faces in the
 // library, BMP files, the colour-mapping dialog): colours keep their values.
+// Written ahead of its command: used by the editor's paste and inserted pictures.
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"

@@ -2,6 +2,7 @@
 // Export of the editor's picture as a BMP file (导出图像): 8 bits per pixel
 // with the palette as colour table when every pixel is a palette colour (a
 // pattern always is), else 24 bits, as faces are stored.
+// Written ahead of its command: used by the editor's picture export (导出图像).
 
 #include "core/paint/raster.h"
 

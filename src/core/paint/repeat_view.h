@@ -4,6 +4,7 @@
 // that the designer sees how the pattern joins when it is knitted again and
 // again. Only the centre tile is edited; leaving the view keeps the centre
 // tile. Also the tiled picture of the preview page.
+// Written ahead of its command: used by the editor's repeat view and preview page.
 
 #include "core/paint/picture.h"
 

@@ -2,6 +2,7 @@
 // Changing the picture's size (图形大小): scaling the picture to the new
 // size, or changing the canvas around it with an alignment. Scaling picks
 // pixels (nearest neighbour), never blends them.
+// Written ahead of its command: used by the editor's size dialog (图形大小).
 
 #include "core/paint/picture.h"
 

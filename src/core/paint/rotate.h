@@ -3,6 +3,7 @@
 // result is a pixel of the picture or the background: nothing is blended,
 // whatever the rotation dialog's antialiasing box says, so a pattern keeps
 // exactly its palette colours.
+// Written ahead of its command: used by the editor's rotation dialog.
 
 #include "core/paint/picture.h"
 

@@ -5,6 +5,7 @@
 // picture or removed from the canvas. Each command makes the new picture;
 // the caller takes its undo point and puts it in place of the old one.
 // Inserted and freed pixels are white.
+// Written ahead of its command: used by the editor's row and column commands (插入/删除行列).
 
 #include "core/paint/picture.h"
 

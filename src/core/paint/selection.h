@@ -48,6 +48,7 @@ Selection MagicWandSelection(const Raster32& r, int x, int y, WandMode mode,
 // view clipped to the centre tile in each repeated direction. None without
 // a selection, and none when the clipped rectangle is empty (a selection
 // wholly outside the centre tile), so no command sees a negative size.
+// Written ahead of its commands: used by the editor's selection commands.
 std::optional<PixelRect> GetSelectionRect(const Selection& s, const RepeatView& v);
 
 // Sets every selected pixel (exact shape) to `value`; returns false when

@@ -5,6 +5,7 @@
 // copy, the view's background for the crop). Cut, clear and fill change the
 // exact shape and are FillSelection (selection.h) with the drawing
 // background, white or the chosen colour.
+// Written ahead of its command: used by the editor's clipboard copy and crop.
 
 #include "core/paint/picture.h"
 #include "core/paint/selection.h"

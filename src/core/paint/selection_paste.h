@@ -4,6 +4,7 @@
 // the mirrors), or stretched to the rectangle (the zoom paste, an inserted
 // picture file, the resize by scaling). Pixels are copied exactly: no
 // smoothing, and no pixel outside the rectangle changes.
+// Written ahead of its command: used by the editor's paste commands.
 
 #include "core/paint/raster.h"
 

@@ -4,6 +4,7 @@
 // and, by the float coefficient k, behind the stitches of the other colours:
 // v(c) = (N - n(c)) x k + n(c), N the picture's pixels and n(c) those of
 // colour number c; each used colour's slice is v(c) over the sum of all v.
+// Written ahead of its command: used by the editor's statistics page (统计).
 
 #include "core/paint/raster.h"
 

@@ -13,6 +13,8 @@ double FitZoom(int viewWidth, int viewHeight, int pictureWidth, int pictureHeigh
 // fitting zoom covers the view exactly and needs no scroll bar.
 int ZoomedExtent(int pixels, double percent);
 
+// Written ahead of their commands: used by the editor's keyboard and zoom
+// commands (the zoom tool, F5, F6, the arrow keys), down to ScrollKeyStep.
 // The next stop zooming in from z: steps of 5 below 26, of 25 up to 300,
 // of 100 above (100 -> 125, 300 -> 400, 24 -> 30).
 double ZoomInStop(double z);
