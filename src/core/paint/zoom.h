@@ -13,8 +13,6 @@ double FitZoom(int viewWidth, int viewHeight, int pictureWidth, int pictureHeigh
 // fitting zoom covers the view exactly and needs no scroll bar.
 int ZoomedExtent(int pixels, double percent);
 
-// Written ahead of their commands: used by the editor's keyboard and zoom
-// commands (the zoom tool, F5, F6, the arrow keys), down to ScrollKeyStep.
 // The next stop zooming in from z: steps of 5 below 26, of 25 up to 300,
 // of 100 above (100 -> 125, 300 -> 400, 24 -> 30).
 double ZoomInStop(double z);
@@ -25,6 +23,8 @@ double ZoomOutStop(double z);
 // stop (and is positive, differs from z and its whole part differs from
 // that of z).
 double StepZoom(double z, double stop, double fit);
+// Written ahead of their commands: used by the editor's keyboard and zoom
+// commands (the zoom tool, F5, F6, the arrow keys), down to ScrollKeyStep.
 // One zoom step in or out from z (the keys Home, I, End, O and a click of
 // the zoom tool): the next stop, or the fitting zoom `fit` when it lies
 // between.
