@@ -7,11 +7,11 @@
 // Prints both and their ratio (target: at most 1.5), and the ratio of the
 // processes' CPU times.
 #include "support/build_paths.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -59,15 +59,16 @@ double Median(std::vector<double> v) {
 }
 
 void BM_StartToShown(benchmark::State& state) {
-    QTemporaryDir tmp;
+    const tav::test::TempDir tmp;
+    const auto in = [&](const char* name) { return QString::fromStdString(tmp.file(name)); };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TAVRIN_NO_SPLASH", "1");
     env.insert("TAVRIN_QUIT_AFTER_SHOW", "1");
-    env.insert("XDG_CONFIG_HOME", tmp.filePath("config"));
-    env.insert("XDG_DATA_HOME", tmp.filePath("data"));
-    env.insert("XDG_RUNTIME_DIR", tmp.path());
-    env.insert("TMPDIR", tmp.path());
+    env.insert("XDG_CONFIG_HOME", in("config"));
+    env.insert("XDG_DATA_HOME", in("data"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(tmp.path()));
+    env.insert("TMPDIR", QString::fromStdString(tmp.path()));
     const QString self = QCoreApplication::applicationFilePath();
     const QString program = tav::bench::BuildProgramDir() + "/tavrin";
 

@@ -4,10 +4,9 @@
 #include "core/paint/color_replace.h"
 #include "core/paint/picture_export.h"
 #include "paint_test_util.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace tav {
 namespace {
@@ -47,13 +46,11 @@ TEST(PictureExport, PaletteColorsGiveAnEightBitBmp) {
     expect.insert(expect.end(), {255, 0, 0, 0, 9, 1, 0, 0}); // bottom row first, rows padded to 4
     EXPECT_EQ(PictureBmpBytes(p.raster()), expect);
 
-    const auto dir = std::filesystem::temp_directory_path() / ("tavrin_export_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "花型.bmp").string();
+    const test::TempDir dir;
+    const std::string path = dir.file("花型.bmp");
     ExportPictureBmp(p.raster(), path);
     EXPECT_EQ(ReadFileBytes(path), expect);
-    EXPECT_THROW(ExportPictureBmp(p.raster(), (dir / "missing" / "x.bmp").string()), FileError);
-    std::filesystem::remove_all(dir);
+    EXPECT_THROW(ExportPictureBmp(p.raster(), dir.file("missing/x.bmp")), FileError);
 }
 
 TEST(PictureExport, OtherColorsGiveTwentyFourBits) {
