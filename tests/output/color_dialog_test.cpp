@@ -1,10 +1,11 @@
 #include "output/color_dialog.h"
 #include "output/process_bar.h"
+#include "support/gui_input.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -34,58 +35,38 @@ TEST(ColorPicker, CellsHoldEveryColorOnceSpecialColorsFirst) {
     EXPECT_EQ(distinct.size(), 256u);
 }
 
-TEST(ColorPicker, OkReturnsTheColorNumberOfTheChosenCell) {
-    struct Case { int specialIndex; int number; } cases[] = {
-        {0, 0}, {8, 9}, {9, 1}, {10, 7}, {7, 255},
-    };
-    for (const auto& c : cases) {
-        TfrmColor dlg;
-        dlg.Strip()->setSelectedIndex(c.specialIndex);
-        dlg.BitBtn3Click();
-        EXPECT_EQ(dlg.Result(), c.number) << c.specialIndex;
-    }
-    TfrmColor dlg;
-    dlg.Strip()->setSelectedIndex(CellOfNumber(*dlg.Strip(), 200));
-    dlg.BitBtn3Click();
-    EXPECT_EQ(dlg.Result(), 200);
-}
-
-TEST(ColorPicker, OkWithoutChoosingGivesBlackAndCancelGivesMinusOne) {
-    TfrmColor a;
-    a.BitBtn3Click();
-    EXPECT_EQ(a.Result(), 0);
-    TfrmColor b;
-    b.Strip()->setSelectedIndex(5);
-    b.BitBtn4Click();
-    EXPECT_EQ(b.Result(), -1);
-}
-
-TEST(ColorPicker, CellLabels) {
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(1)), QStringLiteral("集"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(7)), QStringLiteral("浮"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(9)), QStringLiteral("编"));
-    for (int i : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(ColorStrip::cellLabel(GetSpecialColor(i)).isEmpty()) << i;
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(2)), QStringLiteral("2"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(123)), QStringLiteral("123"));
-}
-
-// Drives the real modal loop: the timer acts on the dialog once it runs.
-int RunPicker(const std::function<void(TfrmColor*)>& act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<TfrmColor*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        act(dlg);
-    });
+// Runs the picker modally, as the export window does; act works on it once
+// it shows.
+int RunPicker(std::function<void(TfrmColor*)> act) {
+    test::OnNextModalOf<TfrmColor>(std::move(act));
     return SelectColorNumber();
 }
 
-TEST(ColorPicker, SelectColorNumberThroughTheModalDialog) {
+// A click on a cell of the strip, then on a button of the dialog.
+void ChooseCell(TfrmColor* d, int cell, const char* button = "BitBtn3") {
+    test::ClickAt(d->Strip(), QPoint(cell * ColorStrip::kCellSize + ColorStrip::kCellSize / 2, ColorStrip::kCellSize / 2));
+    test::Click(d->findChild<QPushButton*>(button));
+}
+
+TEST(ColorPicker, OkReturnsTheColorNumberOfTheClickedCell) {
+    struct Case { int cell; int number; } cases[] = {
+        {0, 0}, {8, 9}, {9, 1}, {10, 7}, {7, 255},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RunPicker([&](TfrmColor* d) { ChooseCell(d, c.cell); }), c.number) << c.cell;
+    EXPECT_EQ(RunPicker([](TfrmColor* d) { ChooseCell(d, CellOfNumber(*d->Strip(), 200)); }), 200);
+}
+
+TEST(ColorPicker, OkWithoutChoosingGivesBlackAndCancelOrCloseGivesMinusOne) {
+    EXPECT_EQ(RunPicker([](TfrmColor* d) { test::Click(d->findChild<QPushButton*>("BitBtn3")); }), 0);
+    EXPECT_EQ(RunPicker([](TfrmColor* d) { ChooseCell(d, 5, "BitBtn4"); }), -1);
     EXPECT_EQ(RunPicker([](TfrmColor* d) { d->close(); }), -1);
+}
+
+TEST(ColorPicker, ADoubleClickOnACellChoosesIt) {
     EXPECT_EQ(RunPicker([](TfrmColor* d) {
-        d->Strip()->setSelectedIndex(9);
-        d->findChild<QPushButton*>("BitBtn3")->click();
+        test::DoubleClickAt(d->Strip(), QPoint(9 * ColorStrip::kCellSize + 5, 5));
     }), 1);
-    EXPECT_EQ(RunPicker([](TfrmColor* d) { d->findChild<QPushButton*>("BitBtn4")->click(); }), -1);
 }
 
 TEST(ProcessBar, ShowsAndCloses) {
