@@ -2,11 +2,11 @@
 // picture and the handlers of its options (export: export_data_save.cpp,
 // grids: export_data_grid.cpp).
 #include "output/export_data.h"
-#include "editor/child_window.h"
 
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "editor/child_window.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"

@@ -1,13 +1,11 @@
 #include "output/export_doc.h"
-#include "editor/window_font.h"
-#include "editor/child_window.h"
 
-#include "core/base/errors.h"
 #include "core/base/ui.h"
-#include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
+#include "editor/window_font.h"
 #include "output/grid_cells.h"
 #include "output/process_bar.h"
 
@@ -19,8 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>

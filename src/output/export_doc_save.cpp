@@ -3,10 +3,10 @@
 #include "output/export_doc.h"
 
 #include "core/base/ui.h"
+#include "editor/child_window.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
-#include "editor/child_window.h"
 #include "output/mvk_edit.h"
 
 #include <QFileDialog>

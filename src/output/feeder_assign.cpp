@@ -3,9 +3,9 @@
 #include "core/machine/feeder_assign.h"
 #include "core/pattern/bitmap_helpers.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
-#include "editor/child_window.h"
 
 #include <QApplication>
 #include <QComboBox>

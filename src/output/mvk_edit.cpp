@@ -1,6 +1,6 @@
 #include "output/mvk_edit.h"
-#include "editor/window_font.h"
 #include "editor/child_window.h"
+#include "editor/window_font.h"
 
 #include "core/base/ui.h"
 #include "core/base/row_bands.h"

@@ -1,9 +1,9 @@
 #include "shell/flash_form.h"
-#include "editor/child_window.h"
 
 #include "core/base/ui.h"
 #include "core/codec/jpeg.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -10,8 +10,6 @@
 // every other import until the reading is over.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/lib_node.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
@@ -19,6 +17,7 @@
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
+#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "shell/filter_color.h"
 #include "shell/library_tree_model.h"

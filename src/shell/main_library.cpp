@@ -6,8 +6,6 @@
 // window that keeps unsaved work open also keeps the library it belongs to.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/library_file.h"
 #include "core/app/open_rules.h"
 #include "core/base/errors.h"
@@ -15,6 +13,7 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
+#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 
 #include <QLoggingCategory>

@@ -4,10 +4,9 @@
 // exporter's dialog that an editor's yarn arrangement page runs.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/lib_node.h"
 #include "core/base/ui.h"
+#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "output/export_data.h"
 #include "output/export_doc.h"

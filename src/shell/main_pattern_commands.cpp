@@ -3,12 +3,11 @@
 // a new pattern, and a face saved as a BMP file.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "output/export_setup.h"
 #include "output/feeder_assign.h"

@@ -5,14 +5,13 @@
 // NearFileList as file1 .. file10, newest first.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/recent_list.h"
 #include "core/base/ini_file.h"
 #include "core/platform/setup_reader.h"
 #include "core/platform/paths.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
+#include "editor/child_window.h"
 
 #include <QAction>
 #include <QMenu>

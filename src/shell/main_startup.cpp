@@ -2,13 +2,12 @@
 // a later start, or dropped on the window, and drawing the user's attention.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/open_rules.h"
 #include "core/base/errors.h"
 #include "core/machine/wac_format.h"
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
+#include "editor/child_window.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

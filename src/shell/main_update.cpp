@@ -4,12 +4,11 @@
 // to get it. It downloads and runs nothing.
 #include "shell/main.h"
 
-#include "editor/child_window.h"
-
 #include "core/app/update_check.h"
 #include "core/base/ini_file.h"
 #include "core/base/ui.h"
 #include "core/platform/paths.h"
+#include "editor/child_window.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
