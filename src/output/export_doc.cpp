@@ -3,11 +3,12 @@
 #include "output/mdi_child.h"
 
 #include "core/base/errors.h"
+#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/machine/row_groups.h"
+#include "core/paint/picture_bitmap.h"
 #include "core/pattern/pattern_stream.h"
-#include "editor/bitmap_image.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
@@ -31,7 +32,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <future>
 
 namespace tav {
 
@@ -89,6 +89,7 @@ void TfrmExportDoc::SetBusy(bool busy) {
 void TfrmExportDoc::BuildLayout() {
     ImageView_ = new PixelView;
     ImageView_->setObjectName("ImageView");
+    ImageView_->setDocument(&shownFace_);
     ImageView_->setInteraction(PixelView::Interaction::ZoomSelect);
 
     auto* bar = new QHBoxLayout;
@@ -290,8 +291,8 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
     front_ = std::move(face);
     // The view's copy of the face is made beside the rest of the loading:
     // both only read the face, and a large one takes a while to convert.
-    std::future<QImage> frontImage =
-        std::async(std::launch::async, [f = &*front_] { return BitmapToImage(*f); });
+    Picture32 frontPicture;
+    ParallelWork converting(1, [&frontPicture, f = &*front_](int) { frontPicture = BitmapPicture(*f); }, 1);
     cbDouble_->setChecked(false);
 
     Bitmap backFace;
@@ -320,19 +321,20 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
         BitmapToPatternStream(*back_, backStream_);
         AssignRowGroups(backStream_, {}, false);
     }
-    ShowFaceImage(frontImage.get(), false);
+    converting.wait();
+    ShowFacePicture(std::move(frontPicture), false);
     FillAllColorGrids();
     return true;
 }
 
 void TfrmExportDoc::ShowFace(bool back) {
     const Bitmap* b = back ? (back_ ? &*back_ : nullptr) : (front_ ? &*front_ : nullptr);
-    if (b) ShowFaceImage(BitmapToImage(*b), back);
+    if (b) ShowFacePicture(BitmapPicture(*b), back);
 }
 
-void TfrmExportDoc::ShowFaceImage(const QImage& image, bool back) {
+void TfrmExportDoc::ShowFacePicture(Picture32 picture, bool back) {
     showingBack_ = back;
-    ImageView_->setImage(image);
+    shownFace_.SetPicture(std::move(picture));
     ImageView_->fit();
 }
 

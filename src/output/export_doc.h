@@ -16,6 +16,7 @@
 #include "core/machine/color_settings.h"
 #include "core/machine/export_options.h"
 #include "core/machine/jacquard_writer.h"
+#include "core/paint/pattern_document.h"
 
 #include <QWidget>
 #include <array>
@@ -87,7 +88,7 @@ private:
     void RenderGrid(int area);
     void OnGridItemChanged(int area, int row, int col);
     void ShowFace(bool back);
-    void ShowFaceImage(const QImage& image, bool back);
+    void ShowFacePicture(Picture32 picture, bool back);
     void SetBusy(bool busy);
 
     EditorFrame& frame_;
@@ -97,6 +98,7 @@ private:
     ByteBuffer frontStream_, backStream_;
     std::array<TColorGrid, kAreaCount> grids_;
     std::array<bool, kAreaCount> areaHasColors_{};
+    PatternDocument shownFace_; // the face the view shows
     bool showingBack_ = false;
     bool busy_ = false;
     bool rendering_ = false;

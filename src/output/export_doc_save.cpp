@@ -4,7 +4,6 @@
 
 #include "core/base/ui.h"
 #include "editor/editor_frame.h"
-#include "editor/pixel_view.h"
 #include "output/grid_cells.h"
 #include "output/mdi_child.h"
 #include "output/mvk_edit.h"
@@ -77,7 +76,7 @@ void TfrmExportDoc::BitBtn1Click() {
     frontStream_.bytes().shrink_to_fit();
     backStream_.clear();
     backStream_.bytes().shrink_to_fit();
-    ImageView_->setImage(QImage());
+    shownFace_.SetPicture({});
     EditorFrame& frame = frame_;
     CloseMdiChild(this);
     OpenMvkEditor(frame, path);
