@@ -191,7 +191,6 @@ private:
     std::unique_ptr<PenStroke> stroke_;
     std::mt19937 spray_{std::random_device{}()};
     QActionGroup* toolGroup_ = nullptr;
-    QString sizeSuffix_;
     // The colour count of panel 5, computed once per picture revision and
     // not while a stroke is drawn (it reads every pixel).
     uint64_t countedRevision_ = UINT64_MAX;

@@ -213,7 +213,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
                                : mods & Qt::AltModifier   ? WandMode::Connected
                                                           : WandMode::Outline);
     }
-    sizeSuffix_.clear();
+    QString sizeSuffix; // of a shape being dragged
     // A drag goes on outside the picture: a shape's corner is clamped to the
     // picture's edge and a stroke writes only what falls inside.
     if (drawing_ && buttons != Qt::NoButton) {
@@ -227,7 +227,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
             }
             RestoreShapeArea();
             DrawShape(press_, p);
-            sizeSuffix_ = QString(" [%1,%2]").arg(std::min(std::abs(press_.x() - p.x()), w))
+            sizeSuffix = QString(" [%1,%2]").arg(std::min(std::abs(press_.x() - p.x()), w))
                               .arg(std::min(std::abs(press_.y() - p.y()), h));
             pt = p;
         }
@@ -236,7 +236,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     end_ = pt + QPoint(1, 1);
     const int col = std::clamp(pt.x() + 1, 1, std::max(w, 1));
     const int row = std::clamp(pt.y() + 1, 1, std::max(h, 1));
-    frame_->SetStatusText(0, QString("%1,%2").arg(col).arg(row) + sizeSuffix_);
+    frame_->SetStatusText(0, QString("%1,%2").arg(col).arg(row) + sizeSuffix);
 }
 
 void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <filesystem>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -337,6 +338,45 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     test::Ui().reset();
     EXPECT_TRUE(view->close());
     EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(EditorTest, EachToolKeepsOrDropsTheSelectionAndSetsItsCursor) {
+    struct Case { int tool; bool keepsSelection; Qt::CursorShape cursor; };
+    using T = TfrmEditGraph;
+    const Case cases[] = {
+        {T::ToolArrow, false, Qt::CrossCursor},   {T::ToolSelect, true, Qt::CrossCursor},
+        {T::ToolMagic, true, Qt::CrossCursor},    {T::ToolLasso, true, Qt::CrossCursor},
+        {T::ToolPen, false, Qt::CrossCursor},     {T::ToolFill, false, Qt::PointingHandCursor},
+        {T::ToolRubber, false, Qt::CrossCursor},  {T::ToolBrush, false, Qt::CrossCursor},
+        {T::ToolSpray, false, Qt::CrossCursor},   {T::ToolText, false, Qt::CrossCursor},
+        {T::ToolLine, false, Qt::CrossCursor},    {T::ToolRectFill, false, Qt::CrossCursor},
+        {T::ToolDiamond, false, Qt::CrossCursor},
+    };
+    for (const Case& c : cases) {
+        ed->Document().SetSelection(RectSelection(1, 1, 5, 5, 40, 30));
+        ed->SelectTool(c.tool);
+        EXPECT_EQ(ed->HasSelection(), c.keepsSelection) << c.tool;
+        EXPECT_EQ(ed->ImageView->viewport()->cursor().shape(), c.cursor) << c.tool;
+        EXPECT_EQ(ed->CurrentTool(), c.tool);
+    }
+}
+
+TEST_F(EditorTest, AReadOnlyViewDisablesExactlyTheToolsThatDraw) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(kWhite);
+    TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, std::make_shared<const Bitmap>(ImageToBitmap(img)), true);
+    ASSERT_NE(view, nullptr);
+    const std::set<QString> pointing{"btArrow", "btSelect", "btSelectMagic", "btLassoSelect"};
+    int drawing = 0;
+    for (QAction* a : view->tbEditBar->actions()) {
+        if (a->objectName() == "btBezier") {
+            EXPECT_FALSE(a->isEnabled()); // never enabled
+            continue;
+        }
+        EXPECT_EQ(a->isEnabled(), pointing.count(a->objectName()) == 1) << a->objectName().toStdString();
+        drawing += !a->isEnabled();
+    }
+    EXPECT_EQ(drawing, 15);
 }
 
 TEST_F(EditorTest, PatternSizesAreCheckedBeforeOpening) {

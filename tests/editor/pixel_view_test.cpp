@@ -1,6 +1,7 @@
 #include "editor/pixel_view.h"
 #include "view_mouse.h"
 
+#include "core/paint/paint_test_util.h"
 #include "core/paint/picture_bitmap.h"
 #include "editor/bitmap_image.h"
 
@@ -176,19 +177,10 @@ TEST_F(ViewFixture, FittedPictureNeedsNoScrollBar) {
     EXPECT_EQ(view.screenToPicture({200, 299}).y(), 44);
 }
 
-// A bitmap of each kind, of many colours in blocks.
-std::shared_ptr<const Bitmap> BlockBitmap(PixelFormat format) {
-    Bitmap b = Bitmap::create(23, 17, format);
-    for (size_t i = 0; i < 256; ++i) b.colorTable[i] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) b.setPixel(x, y, b.colorTable[size_t((x / 3 + y * 5) % 256)]);
-    return std::make_shared<const Bitmap>(std::move(b));
-}
-
 TEST_F(ViewFixture, BitmapIsPaintedAsItsPictureWithoutConverting) {
     for (PixelFormat format : {PixelFormat::pf8bit, PixelFormat::pf24bit}) {
         SCOPED_TRACE(int(format));
-        const auto b = BlockBitmap(format);
+        const auto b = test::BlockBitmap(format);
         ShowBitmapInView(b, view);
         EXPECT_TRUE(view.gridVisible());
         EXPECT_DOUBLE_EQ(view.zoom(), view.fitZoom());
