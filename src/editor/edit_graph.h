@@ -45,7 +45,8 @@ class PointColorBox;
 class TfrmEditGraph : public QWidget, private PatternDocumentObserver {
     Q_OBJECT
 public:
-    // Tool numbers of the tool bar.
+    // Tool numbers of the tool bar; the tool table (edit_graph_tool_table.h)
+    // says what each tool does.
     enum Tool : uint8_t {
         ToolNone = 0, ToolArrow = 1, ToolSelect = 2, ToolMagic = 3, ToolLasso = 4, ToolPen = 5,
         ToolBrush = 8, ToolFill = 9, ToolRubber = 10, ToolText = 11, ToolSpray = 12, ToolLine = 13,
@@ -203,7 +204,8 @@ private:
 // pattern's name and " - 正面" or " - 背面", expands the pattern's tree node
 // and brings the window forward. Returns the editor; nullptr (and no window
 // left open) without a bitmap or for a picture of an unusable size, which
-// is refused with a message.
+// is refused with a message. Throws CoreError, no window left open, when
+// the thread that counts the colours cannot start.
 TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
                                  bool readOnly);
 
