@@ -125,8 +125,8 @@ public:
     // Indices outside the layers are ignored.
     void SetCurrentLayer(int i);
     // Adds a layer above the others, which becomes the current one, and
-    // returns its index (pasting as a new layer, 粘贴为新图层, and the layer
-    // list's merges add them).
+    // returns its index (a paste without a selection adds the pasted
+    // picture so).
     int AddLayer(PictureLayer layer);
     void SetLayerPosition(int i, int x, int y);
     // Merges every layer onto the background; one layer remains, current.
@@ -172,8 +172,6 @@ public:
     void MoveSelection(int left, int top, bool finished);
     // The rectangle the rectangle-based commands use (GetSelectionRect).
     std::optional<PixelRect> SelectionRect() const { return GetSelectionRect(selection_, repeat_); }
-    // The repeat view's state (all off until the repeat view turns it on).
-    const RepeatView& Repeat() const { return repeat_; }
     // Whether a tool may draw at picture pixel (x, y): inside the picture
     // and, in the repeat view, inside the centre tile.
     bool Editable(int x, int y) const { return Contains(x, y) && InEditableTile(repeat_, x, y); }
@@ -195,7 +193,7 @@ private:
     std::shared_ptr<const Bitmap> source_;
     int current_ = 0;
     Selection selection_;
-    RepeatView repeat_;
+    RepeatView repeat_; // all off until the repeat view (左右扩展, 上下扩展, 全部扩展) turns it on
     UndoHistory history_;
     bool modified_ = false;
     uint64_t revision_ = 0;
