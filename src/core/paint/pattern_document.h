@@ -11,8 +11,11 @@
 // picture, as rotating, resizing or inserting rows does) takes the undo
 // point, makes the change, marks the document modified and tells every
 // observer. An editor command is thus an edit step around a function of
-// core/paint. Strokes that go on after their first step report what they
-// draw next with Changed().
+// core/paint: FillSelection inside EditStep, or a PictureResult (InsertRows,
+// RotatePicture...) whose refusal the window shows and whose picture, when
+// there is one, goes into ReplaceStep; a refused command takes no step.
+// Strokes that go on after their first step report what they draw next
+// with Changed().
 //
 // A document loaded from a bitmap keeps the bitmap (shared, never written)
 // as its background until something needs the pixels themselves (drawing,
