@@ -9,6 +9,7 @@
 // 4000x4000 picture.
 #include "core/library/tdm.h"
 #include "core/paint/flood_fill.h"
+#include "core/paint/picture_bitmap.h"
 #include "core/paint/undo_history.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
@@ -42,20 +43,24 @@ double Seconds(int reps, F f) {
 }
 
 // A pattern-like picture: bands and blocks of a few palette colours.
-QImage PatternImage(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
+Picture32 PatternPicture(int w, int h) {
+    Picture32 p = Picture32::Allocate(w, h);
     const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)};
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        uint32_t* row = p.raster().row(y);
         for (int x = 0; x < w; ++x) row[x] = colours[((x / 37) + (y / 23)) % 4];
     }
-    return img;
+    return p;
 }
+
+Bitmap PatternFace(int w, int h) { return RectToBitmap(PatternPicture(w, h).raster(), {0, 0, w, h}); }
 
 void BM_RepaintViewport(benchmark::State& state) {
     const double zoom = double(state.range(0));
+    PatternDocument doc;
+    doc.SetPicture(PatternPicture(8000, 8000));
     PixelView view;
-    view.setImage(PatternImage(8000, 8000));
+    view.setDocument(&doc);
     view.resize(1920, 1080);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,7 +70,8 @@ void BM_RepaintViewport(benchmark::State& state) {
     view.setZoom(zoom);
     view.setScrollOffset({1000, 1000});
     QImage target(view.viewport()->size(), QImage::Format_RGB32);
-    const QImage prepared = PatternImage(target.width(), target.height());
+    const Picture32 preparedPicture = PatternPicture(target.width(), target.height());
+    const QImage prepared = RasterImage(preparedPicture.raster());
     view.viewport()->render(&target);
     // Rounds alternate the three, so that each meets the same moments of a
     // busy machine; the best of each counts (the others measure the machine).
@@ -76,7 +82,7 @@ void BM_RepaintViewport(benchmark::State& state) {
             // After a change (a stroke over the whole view, undo, a paste)
             // the visible area is sampled again from the picture.
             resampleTime = std::min(resampleTime, Seconds(1, [&] {
-                view.pictureChanged();
+                doc.Changed();
                 view.viewport()->render(&target);
             }));
             plainTime = std::min(plainTime, Seconds(1, [&] {
@@ -94,12 +100,11 @@ void BM_RepaintViewport(benchmark::State& state) {
 BENCHMARK(BM_RepaintViewport)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFill(benchmark::State& state) {
-    QImage img(4000, 4000, QImage::Format_RGB32);
-    img.fill(qRgb(255, 255, 255));
+    const Picture32 img = Picture32::Filled(4000, 4000, qRgb(255, 255, 255));
     double fillTime = 0, passTime = 0;
     uint32_t sink = 0;
     for (auto _ : state) {
-        Raster32 r = ImageRaster(img);
+        const Raster32 r = img.raster();
         uint32_t next = 1;
         fillTime = Seconds(3, [&] { FloodFill(r, 2000, 2000, 0xFF000000u | next++); });
         passTime = Seconds(3, [&] {
@@ -119,21 +124,21 @@ void BM_FloodFill(benchmark::State& state) {
 BENCHMARK(BM_FloodFill)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_UndoMemory(benchmark::State& state) {
-    QImage img = PatternImage(4000, 4000);
+    const Picture32 img = PatternPicture(4000, 4000);
     UndoHistory h;
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) {
-            img.setPixel(i, i, qRgb(0, 255, 0));
-            h.Push(PictureSnapshot::Capture(ImageRaster(img)));
+            img.raster().at(i, i) = qRgb(0, 255, 0);
+            h.Push(PictureSnapshot::Capture(img.raster()));
         }
     }
     // The worst case: 256 colours and no two neighbours alike.
-    QImage noise(4000, 4000, QImage::Format_RGB32);
+    const Picture32 noise = Picture32::Allocate(4000, 4000);
     for (int y = 0; y < 4000; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        uint32_t* row = noise.raster().row(y);
         for (int x = 0; x < 4000; ++x) row[x] = qRgb((x * 7 + y * 13) % 256, 0, 0);
     }
-    state.counters["worst_point_MB"] = double(PictureSnapshot::Capture(ImageRaster(noise)).memoryBytes()) / (1 << 20);
+    state.counters["worst_point_MB"] = double(PictureSnapshot::Capture(noise.raster()).memoryBytes()) / (1 << 20);
     state.counters["undo_points"] = double(h.UndoCount());
     state.counters["memory_MB"] = double(h.MemoryBytes()) / (1 << 20);
     state.counters["limit_MB"] = 50.0 * 16;
@@ -142,8 +147,8 @@ BENCHMARK(BM_UndoMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFace(benchmark::State& state) {
     test::LibraryFixture lib;
-    const int id = lib.AddPattern("bench", ImageToBitmap(PatternImage(4080, 4000)));
-    const int smallId = lib.AddPattern("small", ImageToBitmap(PatternImage(40, 30)));
+    const int id = lib.AddPattern("bench", PatternFace(4080, 4000));
+    const int smallId = lib.AddPattern("small", PatternFace(40, 30));
     test::FakeFrame frame;
     frame.MdiArea()->window()->resize(1280, 900);
     const auto load = [&] {
@@ -179,7 +184,7 @@ void BM_OpenFace(benchmark::State& state) {
             // The face opened is converted for drawing only when it is first
             // drawn on: that one-off cost is shown beside the ratio.
             openTime = std::min(openTime, openFace(id, [&](TfrmEditGraph* ed) {
-                convertTime = std::min(convertTime, Seconds(1, [&] { benchmark::DoNotOptimize(ed->ImageView->raster().bits); }));
+                convertTime = std::min(convertTime, Seconds(1, [&] { benchmark::DoNotOptimize(ed->Document().Raster().bits); }));
             }));
             // The editor window's own part, whatever the picture.
             windowTime = std::min(windowTime, openFace(smallId, nullptr));

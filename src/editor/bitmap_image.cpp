@@ -58,9 +58,12 @@ Bitmap ImageToBitmap(const QImage& img) {
     return b;
 }
 
-Raster32 ImageRaster(QImage& img) {
-    return Raster32{reinterpret_cast<uint32_t*>(img.bits()), img.width(), img.height(),
-                    std::ptrdiff_t(img.bytesPerLine() / 4)};
+Picture32 ImagePicture(const QImage& img) {
+    return Picture32::CopyOf(ReadRaster(img.convertToFormat(QImage::Format_RGB32)));
+}
+
+QImage RasterImage(const Raster32& r) {
+    return QImage(reinterpret_cast<uchar*>(r.bits), r.width, r.height, qsizetype(r.stride) * 4, QImage::Format_RGB32);
 }
 
 Raster32 ReadRaster(const QImage& img) {

@@ -5,7 +5,7 @@
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
-#include "core/paint/raster.h"
+#include "core/paint/picture.h"
 
 #include <QImage>
 
@@ -25,8 +25,11 @@ QImage NewLargeImage(int w, int h);
 QImage BitmapToImage(const Bitmap& b);
 // A 24-bit bitmap of the image's colours (alpha ignored).
 Bitmap ImageToBitmap(const QImage& img);
-// The drawing view of an RGB32 image (detaches it first).
-Raster32 ImageRaster(QImage& img);
+// A picture of the image's colours (alpha ignored).
+Picture32 ImagePicture(const QImage& img);
+// An RGB32 image over the raster's pixels, no copy: painting on it (text)
+// changes the raster. Valid while the raster's memory is.
+QImage RasterImage(const Raster32& r);
 // A view for reading only: no copy of shared pixels is made, so the caller
 // must not write through it.
 Raster32 ReadRaster(const QImage& img);

@@ -2,12 +2,13 @@
 #include "editor/window_font.h"
 
 #include "core/base/errors.h"
+#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
-#include "editor/bitmap_image.h"
+#include "core/paint/picture_bitmap.h"
 #include "editor/edit_graph_palette.h"
-#include "editor/input_text.h"
+#include "editor/edit_graph_tool_table.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -22,7 +23,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <future>
 
 namespace tav {
 
@@ -48,7 +48,7 @@ TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::StrongFocus);
     resize(1060, 719);
     BuildLayout();
-    askText = [](TextRequest& r) { return ShowInputText(r.transparent, r.font, r.text); };
+    observe(&doc_);
 }
 
 void TfrmEditGraph::BuildLayout() {
@@ -69,6 +69,7 @@ void TfrmEditGraph::BuildLayout() {
     middle->setSpacing(0);
     ImageView = new PixelView;
     ImageView->setObjectName("ImageView");
+    ImageView->setDocument(&doc_);
     BuildToolBars();
     middle->addWidget(tbEditBar);
     middle->addWidget(ImageView, 1);
@@ -98,8 +99,6 @@ void TfrmEditGraph::BuildLayout() {
     connect(ImageView, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         Guarded([&] { ImageViewMouseUp(pt, b, m); });
     });
-    connect(ImageView, &PixelView::selectionChanged, this, &TfrmEditGraph::ImageViewSelectionChange);
-    connect(ImageView, &PixelView::selectionChanging, this, &TfrmEditGraph::ImageViewSelectionChange);
     connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
 }
 
@@ -154,18 +153,15 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
     readOnly_ = readOnly;
     ShowBitmapInView(std::move(bitmap), *ImageView);
     colorCount_ = colorCount;
-    countedRevision_ = ImageView->revision();
+    countedRevision_ = doc_.Revision();
     SetModified(false);
     ShowImageSize();
     ShowZoom();
 }
 
 void TfrmEditGraph::ApplyReadOnly() {
-    for (QAction* a : toolGroup_->actions()) {
-        const int t = a->data().toInt();
-        const bool drawingTool = t >= ToolPen && t != ToolBezier;
-        if (drawingTool) a->setEnabled(!readOnly_);
-    }
+    for (QAction* a : toolGroup_->actions())
+        if (DrawsOnPicture(ToolOf(a->data().toInt()).kind)) a->setEnabled(!readOnly_);
     tbEditBar->setVisible(!readOnly_);
     tbEditSetBar->setVisible(!readOnly_);
     pnColor->setVisible(!readOnly_);
@@ -181,7 +177,8 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, st
         return nullptr;
     }
     // The colour count reads the bitmap's bytes while the window is built.
-    std::future<size_t> colors = std::async(std::launch::async, [bitmap] { return CountDistinctColors(*bitmap); });
+    size_t colorCount = 0;
+    ParallelWork counting(1, [&colorCount, b = bitmap.get()](int) { colorCount = CountDistinctColors(*b); }, 1);
     auto* ed = new TfrmEditGraph(frame);
     QMdiSubWindow* sub = frame->MdiArea()->addSubWindow(ed);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -189,7 +186,13 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, st
         if (w == sub) ed->FormActivate();
     });
     sub->showMaximized();
-    ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), colors.get());
+    try {
+        counting.wait();
+    } catch (...) {
+        delete sub; // no window is left half made
+        throw;
+    }
+    ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), colorCount);
     ed->ApplyReadOnly();
     ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
     ed->setWindowTitle(ed->Name() + (face == 1 ? U(" - 背面") : U(" - 正面")));
@@ -215,15 +218,16 @@ void TfrmEditGraph::FormActivate() {
 
 // --- caption, modified flag and status ---------------------------------------
 
-void TfrmEditGraph::SetModified(bool modified) {
-    ImageView->setModified(modified);
+void TfrmEditGraph::SetModified(bool modified) { doc_.SetModified(modified); }
+
+void TfrmEditGraph::modifiedChanged() {
     ScheduleColorCount();
-    setWindowTitle(modified ? name_ + "*" : name_);
+    setWindowTitle(doc_.IsModified() ? name_ + "*" : name_);
     emit stateChanged();
 }
 
 void TfrmEditGraph::ShowImageSize() {
-    frame_->SetStatusText(4, QString("%1×%2").arg(ImageView->pictureWidth()).arg(ImageView->pictureHeight()));
+    frame_->SetStatusText(4, QString("%1×%2").arg(doc_.Width()).arg(doc_.Height()));
 }
 
 void TfrmEditGraph::ShowZoom() {
@@ -231,9 +235,9 @@ void TfrmEditGraph::ShowZoom() {
 }
 
 void TfrmEditGraph::ShowColorCount() {
-    if (countedRevision_ != ImageView->revision()) {
-        colorCount_ = CountDistinctColors(ReadRaster(ImageView->mergedImage()));
-        countedRevision_ = ImageView->revision();
+    if (countedRevision_ != doc_.Revision()) {
+        colorCount_ = CountDistinctColors(doc_.Merged().raster);
+        countedRevision_ = doc_.Revision();
     }
     frame_->SetStatusText(5, U("颜色量: ") + QString::number(colorCount_));
 }
@@ -256,7 +260,7 @@ bool TfrmEditGraph::SavePattern() {
     // A free-standing view shows no library face: it is never stored.
     if (readOnly_ || pictureId_ < 0) return false;
     // The picture as the designer sees it: every layer merged.
-    const Bitmap b = ImageToBitmap(ImageView->mergedImage());
+    const Bitmap b = doc_.MergedBitmap();
     if (DM.SavePicture(-1, pictureId_, face_ == 1, "", &b) == -1) return false;
     SetModified(false);
     setWindowTitle(name_);
@@ -270,9 +274,8 @@ bool TfrmEditGraph::SaveOrReport() {
 }
 
 void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
-    ImageView->mergeLayers();
-    ImageView->saveUndo();
-    ImageView->replaceImage(BitmapToImage(picture));
+    doc_.MergeLayers();
+    doc_.ReplaceStep(BitmapPicture(picture));
     SetModified(false);
     ShowImageSize();
 }
@@ -284,7 +287,7 @@ bool TfrmEditGraph::FormCloseQuery() {
     }
     // A second close request (the main window closes every child after
     // asking them) asks nothing.
-    ImageView->setModified(false);
+    doc_.SetModified(false);
     return true;
 }
 
@@ -306,25 +309,20 @@ void TfrmEditGraph::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmEditGraph::Undo() {
-    if (!ImageView->undo()) return;
+    if (!doc_.Undo()) return;
     ShowImageSize();
     emit stateChanged();
 }
 
 void TfrmEditGraph::Redo() {
-    if (!ImageView->redo()) return;
+    if (!doc_.Redo()) return;
     ShowImageSize();
     emit stateChanged();
 }
 
 void TfrmEditGraph::ClearAll() {
-    ImageView->saveUndo();
-    ImageView->image().fill(qRgb(255, 255, 255));
-    SetModified(true);
-    ImageView->pictureChanged();
+    doc_.EditStep([](const Raster32& r) { Fill(r, kWhitePixel); });
 }
-
-void TfrmEditGraph::SetShowGrid(bool show) { ImageView->setGridVisible(show); }
 
 void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
 

@@ -3,20 +3,20 @@
 // library pattern, or a read-only view of a picture that is no library face
 // (picture id -1).
 //
-// The picture, its selection, layers, modified flag and undo history live
-// in the PixelView `ImageView`; the window keeps the pattern's identity,
-// the tools and the drawing colours, and talks to the main window through
-// EditorFrame. Split by concern: edit_graph.cpp (opening, caption, saving,
-// closing, undo, status), edit_graph_tools.cpp (tools and mouse),
-// edit_graph_palette.cpp (the colour strip), edit_graph_yarn.cpp (the
-// yarn arrangement page).
+// The window owns the pattern document (picture, layers, selection, undo
+// history, modified flag), which the PixelView `ImageView` shows; the
+// window keeps the pattern's identity, the tools and the drawing colours,
+// turns the view's mouse signals into the document's edit steps and talks
+// to the main window through EditorFrame. Split by concern: edit_graph.cpp
+// (opening, caption, saving, closing, undo, status), edit_graph_tools.cpp
+// (tools and mouse), edit_graph_tool_table.cpp (the tools as a table and
+// their pictograms), edit_graph_palette.cpp (the colour strip),
+// edit_graph_yarn.cpp (the yarn arrangement page).
 
 #include "core/paint/shapes.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 
-#include <QFont>
-#include <functional>
 #include <memory>
 #include <QWidget>
 #include <random>
@@ -42,10 +42,11 @@ namespace tav {
 class PaletteStrip;
 class PointColorBox;
 
-class TfrmEditGraph : public QWidget {
+class TfrmEditGraph : public QWidget, private PatternDocumentObserver {
     Q_OBJECT
 public:
-    // Tool numbers of the tool bar.
+    // Tool numbers of the tool bar; the tool table (edit_graph_tool_table.h)
+    // says what each tool does.
     enum Tool : uint8_t {
         ToolNone = 0, ToolArrow = 1, ToolSelect = 2, ToolMagic = 3, ToolLasso = 4, ToolPen = 5,
         ToolBrush = 8, ToolFill = 9, ToolRubber = 10, ToolText = 11, ToolSpray = 12, ToolLine = 13,
@@ -72,14 +73,11 @@ public:
     // editor shows it, not modified, and the picture it showed before (its
     // layers merged) is one undo step away.
     void ReplaceByStoredFace(const Bitmap& picture);
-    bool IsModified() const { return ImageView->isModified(); }
-    bool HasSelection() const { return ImageView->hasSelection(); }
+    bool IsModified() const { return doc_.IsModified(); }
+    bool HasSelection() const { return doc_.HasSelection(); }
     int GetPictureId() const { return pictureId_; }
     int GetSide() const { return face_; }
-    bool IsReadOnly() const { return readOnly_; }
     void ClearAll();
-    void SetShowGrid(bool show);
-    void SetShowCross(bool show) { showCross_ = show; }
     void Undo();
     void Redo();
 
@@ -133,14 +131,8 @@ public:
     QPushButton* AdvGlowButton1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
 
-    // The text-tool dialog's answer (ShowInputText); tests replace it.
-    struct TextRequest {
-        QString text;
-        bool transparent = false;
-        QFont font;
-    };
-    std::function<bool(TextRequest&)> askText;
-
+    // The pattern being edited.
+    PatternDocument& Document() { return doc_; }
 
 signals:
     // The picture, the selection or the modified flag changed (the main
@@ -166,14 +158,13 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
+    // What the document reports.
+    void selectionChanged(bool finished) override;
+    void modifiedChanged() override;
+
     // Tools and mouse (edit_graph_tools.cpp).
-    void BeginDrawTool();
-    // Whether (x, y) lies inside the picture: a press anywhere else reads
-    // and writes nothing.
-    bool InPicture(int x, int y) const;
     void RestoreShapeArea();
     void DrawShape(QPoint from, QPoint to);
-    ShapeKind ShapeOfTool(bool* filled) const;
     void ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
@@ -183,12 +174,12 @@ private:
     void mvColorPalette1SelColorChange(int index, Qt::KeyboardModifiers mods);
 
     EditorFrame* frame_;
+    PatternDocument doc_;
     int pictureId_ = -1;
     int face_ = 0;
     QString name_;
     int tool_ = ToolNone;
     int panTool_ = ToolNone;
-    bool showCross_ = true;
     bool readOnly_ = false;
     bool drawing_ = false;
     QPoint press_, end_;
@@ -201,7 +192,6 @@ private:
     std::unique_ptr<PenStroke> stroke_;
     std::mt19937 spray_{std::random_device{}()};
     QActionGroup* toolGroup_ = nullptr;
-    QString sizeSuffix_;
     // The colour count of panel 5, computed once per picture revision and
     // not while a stroke is drawn (it reads every pixel).
     uint64_t countedRevision_ = UINT64_MAX;
@@ -214,7 +204,8 @@ private:
 // pattern's name and " - 正面" or " - 背面", expands the pattern's tree node
 // and brings the window forward. Returns the editor; nullptr (and no window
 // left open) without a bitmap or for a picture of an unusable size, which
-// is refused with a message.
+// is refused with a message. Throws CoreError, no window left open, when
+// the thread that counts the colours cannot start.
 TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
                                  bool readOnly);
 

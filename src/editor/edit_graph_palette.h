@@ -41,7 +41,6 @@ class PointColorBox : public QWidget {
 public:
     explicit PointColorBox(QWidget* parent = nullptr);
     void setColor(TColor c);
-    TColor color() const { return color_; }
 protected:
     void paintEvent(QPaintEvent* e) override;
 private:

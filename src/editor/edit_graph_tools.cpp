@@ -1,17 +1,19 @@
 // The drawing tools of the pattern editor: the tool bars, tool selection,
-// and what a press, drag and release of the mouse do with each tool.
+// and what a press, drag and release of the mouse do with each tool. What
+// differs from tool to tool is read from the tool table.
 #include "editor/edit_graph.h"
 
 #include "core/paint/flood_fill.h"
 #include "core/paint/selection.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
+#include "editor/edit_graph_tool_table.h"
+#include "editor/input_text.h"
 
 #include <QActionGroup>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QToolBar>
 #include <algorithm>
 
@@ -20,133 +22,6 @@ namespace tav {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-struct ToolButton {
-    const char* name;
-    const char* hint;
-    int tool;
-};
-
-// The tool bar from the top; the curve button stays hidden and disabled.
-const ToolButton kTools[] = {
-    {"btArrow", "光标", TfrmEditGraph::ToolArrow},
-    {"btSelect", "矩形选择框", TfrmEditGraph::ToolSelect},
-    {"btSelectMagic", "魔术棒", TfrmEditGraph::ToolMagic},
-    {"btLassoSelect", "多边形选择", TfrmEditGraph::ToolLasso},
-    {"btPen", "画笔", TfrmEditGraph::ToolPen},
-    {"btDrawLine", "直线", TfrmEditGraph::ToolLine},
-    {"btInk", "填充", TfrmEditGraph::ToolFill},
-    {"btBezier", "曲线", TfrmEditGraph::ToolBezier},
-    {"btRubber", "橡皮擦", TfrmEditGraph::ToolRubber},
-    {"btBrush", "刷子", TfrmEditGraph::ToolBrush},
-    {"bpSpout", "喷画", TfrmEditGraph::ToolSpray},
-    {"btWord", "输入文字", TfrmEditGraph::ToolText},
-    {"btRectangle", "矩形框", TfrmEditGraph::ToolRect},
-    {"btRectangleFill", "实心矩形", TfrmEditGraph::ToolRectFill},
-    {"btRoundRect", "圆角矩形", TfrmEditGraph::ToolRoundRect},
-    {"btRoundRectFill", "实心圆角矩形", TfrmEditGraph::ToolRoundRectFill},
-    {"btElipse", "圆形", TfrmEditGraph::ToolEllipse},
-    {"btElipseFill", "实心圆形", TfrmEditGraph::ToolEllipseFill},
-    {"btDiamond", "菱形", TfrmEditGraph::ToolDiamond},
-    {"btSolidDiamond", "实心菱形", TfrmEditGraph::ToolDiamondFill},
-};
-
-bool IsShapeTool(int t) { return t >= TfrmEditGraph::ToolLine && t <= TfrmEditGraph::ToolDiamondFill; }
-bool IsFreehandTool(int t) {
-    return t == TfrmEditGraph::ToolPen || t == TfrmEditGraph::ToolBrush || t == TfrmEditGraph::ToolRubber;
-}
-
-// A small pictogram of the tool.
-QPixmap DrawToolIcon(int tool) {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Qt::black, 1.5);
-    p.setPen(pen);
-    const QBrush fill(QColor(0x4a, 0x86, 0xc8));
-    const QRectF box(4, 6, 16, 12);
-    switch (tool) {
-    case TfrmEditGraph::ToolArrow:
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16, 20}, {13, 14}, {18, 14}}));
-        break;
-    case TfrmEditGraph::ToolSelect:
-        pen.setStyle(Qt::DashLine);
-        p.setPen(pen);
-        p.drawRect(box);
-        break;
-    case TfrmEditGraph::ToolMagic:
-        p.setPen(QPen(Qt::black, 2.5));
-        p.drawLine(QPointF(5, 20), QPointF(15, 10));
-        p.setPen(QPen(QColor(0xd0, 0x90, 0), 1.5));
-        p.drawLine(QPointF(17, 3), QPointF(17, 11));
-        p.drawLine(QPointF(13, 7), QPointF(21, 7));
-        break;
-    case TfrmEditGraph::ToolLasso:
-        pen.setStyle(Qt::DashLine);
-        p.setPen(pen);
-        p.drawPolygon(QPolygonF({{4, 10}, {10, 4}, {20, 7}, {17, 19}, {8, 16}}));
-        break;
-    case TfrmEditGraph::ToolPen:
-        p.setPen(QPen(Qt::black, 2));
-        p.drawLine(QPointF(6, 18), QPointF(18, 6));
-        p.drawPoint(QPointF(5, 19));
-        break;
-    case TfrmEditGraph::ToolLine:
-        p.drawLine(QPointF(4, 20), QPointF(20, 4));
-        break;
-    case TfrmEditGraph::ToolFill:
-        p.setBrush(fill);
-        p.drawPolygon(QPolygonF({{5, 11}, {12, 4}, {19, 11}, {12, 18}}));
-        p.drawEllipse(QPointF(19, 18), 2, 3);
-        break;
-    case TfrmEditGraph::ToolRubber:
-        p.setBrush(QColor(0xf0, 0xa0, 0xa0));
-        p.drawPolygon(QPolygonF({{4, 15}, {12, 7}, {20, 13}, {12, 21}}));
-        break;
-    case TfrmEditGraph::ToolBrush:
-        p.setPen(QPen(fill.color(), 5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(6, 17), QPointF(18, 7));
-        break;
-    case TfrmEditGraph::ToolSpray:
-        for (auto [x, y] : std::vector<std::pair<int, int>>{{6, 6}, {10, 9}, {15, 6}, {8, 13}, {13, 14}, {18, 11}, {11, 18}, {17, 18}, {5, 17}})
-            p.drawPoint(QPointF(x, y));
-        break;
-    case TfrmEditGraph::ToolText: {
-        QFont f = p.font();
-        f.setPixelSize(18);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(pm.rect(), Qt::AlignCenter, "A");
-        break;
-    }
-    default: {
-        const bool filled = tool >= TfrmEditGraph::ToolRectFill && tool != TfrmEditGraph::ToolDiamond;
-        p.setBrush(filled ? fill : Qt::NoBrush);
-        switch (tool) {
-        case TfrmEditGraph::ToolRect: case TfrmEditGraph::ToolRectFill: p.drawRect(box); break;
-        case TfrmEditGraph::ToolRoundRect: case TfrmEditGraph::ToolRoundRectFill: p.drawRoundedRect(box, 4, 4); break;
-        case TfrmEditGraph::ToolEllipse: case TfrmEditGraph::ToolEllipseFill: p.drawEllipse(box); break;
-        default: p.drawPolygon(QPolygonF({{4, 12}, {12, 4}, {20, 12}, {12, 20}})); break;
-        }
-        break;
-    }
-    }
-    return pm;
-}
-
-// Drawn once for the program: every editor window shows the same
-// pictograms, and drawing them cost every opening a part of a millisecond.
-QIcon ToolIcon(int tool) {
-    const QString key = QStringLiteral("tav-tool-icon-%1").arg(tool);
-    QPixmap pm;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = DrawToolIcon(tool);
-        QPixmapCache::insert(key, pm);
-    }
-    return QIcon(pm);
-}
 
 } // namespace
 
@@ -158,18 +33,18 @@ void TfrmEditGraph::BuildToolBars() {
     tbEditBar->setIconSize(QSize(24, 24));
     toolGroup_ = new QActionGroup(this);
     toolGroup_->setExclusive(true);
-    for (const ToolButton& b : kTools) {
-        QAction* a = tbEditBar->addAction(ToolIcon(b.tool), U(b.hint));
-        a->setObjectName(b.name);
-        a->setToolTip(U(b.hint));
+    for (const ToolInfo& t : ToolBarTools()) {
+        QAction* a = tbEditBar->addAction(ToolIcon(t), U(t.hint));
+        a->setObjectName(t.button);
+        a->setToolTip(U(t.hint));
         a->setCheckable(true);
-        a->setData(b.tool);
+        a->setData(t.tool);
         toolGroup_->addAction(a);
-        if (b.tool == ToolBezier) {
+        if (t.kind == ToolKind::Curve) {
             a->setVisible(false);
             a->setEnabled(false);
         }
-        connect(a, &QAction::triggered, this, [this, t = b.tool] { SelectTool(t); });
+        connect(a, &QAction::triggered, this, [this, tool = t.tool] { SelectTool(tool); });
     }
 
     tbEditSetBar = new QToolBar;
@@ -207,30 +82,14 @@ void TfrmEditGraph::SetPenStyleItem(int item) {
 
 // --- tool selection ------------------------------------------------------------
 
-void TfrmEditGraph::BeginDrawTool() {
-    ImageView->setInteraction(PixelView::Interaction::None);
-    ImageView->clearSelection();
-}
-
 void TfrmEditGraph::SelectTool(int tool) {
-    switch (tool) {
-    case ToolArrow:
-        ImageView->setInteraction(PixelView::Interaction::ZoomScroll);
-        ImageView->clearSelection();
-        break;
-    case ToolSelect: ImageView->setInteraction(PixelView::Interaction::RectSelect); break;
-    case ToolMagic: ImageView->setInteraction(PixelView::Interaction::MagicWand); break;
-    case ToolLasso: ImageView->setInteraction(PixelView::Interaction::Lasso); break;
-    default: BeginDrawTool(); break;
-    }
-    ImageView->viewport()->setCursor(tool == ToolFill ? Qt::PointingHandCursor : Qt::CrossCursor);
+    const ToolInfo& t = ToolOf(tool);
+    ImageView->setInteraction(t.interaction);
+    if (!KeepsSelection(t.kind)) doc_.ClearSelection();
+    ImageView->viewport()->setCursor(t.cursor);
     tool_ = tool;
     for (QAction* a : toolGroup_->actions())
         if (a->data().toInt() == tool) a->setChecked(true);
-}
-
-bool TfrmEditGraph::InPicture(int x, int y) const {
-    return x >= 0 && y >= 0 && x < ImageView->pictureWidth() && y < ImageView->pictureHeight();
 }
 
 // --- colours ---------------------------------------------------------------------
@@ -248,64 +107,50 @@ void TfrmEditGraph::mvColorPalette1SelColorChange(int index, Qt::KeyboardModifie
     const bool ctrl = mods & Qt::ControlModifier;
     if (ctrl) SetColors(fg_, s);
     else SetColors(s, s);
-    if (HasSelection() && ctrl && tool_ != ToolSelect) FillSelection(s);
+    if (HasSelection() && ctrl && ToolOf(tool_).ctrl != CtrlRule::BackgroundOnly) FillSelection(s);
 }
 
 bool TfrmEditGraph::FillSelection(QRgb color) {
     if (!HasSelection()) return false;
-    ImageView->saveUndo();
-    tav::FillSelection(ImageView->raster(), ImageView->selection(), color);
-    SetModified(true);
-    ImageView->pictureChanged();
+    doc_.EditStep([&](const Raster32& r) { tav::FillSelection(r, doc_.GetSelection(), color); });
     ShowImageSize();
     return true;
 }
 
 // --- the mouse ----------------------------------------------------------------------
 
-ShapeKind TfrmEditGraph::ShapeOfTool(bool* filled) const {
-    *filled = tool_ >= ToolRectFill && tool_ != ToolDiamond;
-    switch (tool_) {
-    case ToolLine: return ShapeKind::Line;
-    case ToolRect: case ToolRectFill: return ShapeKind::Rectangle;
-    case ToolEllipse: case ToolEllipseFill: return ShapeKind::Ellipse;
-    case ToolRoundRect: case ToolRoundRectFill: return ShapeKind::RoundRect;
-    default: return ShapeKind::Diamond;
-    }
-}
-
 void TfrmEditGraph::DrawShape(QPoint from, QPoint to) {
-    bool filled = false;
-    const ShapeKind kind = ShapeOfTool(&filled);
+    const ToolInfo& t = ToolOf(tool_);
     const uint32_t fill = bg_;
-    tav::DrawShape(ImageView->raster(), kind, from.x(), from.y(), to.x(), to.y(), pen_, filled ? &fill : nullptr);
+    tav::DrawShape(doc_.Raster(), t.shape, from.x(), from.y(), to.x(), to.y(), pen_, t.filled ? &fill : nullptr);
 }
 
 void TfrmEditGraph::RestoreShapeArea() {
     const int w = pen_.width;
-    ImageView->restoreUndoArea({std::min(press_.x(), end_.x()) - w, std::min(press_.y(), end_.y()) - w,
-                                std::max(press_.x(), end_.x()) + w, std::max(press_.y(), end_.y()) + w});
+    doc_.RestoreUndoArea({std::min(press_.x(), end_.x()) - w, std::min(press_.y(), end_.y()) - w,
+                          std::max(press_.x(), end_.x()) + w, std::max(press_.y(), end_.y()) + w});
 }
 
 void TfrmEditGraph::DrawText(int x, int y, QRgb color) {
-    TextRequest req;
-    req.font = font();
-    if (!askText || !askText(req) || req.text.isEmpty()) return;
-    ImageView->saveUndo();
-    QPainter p(&ImageView->image());
-    QFont f = req.font;
-    // Pattern pixels are palette colours: no smoothed edges.
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(f);
-    p.setPen(QColor(color));
-    if (!req.transparent) {
-        p.setBackgroundMode(Qt::OpaqueMode);
-        p.setBackground(QColor(bg_));
-    }
-    p.drawText(QPoint(x, y + QFontMetrics(f).ascent()), req.text);
-    p.end();
-    SetModified(true);
+    bool transparent = false;
+    QFont chosen;
+    QString text;
+    if (!ShowInputText(transparent, chosen, text)) return;
+    doc_.EditStep([&](const Raster32& r) {
+        QImage canvas = RasterImage(r);
+        QPainter p(&canvas);
+        QFont f = chosen;
+        // Pattern pixels are palette colours: no smoothed edges.
+        f.setStyleStrategy(QFont::NoAntialias);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(QColor(color));
+        if (!transparent) {
+            p.setBackgroundMode(Qt::OpaqueMode);
+            p.setBackground(QColor(bg_));
+        }
+        p.drawText(QPoint(x, y + QFontMetrics(f).ascent()), text);
+    });
 }
 
 void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {
@@ -315,104 +160,91 @@ void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::Ke
         SelectTool(ToolArrow);
     }
     drawColor_ = button == Qt::LeftButton ? fg_ : bg_;
-    if (readOnly_ || !InPicture(pt.x(), pt.y())) return;
+    // A press outside what may be drawn on reads and writes nothing.
+    if (readOnly_ || !doc_.Editable(pt.x(), pt.y())) return;
     pen_ = Pen{drawColor_, penWidth_, penStyle_};
     const int x = pt.x(), y = pt.y();
-    const Raster32 r = ImageView->raster();
-    switch (tool_) {
-    case ToolPen:
-        ImageView->saveUndo();
-        stroke_ = std::make_unique<PenStroke>(Pen{drawColor_, 1, penStyle_});
+    const ToolKind kind = ToolOf(tool_).kind;
+    switch (kind) {
+    case ToolKind::Pen:
+    case ToolKind::Brush:
+    case ToolKind::Eraser: {
+        // The pen draws one pixel wide, the eraser in white; the brush sets
+        // nothing until the pointer moves.
+        if (kind == ToolKind::Eraser) pen_.color = qRgb(255, 255, 255);
+        stroke_ = std::make_unique<PenStroke>(kind == ToolKind::Pen ? Pen{drawColor_, 1, penStyle_} : pen_);
         stroke_->MoveTo(x, y);
-        r.plot(x, y, drawColor_);
+        doc_.EditStep([&](const Raster32& r) {
+            if (kind != ToolKind::Brush) r.plot(x, y, stroke_->pen().color);
+        });
         drawing_ = true;
-        SetModified(true);
-        break;
-    case ToolBrush:
-        ImageView->saveUndo();
-        stroke_ = std::make_unique<PenStroke>(pen_);
-        stroke_->MoveTo(x, y);
-        drawing_ = true;
-        SetModified(true);
-        break;
-    case ToolRubber:
-        ImageView->saveUndo();
-        pen_.color = qRgb(255, 255, 255);
-        stroke_ = std::make_unique<PenStroke>(pen_);
-        stroke_->MoveTo(x, y);
-        r.plot(x, y, pen_.color);
-        drawing_ = true;
-        SetModified(true);
-        break;
-    case ToolFill:
-        ImageView->saveUndo();
-        FloodFill(r, x, y, drawColor_);
-        SetModified(true);
-        break;
-    case ToolSpray:
-        ImageView->saveUndo();
-        Spray(r, x, y, drawColor_, spray_);
-        SetModified(true);
-        break;
-    case ToolText:
-        DrawText(x, y, fg_);
-        break;
-    default:
-        if (IsShapeTool(tool_)) {
-            ImageView->saveUndo();
-            end_ = pt + QPoint(1, 1);
-            drawing_ = true;
-            SetModified(true);
-        }
         break;
     }
-    ImageView->pictureChanged();
+    case ToolKind::Fill:
+        doc_.EditStep([&](const Raster32& r) { FloodFill(r, x, y, drawColor_); });
+        break;
+    case ToolKind::Spray:
+        doc_.EditStep([&](const Raster32& r) { Spray(r, x, y, drawColor_, spray_); });
+        break;
+    case ToolKind::Text:
+        DrawText(x, y, fg_);
+        break;
+    case ToolKind::Shape:
+        // The shape is first drawn at the first move.
+        doc_.EditStep([](const Raster32&) {});
+        end_ = pt + QPoint(1, 1);
+        drawing_ = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-    const int w = ImageView->pictureWidth(), h = ImageView->pictureHeight();
-    if (InPicture(pt.x(), pt.y())) {
-        const TColor c = ToTColor(ImageView->pixel(pt.x(), pt.y()));
+    const int w = doc_.Width(), h = doc_.Height();
+    if (doc_.Contains(pt.x(), pt.y())) {
+        const TColor c = RasterColor(doc_.Pixel(pt.x(), pt.y()));
         frame_->ShowPointColor(c);
         ShowPointColor(c);
     }
-    if (tool_ == ToolMagic) {
+    const ToolInfo& tool = ToolOf(tool_);
+    if (tool.ctrl == CtrlRule::WholePicture) {
         ImageView->setWandMode(mods & Qt::ControlModifier ? WandMode::Global
                                : mods & Qt::AltModifier   ? WandMode::Connected
                                                           : WandMode::Outline);
     }
-    sizeSuffix_.clear();
+    QString sizeSuffix; // of a shape being dragged
     // A drag goes on outside the picture: a shape's corner is clamped to the
     // picture's edge and a stroke writes only what falls inside.
     if (drawing_ && buttons != Qt::NoButton) {
-        if (IsFreehandTool(tool_) && stroke_) {
-            stroke_->LineTo(ImageView->raster(), pt.x(), pt.y());
-        } else if (IsShapeTool(tool_)) {
+        if (IsFreehand(tool.kind) && stroke_) {
+            stroke_->LineTo(doc_.Raster(), pt.x(), pt.y());
+        } else if (tool.kind == ToolKind::Shape) {
             QPoint p = pt;
-            if (mods & Qt::ControlModifier) {
+            if (tool.ctrl == CtrlRule::Square && (mods & Qt::ControlModifier)) {
                 auto [sx, sy] = ConstrainSquare(press_.x(), press_.y(), pt.x(), pt.y());
                 p = QPoint(sx, sy);
             }
             RestoreShapeArea();
             DrawShape(press_, p);
-            sizeSuffix_ = QString(" [%1,%2]").arg(std::min(std::abs(press_.x() - p.x()), w))
+            sizeSuffix = QString(" [%1,%2]").arg(std::min(std::abs(press_.x() - p.x()), w))
                               .arg(std::min(std::abs(press_.y() - p.y()), h));
             pt = p;
         }
-        ImageView->pictureChanged();
+        doc_.Changed();
     }
     end_ = pt + QPoint(1, 1);
     const int col = std::clamp(pt.x() + 1, 1, std::max(w, 1));
     const int row = std::clamp(pt.y() + 1, 1, std::max(h, 1));
-    frame_->SetStatusText(0, QString("%1,%2").arg(col).arg(row) + sizeSuffix_);
+    frame_->SetStatusText(0, QString("%1,%2").arg(col).arg(row) + sizeSuffix);
 }
 
 void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {
     // A release away from the last move still ends the stroke where the
     // pointer is, so no part of a fast stroke is lost.
-    if (drawing_ && IsFreehandTool(tool_) && stroke_ && pt != end_ - QPoint(1, 1)) {
-        stroke_->LineTo(ImageView->raster(), pt.x(), pt.y());
-        ImageView->pictureChanged();
+    if (drawing_ && IsFreehand(ToolOf(tool_).kind) && stroke_ && pt != end_ - QPoint(1, 1)) {
+        stroke_->LineTo(doc_.Raster(), pt.x(), pt.y());
+        doc_.Changed();
     }
     if (drawing_) ScheduleColorCount();
     drawing_ = false;
@@ -424,8 +256,10 @@ void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::Keyb
     emit stateChanged();
 }
 
+void TfrmEditGraph::selectionChanged(bool) { ImageViewSelectionChange(); }
+
 void TfrmEditGraph::ImageViewSelectionChange() {
-    const Selection& s = ImageView->selection();
+    const Selection& s = doc_.GetSelection();
     if (s.empty()) {
         frame_->SetStatusText(6, QString());
         return;

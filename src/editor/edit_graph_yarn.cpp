@@ -8,7 +8,6 @@
 #include "core/machine/first_export_colors.h"
 #include "core/machine/yarn_analysis.h"
 #include "core/pattern/text_helpers.h"
-#include "editor/bitmap_image.h"
 #include "editor/window_font.h"
 
 #include <QCheckBox>
@@ -91,7 +90,7 @@ void TfrmEditGraph::BitBtn1Click() {
         if (!path.isEmpty()) AnalyseYarnArrangement(ReadFileBytes(path.toStdString()));
         return;
     }
-    const Bitmap picture = ColorNumberPicture(ImageToBitmap(ImageView->mergedImage()));
+    const Bitmap picture = ColorNumberPicture(doc_.MergedBitmap());
     ByteBuffer file;
     std::vector<std::string> yarnText;
     if (!frame_->RunFirstExporter(picture, file, yarnText)) return;

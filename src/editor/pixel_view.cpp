@@ -1,8 +1,6 @@
 #include "editor/pixel_view.h"
 
-#include "core/base/row_bands.h"
 #include "core/paint/zoom.h"
-#include "editor/bitmap_image.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,9 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace tav {
 
@@ -32,96 +28,54 @@ PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(&ants_, &QTimer::timeout, this, [this] {
         antsPhase_ = (antsPhase_ + 1) % 8;
         // Only the outline moves: the picture under it is not sampled again.
-        if (hasSelection())
-            viewport()->update(pictureRectOnScreen(selection_.box).toAlignedRect().adjusted(-2, -2, 2, 2));
+        if (document() && document()->HasSelection())
+            viewport()->update(pictureRectOnScreen(document()->GetSelection().box).toAlignedRect().adjusted(-2, -2, 2, 2));
     });
-    layers_.push_back({QImage(), nullptr, QPoint()});
 }
 
-// --- picture ---------------------------------------------------------------
+PixelView::~PixelView() { observe(nullptr); }
 
-void PixelView::setImage(const QImage& img) {
-    layers_.clear();
-    layers_.push_back({img.convertToFormat(QImage::Format_RGB32), nullptr, QPoint()});
-    loaded();
+void PixelView::setDocument(PatternDocument* doc) {
+    observe(doc);
+    drag_ = Drag::None;
+    lasso_.clear();
+    selectionChanged(true);
+    pictureReplaced();
 }
 
-void PixelView::setBitmap(std::shared_ptr<const Bitmap> b) {
-    layers_.clear();
-    layers_.push_back({QImage(), std::move(b), QPoint()});
-    loaded();
+// --- what the document reports ------------------------------------------------
+
+void PixelView::pictureChanged(std::optional<PixelRect> area) {
+    if (!area) {
+        invalidateCache();
+        return;
+    }
+    const QRect screen = pictureRectOnScreen(*area).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
+    cacheDirty_ += screen;
+    viewport()->update(screen);
 }
 
-void PixelView::loaded() {
-    current_ = 0;
-    selection_ = {};
-    history_.Clear();
-    modified_ = false;
-    emit selectionChanged();
+void PixelView::pictureReplaced() {
     updateScrollBars();
-    pictureChanged();
-}
-
-void PixelView::replaceImage(const QImage& img) {
-    Layer& l = layers_[size_t(current_)];
-    l.image = img.convertToFormat(QImage::Format_RGB32);
-    l.source.reset();
-    updateScrollBars();
-    pictureChanged();
-}
-
-void PixelView::pictureChanged() {
-    ++revision_;
     invalidateCache();
 }
+
+void PixelView::selectionChanged(bool finished) {
+    if (finished) {
+        if (document() && document()->HasSelection()) ants_.start();
+        else ants_.stop();
+    }
+    viewport()->update();
+}
+
+void PixelView::currentLayerChanged() { viewport()->update(); }
+
+int PixelView::pictureWidth() const { return document() ? document()->Width() : 0; }
+int PixelView::pictureHeight() const { return document() ? document()->Height() : 0; }
 
 void PixelView::invalidateCache() {
     cacheDirty_ = QRegion(viewport()->rect());
     viewport()->update();
-}
-
-const QImage& PixelView::Layer::picture() const {
-    if (source) {
-        image = BitmapToImage(*source);
-        source.reset();
-    }
-    return image;
-}
-
-QSize PixelView::Layer::size() const { return source ? QSize(source->width, source->height) : image.size(); }
-
-QImage& PixelView::image() {
-    Layer& l = layers_[size_t(current_)];
-    l.picture();
-    return l.image;
-}
-const QImage& PixelView::image() const { return layers_[size_t(current_)].picture(); }
-Raster32 PixelView::raster() { return ImageRaster(image()); }
-
-QImage PixelView::mergedImage() const {
-    const QImage& base = layers_[0].picture();
-    if (layers_.size() == 1) return base;
-    QImage out = NewLargeImage(base.width(), base.height());
-    uchar* bits = out.bits();
-    const qsizetype bpl = out.bytesPerLine();
-    const size_t rowBytes = size_t(base.width()) * 4;
-    ForRowBands(base.height(), size_t(base.width()) * size_t(base.height()), [&](int from, int to) {
-        for (int y = from; y < to; ++y) std::memcpy(bits + qsizetype(y) * bpl, base.constScanLine(y), rowBytes);
-    });
-    QPainter p(&out);
-    for (size_t i = 1; i < layers_.size(); ++i) p.drawImage(layers_[i].pos, layers_[i].image);
-    return out;
-}
-
-QRgb PixelView::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= pictureWidth() || y >= pictureHeight()) return 0;
-    for (size_t i = layers_.size(); i-- > 1;) {
-        const Layer& l = layers_[i];
-        if (l.image.rect().contains(x - l.pos.x(), y - l.pos.y())) return l.image.pixel(x - l.pos.x(), y - l.pos.y());
-    }
-    // Pointing at a picture only looked at does not convert it.
-    const Layer& base = layers_[0];
-    return base.source ? ToQRgb(base.source->pixel(x, y)) : base.image.pixel(x, y);
 }
 
 // --- geometry --------------------------------------------------------------
@@ -156,14 +110,6 @@ QPointF PixelView::pictureToScreen(QPointF pt) const {
 QRectF PixelView::pictureRectOnScreen(PixelRect r) const {
     const double k = zoom_ / 100;
     return QRectF(pictureToScreen(QPointF(r.left, r.top)), QSizeF(r.width() * k, r.height() * k));
-}
-
-void PixelView::updatePictureRect(PixelRect r) {
-    if (r.empty()) return;
-    ++revision_;
-    const QRect screen = pictureRectOnScreen(r).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
-    cacheDirty_ += screen;
-    viewport()->update(screen);
 }
 
 void PixelView::updateScrollBars() {
@@ -205,7 +151,6 @@ void PixelView::zoomAbout(double percent, QPoint v) {
     setScrollOffset(QPoint(int(std::lround(px * k + m.x() - v.x())), int(std::lround(py * k + m.y() - v.y()))));
     invalidateCache();
     if (changed) emit zoomChanged(zoom_);
-    emit viewChanged();
 }
 
 void PixelView::zoomIn() { setZoom(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom())); }
@@ -225,110 +170,34 @@ void PixelView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
     invalidateCache();
-    emit viewChanged();
 }
 
 void PixelView::scrollContentsBy(int, int) {
     invalidateCache();
-    emit viewChanged();
 }
 
-// --- selection and layers ---------------------------------------------------
+// --- interaction ---------------------------------------------------------------
 
 void PixelView::setInteraction(Interaction i) {
     interaction_ = i;
     viewport()->update();
 }
 
-void PixelView::setSelection(Selection s) {
-    selection_ = std::move(s);
-    if (selection_.empty()) ants_.stop();
-    else ants_.start();
-    viewport()->update();
-    emit selectionChanged();
-}
-
-void PixelView::clearSelection() {
-    if (selection_.empty()) return;
-    setSelection({});
-}
-
-void PixelView::setCurrentLayer(int i) {
-    if (i < 0 || i >= layerCount() || i == current_) return;
-    current_ = i;
-    viewport()->update();
-    emit layerSelected(i);
-}
-
-int PixelView::addLayer(const QImage& img, QPoint pos) {
-    layers_.push_back({img.convertToFormat(QImage::Format_RGB32), nullptr, pos});
-    current_ = layerCount() - 1;
-    pictureChanged();
-    emit layerSelected(current_);
-    return current_;
-}
-
-void PixelView::setLayerPos(int i, QPoint pos) {
-    layers_.at(size_t(i)).pos = pos;
-    pictureChanged();
-}
-
-void PixelView::removeLayer(int i) {
-    if (i <= 0 || i >= layerCount()) return;
-    layers_.erase(layers_.begin() + i);
-    current_ = std::min(current_, layerCount() - 1);
-    pictureChanged();
-}
-
-void PixelView::mergeLayers() {
-    if (layers_.size() == 1) return;
-    QImage merged = mergedImage();
-    layers_.clear();
-    layers_.push_back({merged, nullptr, QPoint()});
-    current_ = 0;
-    pictureChanged();
-}
-
 int PixelView::layerAt(QPoint pt) const {
-    for (int i = layerCount(); i-- > 1;) {
-        const Layer& l = layers_[size_t(i)];
-        if (QRect(l.pos, l.size()).contains(pt)) return i;
+    const PatternDocument& doc = *document();
+    for (int i = doc.LayerCount(); i-- > 1;) {
+        const PictureLayer& l = doc.Layer(i);
+        if (QRect(l.x, l.y, l.picture.width(), l.picture.height()).contains(pt)) return i;
     }
     return 0;
 }
 
-// --- undo ----------------------------------------------------------------------
-
-void PixelView::saveUndo() { history_.Push(PictureSnapshot::Capture(raster())); }
-
-namespace {
-QImage FromSnapshot(const PictureSnapshot& s) {
-    QImage img = NewLargeImage(s.width(), s.height());
-    s.Restore(ImageRaster(img));
-    return img;
-}
-} // namespace
-
-bool PixelView::undo() {
-    if (!history_.CanUndo()) return false;
-    replaceImage(FromSnapshot(history_.Undo(PictureSnapshot::Capture(raster()))));
-    return true;
-}
-
-bool PixelView::redo() {
-    if (!history_.CanRedo()) return false;
-    replaceImage(FromSnapshot(history_.Redo(PictureSnapshot::Capture(raster()))));
-    return true;
-}
-
-void PixelView::restoreUndoArea(PixelRect area) {
-    const PictureSnapshot* last = history_.Last();
-    if (!last) return;
-    RestoreSnapshotArea(*last, raster(), area);
-    updatePictureRect(area);
-}
-
 // --- mouse -----------------------------------------------------------------
+
+void PixelView::endDocumentDrag() {
+    // Only panning and scrolling go on without a document.
+    if (drag_ != Drag::Pan && drag_ != Drag::Scroll) drag_ = Drag::None;
+}
 
 void PixelView::mousePressEvent(QMouseEvent* e) {
     const QPoint v = e->position().toPoint();
@@ -337,18 +206,19 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
     dragStartScroll_ = scrollOffset();
     dragStartPicture_ = pt;
     dragMoved_ = false;
+    PatternDocument* doc = document();
     if (e->button() == Qt::MiddleButton) {
         drag_ = Drag::Pan;
         viewport()->setCursor(Qt::ClosedHandCursor);
-    } else {
+    } else if (doc) {
         switch (interaction_) {
         case Interaction::ZoomScroll:
         case Interaction::MoveLayers: {
-            const int l = layerCount() > 1 ? layerAt(pt) : 0;
+            const int l = doc->LayerCount() > 1 ? layerAt(pt) : 0;
             if (l > 0) {
-                setCurrentLayer(l);
+                doc->SetCurrentLayer(l);
                 drag_ = Drag::Layer;
-                dragLayerPos_ = layerPos(l);
+                dragLayerPos_ = QPoint(doc->Layer(l).x, doc->Layer(l).y);
             } else if (interaction_ == Interaction::ZoomScroll) {
                 drag_ = Drag::Scroll;
             }
@@ -362,9 +232,9 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
             [[fallthrough]];
         case Interaction::RectSelect:
         case Interaction::Lasso:
-            if (e->button() == Qt::LeftButton && selection_.contains(pt.x(), pt.y())) {
+            if (e->button() == Qt::LeftButton && doc->GetSelection().contains(pt.x(), pt.y())) {
                 drag_ = Drag::MoveSelection;
-                dragSelectionBox_ = selection_.box;
+                dragSelectionBox_ = doc->GetSelection().box;
             } else if (e->button() == Qt::LeftButton && interaction_ != Interaction::Lasso) {
                 drag_ = Drag::Select;
             } else if (e->button() == Qt::LeftButton) {
@@ -373,7 +243,8 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
             }
             break;
         case Interaction::MagicWand:
-            if (e->button() == Qt::LeftButton) setSelection(MagicWandSelection(raster(), pt.x(), pt.y(), wandMode_));
+            if (e->button() == Qt::LeftButton)
+                doc->SetSelection(MagicWandSelection(doc->Raster(), pt.x(), pt.y(), wandMode_));
             break;
         case Interaction::None:
             break;
@@ -386,6 +257,8 @@ void PixelView::mouseMoveEvent(QMouseEvent* e) {
     const QPoint v = e->position().toPoint();
     const QPoint pt = screenToPicture(v);
     if ((v - dragStartScreen_).manhattanLength() > 3) dragMoved_ = true;
+    PatternDocument* doc = document();
+    if (!doc) endDocumentDrag();
     switch (drag_) {
     case Drag::Pan:
     case Drag::Scroll:
@@ -394,25 +267,26 @@ void PixelView::mouseMoveEvent(QMouseEvent* e) {
     case Drag::Select:
         // Where a click zooms, a rectangle begins only once the pointer moved.
         if (interaction_ == Interaction::ZoomSelect && !dragMoved_) break;
-        selection_ = RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(), pictureHeight());
-        viewport()->update();
-        emit selectionChanging();
+        doc->SetSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(),
+                                        pictureHeight()),
+                          false);
         break;
     case Drag::Lasso:
         if (lasso_.back() != std::make_pair(pt.x(), pt.y())) lasso_.push_back({pt.x(), pt.y()});
         viewport()->update();
         break;
     case Drag::Layer:
-        setLayerPos(current_, dragLayerPos_ + (pt - dragStartPicture_));
+    {
+        const QPoint at = dragLayerPos_ + (pt - dragStartPicture_);
+        doc->SetLayerPosition(doc->CurrentLayer(), at.x(), at.y());
+    }
         break;
     case Drag::MoveSelection: {
         // The shape moves with the pointer and stays inside the picture.
         const PixelRect b = dragSelectionBox_;
         const int dx = std::clamp(pt.x() - dragStartPicture_.x(), -b.left, pictureWidth() - b.right);
         const int dy = std::clamp(pt.y() - dragStartPicture_.y(), -b.top, pictureHeight() - b.bottom);
-        selection_.box = {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
-        viewport()->update();
-        emit selectionChanging();
+        doc->MoveSelection(b.left + dx, b.top + dy, false);
         break;
     }
     case Drag::None:
@@ -424,6 +298,8 @@ void PixelView::mouseMoveEvent(QMouseEvent* e) {
 void PixelView::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint v = e->position().toPoint();
     const QPoint pt = screenToPicture(v);
+    PatternDocument* doc = document();
+    if (!doc) endDocumentDrag();
     switch (drag_) {
     case Drag::Scroll:
         if (!dragMoved_) {
@@ -435,19 +311,20 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
         if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
             zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
         else if (dragMoved_ || pt != dragStartPicture_)
-            setSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(), pictureHeight()));
+            doc->SetSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(),
+                                            pictureHeight()));
         else
-            setSelection({}); // a click without a drag removes the selection
+            doc->SetSelection({}); // a click without a drag removes the selection
         break;
     case Drag::MoveSelection:
         if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
             zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
         else
-            emit selectionChanged();
+            doc->MoveSelection(doc->GetSelection().box.left, doc->GetSelection().box.top, true);
         break;
     case Drag::Lasso:
-        if (lasso_.size() >= 3) setSelection(PolygonSelection(lasso_, pictureWidth(), pictureHeight()));
-        else setSelection({});
+        if (lasso_.size() >= 3) doc->SetSelection(PolygonSelection(lasso_, pictureWidth(), pictureHeight()));
+        else doc->SetSelection({});
         lasso_.clear();
         break;
     default:
@@ -459,7 +336,8 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void PixelView::mouseDoubleClickEvent(QMouseEvent* e) {
-    emit pictureDoubleClick(screenToPicture(e->position().toPoint()));
+    // The scroll area ignores double clicks; here the second press is a
+    // press like the first.
     mousePressEvent(e);
 }
 
@@ -475,7 +353,7 @@ void PixelView::wheelEvent(QWheelEvent* e) {
 
 void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view) {
     if (!b) return;
-    view.setBitmap(std::move(b));
+    view.document()->SetBitmap(std::move(b));
     view.setGridVisible(true);
     view.fit();
 }

@@ -38,59 +38,67 @@ void PixelView::renderCache(const QRect& area) {
     // The picture column and row under the centre of each screen pixel.
     std::vector<int> cols(size_t(a.width()));
     for (int i = 0; i < a.width(); ++i) cols[size_t(i)] = int(std::floor((a.left() + i + 0.5 - o.x()) / k));
-    // Per layer, the run of screen columns it covers (columns grow with the
-    // screen position, so each layer covers one run).
-    struct Run { int from, to; };
-    std::vector<Run> runs;
-    for (const Layer& l : layers_) {
-        const int lo = l.pos.x(), hi = l.pos.x() + l.size().width();
-        const int from = int(std::lower_bound(cols.begin(), cols.end(), lo) - cols.begin());
-        const int to = int(std::lower_bound(cols.begin(), cols.end(), hi) - cols.begin());
-        runs.push_back({from, to});
+    // Per layer, where it lies and the run of screen columns it covers
+    // (columns grow with the screen position, so each layer covers one run).
+    struct Shown {
+        int x, y, width, height;
+        int from, to;               // the run of screen columns
+        Raster32 pixels;            // unless the background is still a bitmap
+        const PictureLayer* layer;
+    };
+    std::vector<Shown> layers;
+    const PatternDocument* doc = document();
+    const Bitmap* bitmap = doc ? doc->BackgroundBitmap() : nullptr;
+    for (int i = 0; doc && i < doc->LayerCount(); ++i) {
+        const PictureLayer& l = doc->Layer(i);
+        const bool isBitmap = i == 0 && bitmap;
+        const int w = isBitmap ? bitmap->width : l.picture.width(), h = isBitmap ? bitmap->height : l.picture.height();
+        const int from = int(std::lower_bound(cols.begin(), cols.end(), l.x) - cols.begin());
+        const int to = int(std::lower_bound(cols.begin(), cols.end(), l.x + w) - cols.begin());
+        layers.push_back({l.x, l.y, w, h, from, to, l.picture.raster(), &l});
     }
     // The screen colours of an 8-bit background's colour table.
     std::array<QRgb, 256> lut{};
-    if (layers_[0].source && layers_[0].source->format == PixelFormat::pf8bit)
-        for (size_t i = 0; i < lut.size(); ++i) lut[i] = ToQRgb(layers_[0].source->colorTable[i]);
+    if (bitmap && bitmap->format == PixelFormat::pf8bit)
+        for (size_t i = 0; i < lut.size(); ++i) lut[i] = ToQRgb(bitmap->colorTable[i]);
     const QRgb bg = background_;
     const bool oneToOne = k == 1.0;
     const GridLines grid = gridLines(a);
 
     // One picture row as the screen shows it, at the area's columns.
     const auto sampleRow = [&](int py, QRgb* dst) {
-        const Layer& base = layers_[0];
-        const bool baseRow = py >= 0 && py < base.size().height();
-        const Run br = baseRow ? runs[0] : Run{0, 0};
-        std::fill(dst, dst + br.from, bg);
-        std::fill(dst + std::max(br.to, br.from), dst + a.width(), bg);
-        for (size_t li = 0; li < layers_.size(); ++li) {
-            const Layer& l = layers_[li];
-            const int ly = py - l.pos.y();
-            if (ly < 0 || ly >= l.size().height()) continue;
-            const Run r = runs[li];
-            if (r.to <= r.from) continue;
-            if (l.source) {
-                // A bitmap not yet converted (only ever the background,
-                // whose colour table the lut holds).
-                const Bitmap& b = *l.source;
-                const uint8_t* row = b.row(ly);
-                const int dx = l.pos.x();
-                if (b.format == PixelFormat::pf8bit) {
-                    for (int i = r.from; i < r.to; ++i) dst[i] = lut[row[cols[size_t(i)] - dx]];
+        const bool baseRow = !layers.empty() && py >= 0 && py < layers[0].height;
+        const int baseFrom = baseRow ? layers[0].from : 0, baseTo = baseRow ? layers[0].to : 0;
+        std::fill(dst, dst + baseFrom, bg);
+        std::fill(dst + std::max(baseTo, baseFrom), dst + a.width(), bg);
+        for (size_t li = 0; li < layers.size(); ++li) {
+            const Shown& l = layers[li];
+            const int ly = py - l.y;
+            if (ly < 0 || ly >= l.height || l.to <= l.from) continue;
+            if (li == 0 && bitmap) {
+                const uint8_t* row = bitmap->row(ly);
+                if (bitmap->format == PixelFormat::pf8bit) {
+                    for (int i = l.from; i < l.to; ++i) dst[i] = lut[row[cols[size_t(i)] - l.x]];
                 } else {
-                    for (int i = r.from; i < r.to; ++i) {
-                        const uint8_t* px = row + 3 * size_t(cols[size_t(i)] - dx);
+                    for (int i = l.from; i < l.to; ++i) {
+                        const uint8_t* px = row + 3 * size_t(cols[size_t(i)] - l.x);
                         dst[i] = qRgb(px[2], px[1], px[0]);
                     }
                 }
                 continue;
             }
-            const auto* src = reinterpret_cast<const QRgb*>(l.image.constScanLine(ly)) - l.pos.x();
-            if (oneToOne) {
-                std::memcpy(dst + r.from, src + cols[size_t(r.from)], size_t(r.to - r.from) * 4);
+            const uint32_t* src = l.pixels.row(ly) - l.x;
+            if (!l.layer->opaque.empty()) {
+                // A merged layer shows what lies under it where it is clear.
+                for (int i = l.from; i < l.to; ++i)
+                    if (l.layer->covers(cols[size_t(i)] - l.x, ly)) dst[i] = src[cols[size_t(i)]];
                 continue;
             }
-            for (int i = r.from; i < r.to; ++i) dst[i] = src[cols[size_t(i)]];
+            if (oneToOne) {
+                std::memcpy(dst + l.from, src + cols[size_t(l.from)], size_t(l.to - l.from) * 4);
+                continue;
+            }
+            for (int i = l.from; i < l.to; ++i) dst[i] = src[cols[size_t(i)]];
         }
     };
 
@@ -173,9 +181,10 @@ void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {
                                    pictureToScreen(QPointF(lasso_[i].first + 0.5, lasso_[i].second + 0.5))));
         strokeLines(lines);
     }
-    if (selection_.empty()) return;
-    const PixelRect b = selection_.box;
-    if (selection_.mask.empty()) {
+    if (!document() || !document()->HasSelection()) return;
+    const Selection& selection = document()->GetSelection();
+    const PixelRect b = selection.box;
+    if (selection.mask.empty()) {
         QRectF r = pictureRectOnScreen(b).adjusted(0, 0, -1, -1);
         strokeLines({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
                      QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
@@ -189,7 +198,7 @@ void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {
     const int y1 = std::min(b.bottom, int(std::ceil((exposed.bottom() + 1 - o.y()) / k)) + 1);
     if (x1 <= x0 || y1 <= y0) return;
     QVector<QLineF> lines;
-    auto sel = [&](int x, int y) { return selection_.contains(x, y); };
+    auto sel = [&](int x, int y) { return selection.contains(x, y); };
     for (int y = y0; y <= y1; ++y) { // horizontal edges above row y
         int run = -1;
         for (int x = x0; x <= x1; ++x) {
@@ -225,13 +234,14 @@ void PixelView::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
     const QRect exposed = e->rect();
     p.drawImage(exposed.topLeft(), cache_, exposed);
-    if (layers_.size() > 1 && (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll)) {
-        const Layer& l = layers_[size_t(current_)];
+    const PatternDocument* doc = document();
+    if (doc && doc->LayerCount() > 1 &&
+        (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll)) {
+        const PictureLayer& l = doc->Layer(doc->CurrentLayer());
         QPen pen(Qt::red);
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
-        p.drawRect(pictureRectOnScreen({l.pos.x(), l.pos.y(), l.pos.x() + l.size().width(), l.pos.y() + l.size().height()})
-                       .adjusted(0, 0, -1, -1));
+        p.drawRect(pictureRectOnScreen({l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()}).adjusted(0, 0, -1, -1));
     }
     paintSelection(p, exposed);
 }

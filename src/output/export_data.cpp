@@ -89,6 +89,7 @@ TfrmExportData::~TfrmExportData() = default;
 void TfrmExportData::BuildLayout() {
     ImageView = new PixelView;
     ImageView->setObjectName("ImageView");
+    ImageView->setDocument(&numbersPicture_);
     ImageView->setBackgroundColor(qRgb(0xC0, 0xC0, 0xC0));
 
     AdvOfficePager1 = new QTabWidget;

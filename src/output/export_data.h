@@ -13,6 +13,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/machine/first_export_decompose.h"
+#include "core/paint/pattern_document.h"
 
 #include <QDialog>
 #include <array>
@@ -102,6 +103,7 @@ private:
     bool busy_ = false;
     bool rendering_ = false;
 
+    PatternDocument numbersPicture_; // the colour numbers, as the view shows them
     PixelView* ImageView = nullptr;
     QTabWidget* AdvOfficePager1 = nullptr;
     std::array<QTableWidget*, kGroupGridCount> grids_w_{};

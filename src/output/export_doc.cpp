@@ -1,7 +1,8 @@
 #include "output/export_doc.h"
 
+#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
-#include "editor/bitmap_image.h"
+#include "core/paint/picture_bitmap.h"
 #include "editor/child_window.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
@@ -25,7 +26,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <future>
 
 namespace tav {
 
@@ -83,6 +83,7 @@ void TfrmExportDoc::SetBusy(bool busy) {
 void TfrmExportDoc::BuildLayout() {
     ImageView_ = new PixelView;
     ImageView_->setObjectName("ImageView");
+    ImageView_->setDocument(&shownFace_);
     ImageView_->setInteraction(PixelView::Interaction::ZoomSelect);
 
     auto* bar = new QHBoxLayout;
@@ -283,8 +284,8 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
     source_ = std::move(source);
     // The view's copy of the face is made beside the rest of the loading:
     // both only read the face, and a large one takes a while to convert.
-    std::future<QImage> frontImage =
-        std::async(std::launch::async, [f = &source_->front] { return BitmapToImage(*f); });
+    Picture32 frontPicture;
+    ParallelWork converting(1, [&frontPicture, f = &source_->front](int) { frontPicture = BitmapPicture(*f); }, 1);
     cbDouble_->setChecked(false);
     cbDouble_->setEnabled(source_->back.has_value());
 
@@ -298,7 +299,8 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
     } done{this};
     ProcessBarGuard busyWindow;
     LoadExportStreams(pictureId, *source_);
-    ShowFaceImage(frontImage.get(), false);
+    converting.wait();
+    ShowFacePicture(std::move(frontPicture), false);
     FillAllColorGrids();
     return true;
 }
@@ -306,12 +308,12 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
 void TfrmExportDoc::ShowFace(bool back) {
     if (!source_) return;
     const Bitmap* b = back ? (source_->back ? &*source_->back : nullptr) : &source_->front;
-    if (b) ShowFaceImage(BitmapToImage(*b), back);
+    if (b) ShowFacePicture(BitmapPicture(*b), back);
 }
 
-void TfrmExportDoc::ShowFaceImage(const QImage& image, bool back) {
+void TfrmExportDoc::ShowFacePicture(Picture32 picture, bool back) {
     showingBack_ = back;
-    ImageView_->setImage(image);
+    shownFace_.SetPicture(std::move(picture));
     ImageView_->fit();
 }
 

@@ -14,6 +14,7 @@
 #include "core/machine/color_settings.h"
 #include "core/machine/export_options.h"
 #include "core/machine/export_source.h"
+#include "core/paint/pattern_document.h"
 
 #include <QWidget>
 #include <array>
@@ -85,7 +86,7 @@ private:
     void RenderGrid(int area);
     void OnGridItemChanged(int area, int row, int col);
     void ShowFace(bool back);
-    void ShowFaceImage(const QImage& image, bool back);
+    void ShowFacePicture(Picture32 picture, bool back);
     void SetBusy(bool busy);
 
     EditorFrame& frame_;
@@ -94,6 +95,7 @@ private:
     std::optional<TExportSource> source_;
     std::array<TColorGrid, kAreaCount> grids_;
     std::array<bool, kAreaCount> areaHasColors_{};
+    PatternDocument shownFace_; // the face the view shows
     bool showingBack_ = false;
     bool busy_ = false;
     bool rendering_ = false;

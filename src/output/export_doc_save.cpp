@@ -5,7 +5,6 @@
 #include "core/base/ui.h"
 #include "editor/child_window.h"
 #include "editor/editor_frame.h"
-#include "editor/pixel_view.h"
 #include "output/grid_cells.h"
 #include "output/mvk_edit.h"
 
@@ -61,7 +60,7 @@ void TfrmExportDoc::BitBtn1Click() {
     // The window is done: its faces, streams and picture go before the
     // stitch editor takes as much memory again for the written file.
     source_.reset();
-    ImageView_->setImage(QImage());
+    shownFace_.SetPicture({});
     EditorFrame& frame = frame_;
     CloseMdiChild(this);
     OpenMvkEditor(frame, path);

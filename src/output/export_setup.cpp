@@ -4,7 +4,6 @@
 
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
-#include "editor/bitmap_image.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "output/grid_cells.h"
@@ -80,6 +79,7 @@ TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* par
 
     ImageView_ = new PixelView;
     ImageView_->setObjectName("ImageView");
+    ImageView_->setDocument(&face_);
     ImageView_->setInteraction(PixelView::Interaction::RectSelect);
     lbPos_ = new QLabel("0,0");
     lbPos_->setObjectName("lbPos");
@@ -120,6 +120,7 @@ TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* par
 
     ImageEnView1_ = new PixelView;
     ImageEnView1_->setObjectName("ImageEnView1");
+    ImageEnView1_->setDocument(&selectedRows_);
     ImageEnView1_->setInteraction(PixelView::Interaction::ZoomScroll);
     ImageEnView1_->setMinimumWidth(235);
     auto* lower = new QSplitter(Qt::Horizontal);
@@ -140,18 +141,7 @@ TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* par
 
     connect(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton1Click);
     connect(SpeedButton2_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton2Click);
-    connect(ImageView_, &PixelView::selectionChanging, this, &TfrmExportSetup::ImageViewSelectionChanging);
-    connect(ImageView_, &PixelView::selectionChanged, this, [this] {
-        // Selections count as whole rows (整行选择): a finished rectangle
-        // is widened to the picture's width, so the view shows what is meant.
-        const PixelRect& box = ImageView_->selection().box;
-        const int w = ImageView_->pictureWidth(), h = ImageView_->pictureHeight();
-        if (!box.empty() && (box.left != 0 || box.right != w)) {
-            ImageView_->setSelection(RectSelection(0, box.top, w - 1, box.bottom - 1, w, h));
-            return; // setSelection comes back here with the whole rows
-        }
-        ImageViewSelectionChanging();
-    });
+    observe(&face_);
     connect(ImageView_, &PixelView::pictureMouseMove, this,
             [this](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(pt); });
     connect(grGroup_, &QTableWidget::cellClicked, this, [this](int row, int) { grGroupClickCell(row); });
@@ -159,6 +149,18 @@ TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* par
         if (!filling_) SetModified();
     });
     FillGroupGrid();
+}
+
+void TfrmExportSetup::selectionChanged(bool finished) {
+    // A finished rectangle is widened to the picture's width, so the view
+    // shows what is meant.
+    const PixelRect& box = face_.GetSelection().box;
+    const int w = face_.Width(), h = face_.Height();
+    if (finished && !box.empty() && (box.left != 0 || box.right != w)) {
+        face_.SetSelection(RectSelection(0, box.top, w - 1, box.bottom - 1, w, h));
+        return; // which comes back here with the whole rows
+    }
+    ImageViewSelectionChanging();
 }
 
 void TfrmExportSetup::LoadGroups() {
@@ -237,11 +239,11 @@ bool TfrmExportSetup::ReadGroupGrid() {
 }
 
 bool TfrmExportSetup::SelectedRows(int& top, int& bottom) const {
-    if (!ImageView_->hasSelection()) return false;
     // Selections always count as whole rows (整行选择).
-    const PixelRect& box = ImageView_->selection().box;
-    top = box.top;
-    bottom = box.bottom - 1;
+    const std::optional<PixelRect> rows = face_.SelectionRect();
+    if (!rows) return false;
+    top = rows->top;
+    bottom = rows->bottom - 1;
     return true;
 }
 
@@ -275,8 +277,8 @@ void TfrmExportSetup::grGroupClickCell(int row) {
     const QTableWidgetItem* start = grGroup_->item(row, cStart);
     if (row < 0 || row >= int(groups_.size()) || !start || start->text().isEmpty()) return;
     const TGroupDef& g = groups_[size_t(row)];
-    const int w = ImageView_->pictureWidth(), h = ImageView_->pictureHeight();
-    ImageView_->setSelection(RectSelection(0, g.start_line, w - 1, g.end_line, w, h));
+    const int w = face_.Width(), h = face_.Height();
+    face_.SetSelection(RectSelection(0, g.start_line, w - 1, g.end_line, w, h));
     ImageViewSelectionChanging();
 }
 
@@ -289,19 +291,20 @@ void TfrmExportSetup::ImageViewSelectionChanging() {
         lbSelectInfo_->setText(QString());
         return;
     }
-    const QImage& img = ImageView_->image();
-    const QImage rows = img.copy(0, top, img.width(), bottom - top + 1);
-    ImageEnView1_->setImage(rows);
+    const Raster32 face = face_.Raster();
+    PictureResult rows = CopyRect(face, {0, top, face.width, bottom + 1});
+    const int width = rows.picture.width(), height = rows.picture.height();
+    selectedRows_.SetPicture(std::move(rows.picture));
     ImageEnView1_->fit();
     lbSelectInfo_->setText(QStringLiteral("%1 - %2 共 %3行 大小: %4 x %5")
-                               .arg(top).arg(bottom).arg(bottom - top + 1).arg(rows.width()).arg(rows.height()));
+                               .arg(top).arg(bottom).arg(bottom - top + 1).arg(width).arg(height));
 }
 
 void TfrmExportSetup::ImageViewMouseMove(QPoint pt) {
     auto held = [](int v, int size) { return v < 0 ? 1 : v >= size ? size : v + 1; };
     lbPos_->setText(QStringLiteral("%1,%2")
-                        .arg(held(pt.x(), ImageView_->pictureWidth()))
-                        .arg(held(pt.y(), ImageView_->pictureHeight())));
+                        .arg(held(pt.x(), face_.Width()))
+                        .arg(held(pt.y(), face_.Height())));
 }
 
 void TfrmExportSetup::FormActivate() { frame_.ExpandPatternNode(pictureId_, true); }

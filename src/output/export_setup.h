@@ -3,8 +3,11 @@
 // designer selects rows on the front face, adds them as a range (or moves a
 // range there with "替换"), and sets each range's area, positioning, flags
 // and selvedge in the grid; "保存" stores the ranges as the pattern's group
-// records, which the export window reads.
+// records, which the export window reads. The window owns two documents:
+// the front face, on which rows are selected, and the selected rows, shown
+// beside the grid.
 
+#include "core/paint/pattern_document.h"
 #include "core/pattern/group_def.h"
 #include "core/pattern/group_ranges.h"
 
@@ -20,7 +23,7 @@ namespace tav {
 class EditorFrame;
 class PixelView;
 
-class TfrmExportSetup : public QWidget {
+class TfrmExportSetup : public QWidget, private PatternDocumentObserver {
     Q_OBJECT
 public:
     TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* parent = nullptr);
@@ -48,6 +51,8 @@ public:
     void FormActivate();
 
     PixelView* ImageView() const { return ImageView_; }
+    // The front face, with the selected rows as its selection.
+    PatternDocument& Face() { return face_; }
     QTableWidget* Grid() const { return grGroup_; }
     QString SelectInfo() const;
     QString PosText() const;
@@ -56,6 +61,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Selections count as whole rows (整行选择).
+    void selectionChanged(bool finished) override;
     // Reads the grid back into the records; false (and nothing changed)
     // after telling the user when a text is refused.
     bool ReadGroupGrid();
@@ -64,6 +71,8 @@ private:
 
     EditorFrame& frame_;
     int pictureId_;
+    PatternDocument face_;
+    PatternDocument selectedRows_;
     std::vector<TGroupDef> groups_;
     bool modified_ = false;
     bool filling_ = false;

@@ -2,8 +2,8 @@
 #include "editor/child_window.h"
 #include "editor/window_font.h"
 
+#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
-#include "core/base/row_bands.h"
 #include "editor/bitmap_image.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
@@ -13,7 +13,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <algorithm>
-#include <future>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,8 +27,6 @@
 namespace tav {
 
 namespace {
-
-constexpr QRgb kUnpainted = 0xFF808080;
 
 // The numeric pad's 4, 6, 8 and 2 scroll as the arrows do.
 int TableKey(int key, Qt::KeyboardModifiers mods) {
@@ -76,31 +73,6 @@ QString ZoomText(double zoom) { return QStringLiteral("×") + QString::number(zo
 
 } // namespace
 
-QImage RenderPassRows(const TMvkSection& s) {
-    const int w = s.entry.width, n = s.entry.rows;
-    QImage img = NewLargeImage(w, n);
-    uchar* bits = img.bits();
-    const qsizetype bpl = img.bytesPerLine();
-    const size_t rs = size_t(kRowHeaderSize) + size_t(w);
-    // A large section is drawn in bands side by side; they share nothing
-    // but the read-only rows.
-    ForRowBands(n, size_t(w) * size_t(n), [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const uint8_t* row = s.rows.data() + size_t(n - 1 - y) * rs;
-            // One look-up table per row: the pass colour is the row's.
-            QRgb lut[256];
-            for (int c = 0; c < 256; ++c) {
-                TColor col;
-                lut[c] = StitchColor(uint8_t(c), row[prColor], col) ? ToQRgb(col) : kUnpainted;
-            }
-            auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bpl);
-            const uint8_t* codes = row + kRowHeaderSize;
-            for (int x = 0; x < w; ++x) out[x] = lut[codes[x]];
-        }
-    });
-    return img;
-}
-
 TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmMvkEdit");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -136,6 +108,7 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
         auto* v = new PixelView;
         v->setObjectName(viewNames[tag]);
         v->setProperty("tag", tag);
+        v->setDocument(&pictures_[size_t(tag)]);
         views_[size_t(tag)] = v;
         connect(v, &PixelView::pictureMousePress, this,
                 [this, tag](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers) { ImageViewMouseDown(tag, pt, b); });
@@ -172,40 +145,33 @@ bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
     fileName_ = fileName;
     if (!LoadMvkEditDocument(fileName.toStdString(), doc_)) return false;
     // The colour count reads the rows while they are drawn.
-    std::future<int> colors = std::async(std::launch::async, [this] {
-        return CountShownColors(doc_.front, ToTColor(kUnpainted));
-    });
-    const QImage front = RenderPassRows(doc_.front);
-    views_[0]->setImage(front);
+    int colorCount = 0;
+    ParallelWork counting(1, [this, &colorCount](int) { colorCount = CountShownColors(doc_.front); }, 1);
+    pictures_[0].SetPicture(RenderPassRows(doc_.front));
     views_[0]->fit();
     // The back section is drawn when its page is first shown: most edits
     // are on the front, and a section can hold tens of millions of needles.
     backShown_ = false;
-    views_[1]->setImage(QImage());
+    pictures_[1].SetPicture({});
     tsTab_->setTabVisible(1, doc_.backState == MvkBackState::Stored || doc_.backState == MvkBackState::Editable);
-    colorCount_ = colors.get();
+    counting.wait();
+    colorCount_ = colorCount;
     ShowStatus();
-    views_[0]->setModified(false);
-    views_[1]->setModified(false);
     return true;
 }
 
 void TfrmMvkEdit::ShowStatus() {
-    const PixelView* v = views_[0];
-    frame_.SetStatusText(3, ZoomText(v->zoom()));
-    frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(v->pictureWidth()).arg(v->pictureHeight()));
+    frame_.SetStatusText(3, ZoomText(views_[0]->zoom()));
+    frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(pictures_[0].Width()).arg(pictures_[0].Height()));
     frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(colorCount_));
 }
 
 bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }
 
-bool TfrmMvkEdit::IsModified() const { return views_[0]->isModified() || views_[1]->isModified(); }
+bool TfrmMvkEdit::IsModified() const { return doc_.modified; }
 
 bool TfrmMvkEdit::SaveToFile() {
-    if (!RunGuarded([&] { SaveMvkEditDocument(fileName_.toStdString(), doc_); })) return false;
-    views_[0]->setModified(false);
-    views_[1]->setModified(false);
-    return true;
+    return RunGuarded([&] { SaveMvkEditDocument(fileName_.toStdString(), doc_); });
 }
 
 void TfrmMvkEdit::SetTool(int tool) {
@@ -215,7 +181,7 @@ void TfrmMvkEdit::SetTool(int tool) {
         if (stitchMode_) {
             v->setInteraction(PixelView::Interaction::None);
             v->viewport()->setCursor(Qt::CrossCursor);
-            v->clearSelection();
+            v->document()->ClearSelection();
         } else {
             v->setInteraction(PixelView::Interaction::ZoomScroll);
             v->viewport()->setCursor(Qt::OpenHandCursor);
@@ -233,7 +199,7 @@ PixelView* TfrmMvkEdit::View(int tag) {
     if (tag == 1 && !backShown_ && doc_.backState != MvkBackState::None) {
         backShown_ = true;
         if (OpenMvkBackSection(doc_)) {
-            views_[1]->setImage(RenderPassRows(doc_.back));
+            pictures_[1].SetPicture(RenderPassRows(doc_.back));
             views_[1]->fit();
         } else {
             ShowMsg("背面数据块不能修改, 保存时按原样写回.", kCaptionWarning, MB_EXCLAMATION);
@@ -244,24 +210,20 @@ PixelView* TfrmMvkEdit::View(int tag) {
 }
 
 void TfrmMvkEdit::ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button) {
-    PixelView* v = View(tag);
-    if (!stitchMode_ || pt.x() < 0 || pt.y() < 0 || pt.x() >= v->pictureWidth() || pt.y() >= v->pictureHeight())
-        return;
-    TMvkSection& s = Section(tag);
+    View(tag);
+    PatternDocument& picture = pictures_[size_t(tag)];
+    if (!stitchMode_ || !picture.Contains(pt.x(), pt.y())) return;
     const int tool = button == Qt::RightButton ? int(stMiss) : tool_;
     TColor color;
-    if (tool == stKnit) color = GetRowColor(s, pt.y());
-    else StitchColor(StitchToolCode(tool), 0, color);
-    if (!SetStitch(s, tool, pt.x(), pt.y())) return;
-    v->image().setPixel(pt, ToQRgb(color));
-    v->updatePictureRect({pt.x(), pt.y(), pt.x() + 1, pt.y() + 1});
-    v->setModified(true);
+    if (!EditStitch(doc_, tag == 1, tool, pt.x(), pt.y(), color)) return;
+    picture.Raster().at(pt.x(), pt.y()) = RasterPixel(color);
+    picture.Changed({pt.x(), pt.y(), pt.x() + 1, pt.y() + 1});
 }
 
 void TfrmMvkEdit::ImageViewMouseMove(int tag, QPoint pt) {
-    PixelView* v = View(tag);
-    if (pt.x() >= 0 && pt.y() >= 0 && pt.x() < v->pictureWidth() && pt.y() < v->pictureHeight())
-        frame_.ShowPointColor(ToTColor(v->pixel(pt.x(), pt.y())));
+    View(tag);
+    const PatternDocument& picture = pictures_[size_t(tag)];
+    if (picture.Contains(pt.x(), pt.y())) frame_.ShowPointColor(RasterColor(picture.Pixel(pt.x(), pt.y())));
     frame_.SetStatusText(0, QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y()));
 }
 
@@ -353,8 +315,7 @@ void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
             e->ignore(); // the changes are kept and still marked
             return;
         }
-        views_[0]->setModified(false);
-        views_[1]->setModified(false);
+        doc_.modified = false;
     }
     // What the status bar says of this file goes with it.
     for (int panel : {3, 4, 5}) frame_.SetStatusText(panel, QString());

@@ -5,9 +5,12 @@
 // right button always sets miss). It edits the front section and, when the
 // file has one, the back section, and writes the whole file back under its
 // own name in layout 2. What the views show is always what the rows hold:
-// every click changes the picture and the row together.
+// every click changes the picture and the row together. The window owns the
+// file's document, which keeps the modified flag, and a picture document
+// per section for its view.
 
 #include "core/machine/mvk_edit_document.h"
+#include "core/paint/pattern_document.h"
 
 #include <QString>
 #include <QWidget>
@@ -62,6 +65,8 @@ public:
     PixelView* View(int tag);
     bool HasBackPage() const;
     const MvkEditDocument& Document() const { return doc_; }
+    // The picture the view of the front (0) or back (1) section shows.
+    const PatternDocument& Picture(int tag) const { return pictures_[size_t(tag)]; }
     const QString& FileName() const { return fileName_; }
 
 protected:
@@ -70,13 +75,13 @@ protected:
 
 private:
     void SetTool(int tool);
-    TMvkSection& Section(int tag) { return tag == 0 ? doc_.front : doc_.back; }
     // Whether o is one of the form's controls, in full screen too.
     bool IsOwnControl(QObject* o) const;
 
     EditorFrame& frame_;
     QString fileName_;
     MvkEditDocument doc_;
+    std::array<PatternDocument, 2> pictures_;
     int tool_ = -1;
     int colorCount_ = 0;   // colours the front picture shows
     bool stitchMode_ = false;
@@ -87,10 +92,6 @@ private:
     std::array<PixelView*, 2> views_{};
     std::array<QToolButton*, 4> buttons_{};
 };
-
-// The picture of a section: picture row y shows stored row rows-1-y, each
-// needle in its stitch colour, unpainted needles grey-text (808080).
-QImage RenderPassRows(const TMvkSection& s);
 
 // Opens a stitch editor on the file in the frame's MDI area; the window
 // closes again, after saying why, when the file cannot be loaded. Returns

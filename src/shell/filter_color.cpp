@@ -104,6 +104,7 @@ TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
     panel1->setGeometry(8, 8, 625, 481);
     ImageEnView1 = new PixelView(panel1);
     ImageEnView1->setObjectName("ImageEnView1");
+    ImageEnView1->setDocument(&shown_);
     ImageEnView1->setGeometry(0, 0, 625, 481);
 
     Label(this, "Label1", "颜色表", {659, 8, 80, 16});
@@ -176,7 +177,7 @@ QWidget* TfrmFilterColor::BuildStrip() {
 }
 
 void TfrmFilterColor::SetBitmap(const QImage& picture) {
-    ImageEnView1->setImage(picture);
+    shown_.SetPicture(ImagePicture(picture));
     ImageEnView1->setGridVisible(true);
     ImageEnView1->fit();
     {

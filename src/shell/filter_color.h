@@ -11,6 +11,7 @@
 // Used through ShowFilterColor, the one entry.
 
 #include "core/codec/bitmap.h"
+#include "core/paint/pattern_document.h"
 #include "core/pattern/filter_color.h"
 
 #include <QDialog>
@@ -74,6 +75,7 @@ private:
     void btOkClick();
     void ShowSwatch(QFrame* shape, QLabel* text, QColor colour);
 
+    PatternDocument shown_; // the picture as ImageEnView1 shows it
     Bitmap picture_;
     std::vector<TColorConv> entries_;
     Bitmap result_;

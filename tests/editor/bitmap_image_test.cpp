@@ -1,6 +1,5 @@
 #include "editor/bitmap_image.h"
 #include "core/paint/color_count.h"
-#include "editor/pixel_view.h"
 
 #include <gtest/gtest.h>
 
@@ -71,27 +70,20 @@ TEST(BitmapImage, LargeImageCopiesAndDetachesLikeAnyImage) {
     EXPECT_EQ(NewLargeImage(3, 2).size(), QSize(3, 2));
 }
 
-TEST(BitmapImage, LargePictureMergesAndUndoesPixelForPixel) {
-    QImage picture(kW, kH, QImage::Format_RGB32);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) picture.setPixel(x, y, Expected(x, y));
-    PixelView view;
-    view.setImage(picture);
-    view.saveUndo();
-    QImage patch(5, 4, QImage::Format_RGB32);
-    patch.fill(qRgb(0, 255, 0));
-    view.addLayer(patch, {kW - 5, kH - 4});
-    const QImage merged = view.mergedImage();
-    QImage want = picture.copy();
-    for (int y = kH - 4; y < kH; ++y)
-        for (int x = kW - 5; x < kW; ++x) want.setPixel(x, y, qRgb(0, 255, 0));
-    EXPECT_EQ(merged, want);
-    view.mergeLayers();
-    EXPECT_EQ(view.image(), want);
-    ASSERT_TRUE(view.undo());
-    EXPECT_EQ(Mismatches(view.image()), 0);
-    ASSERT_TRUE(view.redo());
-    EXPECT_EQ(view.image(), want);
+TEST(BitmapImage, PicturesAndImagesKeepEachOthersPixels) {
+    QImage img(7, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) img.setPixel(x, y, Expected(x, y));
+    const Picture32 p = ImagePicture(img);
+    ASSERT_EQ(p.width(), 7);
+    ASSERT_EQ(p.height(), 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) EXPECT_EQ(p.raster().at(x, y), Expected(x, y)) << x << "," << y;
+    // Painting on the image over a raster writes the raster's pixels.
+    QImage over = RasterImage(p.raster());
+    over.setPixel(3, 2, qRgb(1, 2, 3));
+    EXPECT_EQ(p.raster().at(3, 2), qRgb(1, 2, 3));
+    EXPECT_EQ(over.bits(), reinterpret_cast<uchar*>(p.raster().bits));
 }
 
 } // namespace

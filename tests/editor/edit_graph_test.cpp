@@ -1,3 +1,4 @@
+#include "core/base/errors.h"
 #include "core/library/tdm.h"
 #include "core/paint/color_labels.h"
 #include "core/platform/paths.h"
@@ -8,6 +9,7 @@
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
+#include "support/threads_cannot_start.h"
 #include "support/test_paths.h"
 #include "view_mouse.h"
 
@@ -25,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <filesystem>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -57,7 +60,7 @@ struct EditorTest : ::testing::Test {
     void TearDown() override {
         test::Ui().reset();
         for (QMdiSubWindow* w : frame.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->ImageView->setModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().SetModified(false);
             delete w;
         }
         DM.CloseProject();
@@ -69,7 +72,9 @@ struct EditorTest : ::testing::Test {
         QApplication::processEvents(); // the status refresh after opening
         return e;
     }
-    QRgb At(int x, int y) { return ed->ImageView->image().pixel(x, y); }
+    QRgb At(int x, int y) { return ed->Document().Pixel(x, y); }
+    // A copy of the picture being edited.
+    QImage Shown() { return RasterImage(ed->Document().Raster()).copy(); }
     void Pick(int stripIndex, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         const QRect r = ed->mbColorPalette1->cellRect(stripIndex);
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), ed->mbColorPalette1->mapToGlobal(QPointF(r.center())),
@@ -134,7 +139,7 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_EQ(At(39, 29), red);
     EXPECT_EQ(At(39, 22), red);
     EXPECT_EQ(At(36, 27), kWhite);
-    ed->ImageView->undo();
+    ed->Undo();
 
     ed->SelectTool(TfrmEditGraph::ToolFill);
     Pick(1);
@@ -149,7 +154,7 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_EQ(At(2, 1), kWhite);
 
     ed->SelectTool(TfrmEditGraph::ToolSpray);
-    const QImage before = ed->ImageView->image().copy();
+    const QImage before = Shown();
     ViewDrag(*ed->ImageView, {{2, 16}});
     int changed = 0;
     for (int y = 0; y < 30; ++y)
@@ -161,9 +166,24 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
             }
     EXPECT_GT(changed, 0);
 
+    // The text tool asks its dialog; cancelled, it changes nothing.
     ed->SelectTool(TfrmEditGraph::ToolText);
-    ed->askText = [](TfrmEditGraph::TextRequest& r) { r.text = "X"; r.transparent = true; return true; };
+    const QImage sprayed = Shown();
+    const size_t points = ed->Document().History().UndoCount();
+    test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
+        test::Type(dlg->edtText, "X");
+        dlg->reject();
+    });
     ViewDrag(*ed->ImageView, {{30, 18}});
+    EXPECT_EQ(Shown(), sprayed);
+    EXPECT_EQ(ed->Document().History().UndoCount(), points);
+    test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
+        test::Type(dlg->edtText, "X");
+        test::Click(dlg->cbTransparent);
+        dlg->accept();
+    });
+    ViewDrag(*ed->ImageView, {{30, 18}});
+    EXPECT_EQ(ed->Document().History().UndoCount(), points + 1);
     int textPixels = 0;
     for (int y = 18; y < 30; ++y)
         for (int x = 30; x < 40; ++x) {
@@ -180,12 +200,12 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
 
 TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
     ed->SelectTool(TfrmEditGraph::ToolFill);
-    const QImage before = ed->ImageView->image().copy();
+    const QImage before = Shown();
     ViewDrag(*ed->ImageView, {{45, 5}});
     ed->SelectTool(TfrmEditGraph::ToolSpray);
     ViewDrag(*ed->ImageView, {{39, 35}});
-    EXPECT_EQ(ed->ImageView->image(), before);
-    EXPECT_FALSE(ed->ImageView->history().CanUndo());
+    EXPECT_EQ(Shown(), before);
+    EXPECT_FALSE(ed->Document().History().CanUndo());
     EXPECT_FALSE(ed->IsModified());
 }
 
@@ -204,28 +224,27 @@ TEST_F(EditorTest, EscapeDuringAShapeDragLeavesNoRubberBand) {
 TEST_F(EditorTest, FiftyOneStrokesUndoFiftyAndRedoAll) {
     ed->SelectTool(TfrmEditGraph::ToolPen);
     for (int i = 0; i < 51; ++i) ViewDrag(*ed->ImageView, {{i % 40, i / 40}});
-    const QImage drawn = ed->ImageView->image().copy();
+    const QImage drawn = Shown();
     for (int i = 0; i < 60; ++i) ed->Undo();
     EXPECT_EQ(At(0, 0), kBlack);           // the first stroke is beyond the 50 points
     for (int i = 1; i < 51; ++i) EXPECT_EQ(At(i % 40, i / 40), kWhite) << i;
     for (int i = 0; i < 60; ++i) ed->Redo();
-    EXPECT_EQ(ed->ImageView->image(), drawn);
+    EXPECT_EQ(Shown(), drawn);
 }
 
 TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
     ed->SelectTool(TfrmEditGraph::ToolPen);
     Pick(9); // maroon, colour number 1
     ViewDrag(*ed->ImageView, {{3, 4}, {9, 4}});
-    QImage patch(2, 2, QImage::Format_RGB32);
-    patch.fill(Strip(5));
-    ed->ImageView->addLayer(patch, {30, 20});
+    ed->Document().AddLayer({Picture32::Filled(2, 2, Strip(5)), 30, 20, {}});
     ASSERT_TRUE(ed->SavePattern());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一"));
     EXPECT_FALSE(ed->IsModified());
     Bitmap back;
     ASSERT_TRUE(DM.LoadFace(id, false, back));
     const QImage stored = BitmapToImage(back);
-    EXPECT_EQ(stored, ed->ImageView->mergedImage());
+    const MergedPicture merged = ed->Document().Merged();
+    EXPECT_EQ(stored, RasterImage(merged.raster));
     EXPECT_EQ(stored.pixel(5, 4), Strip(9));
     EXPECT_EQ(stored.pixel(31, 21), Strip(5));
     EXPECT_EQ(back.format, PixelFormat::pf8bit); // all palette colours: 8 bits
@@ -303,6 +322,45 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
+TEST_F(EditorTest, EachToolKeepsOrDropsTheSelectionAndSetsItsCursor) {
+    struct Case { int tool; bool keepsSelection; Qt::CursorShape cursor; };
+    using T = TfrmEditGraph;
+    const Case cases[] = {
+        {T::ToolArrow, false, Qt::CrossCursor},   {T::ToolSelect, true, Qt::CrossCursor},
+        {T::ToolMagic, true, Qt::CrossCursor},    {T::ToolLasso, true, Qt::CrossCursor},
+        {T::ToolPen, false, Qt::CrossCursor},     {T::ToolFill, false, Qt::PointingHandCursor},
+        {T::ToolRubber, false, Qt::CrossCursor},  {T::ToolBrush, false, Qt::CrossCursor},
+        {T::ToolSpray, false, Qt::CrossCursor},   {T::ToolText, false, Qt::CrossCursor},
+        {T::ToolLine, false, Qt::CrossCursor},    {T::ToolRectFill, false, Qt::CrossCursor},
+        {T::ToolDiamond, false, Qt::CrossCursor},
+    };
+    for (const Case& c : cases) {
+        ed->Document().SetSelection(RectSelection(1, 1, 5, 5, 40, 30));
+        ed->SelectTool(c.tool);
+        EXPECT_EQ(ed->HasSelection(), c.keepsSelection) << c.tool;
+        EXPECT_EQ(ed->ImageView->viewport()->cursor().shape(), c.cursor) << c.tool;
+        EXPECT_EQ(ed->CurrentTool(), c.tool);
+    }
+}
+
+TEST_F(EditorTest, AReadOnlyViewDisablesExactlyTheToolsThatDraw) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(kWhite);
+    TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, std::make_shared<const Bitmap>(ImageToBitmap(img)), true);
+    ASSERT_NE(view, nullptr);
+    const std::set<QString> pointing{"btArrow", "btSelect", "btSelectMagic", "btLassoSelect"};
+    int drawing = 0;
+    for (QAction* a : view->tbEditBar->actions()) {
+        if (a->objectName() == "btBezier") {
+            EXPECT_FALSE(a->isEnabled()); // never enabled
+            continue;
+        }
+        EXPECT_EQ(a->isEnabled(), pointing.count(a->objectName()) == 1) << a->objectName().toStdString();
+        drawing += !a->isEnabled();
+    }
+    EXPECT_EQ(drawing, 15);
+}
+
 TEST_F(EditorTest, PatternSizesAreCheckedBeforeOpening) {
     auto huge = std::make_shared<Bitmap>();
     huge->width = kMaxPatternSide + 1;
@@ -310,6 +368,20 @@ TEST_F(EditorTest, PatternSizesAreCheckedBeforeOpening) {
     EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, huge, true), nullptr);
     EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);
     EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, nullptr, true), nullptr);
+}
+
+TEST_F(EditorTest, AColourCountWhoseThreadCannotStartReachesTheCallerAndLeavesNoWindow) {
+    const qsizetype before = frame.MdiArea()->subWindowList().size();
+    {
+        test::ThreadsCannotStart limit;
+        if (!limit.active()) GTEST_SKIP() << "thread creation cannot be made to fail here";
+        auto b = std::make_shared<Bitmap>();
+        ASSERT_TRUE(DM.LoadFace(id, true, *b));
+        EXPECT_THROW(OpenPatternEditor(&frame, id, 1, b, false), CoreError);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), before);
+    EXPECT_NE(Open(id, 1), nullptr); // with threads again it opens
 }
 
 TEST_F(EditorTest, PaletteStripOrderLabelsAndCtrlFill) {

@@ -1,6 +1,8 @@
 #include "editor/pixel_view.h"
 #include "view_mouse.h"
 
+#include "core/paint/paint_test_util.h"
+#include "core/paint/picture_bitmap.h"
 #include "editor/bitmap_image.h"
 
 #include <QApplication>
@@ -17,20 +19,25 @@ namespace {
 using test::ViewDrag;
 using test::ViewMouse;
 
-QImage Checker(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
+QRgb CheckerColor(int x, int y) { return (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); }
+
+Picture32 Checker(int w, int h) {
+    Picture32 p = Picture32::Allocate(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
-    return img;
+        for (int x = 0; x < w; ++x) p.raster().at(x, y) = CheckerColor(x, y);
+    return p;
 }
 
 struct ViewFixture : ::testing::Test {
+    PatternDocument doc;
     PixelView view;
     void SetUp() override {
         view.resize(400, 300);
-        view.setImage(Checker(20, 10));
+        view.setDocument(&doc);
+        doc.SetPicture(Checker(20, 10));
         view.show();
     }
+    QImage Shot() { return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 TEST_F(ViewFixture, ScreenAndPictureMappingAgreeWithWhatIsPainted) {
@@ -45,7 +52,7 @@ TEST_F(ViewFixture, ScreenAndPictureMappingAgreeWithWhatIsPainted) {
                     EXPECT_EQ(shot.pixel(sx, sy), qRgb(0x80, 0x80, 0x80)) << z << " " << sx << "," << sy;
                     continue;
                 }
-                const QRgb expect = view.image().pixel(p);
+                const QRgb expect = CheckerColor(p.x(), p.y());
                 const QRgb got = shot.pixel(sx, sy);
                 // Grid lines may cover the first screen pixel of a cell.
                 if (got != expect) {
@@ -75,24 +82,30 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
     view.setZoom(1000);
     view.setScrollOffset({0, 0});
     view.setInteraction(PixelView::Interaction::RectSelect);
-    int changes = 0;
-    QObject::connect(&view, &PixelView::selectionChanged, [&] { ++changes; });
+    // The drag sets the document's selection: while it goes on, then once
+    // finished.
+    struct Count : PatternDocumentObserver {
+        int changing = 0, changed = 0;
+        void selectionChanged(bool finished) override { ++(finished ? changed : changing); }
+    } count;
+    count.observe(&doc);
     ViewDrag(view, {{2, 1}, {4, 2}, {6, 3}});
-    ASSERT_TRUE(view.hasSelection());
-    EXPECT_EQ(view.selection().box.left, 2);
-    EXPECT_EQ(view.selection().box.right, 7);
-    EXPECT_EQ(view.selection().box.bottom, 4);
-    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(doc.HasSelection());
+    EXPECT_EQ(doc.GetSelection().box.left, 2);
+    EXPECT_EQ(doc.GetSelection().box.right, 7);
+    EXPECT_EQ(doc.GetSelection().box.bottom, 4);
+    EXPECT_EQ(count.changing, 2);
+    EXPECT_EQ(count.changed, 1);
     ViewDrag(view, {{3, 2}, {5, 4}, {6, 9}}); // a drag inside moves it, kept in the picture
-    EXPECT_EQ(view.selection().box.left, 5);
-    EXPECT_EQ(view.selection().box.top, 7);
-    EXPECT_EQ(view.selection().box.bottom, 10);
+    EXPECT_EQ(doc.GetSelection().box.left, 5);
+    EXPECT_EQ(doc.GetSelection().box.top, 7);
+    EXPECT_EQ(doc.GetSelection().box.bottom, 10);
     // The outline moves on the view's timer ("marching ants"): each tick
     // repaints it one step further, without counting as a picture change.
     auto* ants = view.findChild<QTimer*>("ants");
     ASSERT_NE(ants, nullptr);
     EXPECT_TRUE(ants->isActive());
-    const uint64_t revision = view.revision();
+    const uint64_t revision = doc.Revision();
     const QPointF corner = view.pictureToScreen(QPointF(5, 7));
     const QImage before = view.viewport()->grab().toImage();
     QTimerEvent tick(ants->timerId());
@@ -104,77 +117,57 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
     for (int x = int(corner.x()); x < int(corner.x()) + 30; ++x)
         moved = moved || before.pixel(x, int(corner.y())) != after.pixel(x, int(corner.y()));
     EXPECT_TRUE(moved);
-    EXPECT_EQ(view.revision(), revision);
+    EXPECT_EQ(doc.Revision(), revision);
     ViewDrag(view, {{0, 0}}); // a click outside removes it
-    EXPECT_FALSE(view.hasSelection());
+    EXPECT_FALSE(doc.HasSelection());
     EXPECT_FALSE(ants->isActive());
 
     view.setInteraction(PixelView::Interaction::Lasso);
     ViewDrag(view, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});
-    ASSERT_TRUE(view.hasSelection());
-    EXPECT_TRUE(view.selection().contains(4, 4));
-    EXPECT_FALSE(view.selection().contains(9, 4));
+    ASSERT_TRUE(doc.HasSelection());
+    EXPECT_TRUE(doc.GetSelection().contains(4, 4));
+    EXPECT_FALSE(doc.GetSelection().contains(9, 4));
 
-    QImage flat(20, 10, QImage::Format_RGB32);
-    flat.fill(qRgb(255, 255, 255));
-    for (int x = 5; x < 8; ++x) flat.setPixel(x, 5, qRgb(0, 0, 0));
-    view.setImage(flat);
+    Picture32 flat = Picture32::Filled(20, 10, qRgb(255, 255, 255));
+    for (int x = 5; x < 8; ++x) flat.raster().at(x, 5) = qRgb(0, 0, 0);
+    doc.SetPicture(std::move(flat));
     view.setInteraction(PixelView::Interaction::MagicWand);
     view.setWandMode(WandMode::Connected);
     ViewDrag(view, {{6, 5}});
-    ASSERT_TRUE(view.hasSelection());
-    EXPECT_EQ(view.selection().box.width(), 3);
-    EXPECT_EQ(view.selection().box.height(), 1);
+    ASSERT_TRUE(doc.HasSelection());
+    EXPECT_EQ(doc.GetSelection().box.width(), 3);
+    EXPECT_EQ(doc.GetSelection().box.height(), 1);
 }
 
-TEST_F(ViewFixture, UndoKeepsFiftyPointsAndRedoReturnsEveryStep) {
-    QImage& img = view.image();
-    img.fill(qRgb(0, 0, 0));
-    for (int i = 1; i <= 51; ++i) {
-        view.saveUndo();
-        view.image().setPixel(0, 0, qRgb(i, 0, 0));
-    }
-    int undone = 0;
-    while (view.undo()) {
-        ++undone;
-        EXPECT_EQ(qRed(view.image().pixel(0, 0)), 51 - undone);
-    }
-    EXPECT_EQ(undone, 50);
-    int redone = 0;
-    while (view.redo()) ++redone;
-    EXPECT_EQ(redone, 50);
-    EXPECT_EQ(qRed(view.image().pixel(0, 0)), 51);
-    // A picture of another size comes back with its size.
-    view.saveUndo();
-    view.replaceImage(Checker(5, 4));
-    EXPECT_TRUE(view.undo());
-    EXPECT_EQ(view.image().size(), QSize(20, 10));
-}
-
-TEST_F(ViewFixture, LayersMergeAtTheirPlaceAndMoveByDrag) {
-    QImage patch(3, 2, QImage::Format_RGB32);
-    patch.fill(qRgb(0, 255, 0));
-    EXPECT_EQ(view.addLayer(patch, {4, 4}), 1);
-    EXPECT_EQ(view.pixel(5, 5), qRgb(0, 255, 0));
+TEST_F(ViewFixture, LayersShowAtTheirPlaceAndMoveByDrag) {
+    // A layer clear in its right half (as merging layers leaves them).
+    std::vector<uint8_t> opaque(6, 0);
+    opaque[0] = opaque[3] = 1;
+    EXPECT_EQ(doc.AddLayer({Picture32::Filled(3, 2, qRgb(0, 255, 0)), 4, 4, opaque}), 1);
     view.setZoom(1000);
     view.setScrollOffset({0, 0});
+    const auto shownAt = [&](int x, int y) {
+        const QPointF s = view.pictureToScreen(QPointF(x + 0.5, y + 0.5));
+        return Shot().pixel(int(s.x()), int(s.y()));
+    };
+    EXPECT_EQ(shownAt(4, 4), qRgb(0, 255, 0));
+    EXPECT_EQ(shownAt(5, 5), CheckerColor(5, 5));
     view.setInteraction(PixelView::Interaction::MoveLayers);
     ViewDrag(view, {{4, 4}, {6, 5}, {7, 6}});
-    EXPECT_EQ(view.layerPos(1), QPoint(7, 6));
-    const QImage merged = view.mergedImage();
-    EXPECT_EQ(merged.size(), QSize(20, 10));
-    EXPECT_EQ(merged.pixel(7, 6), qRgb(0, 255, 0));
-    EXPECT_EQ(merged.pixel(9, 7), qRgb(0, 255, 0));
-    EXPECT_EQ(merged.pixel(4, 4), Checker(20, 10).pixel(4, 4));
-    view.mergeLayers();
-    EXPECT_EQ(view.layerCount(), 1);
-    EXPECT_EQ(view.image().pixel(8, 7), qRgb(0, 255, 0));
+    EXPECT_EQ(doc.Layer(1).x, 7);
+    EXPECT_EQ(doc.Layer(1).y, 6);
+    EXPECT_EQ(shownAt(7, 7), qRgb(0, 255, 0));
+    EXPECT_EQ(shownAt(4, 4), CheckerColor(4, 4));
+    EXPECT_EQ(shownAt(8, 7), CheckerColor(8, 7));
+    // A press on the background picks no layer and moves nothing.
+    ViewDrag(view, {{1, 1}, {3, 3}});
+    EXPECT_EQ(doc.Layer(1).x, 7);
 }
 
 TEST_F(ViewFixture, FittedPictureNeedsNoScrollBar) {
     // 45 rows in 300 screen pixels: 45 times the fitting zoom's fraction
     // comes out a hair above 300.
-    view.setImage(Checker(20, 45));
+    doc.SetPicture(Checker(20, 45));
     view.fit();
     QApplication::processEvents();
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
@@ -184,51 +177,48 @@ TEST_F(ViewFixture, FittedPictureNeedsNoScrollBar) {
     EXPECT_EQ(view.screenToPicture({200, 299}).y(), 44);
 }
 
-// A bitmap of each kind, of many colours in blocks.
-std::shared_ptr<const Bitmap> BlockBitmap(PixelFormat format) {
-    Bitmap b = Bitmap::create(23, 17, format);
-    for (size_t i = 0; i < 256; ++i) b.colorTable[i] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) b.setPixel(x, y, b.colorTable[size_t((x / 3 + y * 5) % 256)]);
-    return std::make_shared<const Bitmap>(std::move(b));
-}
-
-TEST_F(ViewFixture, BitmapShowsAsItsPictureAndIsConvertedOnlyWhenNeeded) {
+TEST_F(ViewFixture, BitmapIsPaintedAsItsPictureWithoutConverting) {
     for (PixelFormat format : {PixelFormat::pf8bit, PixelFormat::pf24bit}) {
         SCOPED_TRACE(int(format));
-        const auto b = BlockBitmap(format);
-        const QImage converted = BitmapToImage(*b);
-        view.setBitmap(b);
-        EXPECT_EQ(view.pictureWidth(), 23);
-        EXPECT_EQ(view.pictureHeight(), 17);
+        const auto b = test::BlockBitmap(format);
+        ShowBitmapInView(b, view);
+        EXPECT_TRUE(view.gridVisible());
+        EXPECT_DOUBLE_EQ(view.zoom(), view.fitZoom());
         // The same screen as the converted picture, pasted layer included.
+        PatternDocument converted;
+        converted.SetPicture(BitmapPicture(*b));
         PixelView plain;
         plain.resize(view.size());
-        plain.setImage(converted);
+        plain.setDocument(&converted);
+        plain.setGridVisible(true);
         plain.show();
-        QImage patch(4, 3, QImage::Format_RGB32);
-        patch.fill(qRgb(1, 2, 3));
-        for (PixelView* v : {&view, &plain}) v->addLayer(patch, {5, 6});
+        for (PatternDocument* d : {&doc, &converted}) d->AddLayer({Picture32::Filled(4, 3, qRgb(1, 2, 3)), 5, 6, {}});
         for (double z : {100.0, 37.5, 800.0, 1250.0}) {
             for (PixelView* v : {&view, &plain}) v->setZoom(z);
             EXPECT_EQ(view.viewport()->grab().toImage(), plain.viewport()->grab().toImage()) << z;
         }
-        EXPECT_EQ(view.pixel(2, 1), converted.pixel(2, 1));
-        EXPECT_EQ(view.pixel(22, 16), converted.pixel(22, 16));
-        EXPECT_EQ(view.pixel(6, 7), qRgb(1, 2, 3));
-        EXPECT_EQ(b.use_count(), 2) << "painted and pointed at without converting";
-        // Drawing converts it, exactly, and lets the bitmap go.
-        view.setCurrentLayer(0);
-        EXPECT_EQ(view.image(), converted);
-        EXPECT_EQ(b.use_count(), 1);
-        view.raster().at(0, 0) = 0xFF00FF00u;
-        view.updatePictureRect({0, 0, 1, 1});
-        EXPECT_EQ(view.pixel(0, 0), qRgb(0, 255, 0));
+        EXPECT_EQ(doc.BackgroundBitmap(), b.get()) << "painted without converting";
     }
 }
 
+TEST(PixelView, ADocumentGoneBeforeItsViewLeavesTheBackground) {
+    auto doc = std::make_unique<PatternDocument>();
+    doc->SetPicture(Checker(20, 10));
+    PixelView view;
+    view.resize(200, 100);
+    view.setDocument(doc.get());
+    view.setInteraction(PixelView::Interaction::RectSelect);
+    view.show();
+    doc.reset();
+    EXPECT_EQ(view.document(), nullptr);
+    ViewDrag(view, {{1, 1}, {5, 5}}); // nothing to select in
+    const QImage shot = view.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixel(100, 50), qRgb(0x80, 0x80, 0x80));
+    EXPECT_EQ(shot.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+}
+
 TEST_F(ViewFixture, MiddleDragPansWhateverTheInteraction) {
-    view.setImage(Checker(400, 300));
+    doc.SetPicture(Checker(400, 300));
     view.setZoom(400);
     view.setScrollOffset({100, 100});
     view.setInteraction(PixelView::Interaction::None);

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -232,9 +233,9 @@ TEST_F(ExportDataDialog, ExportWritesTheFileAndOpensItsView) {
     ASSERT_EQ(frame.ChildCount(), 1);
     auto* view = qobject_cast<TfrmEditGraph*>(frame.MdiArea()->subWindowList()[0]->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->IsReadOnly());
+    EXPECT_TRUE(view->tbEditBar->isHidden()); // a read-only view has no tools
     EXPECT_EQ(view->GetPictureId(), -1);
-    EXPECT_EQ(view->ImageView->pictureHeight(), 4);
+    EXPECT_EQ(view->Document().Height(), 4);
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_edit_document.h"
+#include "editor/bitmap_image.h"
 #include "editor/pixel_view.h"
 #include "output/color_dialog.h"
 #include "output/export_setup.h"
@@ -11,6 +12,7 @@
 #include "output/mvk_edit.h"
 #include "output/process_bar.h"
 #include "support/gui_input.h"
+#include "support/threads_cannot_start.h"
 #include "editor/view_mouse.h"
 
 #include <QCheckBox>
@@ -50,10 +52,10 @@ protected:
     void SetUpRanges(int id) {
         TfrmExportSetup* s = OpenExportSetup(frame, id);
         ASSERT_NE(s, nullptr);
-        const int w = s->ImageView()->pictureWidth(), h = s->ImageView()->pictureHeight();
-        s->ImageView()->setSelection(RectSelection(0, 0, w - 1, 9, w, h));
+        const int w = s->Face().Width(), h = s->Face().Height();
+        s->Face().SetSelection(RectSelection(0, 0, w - 1, 9, w, h));
         s->SpeedButton1Click();
-        s->ImageView()->setSelection(RectSelection(0, 10, w - 1, 19, w, h));
+        s->Face().SetSelection(RectSelection(0, 10, w - 1, 19, w, h));
         s->SpeedButton1Click();
         static_cast<RadioCell*>(s->Grid()->cellWidget(0, 4))->setIndex(2);
         s->Grid()->item(0, 9)->setCheckState(Qt::Checked);
@@ -225,6 +227,20 @@ TEST_F(ExportWindow, CancelClosesTheWholeChildWindow) {
     EXPECT_EQ(frame.ChildCount(), 0);   // no empty frame left in the window list
 }
 
+TEST_F(ExportWindow, AFaceWhoseConversionThreadCannotStartIsReportedAndLeavesNoWindow) {
+    const int id = lib.AddPattern("threads", test::StripedFace(40, 30, {2, 5}));
+    {
+        test::ThreadsCannotStart limit;
+        if (!limit.active()) GTEST_SKIP() << "thread creation cannot be made to fail here";
+        EXPECT_EQ(OpenExportDoc(frame, id), nullptr);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.ChildCount(), 0);
+    EXPECT_NE(test::Ui().last().text.find("无法启动工作线程"), std::string::npos);
+    EXPECT_FALSE(TfrmExportDoc::AnyBusy());
+    EXPECT_NE(OpenExportDoc(frame, id), nullptr); // with threads again it opens
+}
+
 TEST_F(ExportWindow, ThePictureZoomsOnAClickAndSelectsOnADrag) {
     const int id = lib.AddPattern("mouse", test::StripedFace(40, 30, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
@@ -233,18 +249,19 @@ TEST_F(ExportWindow, ThePictureZoomsOnAClickAndSelectsOnADrag) {
     v->setZoom(200);
     test::ViewDrag(*v, {{10, 10}});
     EXPECT_GT(v->zoom(), 200);
-    EXPECT_FALSE(v->hasSelection());
+    EXPECT_FALSE(v->document()->HasSelection());
     const double in = v->zoom();
     test::ViewDrag(*v, {{10, 10}}, Qt::RightButton);
     EXPECT_LT(v->zoom(), in);
     v->setZoom(400);
     v->setScrollOffset({0, 0});
     test::ViewDrag(*v, {{2, 3}, {5, 6}, {8, 9}});
-    ASSERT_TRUE(v->hasSelection());
-    EXPECT_EQ(v->selection().box.left, 2);
-    EXPECT_EQ(v->selection().box.top, 3);
-    EXPECT_EQ(v->selection().box.right, 9);
-    EXPECT_EQ(v->selection().box.bottom, 10);
+    const PatternDocument& picture = *v->document();
+    ASSERT_TRUE(picture.HasSelection());
+    EXPECT_EQ(picture.GetSelection().box.left, 2);
+    EXPECT_EQ(picture.GetSelection().box.top, 3);
+    EXPECT_EQ(picture.GetSelection().box.right, 9);
+    EXPECT_EQ(picture.GetSelection().box.bottom, 10);
     EXPECT_DOUBLE_EQ(v->zoom(), 400);
 }
 
@@ -490,8 +507,8 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_TRUE(expFront);
     EXPECT_EQ(wh.crc, RowsCrc(expFront->rows));
     // The view shows exactly the rows on disk.
-    EXPECT_EQ(e->View(0)->image(), RenderPassRows(*gotFront));
-    EXPECT_EQ(e->View(1)->image(), RenderPassRows(*gotBack));
+    EXPECT_EQ(RasterImage(e->Picture(0).Layer(0).picture.raster()), RasterImage(RenderPassRows(*gotFront).raster()));
+    EXPECT_EQ(RasterImage(e->Picture(1).Layer(0).picture.raster()), RasterImage(RenderPassRows(*gotBack).raster()));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
         test::Ui().reset();
     }
     void selectRows(TfrmExportSetup* w, int top, int bottom) {
-        w->ImageView()->setSelection(RectSelection(0, top, 199, bottom, 200, 40));
+        w->Face().SetSelection(RectSelection(0, top, 199, bottom, 200, 40));
     }
     RadioCell* radio(TfrmExportSetup* w, int row, int col) {
         return static_cast<RadioCell*>(w->Grid()->cellWidget(row, col));
@@ -109,8 +109,8 @@ TEST_F(OutputSettings, ReplaceAndDeleteKeepTheSettingsWhereTheTableSays) {
     EXPECT_TRUE(w->Groups()[0].flag & 0x04);
 
     w->grGroupClickCell(0);
-    EXPECT_EQ(w->ImageView()->selection().box.top, 20);
-    EXPECT_EQ(w->ImageView()->selection().box.bottom, 30);
+    EXPECT_EQ(w->Face().GetSelection().box.top, 20);
+    EXPECT_EQ(w->Face().GetSelection().box.bottom, 30);
     w->grGroupButtonClick(0);
     EXPECT_TRUE(w->Groups().empty());
     EXPECT_EQ(w->Grid()->rowCount(), 1);
@@ -171,8 +171,8 @@ TEST_F(OutputSettings, CloseWithNoDropsTheChanges) {
 TEST_F(OutputSettings, APartialRectangleSelectsWholeRows) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);
-    w->ImageView()->setSelection(RectSelection(30, 5, 60, 7, 200, 40));
-    const PixelRect& box = w->ImageView()->selection().box;
+    w->Face().SetSelection(RectSelection(30, 5, 60, 7, 200, 40));
+    const PixelRect& box = w->Face().GetSelection().box;
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.right, 200);
     EXPECT_EQ(box.top, 5);

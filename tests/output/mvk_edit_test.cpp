@@ -6,6 +6,7 @@
 #include "editor/pixel_view.h"
 #include "support/fake_frame.h"
 #include "support/scripted_ui.h"
+#include "support/threads_cannot_start.h"
 #include "support/test_paths.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ TEST_F(StitchEditor, ShowsOneLinePerPassRowTopRowLast) {
     TfrmMvkEdit* w = open(spec);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->HasBackPage());
-    const QImage& img = w->View(0)->image();
+    const QImage img = RasterImage(w->Picture(0).Layer(0).picture.raster());
     ASSERT_EQ(img.width(), 12);
     ASSERT_EQ(img.height(), 5);
     // Every pixel shows its needle: stored row 4 is picture row 0.
@@ -97,6 +98,19 @@ TEST_F(StitchEditor, ClosingTakesItsFiguresOffTheStatusBarAndActivationShowsThem
     for (int panel : {3, 4, 5}) EXPECT_EQ(frame.panels[panel], QString()) << panel;
 }
 
+TEST_F(StitchEditor, AColourCountWhoseThreadCannotStartIsReportedAndLeavesNoWindow) {
+    {
+        test::ThreadsCannotStart limit;
+        if (!limit.active()) GTEST_SKIP() << "thread creation cannot be made to fail here";
+        EXPECT_EQ(open({}), nullptr);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.ChildCount(), 0);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_NE(test::Ui().last().text.find("无法启动工作线程"), std::string::npos);
+    EXPECT_EQ(test::Ui().last().flags, MB_STOP);
+}
+
 TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
     TfrmMvkEdit* w = open({});
     ASSERT_NE(w, nullptr);
@@ -117,7 +131,7 @@ TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
         w->ImageViewMouseDown(0, c.at, c.button);
         const auto& rows = w->Document().front.rows;
         EXPECT_EQ(rows[size_t(4 - c.at.y()) * 28 + 16 + size_t(c.at.x())], c.code);
-        EXPECT_EQ(w->View(0)->image().pixel(c.at), c.color);
+        EXPECT_EQ(w->Picture(0).Pixel(c.at.x(), c.at.y()), c.color);
     }
     EXPECT_TRUE(w->IsModified());
     auto rows = w->Document().front.rows;
@@ -137,7 +151,7 @@ TEST_F(StitchEditor, SaveWritesWhatTheViewShowsAndClearsTheMark) {
     auto front = ReadMvkSection(bytes, MvkSide::Front);
     ASSERT_TRUE(front);
     EXPECT_EQ(front->rows, w->Document().front.rows);
-    EXPECT_EQ(RenderPassRows(*front), w->View(0)->image());
+    EXPECT_EQ(RasterImage(RenderPassRows(*front).raster()), RasterImage(w->Picture(0).Layer(0).picture.raster()));
 }
 
 TEST_F(StitchEditor, CloseQuestionSavesOnYesAndDropsOnNo) {

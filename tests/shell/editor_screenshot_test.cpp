@@ -48,7 +48,7 @@ class EditorScreenshot : public test::ShellTest {
 protected:
     void TearDown() override {
         for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->ImageView->setModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->Document().SetModified(false);
             delete s;
         }
         ShellTest::TearDown();
@@ -115,13 +115,13 @@ TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     test::ViewDrag(*ed->ImageView, {{36, 4}, {50, 20}, {62, 36}});
     Settle();
 
-    const QImage& pic = ed->ImageView->image();
-    EXPECT_EQ(pic.pixel(18, 20), Palette(9));   // inside the ellipse
-    EXPECT_EQ(pic.pixel(6, 20), Palette(1));    // its left edge
-    EXPECT_EQ(pic.pixel(49, 20), Palette(251)); // inside the diamond
-    EXPECT_EQ(pic.pixel(49, 4), Palette(0));    // its top corner
-    EXPECT_EQ(pic.pixel(32, 40), Palette(249)); // on the line
-    EXPECT_EQ(pic.pixel(0, 0), Palette(4));     // the pattern around them
+    const PatternDocument& pic = ed->Document();
+    EXPECT_EQ(pic.Pixel(18, 20), Palette(9));   // inside the ellipse
+    EXPECT_EQ(pic.Pixel(6, 20), Palette(1));    // its left edge
+    EXPECT_EQ(pic.Pixel(49, 20), Palette(251)); // inside the diamond
+    EXPECT_EQ(pic.Pixel(49, 4), Palette(0));    // its top corner
+    EXPECT_EQ(pic.Pixel(32, 40), Palette(249)); // on the line
+    EXPECT_EQ(pic.Pixel(0, 0), Palette(4));     // the pattern around them
     EXPECT_TRUE(ed->IsModified());
     // White, navy, green and blue of the pattern; maroon, sky blue, red,
     // black and yellow drawn.

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <filesystem>
 #include <fstream>
 
@@ -61,7 +62,7 @@ protected:
     }
     void TearDown() override {
         for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->ImageView->setModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->Document().SetModified(false);
             delete s;
         }
         ShellTest::TearDown();
@@ -116,7 +117,7 @@ TEST_F(Imports, APictureBecomesANewPatternOfTheSelectedClass) {
     EXPECT_EQ(FaceNumbers(id, true), want);
     TfrmEditGraph* ed = w.FindEditor(id, 0);
     ASSERT_NE(ed, nullptr);
-    EXPECT_EQ(ed->ImageView->image().pixel(2, 0), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(ed->Document().Pixel(2, 0), qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_FALSE(ed->IsModified());
     EXPECT_TRUE(w.TreeModel()->FindNode(kNodePattern, id).isValid());
     EXPECT_TRUE(test::Ui().shown.empty());
@@ -151,13 +152,13 @@ TEST_F(Imports, IntoTheBackFaceWhoseEditorIsOpenKeepsTheOldPictureOneUndoAway) {
     EXPECT_EQ(FaceNumbers(id, true), (Numbers{249, 252, 249, 252}));
     EXPECT_EQ(FaceNumbers(id, false), Numbers(6, 255));
     EXPECT_EQ(w.FindEditor(id, 1), back);
-    EXPECT_EQ(back->ImageView->pictureWidth(), 2);
-    EXPECT_EQ(back->ImageView->image().pixel(1, 0), kBlue);
+    EXPECT_EQ(back->Document().Width(), 2);
+    EXPECT_EQ(back->Document().Pixel(1, 0), kBlue);
     EXPECT_FALSE(back->IsModified());
     // Closing the editor now writes nothing over the imported face.
     back->Undo();
-    EXPECT_EQ(back->ImageView->pictureWidth(), 3);
-    EXPECT_EQ(back->ImageView->image().pixel(1, 0), kWhite);
+    EXPECT_EQ(back->Document().Width(), 3);
+    EXPECT_EQ(back->Document().Pixel(1, 0), kWhite);
     EXPECT_EQ(FaceNumbers(id, true), (Numbers{249, 252, 249, 252}));
 }
 
@@ -233,8 +234,8 @@ TEST_F(Imports, WacDrawingDecompositionAndView) {
     TfrmEditGraph* view = ActiveEditor();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetPictureId(), -1);
-    EXPECT_TRUE(view->IsReadOnly());
-    EXPECT_EQ(view->ImageView->pictureHeight(), 2);
+    EXPECT_TRUE(view->tbEditBar->isHidden()); // read-only: no tools
+    EXPECT_EQ(view->Document().Height(), 2);
     EXPECT_EQ(PatternCount(), before);
     EXPECT_TRUE(test::Ui().shown.empty());
 
@@ -280,18 +281,18 @@ TEST_F(Imports, JacquardFilesToAPatternToBothViewsAndToTheStitchEditor) {
     TfrmEditGraph* picture = ActiveEditor();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetPictureId(), -1);
-    EXPECT_EQ(picture->ImageView->pictureWidth(), 6);
-    EXPECT_EQ(picture->ImageView->pictureHeight(), 4);
+    EXPECT_EQ(picture->Document().Width(), 6);
+    EXPECT_EQ(picture->Document().Height(), 4);
 
     PickFile(mvk);
     Trigger("muOpenDivFile");
     TfrmEditGraph* rows = ActiveEditor();
     ASSERT_NE(rows, nullptr);
     ASSERT_NE(rows, picture);
-    EXPECT_TRUE(rows->IsReadOnly());
+    EXPECT_TRUE(rows->tbEditBar->isHidden());
     const std::vector<uint8_t> bytes = ReadFileBytes(mvk);
-    EXPECT_EQ(rows->ImageView->pictureWidth(), 6);
-    EXPECT_EQ(rows->ImageView->pictureHeight(), GetU16LE(&bytes[8])); // one line per pass row
+    EXPECT_EQ(rows->Document().Width(), 6);
+    EXPECT_EQ(rows->Document().Height(), GetU16LE(&bytes[8])); // one line per pass row
     EXPECT_EQ(PatternCount(), before);
 
     PickFile(mvk);

@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override {
         for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->ImageView->setModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->Document().SetModified(false);
             delete s;
         }
         ShellTest::TearDown();
@@ -143,16 +143,16 @@ TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
     // 51 more strokes: 50 come back by undo, all by redo.
     ed->SelectTool(TfrmEditGraph::ToolPen);
     for (int i = 0; i < 51; ++i) test::ViewDrag(*ed->ImageView, {{i % 30, 19 - i / 30}});
-    const QImage drawn = ed->ImageView->image().copy();
+    const QImage drawn = RasterImage(ed->Document().Raster()).copy();
     for (int i = 0; i < 51; ++i) ed->Undo();
-    EXPECT_EQ(ed->ImageView->image().pixel(0, 19), qRgb(0, 0, 0)); // the first stroke stays
-    EXPECT_EQ(ed->ImageView->image().pixel(1, 19), kWhite);
+    EXPECT_EQ(ed->Document().Pixel(0, 19), qRgb(0, 0, 0)); // the first stroke stays
+    EXPECT_EQ(ed->Document().Pixel(1, 19), kWhite);
     for (int i = 0; i < 51; ++i) ed->Redo();
-    EXPECT_EQ(ed->ImageView->image(), drawn);
+    EXPECT_EQ(RasterImage(ed->Document().Raster()), drawn);
     ASSERT_TRUE(ed->SavePattern());
     Bitmap stored;
     ASSERT_TRUE(DM.LoadFace(id, false, stored));
-    EXPECT_EQ(BitmapToImage(stored), ed->ImageView->image());
+    EXPECT_EQ(BitmapToImage(stored), RasterImage(ed->Document().Raster()));
     EXPECT_EQ(BitmapToImage(stored).pixel(11, 8), kWhite); // background colour inside
     EXPECT_EQ(BitmapToImage(stored).pixel(11, 2), qRgb(0, 0, 0));
 }
@@ -184,9 +184,9 @@ TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
     ASSERT_GT(nid, 0);
     TfrmEditGraph* ed = w.FindEditor(nid, 0);
     ASSERT_NE(ed, nullptr);
-    EXPECT_EQ(ed->ImageView->pictureWidth(), 64);
-    EXPECT_EQ(ed->ImageView->pictureHeight(), 48);
-    EXPECT_EQ(ed->ImageView->image().pixel(63, 47), kWhite);
+    EXPECT_EQ(ed->Document().Width(), 64);
+    EXPECT_EQ(ed->Document().Height(), 48);
+    EXPECT_EQ(ed->Document().Pixel(63, 47), kWhite);
 }
 
 TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {

@@ -1,6 +1,7 @@
 #include "core/machine/mvk_edit_document.h"
 
 #include "core/base/errors.h"
+#include "core/base/row_bands.h"
 #include "core/base/ui.h"
 #include "core/codec/compress.h"
 #include "core/pattern/pattern_stream.h"
@@ -168,8 +169,9 @@ std::vector<uint8_t> BuildMvkEditFile(const MvkEditDocument& doc) {
     return std::move(out.bytes());
 }
 
-void SaveMvkEditDocument(const std::string& path, const MvkEditDocument& doc) {
+void SaveMvkEditDocument(const std::string& path, MvkEditDocument& doc) {
     WriteFileAtomic(path, BuildMvkEditFile(doc));
+    doc.modified = false;
 }
 
 TColor GetRowColor(const TMvkSection& s, int y) {
@@ -193,6 +195,15 @@ bool SetStitch(TMvkSection& s, int tool, int x, int y) {
     return true;
 }
 
+bool EditStitch(MvkEditDocument& doc, bool back, int tool, int x, int y, TColor& shown) {
+    TMvkSection& s = back ? doc.back : doc.front;
+    if (!SetStitch(s, tool, x, y)) return false;
+    doc.modified = true;
+    if (tool == stKnit) shown = GetRowColor(s, y);
+    else StitchColor(StitchToolCode(tool), 0, shown);
+    return true;
+}
+
 bool StitchColor(uint8_t code, uint8_t passColor, TColor& out) {
     switch (code) {
     case ncTuck: out = GetPaletteColor(kColorTuck); return true;
@@ -202,7 +213,7 @@ bool StitchColor(uint8_t code, uint8_t passColor, TColor& out) {
     }
 }
 
-int CountShownColors(const TMvkSection& s, TColor unpainted) {
+int CountShownColors(const TMvkSection& s) {
     std::set<TColor> seen;
     const size_t rs = RowSize(s);
     for (int r = 0; r < s.entry.rows; ++r) {
@@ -212,10 +223,34 @@ int CountShownColors(const TMvkSection& s, TColor unpainted) {
         for (int c = 0; c < 256; ++c) {
             if (!codes[c]) continue;
             TColor col;
-            seen.insert(StitchColor(uint8_t(c), row[prColor], col) ? col : unpainted);
+            seen.insert(StitchColor(uint8_t(c), row[prColor], col) ? col : kUnpaintedColor);
         }
     }
     return int(seen.size());
+}
+
+Picture32 RenderPassRows(const TMvkSection& s) {
+    const int w = s.entry.width, n = s.entry.rows;
+    Picture32 p = Picture32::Allocate(w, n);
+    const Raster32 r = p.raster();
+    const size_t rs = RowSize(s);
+    // A large section is drawn in bands side by side; they share nothing
+    // but the rows they read.
+    ForRowBands(n, size_t(w) * size_t(n), [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const uint8_t* row = s.rows.data() + size_t(n - 1 - y) * rs;
+            // One look-up table per row: the pass colour is the row's.
+            uint32_t lut[256];
+            for (int c = 0; c < 256; ++c) {
+                TColor col;
+                lut[c] = RasterPixel(StitchColor(uint8_t(c), row[prColor], col) ? col : kUnpaintedColor);
+            }
+            uint32_t* out = r.row(y);
+            const uint8_t* codes = row + CellOffset(0);
+            for (int x = 0; x < w; ++x) out[x] = lut[codes[x]];
+        }
+    });
+    return p;
 }
 
 } // namespace tav

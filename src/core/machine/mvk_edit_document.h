@@ -15,6 +15,7 @@
 
 #include "core/codec/bitmap.h"
 #include "core/machine/mvk_format.h"
+#include "core/paint/picture.h"
 
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct MvkEditDocument {
     TMvkSection back;                  // when Editable
     MvkStoredBlock thumbnail;
     MvkStoredBlock picture;            // the thumbnail again when the file has none
+    // A needle was changed since the file was loaded or saved.
+    bool modified = false;
 };
 
 // Loads a jacquard file for editing. Throws FileError when the file cannot
@@ -69,8 +72,9 @@ bool OpenMvkBackSection(MvkEditDocument& doc);
 std::vector<uint8_t> BuildMvkEditFile(const MvkEditDocument& doc);
 
 // Writes BuildMvkEditFile to path through a temporary file that replaces
-// the target only when complete. Throws FileError.
-void SaveMvkEditDocument(const std::string& path, const MvkEditDocument& doc);
+// the target only when complete, then clears the modified flag. Throws
+// FileError (the flag then stays).
+void SaveMvkEditDocument(const std::string& path, MvkEditDocument& doc);
 
 // Picture row y (0 at the top) of a section of n rows is stored row n-1-y.
 // The palette colour of the pass colour of that row; silver (C0C0C0) when
@@ -84,11 +88,22 @@ uint8_t StitchToolCode(int tool);
 // Writes the tool's needle code at needle x of picture row y; false (and
 // nothing written) when x or y lies outside the section.
 bool SetStitch(TMvkSection& s, int tool, int x, int y);
+// The stitch editor's click: SetStitch on the front (back) section, which
+// marks the document modified; shown is then the colour the needle shows
+// (the row's pass colour for knit). False, nothing changed, outside the
+// section.
+bool EditStitch(MvkEditDocument& doc, bool back, int tool, int x, int y, TColor& shown);
 // The colour a needle code shows: tuck colour 1, miss colour 7, knit the
 // row's pass colour; false for codes that leave the pixel unpainted.
 bool StitchColor(uint8_t code, uint8_t passColor, TColor& out);
+// The colour of needles that show no stitch (grey text).
+constexpr TColor kUnpaintedColor = MakeColor(0x80, 0x80, 0x80);
 // The number of distinct colours the section shows; unpainted needles count
-// as the colour unpainted.
-int CountShownColors(const TMvkSection& s, TColor unpainted);
+// as kUnpaintedColor.
+int CountShownColors(const TMvkSection& s);
+// The picture of a section: picture row y shows stored row rows-1-y, one
+// pixel per needle in the colour it shows (StitchColor), unpainted needles
+// kUnpaintedColor. Throws std::bad_alloc without memory.
+Picture32 RenderPassRows(const TMvkSection& s);
 
 } // namespace tav

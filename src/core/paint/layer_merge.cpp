@@ -12,14 +12,13 @@ PixelRect Bounds(const PictureLayer& l) { return {l.x, l.y, l.x + l.picture.widt
 // Draws the covering pixels of `upper` over `lower`, cut to lower's
 // rectangle; lower's pixels that take one start to cover.
 void DrawOver(PictureLayer& lower, const PictureLayer& upper) {
+    DrawLayer(lower.picture.raster(), upper, upper.x - lower.x, upper.y - lower.y);
+    if (lower.opaque.empty()) return;
     const PixelRect a = Intersect(Bounds(lower), Bounds(upper));
-    const Raster32 d = lower.picture.raster(), s = upper.picture.raster();
+    const size_t w = size_t(lower.picture.width());
     for (int y = a.top; y < a.bottom; ++y)
-        for (int x = a.left; x < a.right; ++x) {
-            if (!upper.covers(x - upper.x, y - upper.y)) continue;
-            d.at(x - lower.x, y - lower.y) = s.at(x - upper.x, y - upper.y);
-            if (!lower.opaque.empty()) lower.opaque[size_t(y - lower.y) * size_t(d.width) + size_t(x - lower.x)] = 1;
-        }
+        for (int x = a.left; x < a.right; ++x)
+            if (upper.covers(x - upper.x, y - upper.y)) lower.opaque[size_t(y - lower.y) * w + size_t(x - lower.x)] = 1;
 }
 
 // A layer over both rectangles, transparent where neither covers, holding
@@ -36,6 +35,18 @@ PictureLayer Union(const PictureLayer& lower, const PictureLayer& upper) {
 }
 
 } // namespace
+
+void DrawLayer(const Raster32& r, const PictureLayer& layer, int x, int y) {
+    const Raster32 s = layer.picture.raster();
+    if (layer.opaque.empty()) {
+        Blit(r, x, y, s);
+        return;
+    }
+    const PixelRect a = Intersect({x, y, x + s.width, y + s.height}, {0, 0, r.width, r.height});
+    for (int py = a.top; py < a.bottom; ++py)
+        for (int px = a.left; px < a.right; ++px)
+            if (layer.covers(px - x, py - y)) r.at(px, py) = s.at(px - x, py - y);
+}
 
 bool MergeSelectedLayers(std::vector<PictureLayer>& layers, std::vector<int> selected) {
     std::erase_if(selected, [&](int i) { return i < 0 || i >= int(layers.size()); });

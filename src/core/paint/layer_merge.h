@@ -26,6 +26,10 @@ struct PictureLayer {
     }
 };
 
+// Draws the covering pixels of `layer` onto r with the layer's top-left
+// corner at (x, y) of r; what falls outside r is left out.
+void DrawLayer(const Raster32& r, const PictureLayer& layer, int x, int y);
+
 // Merges the selected layers (indices in any order; repeats and indices
 // outside the list are ignored) into the lowest of them: with a the highest
 // selected index, each lower selected index m, from the highest to the

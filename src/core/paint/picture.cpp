@@ -32,10 +32,7 @@ Picture32 Picture32::Allocate(int width, int height) {
 
 Picture32 Picture32::Filled(int width, int height, uint32_t value) {
     Picture32 p = Allocate(width, height);
-    const Raster32 r = p.raster();
-    ForRowBands(height, size_t(width) * size_t(height), [&](int from, int to) {
-        std::fill(r.row(from), r.row(from) + size_t(to - from) * size_t(width), value);
-    });
+    Fill(p.raster(), value);
     return p;
 }
 
@@ -66,6 +63,12 @@ void Blit(const Raster32& dst, int x, int y, const Raster32& src) {
         for (int row = from; row < to; ++row)
             std::memcpy(dst.row(a.top + row) + a.left, src.row(a.top + row - y) + (a.left - x),
                         size_t(a.width()) * sizeof(uint32_t));
+    });
+}
+
+void Fill(const Raster32& r, uint32_t value) {
+    ForRowBands(r.height, size_t(r.width) * size_t(r.height), [&](int from, int to) {
+        for (int y = from; y < to; ++y) std::fill(r.row(y), r.row(y) + r.width, value);
     });
 }
 

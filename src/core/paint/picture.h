@@ -5,9 +5,10 @@
 // view) return one; the caller takes its undo point of the old picture and
 // puts the new one in its place.
 //
-// Sizes are checked (CheckPatternSize) before a picture is allocated: a
-// command whose result would lie outside the pattern limits is refused with
-// a message the caller shows, and nothing is allocated.
+// Sizes are checked (CheckPatternSize) before a pattern picture is
+// allocated: a command whose result would lie outside the pattern limits is
+// refused with a message the caller shows, and nothing is allocated. Views
+// of machine files (one line per pass row) may be taller than a pattern.
 
 #include "core/paint/raster.h"
 
@@ -22,7 +23,9 @@ class Picture32 {
 public:
     Picture32() = default;
     // A picture whose pixels are not set. Throws std::bad_alloc without
-    // memory. Precondition: CheckPatternSize(width, height) is empty.
+    // memory. Precondition: width and height are at least 0 and their
+    // product fits the memory (a pattern's size is checked first with
+    // CheckPatternSize).
     static Picture32 Allocate(int width, int height);
     // A picture of one value.
     static Picture32 Filled(int width, int height, uint32_t value);
@@ -65,5 +68,8 @@ PictureResult CopyRect(const Raster32& r, PixelRect area);
 // Copies src into dst with its top-left corner at (x, y); what falls outside
 // dst is left out.
 void Blit(const Raster32& dst, int x, int y, const Raster32& src);
+
+// Sets every pixel of the raster to value.
+void Fill(const Raster32& r, uint32_t value);
 
 } // namespace tav

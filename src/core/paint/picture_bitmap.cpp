@@ -24,23 +24,34 @@ Bitmap RectToBitmap(const Raster32& r, PixelRect area) {
 
 PictureResult PictureFromBitmap(const Bitmap& b) {
     if (std::string refusal = CheckPatternSize(b.width, b.height); !refusal.empty()) return {{}, refusal};
-    PictureResult out{Picture32::Allocate(b.width, b.height), ""};
-    DrawBitmap(out.picture.raster(), 0, 0, b);
-    return out;
+    return {BitmapPicture(b), ""};
+}
+
+Picture32 BitmapPicture(const Bitmap& b) {
+    Picture32 p = Picture32::Allocate(b.width, b.height);
+    DrawBitmap(p.raster(), 0, 0, b);
+    return p;
 }
 
 void DrawBitmap(const Raster32& r, int x, int y, const Bitmap& b) {
     const PixelRect a = Intersect({x, y, x + b.width, y + b.height}, {0, 0, r.width, r.height});
     if (a.empty()) return;
     ForRowBands(a.height(), size_t(a.width()) * size_t(a.height()), [&](int from, int to) {
+        // The format is decided once per band: the inner loops stay plain,
+        // which a whole face (tens of millions of pixels) notices.
+        uint32_t lut[256];
+        if (b.format == PixelFormat::pf8bit)
+            for (size_t i = 0; i < 256; ++i) lut[i] = RasterPixel(b.colorTable[i]);
         for (int py = a.top + from; py < a.top + to; ++py) {
-            const uint8_t* s = b.row(py - y);
-            uint32_t* d = r.row(py);
-            for (int px = a.left; px < a.right; ++px) {
-                const int bx = px - x;
-                d[px] = b.format == PixelFormat::pf8bit
-                            ? RasterPixel(b.colorTable[s[bx]])
-                            : 0xFF000000u | uint32_t(s[3 * bx + 2]) << 16 | uint32_t(s[3 * bx + 1]) << 8 | s[3 * bx];
+            uint32_t* d = r.row(py) + a.left;
+            const int n = a.width();
+            if (b.format == PixelFormat::pf8bit) {
+                const uint8_t* s = b.row(py - y) + (a.left - x);
+                for (int i = 0; i < n; ++i) d[i] = lut[s[i]];
+            } else {
+                const uint8_t* s = b.row(py - y) + 3 * size_t(a.left - x);
+                for (int i = 0; i < n; ++i)
+                    d[i] = 0xFF000000u | uint32_t(s[3 * i + 2]) << 16 | uint32_t(s[3 * i + 1]) << 8 | s[3 * i];
             }
         }
     });

@@ -16,6 +16,9 @@ Bitmap RectToBitmap(const Raster32& r, PixelRect area);
 // A picture of the bitmap's colours (through the colour table for 8 bits).
 // Refused when the bitmap lies outside the pattern limits.
 PictureResult PictureFromBitmap(const Bitmap& b);
+// The same for a bitmap of any size (a picture that is only shown may be
+// larger than a pattern). Throws std::bad_alloc without memory.
+Picture32 BitmapPicture(const Bitmap& b);
 
 // Writes the bitmap's colours into the raster with its top-left corner at
 // (x, y); what falls outside the raster is left out.

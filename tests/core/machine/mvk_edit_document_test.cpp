@@ -193,7 +193,54 @@ TEST_F(MvkEditDocumentTest, RowColorAndShownColors) {
     EXPECT_EQ(GetRowColor(doc.front, 4), GetPaletteColor(20));
     EXPECT_EQ(GetRowColor(doc.front, 5), MakeColor(0xC0, 0xC0, 0xC0));
     // Tuck, miss, unpainted and the five knit colours.
-    EXPECT_EQ(CountShownColors(doc.front, MakeColor(0x80, 0x80, 0x80)), 8);
+    EXPECT_EQ(CountShownColors(doc.front), 8);
+}
+
+TEST_F(MvkEditDocumentTest, PictureShowsEachNeedleInItsStitchColourTopRowLast) {
+    FileSpec spec;
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(write(MakeFile(spec)), doc));
+    const Picture32 p = RenderPassRows(doc.front);
+    ASSERT_EQ(p.width(), 12);
+    ASSERT_EQ(p.height(), 5);
+    for (int y = 0; y < 5; ++y) {
+        const int stored = 4 - y; // the file stores the bottom row first
+        for (int x = 0; x < 12; ++x) {
+            const int code = (x + stored) % 4;
+            const TColor want = code == 0   ? MakeColor(0x80, 0x80, 0x80)
+                                : code == 1 ? GetPaletteColor(1)
+                                : code == 2 ? GetPaletteColor(7)
+                                            : GetPaletteColor(20 + stored);
+            EXPECT_EQ(p.raster().at(x, y), RasterPixel(want)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(MvkEditDocumentTest, ChangedNeedlesMarkTheDocumentUntilItIsSaved) {
+    FileSpec spec;
+    const std::string path = write(MakeFile(spec));
+    MvkEditDocument doc;
+    ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    EXPECT_FALSE(doc.modified);
+    TColor shown = 0;
+    EXPECT_FALSE(EditStitch(doc, false, stKnit, 12, 0, shown)); // outside: nothing
+    EXPECT_FALSE(doc.modified);
+    struct Case { int tool, x, y; TColor shown; uint8_t code; };
+    for (const Case& c : {Case{stKnit, 0, 0, GetPaletteColor(24), 3}, Case{stTuck, 1, 4, GetPaletteColor(1), 1},
+                          Case{stMiss, 2, 2, GetPaletteColor(7), 2}}) {
+        ASSERT_TRUE(EditStitch(doc, false, c.tool, c.x, c.y, shown));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(doc.front.rows[size_t(4 - c.y) * 28 + 16 + size_t(c.x)], c.code);
+    }
+    EXPECT_TRUE(doc.modified);
+    SaveMvkEditDocument(path, doc);
+    EXPECT_FALSE(doc.modified);
+    // A save that fails leaves the changes marked.
+    EditStitch(doc, false, stTuck, 0, 0, shown);
+    EXPECT_THROW(SaveMvkEditDocument(dir.file("no/such/folder/a.mvk"), doc), FileError);
+    EXPECT_TRUE(doc.modified);
+    ASSERT_TRUE(LoadMvkEditDocument(path, doc));
+    EXPECT_FALSE(doc.modified);
 }
 
 // Offsets in the file are 32-bit: a file past 4 GB is refused by its size

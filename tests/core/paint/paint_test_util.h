@@ -3,8 +3,11 @@
 // character is one pixel value ('.' = 0, '_' = white (kWhitePixel), other
 // characters their code).
 
+#include <cstddef> // before bitmap.h, which uses size_t
+#include "core/codec/bitmap.h"
 #include "core/paint/raster.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +43,14 @@ struct TestPicture {
     uint32_t at(int x, int y) const { return px[size_t(y) * width + x]; }
     Rows rows() const { return RasterRows(Raster32{const_cast<uint32_t*>(px.data()), width, height, width}); }
 };
+
+// A bitmap of the format, 23 x 17, of many colours in blocks.
+inline std::shared_ptr<const Bitmap> BlockBitmap(PixelFormat format) {
+    Bitmap b = Bitmap::create(23, 17, format);
+    for (size_t i = 0; i < 256; ++i) b.colorTable[i] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) b.setPixel(x, y, b.colorTable[size_t((x / 3 + y * 5) % 256)]);
+    return std::make_shared<const Bitmap>(std::move(b));
+}
 
 } // namespace tav::test

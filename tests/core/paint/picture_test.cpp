@@ -49,5 +49,37 @@ TEST(PictureBitmap, ColorsKeepTheirValuesBothWays) {
     EXPECT_FALSE(PictureFromBitmap(Bitmap::create(0, 0, PixelFormat::pf24bit)).ok());
 }
 
+TEST(PictureBitmap, LargeBitmapsOfBothDepthsAreDrawnPixelForPixelWhereverTheyLand) {
+    // Large enough to be drawn in bands on several threads; odd sizes so
+    // that the bands do not divide evenly.
+    constexpr int kW = 2053, kH = 2047;
+    for (PixelFormat format : {PixelFormat::pf8bit, PixelFormat::pf24bit}) {
+        SCOPED_TRACE(int(format));
+        Bitmap b = Bitmap::create(kW, kH, format);
+        for (int i = 0; i < 256; ++i) b.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 5));
+        const auto color = [](int x, int y) { return MakeColor(uint8_t(x * 7 + y), uint8_t(x + y * 3), uint8_t(x ^ y)); };
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (format == PixelFormat::pf8bit) b.row(y)[x] = uint8_t((x + y) % 256);
+                else b.setPixel(x, y, color(x, y));
+            }
+        const auto want = [&](int x, int y) {
+            return RasterPixel(format == PixelFormat::pf8bit ? b.colorTable[size_t((x + y) % 256)] : color(x, y));
+        };
+        const Picture32 whole = BitmapPicture(b);
+        int64_t bad = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) bad += whole.raster().at(x, y) != want(x, y);
+        EXPECT_EQ(bad, 0);
+        // Drawn partly outside a smaller raster: only what falls inside.
+        Picture32 canvas = Picture32::Filled(kW / 2, kH / 2, 0);
+        DrawBitmap(canvas.raster(), -3, 5, b);
+        bad = 0;
+        for (int y = 0; y < kH / 2; ++y)
+            for (int x = 0; x < kW / 2; ++x) bad += canvas.raster().at(x, y) != (y < 5 ? 0 : want(x + 3, y - 5));
+        EXPECT_EQ(bad, 0);
+    }
+}
+
 } // namespace
 } // namespace tav

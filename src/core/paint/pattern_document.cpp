@@ -1,0 +1,213 @@
+#include "core/paint/pattern_document.h"
+
+#include "core/paint/picture_bitmap.h"
+
+#include <numeric>
+
+namespace tav {
+
+// --- observers -----------------------------------------------------------------
+
+PatternDocumentObserver::~PatternDocumentObserver() { observe(nullptr); }
+
+void PatternDocumentObserver::observe(PatternDocument* doc) {
+    if (doc == observed_) return;
+    if (observed_) std::erase(observed_->observers_, this);
+    observed_ = doc;
+    if (doc) doc->observers_.push_back(this);
+}
+
+PatternDocument::PatternDocument() { layers_.push_back({}); }
+
+PatternDocument::~PatternDocument() {
+    for (PatternDocumentObserver* o : observers_) o->observed_ = nullptr;
+}
+
+// --- loading ---------------------------------------------------------------------
+
+void PatternDocument::SetPicture(Picture32 picture) {
+    layers_.clear();
+    layers_.push_back({std::move(picture), 0, 0, {}});
+    source_.reset();
+    Loaded();
+}
+
+void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap) {
+    layers_.clear();
+    layers_.push_back({});
+    source_ = std::move(bitmap);
+    Loaded();
+}
+
+void PatternDocument::Loaded() {
+    current_ = 0;
+    selection_ = {};
+    history_.Clear();
+    modified_ = false;
+    Notify([](PatternDocumentObserver& o) { o.selectionChanged(true); });
+    NotifyReplaced();
+}
+
+// --- the picture -------------------------------------------------------------------
+
+int PatternDocument::Width() const { return source_ ? source_->width : layers_[0].picture.width(); }
+int PatternDocument::Height() const { return source_ ? source_->height : layers_[0].picture.height(); }
+
+uint32_t PatternDocument::Pixel(int x, int y) const {
+    if (!Contains(x, y)) return 0;
+    for (size_t i = layers_.size(); i-- > 1;) {
+        const PictureLayer& l = layers_[i];
+        const int lx = x - l.x, ly = y - l.y;
+        if (l.picture.raster().contains(lx, ly) && l.covers(lx, ly)) return l.picture.raster().at(lx, ly);
+    }
+    return source_ ? RasterPixel(source_->pixel(x, y)) : layers_[0].picture.raster().at(x, y);
+}
+
+Raster32 PatternDocument::Background() {
+    if (source_) {
+        layers_[0].picture = BitmapPicture(*source_);
+        source_.reset();
+    }
+    return layers_[0].picture.raster();
+}
+
+Raster32 PatternDocument::Raster() {
+    return current_ == 0 ? Background() : layers_[size_t(current_)].picture.raster();
+}
+
+MergedPicture PatternDocument::Merged() {
+    const Raster32 background = Background();
+    if (layers_.size() == 1) return {Picture32(), background};
+    MergedPicture m{Picture32::CopyOf(background), {}};
+    m.raster = m.copy.raster();
+    for (size_t i = 1; i < layers_.size(); ++i) DrawLayer(m.raster, layers_[i], layers_[i].x, layers_[i].y);
+    return m;
+}
+
+Bitmap PatternDocument::MergedBitmap() {
+    const MergedPicture m = Merged();
+    return RectToBitmap(m.raster, {0, 0, m.raster.width, m.raster.height});
+}
+
+// --- layers ------------------------------------------------------------------------
+
+void PatternDocument::SetCurrentLayer(int i) {
+    if (i < 0 || i >= LayerCount() || i == current_) return;
+    current_ = i;
+    Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
+}
+
+int PatternDocument::AddLayer(PictureLayer layer) {
+    layers_.push_back(std::move(layer));
+    current_ = LayerCount() - 1;
+    NotifyReplaced();
+    Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
+    return current_;
+}
+
+void PatternDocument::SetLayerPosition(int i, int x, int y) {
+    PictureLayer& l = layers_.at(size_t(i));
+    l.x = x;
+    l.y = y;
+    NotifyReplaced();
+}
+
+void PatternDocument::MergeLayers() {
+    if (layers_.size() == 1) return;
+    Background();
+    std::vector<int> all(layers_.size());
+    std::iota(all.begin(), all.end(), 0);
+    MergeSelectedLayers(layers_, all);
+    current_ = 0;
+    NotifyReplaced();
+}
+
+// --- edit steps --------------------------------------------------------------------
+
+void PatternDocument::ReplaceStep(Picture32 picture) {
+    SaveUndo();
+    if (current_ == 0) source_.reset();
+    layers_[size_t(current_)].picture = std::move(picture);
+    modified_ = true;
+    NotifyModified();
+    NotifyReplaced();
+}
+
+void PatternDocument::Changed(PixelRect area) {
+    if (area.empty()) return;
+    ++revision_;
+    Notify([&](PatternDocumentObserver& o) { o.pictureChanged(area); });
+}
+
+void PatternDocument::Changed() {
+    ++revision_;
+    Notify([](PatternDocumentObserver& o) { o.pictureChanged(std::nullopt); });
+}
+
+void PatternDocument::RestoreUndoArea(PixelRect area) {
+    const PictureSnapshot* last = history_.Last();
+    if (!last) return;
+    RestoreSnapshotArea(*last, Raster(), area);
+    Changed(area);
+}
+
+// --- undo and redo -------------------------------------------------------------------
+
+void PatternDocument::SaveUndo() { history_.Push(PictureSnapshot::Capture(Raster())); }
+
+void PatternDocument::Restore(const PictureSnapshot& s) {
+    // A picture of the same size is restored in place: no new memory.
+    Picture32& picture = layers_[size_t(current_)].picture;
+    if (picture.width() != s.width() || picture.height() != s.height())
+        picture = Picture32::Allocate(s.width(), s.height());
+    s.Restore(picture.raster());
+    NotifyReplaced();
+}
+
+bool PatternDocument::Undo() {
+    if (!history_.CanUndo()) return false;
+    Restore(history_.Undo(PictureSnapshot::Capture(Raster())));
+    return true;
+}
+
+bool PatternDocument::Redo() {
+    if (!history_.CanRedo()) return false;
+    Restore(history_.Redo(PictureSnapshot::Capture(Raster())));
+    return true;
+}
+
+// --- modified flag -----------------------------------------------------------------------
+
+void PatternDocument::SetModified(bool modified) {
+    modified_ = modified;
+    NotifyModified();
+}
+
+void PatternDocument::NotifyModified() {
+    Notify([](PatternDocumentObserver& o) { o.modifiedChanged(); });
+}
+
+void PatternDocument::NotifyReplaced() {
+    ++revision_;
+    Notify([](PatternDocumentObserver& o) { o.pictureReplaced(); });
+}
+
+// --- selection ---------------------------------------------------------------------------
+
+void PatternDocument::SetSelection(Selection s, bool finished) {
+    selection_ = std::move(s);
+    Notify([&](PatternDocumentObserver& o) { o.selectionChanged(finished); });
+}
+
+void PatternDocument::ClearSelection() {
+    if (selection_.empty()) return;
+    SetSelection({});
+}
+
+void PatternDocument::MoveSelection(int left, int top, bool finished) {
+    PixelRect& b = selection_.box;
+    b = {left, top, left + b.width(), top + b.height()};
+    Notify([&](PatternDocumentObserver& o) { o.selectionChanged(finished); });
+}
+
+} // namespace tav

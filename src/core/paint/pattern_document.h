@@ -1,0 +1,224 @@
+#pragma once
+// PatternDocument: a pattern picture as it is edited or looked at, apart
+// from the windows that show it. It holds the picture as layers (layer 0
+// the background, the others pasted pictures at their positions), the
+// selection, the undo and redo history of the current layer (at most 50
+// compact snapshots), the modified flag and a revision count, and the
+// repeat view's state, which decides where the tools may draw.
+//
+// A command changes the document in one edit step: EditStep (the change is
+// made on the current layer) or ReplaceStep (the command made a new
+// picture, as rotating, resizing or inserting rows does) takes the undo
+// point, makes the change, marks the document modified and tells every
+// observer. An editor command is thus an edit step around a function of
+// core/paint: FillSelection inside EditStep, or a PictureResult (InsertRows,
+// RotatePicture...) whose refusal the window shows and whose picture, when
+// there is one, goes into ReplaceStep; a refused command takes no step.
+// Strokes that go on after their first step report what they draw next
+// with Changed().
+//
+// A document loaded from a bitmap keeps the bitmap (shared, never written)
+// as its background until something needs the pixels themselves (drawing,
+// undo, merging, the magic wand): a face is a quarter of its 32-bit size in
+// 8 bits, and a pattern opened only to be looked at is never converted.
+//
+// Observers (the views that paint it, the window that owns it) are told
+// what changed and read the rest from the document. A document and its
+// observers may be destroyed in either order.
+
+#include <cstddef> // before bitmap.h, which uses size_t
+#include "core/codec/bitmap.h"
+#include "core/paint/layer_merge.h"
+#include "core/paint/picture.h"
+#include "core/paint/repeat_view.h"
+#include "core/paint/selection.h"
+#include "core/paint/undo_history.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tav {
+
+class PatternDocument;
+
+// What a view or a window hears of a document it observes. Each call says
+// only what changed; the observer reads the document for the rest.
+class PatternDocumentObserver {
+public:
+    PatternDocumentObserver() = default;
+    PatternDocumentObserver(const PatternDocumentObserver&) = delete;
+    PatternDocumentObserver& operator=(const PatternDocumentObserver&) = delete;
+    // Stops observing.
+    virtual ~PatternDocumentObserver();
+
+    // Observes doc (nullptr: nothing) in place of the document observed so
+    // far.
+    void observe(PatternDocument* doc);
+    // The document observed; nullptr when none, also once it is destroyed.
+    PatternDocument* observed() const { return observed_; }
+
+    // Pixels changed within area (picture pixels), or anywhere without one.
+    virtual void pictureChanged(std::optional<PixelRect> area) {}
+    // The picture's size or its layers changed: a new picture, undo or
+    // redo, a layer added, moved, merged or removed.
+    virtual void pictureReplaced() {}
+    // The selection changed; finished is false while it is being dragged.
+    virtual void selectionChanged(bool finished) {}
+    // The modified flag was set or cleared (each edit step sets it, even
+    // when it was set already).
+    virtual void modifiedChanged() {}
+    virtual void currentLayerChanged() {}
+
+private:
+    friend class PatternDocument;
+    PatternDocument* observed_ = nullptr;
+};
+
+// The picture as the designer sees it: a view of the background itself
+// while it is the only layer, else a merged copy held here.
+struct MergedPicture {
+    Picture32 copy;
+    Raster32 raster;
+};
+
+class PatternDocument {
+public:
+    PatternDocument();
+    // Observers then observe nothing.
+    ~PatternDocument();
+    PatternDocument(const PatternDocument&) = delete;
+    PatternDocument& operator=(const PatternDocument&) = delete;
+
+    // --- loading --------------------------------------------------------
+    // A new picture (empty: nothing to show): one layer, no selection, an
+    // empty history, not modified.
+    void SetPicture(Picture32 picture);
+    // Likewise from an 8- or 24-bit bitmap, shared and converted when the
+    // pixels are first needed.
+    void SetBitmap(std::shared_ptr<const Bitmap> bitmap);
+
+    // --- the picture ------------------------------------------------------
+    // The background's size (also while it is a bitmap).
+    int Width() const;
+    int Height() const;
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    // The pixel of the merged picture (0xFFRRGGBB); 0 outside the
+    // background. Reads a bitmap background without converting it.
+    uint32_t Pixel(int x, int y) const;
+    // The current layer's pixels, to draw on (a bitmap background is
+    // converted first). Report what was drawn with Changed or, better,
+    // draw inside an edit step.
+    Raster32 Raster();
+    // Every layer drawn onto the background, cut to the background's size.
+    // Throws std::bad_alloc without memory for the copy.
+    MergedPicture Merged();
+    // The same as a 24-bit bitmap (to store or hand on).
+    Bitmap MergedBitmap();
+    // The bitmap that stands for the background until it is converted;
+    // nullptr once it is (layer 0's picture is empty until then).
+    const Bitmap* BackgroundBitmap() const { return source_.get(); }
+
+    // --- layers -----------------------------------------------------------
+    int LayerCount() const { return int(layers_.size()); }
+    const PictureLayer& Layer(int i) const { return layers_.at(size_t(i)); }
+    int CurrentLayer() const { return current_; }
+    // Indices outside the layers are ignored.
+    void SetCurrentLayer(int i);
+    // Adds a layer above the others, which becomes the current one, and
+    // returns its index (a paste without a selection adds the pasted
+    // picture so).
+    int AddLayer(PictureLayer layer);
+    void SetLayerPosition(int i, int x, int y);
+    // Merges every layer onto the background; one layer remains, current.
+    void MergeLayers();
+
+    // --- edit steps ---------------------------------------------------------
+    // One edit of the current layer: the undo point of the layer as it
+    // stands, then change(raster) draws on it, then the document is marked
+    // modified and its observers repaint.
+    template <class Change>
+    void EditStep(Change&& change);
+    // One edit that puts a new picture in place of the current layer (its
+    // size may differ): undo point, the new picture, modified, repaint.
+    void ReplaceStep(Picture32 picture);
+    // The current layer's pixels changed within area, or anywhere.
+    void Changed(PixelRect area);
+    void Changed();
+    // Restores area of the current layer from the last undo point (a shape
+    // being dragged erases its last outline so); nothing without an undo
+    // point or when its size differs.
+    void RestoreUndoArea(PixelRect area);
+
+    // --- undo and redo ---------------------------------------------------------
+    // Both leave the modified flag as it is; false with nothing to undo
+    // (redo).
+    bool Undo();
+    bool Redo();
+    const UndoHistory& History() const { return history_; }
+
+    // --- modified flag and revision ----------------------------------------------
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified);
+    // Counts the picture changes, for caches of figures derived from it.
+    uint64_t Revision() const { return revision_; }
+
+    // --- selection and the repeat view -----------------------------------------
+    const Selection& GetSelection() const { return selection_; }
+    bool HasSelection() const { return !selection_.empty(); }
+    // finished is false while the selection is being dragged.
+    void SetSelection(Selection s, bool finished = true);
+    void ClearSelection();
+    // Moves the selection's shape to a new top-left corner.
+    void MoveSelection(int left, int top, bool finished);
+    // The rectangle the rectangle-based commands use (GetSelectionRect).
+    std::optional<PixelRect> SelectionRect() const { return GetSelectionRect(selection_, repeat_); }
+    // Whether a tool may draw at picture pixel (x, y): inside the picture
+    // and, in the repeat view, inside the centre tile.
+    bool Editable(int x, int y) const { return Contains(x, y) && InEditableTile(repeat_, x, y); }
+
+private:
+    friend class PatternDocumentObserver;
+    void Loaded();
+    // The background's pixels, converted from the bitmap first.
+    Raster32 Background();
+    void SaveUndo();
+    // Puts a restored snapshot in place of the current layer.
+    void Restore(const PictureSnapshot& s);
+    void NotifyModified();
+    void NotifyReplaced();
+    template <class Call>
+    void Notify(Call&& call);
+
+    std::vector<PictureLayer> layers_;
+    std::shared_ptr<const Bitmap> source_;
+    int current_ = 0;
+    Selection selection_;
+    RepeatView repeat_; // all off until the repeat view (左右扩展, 上下扩展, 全部扩展) turns it on
+    UndoHistory history_;
+    bool modified_ = false;
+    uint64_t revision_ = 0;
+    std::vector<PatternDocumentObserver*> observers_;
+};
+
+template <class Change>
+void PatternDocument::EditStep(Change&& change) {
+    SaveUndo();
+    change(Raster());
+    modified_ = true;
+    NotifyModified();
+    Changed();
+}
+
+template <class Call>
+void PatternDocument::Notify(Call&& call) {
+    // An observer may stop observing (or another start) while it is told:
+    // the ones that still observe when their turn comes are called.
+    const std::vector<PatternDocumentObserver*> now = observers_;
+    for (PatternDocumentObserver* o : now)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) call(*o);
+}
+
+} // namespace tav

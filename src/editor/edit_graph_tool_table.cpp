@@ -1,0 +1,162 @@
+#include "editor/edit_graph_tool_table.h"
+
+#include "editor/edit_graph.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace tav {
+
+namespace {
+
+using T = TfrmEditGraph;
+using I = PixelView::Interaction;
+using K = ToolKind;
+using S = ShapeKind;
+constexpr Qt::CursorShape kCross = Qt::CrossCursor;
+
+// The tool bar from the top; the curve button stays hidden and disabled.
+constexpr ToolInfo kTools[] = {
+    {T::ToolArrow, "btArrow", "光标", K::Arrow, I::ZoomScroll, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolSelect, "btSelect", "矩形选择框", K::RectSelect, I::RectSelect, kCross, S::Line, false, CtrlRule::BackgroundOnly},
+    {T::ToolMagic, "btSelectMagic", "魔术棒", K::MagicWand, I::MagicWand, kCross, S::Line, false, CtrlRule::WholePicture},
+    {T::ToolLasso, "btLassoSelect", "多边形选择", K::Lasso, I::Lasso, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolPen, "btPen", "画笔", K::Pen, I::None, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolLine, "btDrawLine", "直线", K::Shape, I::None, kCross, S::Line, false, CtrlRule::Square},
+    {T::ToolFill, "btInk", "填充", K::Fill, I::None, Qt::PointingHandCursor, S::Line, false, CtrlRule::None},
+    {T::ToolBezier, "btBezier", "曲线", K::Curve, I::None, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolRubber, "btRubber", "橡皮擦", K::Eraser, I::None, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolBrush, "btBrush", "刷子", K::Brush, I::None, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolSpray, "bpSpout", "喷画", K::Spray, I::None, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolText, "btWord", "输入文字", K::Text, I::None, kCross, S::Line, false, CtrlRule::None},
+    {T::ToolRect, "btRectangle", "矩形框", K::Shape, I::None, kCross, S::Rectangle, false, CtrlRule::Square},
+    {T::ToolRectFill, "btRectangleFill", "实心矩形", K::Shape, I::None, kCross, S::Rectangle, true, CtrlRule::Square},
+    {T::ToolRoundRect, "btRoundRect", "圆角矩形", K::Shape, I::None, kCross, S::RoundRect, false, CtrlRule::Square},
+    {T::ToolRoundRectFill, "btRoundRectFill", "实心圆角矩形", K::Shape, I::None, kCross, S::RoundRect, true, CtrlRule::Square},
+    {T::ToolEllipse, "btElipse", "圆形", K::Shape, I::None, kCross, S::Ellipse, false, CtrlRule::Square},
+    {T::ToolEllipseFill, "btElipseFill", "实心圆形", K::Shape, I::None, kCross, S::Ellipse, true, CtrlRule::Square},
+    {T::ToolDiamond, "btDiamond", "菱形", K::Shape, I::None, kCross, S::Diamond, false, CtrlRule::Square},
+    {T::ToolDiamondFill, "btSolidDiamond", "实心菱形", K::Shape, I::None, kCross, S::Diamond, true, CtrlRule::Square},
+};
+
+constexpr ToolInfo kNoTool{T::ToolNone, "", "", K::None, I::None, kCross, S::Line, false, CtrlRule::None};
+
+// A small pictogram of the tool.
+QPixmap DrawToolIcon(const ToolInfo& t) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::black, 1.5);
+    p.setPen(pen);
+    const QBrush fill(QColor(0x4a, 0x86, 0xc8));
+    const QRectF box(4, 6, 16, 12);
+    switch (t.kind) {
+    case K::Arrow:
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16, 20}, {13, 14}, {18, 14}}));
+        break;
+    case K::RectSelect:
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawRect(box);
+        break;
+    case K::MagicWand:
+        p.setPen(QPen(Qt::black, 2.5));
+        p.drawLine(QPointF(5, 20), QPointF(15, 10));
+        p.setPen(QPen(QColor(0xd0, 0x90, 0), 1.5));
+        p.drawLine(QPointF(17, 3), QPointF(17, 11));
+        p.drawLine(QPointF(13, 7), QPointF(21, 7));
+        break;
+    case K::Lasso:
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawPolygon(QPolygonF({{4, 10}, {10, 4}, {20, 7}, {17, 19}, {8, 16}}));
+        break;
+    case K::Pen:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(6, 18), QPointF(18, 6));
+        p.drawPoint(QPointF(5, 19));
+        break;
+    case K::Fill:
+        p.setBrush(fill);
+        p.drawPolygon(QPolygonF({{5, 11}, {12, 4}, {19, 11}, {12, 18}}));
+        p.drawEllipse(QPointF(19, 18), 2, 3);
+        break;
+    case K::Eraser:
+        p.setBrush(QColor(0xf0, 0xa0, 0xa0));
+        p.drawPolygon(QPolygonF({{4, 15}, {12, 7}, {20, 13}, {12, 21}}));
+        break;
+    case K::Brush:
+        p.setPen(QPen(fill.color(), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 17), QPointF(18, 7));
+        break;
+    case K::Spray:
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{6, 6}, {10, 9}, {15, 6}, {8, 13}, {13, 14}, {18, 11}, {11, 18}, {17, 18}, {5, 17}})
+            p.drawPoint(QPointF(x, y));
+        break;
+    case K::Text: {
+        QFont f = p.font();
+        f.setPixelSize(18);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, "A");
+        break;
+    }
+    case K::Shape:
+        p.setBrush(t.filled ? fill : Qt::NoBrush);
+        switch (t.shape) {
+        case S::Line: p.drawLine(QPointF(4, 20), QPointF(20, 4)); break;
+        case S::Rectangle: p.drawRect(box); break;
+        case S::RoundRect: p.drawRoundedRect(box, 4, 4); break;
+        case S::Ellipse: p.drawEllipse(box); break;
+        case S::Diamond: p.drawPolygon(QPolygonF({{4, 12}, {12, 4}, {20, 12}, {12, 20}})); break;
+        }
+        break;
+    case K::Curve:
+        p.setBrush(fill);
+        p.drawPolygon(QPolygonF({{4, 12}, {12, 4}, {20, 12}, {12, 20}}));
+        break;
+    case K::None:
+        break;
+    }
+    return pm;
+}
+
+} // namespace
+
+std::span<const ToolInfo> ToolBarTools() { return kTools; }
+
+const ToolInfo& ToolOf(int tool) {
+    const auto* it = std::find_if(std::begin(kTools), std::end(kTools), [tool](const ToolInfo& t) { return t.tool == tool; });
+    return it == std::end(kTools) ? kNoTool : *it;
+}
+
+bool DrawsOnPicture(ToolKind k) {
+    switch (k) {
+    case K::Pen: case K::Brush: case K::Eraser: case K::Fill: case K::Spray: case K::Text: case K::Shape: return true;
+    default: return false;
+    }
+}
+
+bool IsFreehand(ToolKind k) { return k == K::Pen || k == K::Brush || k == K::Eraser; }
+
+bool KeepsSelection(ToolKind k) { return k == K::RectSelect || k == K::MagicWand || k == K::Lasso; }
+
+// Drawn once for the program: every editor window shows the same
+// pictograms, and drawing them cost every opening a part of a millisecond.
+QIcon ToolIcon(const ToolInfo& t) {
+    const QString key = QStringLiteral("tav-tool-icon-%1").arg(t.tool);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = DrawToolIcon(t);
+        QPixmapCache::insert(key, pm);
+    }
+    return QIcon(pm);
+}
+
+} // namespace tav
