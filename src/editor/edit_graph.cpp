@@ -1,4 +1,5 @@
 #include "editor/edit_graph.h"
+#include "editor/child_window.h"
 #include "editor/window_font.h"
 
 #include "core/base/errors.h"
@@ -32,12 +33,10 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 template <class F>
 void TfrmEditGraph::Guarded(F&& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
+    // A command that failed leaves no stroke half drawn.
+    if (!RunGuarded(std::forward<F>(work))) {
         drawing_ = false;
         stroke_.reset();
-        ShowCoreError(e);
     }
 }
 
@@ -179,25 +178,20 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, st
     // The colour count reads the bitmap's bytes while the window is built.
     size_t colorCount = 0;
     ParallelWork counting(1, [&colorCount, b = bitmap.get()](int) { colorCount = CountDistinctColors(*b); }, 1);
-    auto* ed = new TfrmEditGraph(frame);
-    QMdiSubWindow* sub = frame->MdiArea()->addSubWindow(ed);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(frame->MdiArea(), &QMdiArea::subWindowActivated, ed, [ed, sub](QMdiSubWindow* w) {
-        if (w == sub) ed->FormActivate();
-    });
-    sub->showMaximized();
-    try {
-        counting.wait();
-    } catch (...) {
-        delete sub; // no window is left half made
-        throw;
-    }
-    ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), colorCount);
-    ed->ApplyReadOnly();
-    ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
-    ed->setWindowTitle(ed->Name() + (face == 1 ? U(" - 背面") : U(" - 正面")));
+    auto* ed = OpenMdiChild(
+        *frame, new TfrmEditGraph(frame),
+        [&](TfrmEditGraph* ed) {
+            counting.wait();
+            ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), colorCount);
+            ed->ApplyReadOnly();
+            ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
+            ed->setWindowTitle(ed->Name() + (face == 1 ? U(" - 背面") : U(" - 正面")));
+            return true;
+        },
+        &TfrmEditGraph::FormActivate);
+    if (!ed) return nullptr;
     frame->ExpandPatternNode(pictureId, false);
-    frame->MdiArea()->setActiveSubWindow(sub);
+    frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ed->parentWidget()));
     return ed;
 }
 

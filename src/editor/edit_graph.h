@@ -204,8 +204,8 @@ private:
 // pattern's name and " - 正面" or " - 背面", expands the pattern's tree node
 // and brings the window forward. Returns the editor; nullptr (and no window
 // left open) without a bitmap or for a picture of an unusable size, which
-// is refused with a message. Throws CoreError, no window left open, when
-// the thread that counts the colours cannot start.
+// is refused with a message, and when loading fails (the thread that counts
+// the colours cannot start, say), which is shown in the error box.
 TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
                                  bool readOnly);
 

@@ -370,14 +370,17 @@ TEST_F(EditorTest, PatternSizesAreCheckedBeforeOpening) {
     EXPECT_EQ(OpenPatternEditor(&frame, -1, 0, nullptr, true), nullptr);
 }
 
-TEST_F(EditorTest, AColourCountWhoseThreadCannotStartReachesTheCallerAndLeavesNoWindow) {
+TEST_F(EditorTest, AColourCountWhoseThreadCannotStartIsShownAndLeavesNoWindow) {
     const qsizetype before = frame.MdiArea()->subWindowList().size();
     {
         test::ThreadsCannotStart limit;
         if (!limit.active()) GTEST_SKIP() << "thread creation cannot be made to fail here";
         auto b = std::make_shared<Bitmap>();
         ASSERT_TRUE(DM.LoadFace(id, true, *b));
-        EXPECT_THROW(OpenPatternEditor(&frame, id, 1, b, false), CoreError);
+        test::Ui().reset();
+        EXPECT_EQ(OpenPatternEditor(&frame, id, 1, b, false), nullptr);
+        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        EXPECT_EQ(test::Ui().last().caption, kAppTitle);
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.MdiArea()->subWindowList().size(), before);
