@@ -25,7 +25,7 @@ double Seconds(const std::function<void()>& f) {
 
 // A pattern-like picture: bands and blocks of a few dozen palette colours.
 Picture32 PatternPicture() {
-    Picture32 p = Picture32::Allocate(kSide, kSide);
+    Picture32 p = Picture32::allocate(kSide, kSide);
     const Raster32 r = p.raster();
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) r.at(x, y) = RasterPixel(PaletteColors[size_t(((x / 37) * 31 + (y / 23) * 17) % 40)]);

@@ -44,7 +44,7 @@ double Seconds(int reps, F f) {
 
 // A pattern-like picture: bands and blocks of a few palette colours.
 Picture32 PatternPicture(int w, int h) {
-    Picture32 p = Picture32::Allocate(w, h);
+    Picture32 p = Picture32::allocate(w, h);
     const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)};
     for (int y = 0; y < h; ++y) {
         uint32_t* row = p.raster().row(y);
@@ -100,7 +100,7 @@ void BM_RepaintViewport(benchmark::State& state) {
 BENCHMARK(BM_RepaintViewport)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFill(benchmark::State& state) {
-    const Picture32 img = Picture32::Filled(4000, 4000, qRgb(255, 255, 255));
+    const Picture32 img = Picture32::filled(4000, 4000, qRgb(255, 255, 255));
     double fillTime = 0, passTime = 0;
     uint32_t sink = 0;
     for (auto _ : state) {
@@ -129,16 +129,16 @@ void BM_UndoMemory(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) {
             img.raster().at(i, i) = qRgb(0, 255, 0);
-            h.Push(PictureSnapshot::Capture(img.raster()));
+            h.Push(PictureSnapshot::capture(img.raster()));
         }
     }
     // The worst case: 256 colours and no two neighbours alike.
-    const Picture32 noise = Picture32::Allocate(4000, 4000);
+    const Picture32 noise = Picture32::allocate(4000, 4000);
     for (int y = 0; y < 4000; ++y) {
         uint32_t* row = noise.raster().row(y);
         for (int x = 0; x < 4000; ++x) row[x] = qRgb((x * 7 + y * 13) % 256, 0, 0);
     }
-    state.counters["worst_point_MB"] = double(PictureSnapshot::Capture(noise.raster()).memoryBytes()) / (1 << 20);
+    state.counters["worst_point_MB"] = double(PictureSnapshot::capture(noise.raster()).memoryBytes()) / (1 << 20);
     state.counters["undo_points"] = double(h.UndoCount());
     state.counters["memory_MB"] = double(h.MemoryBytes()) / (1 << 20);
     state.counters["limit_MB"] = 50.0 * 16;

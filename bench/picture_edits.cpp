@@ -24,7 +24,7 @@ constexpr int kSide = 4000;
 
 // A pattern-like picture: bands and blocks of a few dozen palette colours.
 Picture32 PatternPicture(int w, int h) {
-    Picture32 p = Picture32::Allocate(w, h);
+    Picture32 p = Picture32::allocate(w, h);
     const Raster32 r = p.raster();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) r.at(x, y) = RasterPixel(PaletteColors[size_t(((x / 37) * 31 + (y / 23) * 17) % 40)]);
@@ -56,7 +56,7 @@ void Report(benchmark::State& state, const char* name, std::pair<double, double>
 void BM_InsertColumns(benchmark::State& state) {
     const bool enlarge = state.range(0) != 0;
     const Picture32 p = PatternPicture(kSide, kSide);
-    const Picture32 copy = Picture32::Filled(kSide, kSide, 0);
+    const Picture32 copy = Picture32::filled(kSide, kSide, 0);
     const size_t bytes = size_t(kSide) * kSide * 4;
     for (auto _ : state) {
         Report(state, "insert", BestOfBoth(5, [&] {
@@ -92,8 +92,8 @@ BENCHMARK(BM_YarnStatistics)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EnterRepeatView(benchmark::State& state) {
     const Picture32 p = PatternPicture(kSide, kSide);
-    const Picture32 tiled = Picture32::Filled(3 * kSide, 3 * kSide, 0);
-    const Picture32 copy = Picture32::Filled(3 * kSide, 3 * kSide, 0);
+    const Picture32 tiled = Picture32::filled(3 * kSide, 3 * kSide, 0);
+    const Picture32 copy = Picture32::filled(3 * kSide, 3 * kSide, 0);
     const size_t bytes = size_t(9) * kSide * kSide * 4;
     for (auto _ : state) {
         Report(state, "repeat", BestOfBoth(3, [&] {

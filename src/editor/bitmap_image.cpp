@@ -59,7 +59,7 @@ Bitmap ImageToBitmap(const QImage& img) {
 }
 
 Picture32 ImagePicture(const QImage& img) {
-    return Picture32::CopyOf(ReadRaster(img.convertToFormat(QImage::Format_RGB32)));
+    return Picture32::copyOf(ReadRaster(img.convertToFormat(QImage::Format_RGB32)));
 }
 
 QImage RasterImage(const Raster32& r) {

@@ -173,7 +173,7 @@ void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::Ke
         // nothing until the pointer moves.
         if (kind == ToolKind::Eraser) pen_.color = qRgb(255, 255, 255);
         stroke_ = std::make_unique<PenStroke>(kind == ToolKind::Pen ? Pen{drawColor_, 1, penStyle_} : pen_);
-        stroke_->MoveTo(x, y);
+        stroke_->moveTo(x, y);
         doc_.EditStep([&](const Raster32& r) {
             if (kind != ToolKind::Brush) r.plot(x, y, stroke_->pen().color);
         });
@@ -218,7 +218,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     // picture's edge and a stroke writes only what falls inside.
     if (drawing_ && buttons != Qt::NoButton) {
         if (IsFreehand(tool.kind) && stroke_) {
-            stroke_->LineTo(doc_.Raster(), pt.x(), pt.y());
+            stroke_->lineTo(doc_.Raster(), pt.x(), pt.y());
         } else if (tool.kind == ToolKind::Shape) {
             QPoint p = pt;
             if (tool.ctrl == CtrlRule::Square && (mods & Qt::ControlModifier)) {
@@ -243,7 +243,7 @@ void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::Keyb
     // A release away from the last move still ends the stroke where the
     // pointer is, so no part of a fast stroke is lost.
     if (drawing_ && IsFreehand(ToolOf(tool_).kind) && stroke_ && pt != end_ - QPoint(1, 1)) {
-        stroke_->LineTo(doc_.Raster(), pt.x(), pt.y());
+        stroke_->lineTo(doc_.Raster(), pt.x(), pt.y());
         doc_.Changed();
     }
     if (drawing_) ScheduleColorCount();

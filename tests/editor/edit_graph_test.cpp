@@ -236,7 +236,7 @@ TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
     ed->SelectTool(TfrmEditGraph::ToolPen);
     Pick(9); // maroon, colour number 1
     ViewDrag(*ed->ImageView, {{3, 4}, {9, 4}});
-    ed->Document().AddLayer({Picture32::Filled(2, 2, Strip(5)), 30, 20, {}});
+    ed->Document().AddLayer({Picture32::filled(2, 2, Strip(5)), 30, 20, {}});
     ASSERT_TRUE(ed->SavePattern());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一"));
     EXPECT_FALSE(ed->IsModified());

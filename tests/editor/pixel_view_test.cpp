@@ -22,7 +22,7 @@ using test::ViewMouse;
 QRgb CheckerColor(int x, int y) { return (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); }
 
 Picture32 Checker(int w, int h) {
-    Picture32 p = Picture32::Allocate(w, h);
+    Picture32 p = Picture32::allocate(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.raster().at(x, y) = CheckerColor(x, y);
     return p;
@@ -128,7 +128,7 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
     EXPECT_TRUE(doc.GetSelection().contains(4, 4));
     EXPECT_FALSE(doc.GetSelection().contains(9, 4));
 
-    Picture32 flat = Picture32::Filled(20, 10, qRgb(255, 255, 255));
+    Picture32 flat = Picture32::filled(20, 10, qRgb(255, 255, 255));
     for (int x = 5; x < 8; ++x) flat.raster().at(x, 5) = qRgb(0, 0, 0);
     doc.SetPicture(std::move(flat));
     view.setInteraction(PixelView::Interaction::MagicWand);
@@ -143,7 +143,7 @@ TEST_F(ViewFixture, LayersShowAtTheirPlaceAndMoveByDrag) {
     // A layer clear in its right half (as merging layers leaves them).
     std::vector<uint8_t> opaque(6, 0);
     opaque[0] = opaque[3] = 1;
-    EXPECT_EQ(doc.AddLayer({Picture32::Filled(3, 2, qRgb(0, 255, 0)), 4, 4, opaque}), 1);
+    EXPECT_EQ(doc.AddLayer({Picture32::filled(3, 2, qRgb(0, 255, 0)), 4, 4, opaque}), 1);
     view.setZoom(1000);
     view.setScrollOffset({0, 0});
     const auto shownAt = [&](int x, int y) {
@@ -192,7 +192,7 @@ TEST_F(ViewFixture, BitmapIsPaintedAsItsPictureWithoutConverting) {
         plain.setDocument(&converted);
         plain.setGridVisible(true);
         plain.show();
-        for (PatternDocument* d : {&doc, &converted}) d->AddLayer({Picture32::Filled(4, 3, qRgb(1, 2, 3)), 5, 6, {}});
+        for (PatternDocument* d : {&doc, &converted}) d->AddLayer({Picture32::filled(4, 3, qRgb(1, 2, 3)), 5, 6, {}});
         for (double z : {100.0, 37.5, 800.0, 1250.0}) {
             for (PixelView* v : {&view, &plain}) v->setZoom(z);
             EXPECT_EQ(view.viewport()->grab().toImage(), plain.viewport()->grab().toImage()) << z;

@@ -231,7 +231,7 @@ int CountShownColors(const TMvkSection& s) {
 
 Picture32 RenderPassRows(const TMvkSection& s) {
     const int w = s.entry.width, n = s.entry.rows;
-    Picture32 p = Picture32::Allocate(w, n);
+    Picture32 p = Picture32::allocate(w, n);
     const Raster32 r = p.raster();
     const size_t rs = RowSize(s);
     // A large section is drawn in bands side by side; they share nothing

@@ -9,8 +9,8 @@ int LineCentre(int64_t x, int width) { return x == 0 ? width / 2 : int(x); }
 void DrawLine(const Raster32& r, int centre, int width, Pen pen) {
     pen.width = width;
     PenStroke stroke(pen);
-    stroke.MoveTo(centre, 0);
-    stroke.LineTo(r, centre, r.height - 1);
+    stroke.moveTo(centre, 0);
+    stroke.lineTo(r, centre, r.height - 1);
 }
 
 } // namespace

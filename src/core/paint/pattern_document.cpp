@@ -78,7 +78,7 @@ Raster32 PatternDocument::Raster() {
 MergedPicture PatternDocument::Merged() {
     const Raster32 background = Background();
     if (layers_.size() == 1) return {Picture32(), background};
-    MergedPicture m{Picture32::CopyOf(background), {}};
+    MergedPicture m{Picture32::copyOf(background), {}};
     m.raster = m.copy.raster();
     for (size_t i = 1; i < layers_.size(); ++i) DrawLayer(m.raster, layers_[i], layers_[i].x, layers_[i].y);
     return m;
@@ -153,26 +153,26 @@ void PatternDocument::RestoreUndoArea(PixelRect area) {
 
 // --- undo and redo -------------------------------------------------------------------
 
-void PatternDocument::SaveUndo() { history_.Push(PictureSnapshot::Capture(Raster())); }
+void PatternDocument::SaveUndo() { history_.Push(PictureSnapshot::capture(Raster())); }
 
 void PatternDocument::Restore(const PictureSnapshot& s) {
     // A picture of the same size is restored in place: no new memory.
     Picture32& picture = layers_[size_t(current_)].picture;
     if (picture.width() != s.width() || picture.height() != s.height())
-        picture = Picture32::Allocate(s.width(), s.height());
-    s.Restore(picture.raster());
+        picture = Picture32::allocate(s.width(), s.height());
+    s.restore(picture.raster());
     NotifyReplaced();
 }
 
 bool PatternDocument::Undo() {
     if (!history_.CanUndo()) return false;
-    Restore(history_.Undo(PictureSnapshot::Capture(Raster())));
+    Restore(history_.Undo(PictureSnapshot::capture(Raster())));
     return true;
 }
 
 bool PatternDocument::Redo() {
     if (!history_.CanRedo()) return false;
-    Restore(history_.Redo(PictureSnapshot::Capture(Raster())));
+    Restore(history_.Redo(PictureSnapshot::capture(Raster())));
     return true;
 }
 

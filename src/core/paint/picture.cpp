@@ -9,7 +9,7 @@
 
 namespace tav {
 
-Picture32 Picture32::Allocate(int width, int height) {
+Picture32 Picture32::allocate(int width, int height) {
     Picture32 p;
     const size_t bytes = size_t(width) * size_t(height) * sizeof(uint32_t);
     // A whole picture is tens of megabytes: asked for in huge pages where the
@@ -30,14 +30,14 @@ Picture32 Picture32::Allocate(int width, int height) {
     return p;
 }
 
-Picture32 Picture32::Filled(int width, int height, uint32_t value) {
-    Picture32 p = Allocate(width, height);
+Picture32 Picture32::filled(int width, int height, uint32_t value) {
+    Picture32 p = allocate(width, height);
     Fill(p.raster(), value);
     return p;
 }
 
-Picture32 Picture32::CopyOf(const Raster32& r) {
-    Picture32 p = Allocate(r.width, r.height);
+Picture32 Picture32::copyOf(const Raster32& r) {
+    Picture32 p = allocate(r.width, r.height);
     Blit(p.raster(), 0, 0, r);
     return p;
 }
@@ -50,7 +50,7 @@ std::string CheckPatternSize(int64_t width, int64_t height) {
 PictureResult CopyRect(const Raster32& r, PixelRect area) {
     const PixelRect a = Intersect(area, {0, 0, r.width, r.height});
     if (a.empty()) return {{}, "请先选择一个区域!"};
-    PictureResult out{Picture32::Allocate(a.width(), a.height()), ""};
+    PictureResult out{Picture32::allocate(a.width(), a.height()), ""};
     const Raster32 src{r.bits + a.top * r.stride + a.left, a.width(), a.height(), r.stride};
     Blit(out.picture.raster(), 0, 0, src);
     return out;

@@ -26,11 +26,11 @@ public:
     // memory. Precondition: width and height are at least 0 and their
     // product fits the memory (a pattern's size is checked first with
     // CheckPatternSize).
-    static Picture32 Allocate(int width, int height);
+    static Picture32 allocate(int width, int height);
     // A picture of one value.
-    static Picture32 Filled(int width, int height, uint32_t value);
+    static Picture32 filled(int width, int height, uint32_t value);
     // A picture of the raster's pixels.
-    static Picture32 CopyOf(const Raster32& r);
+    static Picture32 copyOf(const Raster32& r);
 
     int width() const { return width_; }
     int height() const { return height_; }

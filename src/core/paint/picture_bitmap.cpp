@@ -28,7 +28,7 @@ PictureResult PictureFromBitmap(const Bitmap& b) {
 }
 
 Picture32 BitmapPicture(const Bitmap& b) {
-    Picture32 p = Picture32::Allocate(b.width, b.height);
+    Picture32 p = Picture32::allocate(b.width, b.height);
     DrawBitmap(p.raster(), 0, 0, b);
     return p;
 }

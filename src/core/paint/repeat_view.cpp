@@ -46,11 +46,11 @@ PictureResult MakeRepeatPreview(const Raster32& src, bool across, bool down) {
     const int across3 = across ? 3 : 1, down3 = down ? 3 : 1;
     if (!CheckPatternSize(int64_t(across3) * src.width, int64_t(down3) * src.height).empty())
         return {{}, "图形太大, 重复显示后每边超过 " + std::to_string(kMaxPatternSide) + " 点!"};
-    if (!across && !down) return {Picture32::CopyOf(src), ""};
+    if (!across && !down) return {Picture32::copyOf(src), ""};
     const int w = src.width, h = src.height;
     // The copies are the source darkened once; every row of the tiled
     // picture is then a few row copies.
-    const Picture32 dark = Picture32::Allocate(w, h);
+    const Picture32 dark = Picture32::allocate(w, h);
     const Raster32 d = dark.raster();
     ForRowBands(h, size_t(w) * size_t(h), [&](int from, int to) {
         for (int y = from; y < to; ++y) {
@@ -59,7 +59,7 @@ PictureResult MakeRepeatPreview(const Raster32& src, bool across, bool down) {
             for (int x = 0; x < w; ++x) o[x] = Darken(s[x]);
         }
     });
-    PictureResult out{Picture32::Allocate(across3 * w, down3 * h), ""};
+    PictureResult out{Picture32::allocate(across3 * w, down3 * h), ""};
     const Raster32 t = out.picture.raster();
     const int centreI = across ? 1 : 0, centreJ = down ? 1 : 0;
     ForRowBands(t.height, size_t(t.width) * size_t(t.height), [&](int from, int to) {
@@ -85,7 +85,7 @@ PictureResult TilePreview(const Raster32& src, int width, int height) {
     if (src.width < 1 || src.height < 1) return {{}, "无法平铺空白图形"};
     std::vector<int> column(size_t(width), 0);
     for (int x = 0; x < width; ++x) column[size_t(x)] = TileSourceColumn(x, src.width, width);
-    PictureResult out{Picture32::Allocate(width, height), ""};
+    PictureResult out{Picture32::allocate(width, height), ""};
     const Raster32 t = out.picture.raster();
     ForRowBands(height, size_t(width) * size_t(height), [&](int from, int to) {
         for (int y = from; y < to; ++y) {

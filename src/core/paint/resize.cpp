@@ -23,7 +23,7 @@ int Offset(int oldSize, int newSize, CanvasAlign a) {
 
 PictureResult ScalePicture(const Raster32& src, int width, int height) {
     if (std::string refusal = CheckPatternSize(width, height); !refusal.empty()) return {{}, refusal};
-    PictureResult out{Picture32::Allocate(width, height), ""};
+    PictureResult out{Picture32::allocate(width, height), ""};
     StretchIntoRect(out.picture.raster(), {0, 0, width, height}, src);
     return out;
 }
@@ -31,7 +31,7 @@ PictureResult ScalePicture(const Raster32& src, int width, int height) {
 PictureResult ResizeCanvas(const Raster32& src, int width, int height, CanvasAlign horizontal,
                            CanvasAlign vertical) {
     if (std::string refusal = CheckPatternSize(width, height); !refusal.empty()) return {{}, refusal};
-    PictureResult out{Picture32::Filled(width, height, kWhitePixel), ""};
+    PictureResult out{Picture32::filled(width, height, kWhitePixel), ""};
     Blit(out.picture.raster(), Offset(src.width, width, horizontal), Offset(src.height, height, vertical), src);
     return out;
 }

@@ -14,7 +14,7 @@ namespace {
 // src (w - 1 - y, x) or src (y, h - 1 - x). The work runs in square blocks,
 // so that the columns read stay in the cache.
 PictureResult QuarterTurn(const Raster32& src, int turns) {
-    PictureResult out{Picture32::Allocate(src.height, src.width), ""};
+    PictureResult out{Picture32::allocate(src.height, src.width), ""};
     const Raster32 d = out.picture.raster();
     constexpr int kBlock = 64;
     ForRowBands(d.height, size_t(d.width) * size_t(d.height), [&](int from, int to) {
@@ -37,7 +37,7 @@ PictureResult QuarterTurn(const Raster32& src, int turns) {
 }
 
 PictureResult HalfTurn(const Raster32& src) {
-    PictureResult out{Picture32::Allocate(src.width, src.height), ""};
+    PictureResult out{Picture32::allocate(src.width, src.height), ""};
     const Raster32 d = out.picture.raster();
     ForRowBands(d.height, size_t(d.width) * size_t(d.height), [&](int from, int to) {
         for (int y = from; y < to; ++y) {
@@ -58,7 +58,7 @@ PictureResult FreeTurn(const Raster32& src, int degrees, uint32_t background) {
     const double eh = std::abs(src.width * s) + std::abs(src.height * c);
     const int64_t w = int64_t(std::ceil(ew - 1e-9)), h = int64_t(std::ceil(eh - 1e-9));
     if (std::string refusal = CheckPatternSize(w, h); !refusal.empty()) return {{}, "旋转后的" + refusal};
-    PictureResult out{Picture32::Allocate(int(w), int(h)), ""};
+    PictureResult out{Picture32::allocate(int(w), int(h)), ""};
     const Raster32 d = out.picture.raster();
     const double sw = src.width, sh = src.height;
     ForRowBands(d.height, size_t(d.width) * size_t(d.height), [&](int from, int to) {
@@ -81,7 +81,7 @@ PictureResult FreeTurn(const Raster32& src, int degrees, uint32_t background) {
 
 PictureResult RotatePicture(const Raster32& src, int degrees, uint32_t background) {
     switch (((degrees % 360) + 360) % 360) {
-    case 0: return {Picture32::CopyOf(src), ""};
+    case 0: return {Picture32::copyOf(src), ""};
     case 90: return QuarterTurn(src, 1);
     case 180: return HalfTurn(src);
     case 270: return QuarterTurn(src, 3);

@@ -35,7 +35,7 @@ std::vector<Span> DeleteSpans(int at, int n, int size, DeleteMode mode) {
 // The new picture of width x height whose columns are laid out by spans
 // (cut at the new width); rows unchanged.
 PictureResult ArrangeColumns(const Raster32& p, int width, const std::vector<Span>& spans) {
-    PictureResult out{Picture32::Allocate(width, p.height), ""};
+    PictureResult out{Picture32::allocate(width, p.height), ""};
     const Raster32 o = out.picture.raster();
     ForRowBands(p.height, size_t(width) * size_t(p.height), [&](int from, int to) {
         for (int y = from; y < to; ++y) {
@@ -58,7 +58,7 @@ PictureResult ArrangeRows(const Raster32& p, int height, const std::vector<Span>
     for (const Span& sp : spans)
         for (int i = 0; i < sp.length && sp.dest + i < height; ++i)
             source[size_t(sp.dest + i)] = sp.source == kWhite ? kWhite : sp.source + i;
-    PictureResult out{Picture32::Allocate(p.width, height), ""};
+    PictureResult out{Picture32::allocate(p.width, height), ""};
     const Raster32 o = out.picture.raster();
     ForRowBands(height, size_t(p.width) * size_t(height), [&](int from, int to) {
         for (int y = from; y < to; ++y) {

@@ -149,13 +149,13 @@ int PenWidthForItem(int index) {
     return index >= 0 && index < 9 ? widths[index] : 1;
 }
 
-void PenStroke::Plot(const Raster32& r, int x, int y) {
+void PenStroke::plot(const Raster32& r, int x, int y) {
     if (PhaseOn(pen_, phase_)) Stamp(r, x, y, pen_);
     ++phase_;
 }
 
-void PenStroke::LineTo(const Raster32& r, int x, int y) {
-    LinePixels(x_, y_, x, y, [&](int px, int py) { Plot(r, px, py); });
+void PenStroke::lineTo(const Raster32& r, int x, int y) {
+    LinePixels(x_, y_, x, y, [&](int px, int py) { plot(r, px, py); });
     x_ = x;
     y_ = y;
 }
@@ -200,8 +200,8 @@ void DrawShape(const Raster32& r, ShapeKind kind, int x1, int y1, int x2, int y2
     y2 = std::clamp(y2, 0, r.height);
     if (kind == ShapeKind::Line) {
         PenStroke s(pen);
-        s.MoveTo(x1, y1);
-        s.LineTo(r, x2, y2);
+        s.moveTo(x1, y1);
+        s.lineTo(r, x2, y2);
         return;
     }
     if (kind == ShapeKind::Diamond) {
@@ -213,8 +213,8 @@ void DrawShape(const Raster32& r, ShapeKind kind, int x1, int y1, int x2, int y2
             });
         }
         PenStroke s(pen);
-        s.MoveTo(x1, ym);
-        for (size_t i = 1; i <= pts.size(); ++i) s.LineTo(r, pts[i % pts.size()].first, pts[i % pts.size()].second);
+        s.moveTo(x1, ym);
+        for (size_t i = 1; i <= pts.size(); ++i) s.lineTo(r, pts[i % pts.size()].first, pts[i % pts.size()].second);
         return;
     }
     int l = std::min(x1, x2), rt = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);

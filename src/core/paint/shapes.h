@@ -35,12 +35,12 @@ int PenWidthForItem(int index);
 class PenStroke {
 public:
     explicit PenStroke(const Pen& pen) : pen_(pen) {}
-    void MoveTo(int x, int y) { x_ = x; y_ = y; }
+    void moveTo(int x, int y) { x_ = x; y_ = y; }
     // Draws from the current point to (x, y), both ends included, and makes
     // (x, y) the current point.
-    void LineTo(const Raster32& r, int x, int y);
+    void lineTo(const Raster32& r, int x, int y);
     // Stamps one point with the pen (in its phase).
-    void Plot(const Raster32& r, int x, int y);
+    void plot(const Raster32& r, int x, int y);
     const Pen& pen() const { return pen_; }
 private:
     Pen pen_;

@@ -80,7 +80,7 @@ size_t UnpackRow(const uint8_t* data, size_t pos, int w, uint8_t* idx) {
 
 } // namespace
 
-PictureSnapshot PictureSnapshot::Capture(const Raster32& r) {
+PictureSnapshot PictureSnapshot::capture(const Raster32& r) {
     PictureSnapshot s;
     s.width_ = r.width;
     s.height_ = r.height;
@@ -112,7 +112,7 @@ PictureSnapshot PictureSnapshot::Capture(const Raster32& r) {
     return s;
 }
 
-void PictureSnapshot::RestoreRows(const Raster32& out, int top, int bottom, int left, int right) const {
+void PictureSnapshot::restoreRows(const Raster32& out, int top, int bottom, int left, int right) const {
     std::vector<uint8_t> idx(static_cast<size_t>(width_));
     for (int y = top; y < bottom; ++y) {
         uint32_t* dst = out.row(y);
@@ -125,9 +125,9 @@ void PictureSnapshot::RestoreRows(const Raster32& out, int top, int bottom, int 
     }
 }
 
-void PictureSnapshot::Restore(const Raster32& out) const {
+void PictureSnapshot::restore(const Raster32& out) const {
     if (out.width != width_ || out.height != height_) return;
-    RestoreRows(out, 0, height_, 0, width_);
+    restoreRows(out, 0, height_, 0, width_);
 }
 
 size_t PictureSnapshot::memoryBytes() const {
@@ -142,7 +142,7 @@ void RestoreSnapshotArea(const PictureSnapshot& s, const Raster32& out, PixelRec
     a.right = std::min(a.right, s.width());
     a.bottom = std::min(a.bottom, s.height());
     if (a.empty()) return;
-    s.RestoreRows(out, a.top, a.bottom, a.left, a.right);
+    s.restoreRows(out, a.top, a.bottom, a.left, a.right);
 }
 
 void UndoHistory::Bound(std::deque<PictureSnapshot>& list) {

@@ -20,18 +20,18 @@ class PictureSnapshot {
 public:
     // Captures the raster's pixels (the top byte of each value is kept as
     // well, through the colour table).
-    static PictureSnapshot Capture(const Raster32& r);
+    static PictureSnapshot capture(const Raster32& r);
     int width() const { return width_; }
     int height() const { return height_; }
     // Writes the pixels into `out`, which must have the snapshot's size.
-    void Restore(const Raster32& out) const;
+    void restore(const Raster32& out) const;
     // Bytes held by the snapshot.
     size_t memoryBytes() const;
 
 private:
     friend void RestoreSnapshotArea(const PictureSnapshot&, const Raster32&, PixelRect);
     // Rows top..bottom-1, columns left..right-1 (already clipped).
-    void RestoreRows(const Raster32& out, int top, int bottom, int left, int right) const;
+    void restoreRows(const Raster32& out, int top, int bottom, int left, int right) const;
     int width_ = 0, height_ = 0;
     bool indexed_ = true;
     std::vector<uint32_t> table_;  // indexed: the colours, by index

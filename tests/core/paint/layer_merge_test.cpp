@@ -12,7 +12,7 @@ using test::TestPicture;
 
 PictureLayer Layer(const Rows& rows, int x, int y) {
     TestPicture p(rows);
-    return {Picture32::CopyOf(p.raster()), x, y, {}};
+    return {Picture32::copyOf(p.raster()), x, y, {}};
 }
 
 // Background 4 x 3 and four small layers above it; layer 3 reaches beyond

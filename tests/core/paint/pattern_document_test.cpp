@@ -13,12 +13,12 @@ using test::RasterRows;
 
 Picture32 PictureOf(const Rows& rows) {
     test::TestPicture t(rows);
-    return Picture32::CopyOf(t.raster());
+    return Picture32::copyOf(t.raster());
 }
 
 // A 20 x 10 picture of two colours in a checker.
 Picture32 Checker(int w = 20, int h = 10) {
-    Picture32 p = Picture32::Allocate(w, h);
+    Picture32 p = Picture32::allocate(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.raster().at(x, y) = (x + y) % 2 ? 'r' : 'b';
     return p;
@@ -65,7 +65,7 @@ TEST(PatternDocument, EditStepTakesTheUndoPointMarksModifiedAndReportsInThatOrde
 
 TEST(PatternDocument, UndoKeepsFiftyPointsAndRedoReturnsEveryStep) {
     PatternDocument doc;
-    doc.SetPicture(Picture32::Filled(20, 10, 0));
+    doc.SetPicture(Picture32::filled(20, 10, 0));
     for (uint32_t i = 1; i <= 51; ++i) doc.EditStep([i](const Raster32& r) { r.at(0, 0) = i; });
     int undone = 0;
     while (doc.Undo()) {
@@ -111,7 +111,7 @@ TEST(PatternDocument, LayersShowAtTheirPlaceAndMergeOntoTheBackground) {
     doc.SetPicture(Checker());
     Recorder r;
     r.observe(&doc);
-    EXPECT_EQ(doc.AddLayer({Picture32::Filled(3, 2, 'g'), 4, 4, {}}), 1);
+    EXPECT_EQ(doc.AddLayer({Picture32::filled(3, 2, 'g'), 4, 4, {}}), 1);
     EXPECT_EQ(r.heard, (std::vector<std::string>{"replaced", "layer"}));
     EXPECT_EQ(doc.CurrentLayer(), 1);
     EXPECT_EQ(doc.Pixel(5, 5), uint32_t('g'));
@@ -119,11 +119,11 @@ TEST(PatternDocument, LayersShowAtTheirPlaceAndMergeOntoTheBackground) {
     EXPECT_EQ(doc.Pixel(5, 5), uint32_t('b'));
     // A layer clear in places (left by merging layers) shows what is under it.
     std::vector<uint8_t> opaque{1, 0};
-    doc.AddLayer({Picture32::Filled(2, 1, 'm'), 0, 0, opaque});
+    doc.AddLayer({Picture32::filled(2, 1, 'm'), 0, 0, opaque});
     EXPECT_EQ(doc.Pixel(0, 0), uint32_t('m'));
     EXPECT_EQ(doc.Pixel(1, 0), uint32_t('r'));
     // Beyond the background nothing counts, a layer hanging out included.
-    doc.AddLayer({Picture32::Filled(4, 4, 'o'), 18, 8, {}});
+    doc.AddLayer({Picture32::filled(4, 4, 'o'), 18, 8, {}});
     EXPECT_EQ(doc.Pixel(20, 8), 0u);
 
     std::vector<std::string> want = RasterRows(Checker().raster());
@@ -224,13 +224,13 @@ constexpr int kW = 2053, kH = 2047;
 uint32_t Expected(int x, int y) { return 0xFF000000u | uint32_t((x * 7 + y) & 0xFF) << 16 | uint32_t((x + y * 3) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF); }
 
 TEST(PatternDocument, LargePictureMergesAndUndoesPixelForPixel) {
-    Picture32 picture = Picture32::Allocate(kW, kH);
+    Picture32 picture = Picture32::allocate(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) picture.raster().at(x, y) = Expected(x, y);
     PatternDocument doc;
     doc.SetPicture(std::move(picture));
     doc.EditStep([](const Raster32&) {});
-    doc.AddLayer({Picture32::Filled(5, 4, 0xFF00FF00u), kW - 5, kH - 4, {}});
+    doc.AddLayer({Picture32::filled(5, 4, 0xFF00FF00u), kW - 5, kH - 4, {}});
     const auto want = [](int x, int y) { return x >= kW - 5 && y >= kH - 4 ? 0xFF00FF00u : Expected(x, y); };
     const auto mismatches = [](const Raster32& r, auto&& expect) {
         int64_t bad = 0;

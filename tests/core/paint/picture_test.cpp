@@ -27,7 +27,7 @@ TEST(Picture, CopyRectAndBlitClipToThePicture) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(RasterRows(r.picture.raster()), (Rows{"gh", "kl"}));
     EXPECT_FALSE(CopyRect(p.raster(), {4, 0, 6, 2}).ok());
-    Picture32 canvas = Picture32::Filled(3, 2, '.');
+    Picture32 canvas = Picture32::filled(3, 2, '.');
     Blit(canvas.raster(), -1, 1, r.picture.raster());
     EXPECT_EQ(RasterRows(canvas.raster()), (Rows{"...", "h.."}));
 }
@@ -72,7 +72,7 @@ TEST(PictureBitmap, LargeBitmapsOfBothDepthsAreDrawnPixelForPixelWhereverTheyLan
             for (int x = 0; x < kW; ++x) bad += whole.raster().at(x, y) != want(x, y);
         EXPECT_EQ(bad, 0);
         // Drawn partly outside a smaller raster: only what falls inside.
-        Picture32 canvas = Picture32::Filled(kW / 2, kH / 2, 0);
+        Picture32 canvas = Picture32::filled(kW / 2, kH / 2, 0);
         DrawBitmap(canvas.raster(), -3, 5, b);
         bad = 0;
         for (int y = 0; y < kH / 2; ++y)

@@ -51,8 +51,8 @@ TEST(Shapes, CornersBeyondThePictureAreClampedToItsEdge) {
 TEST(Shapes, DashedPenLeavesGapsAlongTheLine) {
     TestPicture p(40, 1);
     PenStroke s(Pen{'#', 1, PenStyle::Dot});
-    s.MoveTo(0, 0);
-    s.LineTo(p.raster(), 39, 0);
+    s.moveTo(0, 0);
+    s.lineTo(p.raster(), 39, 0);
     EXPECT_EQ(p.rows()[0], "###...###...###...###...###...###...###.");
 }
 
@@ -66,8 +66,8 @@ TEST(Shapes, ClearPenDrawsNothingButTheFill) {
 TEST(Shapes, WidePenStampsAroundThePath) {
     TestPicture p(7, 5);
     PenStroke s(SolidPen('#', 3));
-    s.MoveTo(1, 2);
-    s.LineTo(p.raster(), 5, 2);
+    s.moveTo(1, 2);
+    s.lineTo(p.raster(), 5, 2);
     EXPECT_EQ(p.rows(), (Rows{".......", "#######", "#######", "#######", "......."}));
 }
 

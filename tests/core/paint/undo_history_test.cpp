@@ -8,10 +8,10 @@ namespace {
 
 using test::TestPicture;
 
-PictureSnapshot Snap(TestPicture& p) { return PictureSnapshot::Capture(p.raster()); }
+PictureSnapshot Snap(TestPicture& p) { return PictureSnapshot::capture(p.raster()); }
 uint32_t Restored(const PictureSnapshot& s) {
     TestPicture out(s.width(), s.height());
-    s.Restore(out.raster());
+    s.restore(out.raster());
     return out.at(0, 0);
 }
 
@@ -23,7 +23,7 @@ TEST(PictureSnapshot, RoundTripsPicturesOfFewAndManyColors) {
     for (TestPicture* p : {&few, &many}) {
         PictureSnapshot s = Snap(*p);
         TestPicture out(p->width, p->height, 0xDEAD);
-        s.Restore(out.raster());
+        s.restore(out.raster());
         EXPECT_EQ(out.px, p->px);
     }
     EXPECT_LT(Snap(few).memoryBytes(), few.px.size()); // under a byte per pixel
@@ -35,7 +35,7 @@ TEST(PictureSnapshot, PalettePictureStaysWithinOneByteAndABitPerPixel) {
     PictureSnapshot s = Snap(p);
     EXPECT_LE(s.memoryBytes(), p.px.size() + p.px.size() / 64 + 8192);
     TestPicture out(p.width, p.height);
-    s.Restore(out.raster());
+    s.restore(out.raster());
     EXPECT_EQ(out.px, p.px);
 }
 
@@ -62,18 +62,18 @@ TEST(UndoHistory, KeepsTheLastFiftyAndRedoNeverLosesAnEdit) {
     uint32_t cur = 51;
     while (h.CanUndo()) {
         PictureSnapshot s = h.Undo(Snap(p));
-        s.Restore(p.raster());
+        s.restore(p.raster());
         EXPECT_EQ(p.at(0, 0), --cur);
     }
     EXPECT_EQ(cur, 1u); // picture 0 is beyond the limit
     while (h.CanRedo()) {
-        h.Redo(Snap(p)).Restore(p.raster());
+        h.Redo(Snap(p)).restore(p.raster());
         EXPECT_EQ(p.at(0, 0), ++cur);
     }
     EXPECT_EQ(cur, 51u);
     // Redo kept every replaced picture undoable.
     EXPECT_EQ(h.UndoCount(), 50u);
-    h.Undo(Snap(p)).Restore(p.raster());
+    h.Undo(Snap(p)).restore(p.raster());
     EXPECT_EQ(p.at(0, 0), 50u);
 }
 
@@ -82,11 +82,11 @@ TEST(UndoHistory, NewPointClearsRedoAndUndoAfterRedoReturns) {
     UndoHistory h;
     h.Push(Snap(p));
     p.px[0] = 'b';
-    h.Undo(Snap(p)).Restore(p.raster());
+    h.Undo(Snap(p)).restore(p.raster());
     EXPECT_EQ(p.px[0], uint32_t('a'));
-    h.Redo(Snap(p)).Restore(p.raster());
+    h.Redo(Snap(p)).restore(p.raster());
     EXPECT_EQ(p.px[0], uint32_t('b'));
-    h.Undo(Snap(p)).Restore(p.raster());
+    h.Undo(Snap(p)).restore(p.raster());
     EXPECT_EQ(p.px[0], uint32_t('a'));
     EXPECT_TRUE(h.CanRedo());
     h.Push(Snap(p));
