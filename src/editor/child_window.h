@@ -5,7 +5,6 @@
 // layer above the core use these; none opens, closes or guards on its own.
 
 #include "core/base/ui.h"
-#include "editor/editor_frame.h"
 
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -45,13 +44,13 @@ inline bool CloseMdiChild(QWidget* w) {
     return w->close();
 }
 
-// Shows w maximised in the frame's MDI area (it frees itself when closed)
+// Shows w maximised in the frame's MDI area (any frame with MdiArea()) (it frees itself when closed)
 // and then runs load(w) under RunGuarded. onActivate (when given) runs each
 // time the child becomes the active one, from its first showing on. When
 // load returns false, or throws (shown as above), the child is closed again
 // and the result is nullptr; otherwise w.
-template <class W, class Load>
-W* OpenMdiChild(EditorFrame& frame, W* w, Load&& load, void (W::*onActivate)() = nullptr) {
+template <class Frame, class W, class Load>
+W* OpenMdiChild(Frame& frame, W* w, Load&& load, void (W::*onActivate)() = nullptr) {
     QMdiSubWindow* sub = frame.MdiArea()->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (onActivate)

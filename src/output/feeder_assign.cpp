@@ -4,6 +4,7 @@
 #include "core/pattern/bitmap_helpers.h"
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
+#include "editor/editor_frame.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
 

@@ -253,8 +253,6 @@ private:
     void TileChildren(Qt::Orientation stacking);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
     QString AskLibraryPath(const QString& objectName, bool save);
-    // The face export's file dialog, offering fileName; empty when cancelled.
-    QString AskPicturePath(const QString& fileName);
     // The open dialog of an import, with the filter and default suffix of
     // its kind of file; empty when cancelled or while an import runs.
     enum class ImportKind { Picture, Wac, Jacquard, YarnChange };

@@ -13,10 +13,10 @@
 #include "output/feeder_assign.h"
 #include "shell/library_tree_model.h"
 #include "shell/new_graph.h"
+#include "shell/save_picture.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -116,26 +116,11 @@ void TfrmMain::muPasteAsNewClick() {
     });
 }
 
-QString TfrmMain::AskPicturePath(const QString& fileName) {
-    QFileDialog dialog(this);
-    dialog.setObjectName("SavePictureDialog1");
-    dialog.setNameFilters({QString::fromUtf8("BMP 文件 (*.bmp)"), QString::fromUtf8("所有文件 (*)")});
-    dialog.setDefaultSuffix("bmp");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
 void TfrmMain::A3Click() {
     RunGuarded([this] {
         int id = -1, face = 0;
         if (!GetSelectedPicture(id, face)) return;
-        const QString path = AskPicturePath(QString::fromStdString(DefaultFaceFileName(DM.GetPictureName(id))));
-        if (path.isEmpty()) return;
-        if (!DM.ExportFaceToFile(id, face == 1, path.toStdString()))
-            ShowMsg("导出图片过程出错!", kCaptionInfo, MB_EXCLAMATION);
+        SaveFaceAsPicture(this, id, face);
     });
 }
 

@@ -1,25 +1,31 @@
 #pragma once
 // The one main window stand-in of the window tests and benchmarks: a shown
 // window with an MDI area, the status panels and colour box it was given,
-// and the tree nodes it was asked to expand (and select) or collapse.
+// the tree nodes it was asked to expand (and select) or collapse, and what
+// the thumbnail list asked of it. Its pattern delete takes the answer
+// scripted for the question and then deletes the pattern from the library.
 
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
 #include "editor/editor_frame.h"
+#include "shell/thumb_frame.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace tav::test {
 
-class FakeFrame : public EditorFrame {
+class FakeFrame : public EditorFrame, public ThumbFrame {
 public:
-    FakeFrame() {
+    explicit FakeFrame(QSize size = {1200, 800}) {
         area_ = new QMdiArea;
         win_.setCentralWidget(area_);
-        win_.resize(1200, 800);
+        win_.resize(size);
         win_.show();
     }
     ~FakeFrame() override { CloseAll(); }
@@ -30,6 +36,15 @@ public:
     void CollapsePatternNode(int pictureId) override { collapsed.push_back(pictureId); }
     QMdiArea* MdiArea() override { return area_; }
     Bitmap& ClipBitmap() override { return clip_; }
+    void SelectPictureNode(int pictureId) override { selectedNodes.push_back(pictureId); }
+    void OpenPattern(int pictureId, int face) override { opened.push_back({pictureId, face}); }
+    void OpenExportDoc(int pictureId) override { exported.push_back(pictureId); }
+    bool DeletePattern(int pictureId) override {
+        deleteAsked.push_back(pictureId);
+        return ShowMsg("确定要删除选中的图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES &&
+               DM.DeletePicture(pictureId);
+    }
+    void RefreshTree() override { ++treeRefreshes; }
 
     // Closes every child without questions pending in the script.
     void CloseAll() {
@@ -42,6 +57,11 @@ public:
     TColor pointColor = 0;
     // Pattern nodes expanded (without and with selecting them) and collapsed.
     std::vector<int> expanded, selected, collapsed;
+    // What the thumbnail list asked: nodes selected, faces opened, exports
+    // and deletes asked for, tree rebuilds.
+    std::vector<int> selectedNodes, exported, deleteAsked;
+    std::vector<std::pair<int, int>> opened;
+    int treeRefreshes = 0;
 
 private:
     QMainWindow win_;

@@ -5,9 +5,12 @@
 // once the next modal dialog of the wanted class is shown (a dialog opened
 // from within another one is found too).
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -40,15 +43,17 @@ inline void PickFileInNextDialog(const QString& path) {
 }
 inline void PickFileInNextDialog(const std::string& path) { PickFileInNextDialog(QString::fromStdString(path)); }
 
-// A left click at pos (default: a few pixels in from the left, halfway
-// down, where a check box or radio button has its box).
-inline void ClickAt(QWidget* w, QPoint pos) {
+// A press and release of the button at pos.
+inline void ButtonClickAt(QWidget* w, QPoint pos, Qt::MouseButton button) {
     const QPointF local(pos), global(w->mapToGlobal(pos));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
+// A left click at pos (default: a few pixels in from the left, halfway
+// down, where a check box or radio button has its box).
+inline void ClickAt(QWidget* w, QPoint pos) { ButtonClickAt(w, pos, Qt::LeftButton); }
 inline void Click(QWidget* w) { ClickAt(w, QPoint(4, w->height() / 2)); }
 // A double-click at pos: a click, then the second press as a double-click.
 inline void DoubleClickAt(QWidget* w, QPoint pos) {
@@ -58,6 +63,26 @@ inline void DoubleClickAt(QWidget* w, QPoint pos) {
     QApplication::sendEvent(w, &twice);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// A right click at pos and the context-menu request the window system
+// makes of it.
+inline void RightClickAt(QWidget* w, QPoint pos) {
+    ButtonClickAt(w, pos, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, w->mapToGlobal(pos), Qt::NoModifier);
+    QApplication::sendEvent(w, &menu);
+}
+// Clicks the item named name of the pop-up menu that is open; false when
+// no menu is open or it has no such item.
+inline bool ChoosePopupItem(const QString& name) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() != name) continue;
+        ClickAt(menu, menu->actionGeometry(a).center());
+        return true;
+    }
+    return false;
 }
 
 // A key press and release; text is what the key types.

@@ -124,12 +124,19 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
     }
 }
 
-bool TDM::LoadFace(int pictureId, bool back, Bitmap& bitmap) {
-    if (!db_) return false;
+std::optional<std::vector<uint8_t>> TDM::ReadFaceBlob(int pictureId, bool back) {
+    if (!db_) return std::nullopt;
     SqlStatement q(db_, back ? "SELECT bkImage FROM picture WHERE id = ?1" : "SELECT image FROM picture WHERE id = ?1");
     q.bindInt(1, pictureId);
-    if (!q.step() || q.isNull(0)) return false;
-    bitmap = DecodeFaceBlob(q.blobAt(0));
+    if (!q.step() || q.isNull(0)) return std::nullopt;
+    const std::span<const uint8_t> blob = q.blobAt(0);
+    return std::vector<uint8_t>(blob.begin(), blob.end());
+}
+
+bool TDM::LoadFace(int pictureId, bool back, Bitmap& bitmap) {
+    const std::optional<std::vector<uint8_t>> blob = ReadFaceBlob(pictureId, back);
+    if (!blob) return false;
+    bitmap = DecodeFaceBlob(*blob);
     return true;
 }
 

@@ -45,7 +45,7 @@
 // class (both without the recycle bin), ListRecycleBin() the recycle bin,
 // FindPicture(id) the one pattern a new node is made for. The thumbnail
 // list takes ListAllPictures() (every pattern outside the recycle bin, with
-// its size) and then loads each front face with GetFaceBitmap, so no read
+// its size) and then reads each front face with ReadFaceBlob, so no read
 // stays open while it lets events through (an open read would hold off
 // every save). Each list comes in id order (the order the rows were made),
 // names trimmed.
@@ -175,6 +175,10 @@ public:
     bool LoadFace(int pictureId, bool back, Bitmap& bitmap);
     // The face as a new bitmap, or nothing; throws like LoadFace.
     std::optional<Bitmap> GetFaceBitmap(int pictureId, bool back);
+    // The face's block as stored, undecoded (DecodeFaceBlob reads it, on
+    // any thread); nothing for no library, no such pattern or no such face.
+    // Throws DatabaseError.
+    std::optional<std::vector<uint8_t>> ReadFaceBlob(int pictureId, bool back);
     // A white picture of the front face's size and format (for a back face
     // not made yet); false when the front face cannot be loaded.
     bool LoadBlankFace(int pictureId, Bitmap& bitmap);

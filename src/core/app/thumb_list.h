@@ -1,0 +1,65 @@
+#pragma once
+// The thumbnail list's content: every pattern of the open library that is
+// not in the recycle bin, with its stored size, its name and a small
+// picture of its front face.
+//
+// Use: a ThumbFill lists the patterns when it is made (one query; nothing
+// stays open afterwards), then Next(n) makes the thumbnails of the next n
+// patterns, decoding their faces on several cores, and returns when they
+// are done. The list window calls Next between events, so the program
+// stays responsive while a large library fills, and it may close the
+// library, the window or the fill itself between two calls.
+
+#include "core/library/tdm.h"
+#include "core/paint/picture.h"
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+// One thumbnail of the list.
+struct ThumbEntry {
+    int id = -1;
+    std::string name;   // trimmed
+    int width = 0;      // the stored size columns (0 for a copy whose faces
+    int height = 0;     // were never saved)
+    Picture32 picture;  // the front face fitted into the thumbnail box
+};
+
+// The face fitted into a box of box x box pixels, its proportions kept
+// (each side at least 1 pixel): scaled down, each pixel is the average
+// colour of the face pixels it covers; scaled up, each face pixel becomes a
+// block. Pixels are 0xFFRRGGBB. An empty picture for an empty face.
+Picture32 MakeFaceThumbnail(const Bitmap& face, int box);
+
+class ThumbFill {
+public:
+    // Lists the live patterns of the library open in dm, in the order they
+    // were made; none when no library is open. dm must outlive the fill.
+    ThumbFill(TDM& dm, int box);
+
+    // Patterns listed, and patterns not yet handed out by Next.
+    size_t size() const { return rows_.size(); }
+    size_t remaining() const { return rows_.size() - next_; }
+    bool done() const { return next_ >= rows_.size(); }
+    // The fill ended because the library it listed was closed or replaced.
+    bool interrupted() const { return interrupted_; }
+
+    // The thumbnails of the next n patterns, in list order. A pattern whose
+    // front face is missing, damaged or cannot be read is left out (its
+    // reason is written to the log) and the rest go on. When the library
+    // the patterns were listed from is no longer the open one, nothing is
+    // read: the fill is done, interrupted, and gives nothing.
+    std::vector<ThumbEntry> Next(size_t n);
+
+private:
+    TDM& dm_;
+    std::string library_;
+    int box_;
+    std::vector<LibPicture> rows_;
+    size_t next_ = 0;
+    bool interrupted_ = false;
+};
+
+} // namespace tav

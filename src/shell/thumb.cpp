@@ -1,0 +1,308 @@
+#include "shell/thumb.h"
+#include "editor/child_window.h"
+
+#include "core/base/parallel_work.h"
+#include "core/base/ui.h"
+#include "core/codec/jpeg.h"
+#include "core/library/tdm.h"
+#include "editor/bitmap_image.h"
+#include "editor/window_font.h"
+#include "shell/save_picture.h"
+#include "shell/thumb_frame.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tav {
+
+namespace {
+
+// What an item of the view carries besides its name (the display text).
+enum ThumbRole { kTagRole = Qt::UserRole, kPictureRole, kInfoRole };
+
+// The layout of one thumbnail: a frame around the box, a shadow, the name
+// below.
+constexpr int kFramePad = 5;
+constexpr int kFrameSide = TfrmThumb::kThumbBox + 2 * kFramePad;
+constexpr int kShadow = 3;
+constexpr int kMargin = 6;
+constexpr int kNameHeight = 18;
+constexpr int kCellWidth = kFrameSide + 2 * kMargin + kShadow;
+constexpr int kCellHeight = kFrameSide + 2 * kMargin + kShadow + kNameHeight;
+constexpr int kSpacing = 4;
+
+const QColor kFrameColor(255, 255, 255);
+const QColor kSelectedFrameColor(0, 255, 0);
+
+QImage ThumbImage(const Picture32& p) {
+    QImage img(p.width(), p.height(), QImage::Format_RGB32);
+    const Raster32 r = p.raster();
+    for (int y = 0; y < p.height(); ++y) std::memcpy(img.scanLine(y), r.row(y), size_t(p.width()) * 4);
+    return img;
+}
+
+// Paints a thumbnail: the tinted frame with its shadow, the picture centred
+// in the box with a thin border, the size text on it and the name below,
+// both without background.
+class ThumbDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kCellWidth, kCellHeight};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+        p->save();
+        const QRect frame(opt.rect.left() + kMargin, opt.rect.top() + kMargin, kFrameSide, kFrameSide);
+        p->fillRect(frame.translated(kShadow, kShadow), QColor(0, 0, 0, 80));
+        p->fillRect(frame, (opt.state & QStyle::State_Selected) ? kSelectedFrameColor : kFrameColor);
+        const QRect box = frame.adjusted(kFramePad, kFramePad, -kFramePad, -kFramePad);
+        const QImage img = index.data(kPictureRole).value<QImage>();
+        const QRect picture(box.left() + (box.width() - img.width()) / 2, box.top() + (box.height() - img.height()) / 2,
+                            img.width(), img.height());
+        p->drawImage(picture.topLeft(), img);
+        p->setPen(QColor(128, 128, 128));
+        p->drawRect(picture.adjusted(-1, -1, 0, 0));
+        p->setFont(opt.font);
+        p->setPen(Qt::black);
+        p->drawText(box.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data(kInfoRole).toString());
+        const QRect nameRect(opt.rect.left(), frame.bottom() + kShadow + 3, opt.rect.width(), kNameHeight);
+        const QString name = opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                         nameRect.width());
+        p->drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, name);
+        p->restore();
+    }
+};
+
+// The wallpaper behind the thumbnails: the picture "HOME_BK" tiled, or grey
+// with a diagonal cross when it cannot be loaded.
+QBrush Wallpaper() {
+    try {
+        return QBrush(QPixmap::fromImage(BitmapToImage(LoadJpegResource("HOME_BK"))));
+    } catch (const std::exception& e) {
+        LogLine(std::string("图形列表: 无法加载背景图片: ") + e.what());
+        return QBrush(QColor(128, 128, 128), Qt::DiagCrossPattern);
+    }
+}
+
+} // namespace
+
+TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+    setObjectName("frmThumb");
+    setWindowTitle(QString::fromUtf8("图形列表"));
+    SetUiFont(this, 12);
+
+    ImageEnMView1 = new QListWidget(this);
+    ImageEnMView1->setObjectName("ImageEnMView1");
+    ImageEnMView1->setViewMode(QListView::IconMode);
+    ImageEnMView1->setFlow(QListView::LeftToRight);
+    ImageEnMView1->setWrapping(true);
+    ImageEnMView1->setResizeMode(QListView::Adjust);
+    ImageEnMView1->setMovement(QListView::Static);
+    ImageEnMView1->setUniformItemSizes(true);
+    ImageEnMView1->setSpacing(kSpacing);
+    ImageEnMView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ImageEnMView1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ImageEnMView1->setItemDelegate(new ThumbDelegate(ImageEnMView1));
+    QPalette pal = ImageEnMView1->palette();
+    pal.setBrush(QPalette::Base, Wallpaper());
+    ImageEnMView1->setPalette(pal);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ImageEnMView1);
+    connect(ImageEnMView1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = ImageEnMView1->selectedItems();
+        if (!selected.isEmpty()) ImageEnMView1ImageSelect(ImageEnMView1->row(selected.first()));
+    });
+    connect(ImageEnMView1, &QListWidget::itemDoubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
+
+    AdvPopupMenu1 = new QMenu(this);
+    AdvPopupMenu1->setObjectName("AdvPopupMenu1");
+    const auto item = [this](const char* name, const char* caption, void (TfrmThumb::*handler)()) {
+        QAction* a = AdvPopupMenu1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    N1_ = item("N1", "编辑图形", &TfrmThumb::ImageEnMView1DblClick);
+    N2_ = item("N2", "导出分解图", &TfrmThumb::N2Click);
+    N5_ = item("N5", "导出图片", &TfrmThumb::N5Click);
+    AdvPopupMenu1->addSeparator();
+    N3_ = item("N3", "删除图形", &TfrmThumb::N3Click);
+    AdvPopupMenu1->addSeparator();
+    N6_ = item("N6", "刷新列表", &TfrmThumb::N6Click);
+    ImageEnMView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ImageEnMView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateMenu();
+        AdvPopupMenu1->popup(ImageEnMView1->viewport()->mapToGlobal(pos));
+    });
+
+    fillTimer_ = new QTimer(this);
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(0);
+    connect(fillTimer_, &QTimer::timeout, this, &TfrmThumb::FillStep);
+}
+
+void TfrmThumb::closeEvent(QCloseEvent* e) {
+    // Nothing of the fill runs once the window is closing.
+    fillTimer_->stop();
+    fill_.reset();
+    QWidget::closeEvent(e);
+}
+
+// ---- Filling --------------------------------------------------------------------------
+
+void TfrmThumb::RefreshList() {
+    if (!DM.IsProjectOpen()) return;
+    // One fill at a time: a refresh during a fill drops the fill in
+    // progress and starts over with the library as it is now.
+    fillTimer_->stop();
+    fill_.reset();
+    ImageEnMView1->clear();
+    fill_ = std::make_unique<ThumbFill>(DM, kThumbBox);
+    firstStep_ = true;
+    fillTimer_->start();
+}
+
+int TfrmThumb::ScreenCount() const {
+    const QSize area = ImageEnMView1->viewport()->size();
+    const int across = std::max(1, area.width() / (kCellWidth + 2 * kSpacing));
+    const int down = std::max(1, (area.height() + kCellHeight + 2 * kSpacing - 1) / (kCellHeight + 2 * kSpacing));
+    return across * down;
+}
+
+void TfrmThumb::FillStep() {
+    if (!fill_) return;
+    // The first screen at once, then one thumbnail per core and step, so
+    // the window answers between steps.
+    const size_t n = size_t(firstStep_ ? std::max(ScreenCount(), WorkThreads()) : WorkThreads());
+    firstStep_ = false;
+    try {
+        for (ThumbEntry& e : fill_->Next(n)) AddEntry(e);
+    } catch (const std::exception& e) {
+        // The fill ends with what it listed so far.
+        fill_.reset();
+        ShowCoreError(e);
+        return;
+    }
+    if (fill_->done()) EndFill();
+    else fillTimer_->start();
+}
+
+void TfrmThumb::AddEntry(ThumbEntry& entry) {
+    auto* item = new QListWidgetItem(QString::fromStdString(entry.name));
+    item->setData(kTagRole, entry.id);
+    item->setData(kPictureRole, ThumbImage(entry.picture));
+    item->setData(kInfoRole, QString("%1 X %2").arg(entry.width).arg(entry.height));
+    item->setToolTip(item->text());
+    ImageEnMView1->addItem(item);
+}
+
+void TfrmThumb::EndFill() {
+    const bool complete = !fill_->interrupted();
+    fill_.reset();
+    // A fill cut short by a closed library selects nothing of it.
+    if (complete && Count() > 0) ImageEnMView1->setCurrentRow(0);
+}
+
+// ---- Thumbnails and commands ---------------------------------------------------------------
+
+int TfrmThumb::Count() const { return ImageEnMView1->count(); }
+
+int TfrmThumb::Tag(int index) const {
+    const QListWidgetItem* item = ImageEnMView1->item(index);
+    return item ? item->data(kTagRole).toInt() : -1;
+}
+
+QString TfrmThumb::InfoText(int index) const {
+    const QListWidgetItem* item = ImageEnMView1->item(index);
+    return item ? item->data(kInfoRole).toString() : QString();
+}
+
+QString TfrmThumb::Caption(int index) const {
+    const QListWidgetItem* item = ImageEnMView1->item(index);
+    return item ? item->text() : QString();
+}
+
+int TfrmThumb::SelectedTag() const {
+    const QList<QListWidgetItem*> selected = ImageEnMView1->selectedItems();
+    return selected.isEmpty() ? -1 : Tag(ImageEnMView1->row(selected.first()));
+}
+
+void TfrmThumb::UpdateMenu() {
+    const bool selected = SelectedTag() != -1;
+    for (QAction* a : {N1_, N2_, N3_}) a->setEnabled(selected && !IsBusy());
+    N5_->setEnabled(selected);
+}
+
+void TfrmThumb::ImageEnMView1ImageSelect(int index) {
+    currentId_ = Tag(index);
+    RunGuarded([this] { frame_.SelectPictureNode(currentId_); });
+}
+
+void TfrmThumb::ImageEnMView1DblClick() {
+    if (IsBusy()) return;
+    currentId_ = SelectedTag();
+    if (currentId_ == -1) return;
+    RunGuarded([this] {
+        frame_.SelectPictureNode(currentId_);
+        frame_.OpenPattern(currentId_, 0);
+    });
+}
+
+void TfrmThumb::N2Click() {
+    if (IsBusy()) return;
+    currentId_ = SelectedTag();
+    if (currentId_ == -1) return;
+    RunGuarded([this] { frame_.OpenExportDoc(currentId_); });
+}
+
+void TfrmThumb::N5Click() {
+    currentId_ = SelectedTag();
+    if (currentId_ == -1) return;
+    // The dialog belongs to the main window: this window may be closed
+    // while it is shown.
+    RunGuarded([this] { SaveFaceAsPicture(window(), currentId_, 0); });
+}
+
+void TfrmThumb::N3Click() {
+    if (IsBusy()) return;
+    currentId_ = SelectedTag();
+    if (currentId_ == -1) return;
+    // The question and an editor's own question let events through: the
+    // window may be closed meanwhile.
+    QPointer<TfrmThumb> self(this);
+    ThumbFrame& frame = frame_;
+    bool deleted = false;
+    RunGuarded([&] { deleted = frame.DeletePattern(currentId_); });
+    if (!deleted) return;
+    if (self) RefreshList();
+    RunGuarded([&] { frame.RefreshTree(); });
+}
+
+void TfrmThumb::N6Click() {
+    RunGuarded([this] { RefreshList(); });
+}
+
+// ---- Opening ------------------------------------------------------------------------------
+
+TfrmThumb* OpenThumbList(ThumbFrame& frame) {
+    return OpenMdiChild(frame, new TfrmThumb(frame), [](TfrmThumb* w) {
+        w->RefreshList();
+        return true;
+    });
+}
+
+} // namespace tav

@@ -1,0 +1,96 @@
+#pragma once
+// TfrmThumb "图形列表": every pattern of the open library that is not in the
+// recycle bin as a thumbnail of its front face, with its stored size drawn
+// on it ("%d X %d") and its name below. Selecting a thumbnail selects the
+// pattern in the library tree; the pop-up menu edits, exports, saves as a
+// BMP file, deletes, and reloads the list.
+//
+// Opened by OpenThumbList as a maximised child window of the frame, which
+// it reaches through ThumbFrame; it frees itself when closed. The list
+// fills a batch of thumbnails at a time between events (ThumbFill: the
+// faces are decoded on several cores, the first screen first), so the program stays usable while a large library fills. While
+// it fills, "编辑图形" (and the double-click), "导出分解图" and "删除图形"
+// are ignored; "刷新列表" starts the fill over rather than a second one;
+// closing the window or the library ends the fill.
+
+#include "core/app/thumb_list.h"
+
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QTimer;
+
+namespace tav {
+
+class ThumbFrame;
+
+class TfrmThumb : public QWidget {
+    Q_OBJECT
+public:
+    // The side of the square a thumbnail is fitted into, in pixels.
+    static constexpr int kThumbBox = 100;
+
+    explicit TfrmThumb(ThumbFrame& frame, QWidget* parent = nullptr);
+
+    // (Re)fills the list from the open library. Without a library the list
+    // keeps what it shows. During a fill the fill starts over.
+    void RefreshList();
+    // True from the start of a fill until its last thumbnail is listed.
+    bool IsBusy() const { return fill_ != nullptr; }
+    // The picture id of the thumbnail at index, -1 for an index without one.
+    int Tag(int index) const;
+    // The size text drawn on the thumbnail and the name below it.
+    QString InfoText(int index) const;
+    QString Caption(int index) const;
+    int Count() const;
+    // The pattern the last command acted on (-1 before any).
+    int CurrentId() const { return currentId_; }
+
+    // Handlers, named as the window's events and menu items. The
+    // selection moving to the thumbnail at index:
+    void ImageEnMView1ImageSelect(int index);
+    void ImageEnMView1DblClick();
+    void N2Click();
+    void N3Click();
+    void N5Click();
+    void N6Click();
+
+    QListWidget* ImageEnMView1 = nullptr;
+    QMenu* AdvPopupMenu1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The tag of the selected thumbnail (-1 for none).
+    int SelectedTag() const;
+    // Lists the next batch of thumbnails; ends the fill after the last.
+    void FillStep();
+    void EndFill();
+    // How many thumbnails the first screen shows.
+    int ScreenCount() const;
+    void AddEntry(ThumbEntry& entry);
+    // Enables the menu's items for what can run now.
+    void UpdateMenu();
+
+    ThumbFrame& frame_;
+    int currentId_ = -1;
+    std::unique_ptr<ThumbFill> fill_;
+    bool firstStep_ = false;
+    QTimer* fillTimer_ = nullptr;
+    QAction* N1_ = nullptr;
+    QAction* N2_ = nullptr;
+    QAction* N3_ = nullptr;
+    QAction* N5_ = nullptr;
+    QAction* N6_ = nullptr;
+};
+
+// Opens a new thumbnail list in the frame, fills it and shows it; every
+// call opens one more list.
+TfrmThumb* OpenThumbList(ThumbFrame& frame);
+
+} // namespace tav

@@ -1,0 +1,368 @@
+// The thumbnail list "图形列表" on a stand-in main window: what it lists,
+// how it draws a thumbnail, its pop-up menu driven by clicks, and what
+// happens when the designer refreshes, closes the list or closes the
+// library while the list fills.
+#include "shell_test.h"
+
+#include "core/base/parallel_work.h"
+#include "core/codec/bmp.h"
+#include "core/library/tdm.h"
+#include "editor/bitmap_image.h"
+#include "support/library_fixture.h"
+#include "shell/thumb.h"
+#include "support/fake_frame.h"
+#include "support/gui_input.h"
+#include "support/threads_cannot_start.h"
+
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <filesystem>
+#include <fstream>
+
+namespace tav {
+namespace {
+
+// A w x h face of one colour.
+Bitmap Plain(int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return ImageToBitmap(img);
+}
+
+using test::FakeFrame;
+
+class ThumbList : public test::ShellTest {
+protected:
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        frame.reset();
+        ShellTest::TearDown();
+    }
+    TfrmThumb* Open() { return OpenThumbList(*frame); }
+    // Lets events through until the list has filled.
+    static void FinishFill(TfrmThumb* w) {
+        for (int i = 0; i < 100000 && w->IsBusy(); ++i) QApplication::processEvents();
+        ASSERT_FALSE(w->IsBusy());
+    }
+    // Lets one step of the fill run.
+    static void OneStep() { QApplication::processEvents(); }
+    static std::vector<int> Tags(TfrmThumb* w) {
+        std::vector<int> tags;
+        for (int i = 0; i < w->Count(); ++i) tags.push_back(w->Tag(i));
+        return tags;
+    }
+    static QPoint ItemCentre(TfrmThumb* w, int index) {
+        QListWidgetItem* item = w->ImageEnMView1->item(index);
+        w->ImageEnMView1->scrollToItem(item);
+        return w->ImageEnMView1->visualItemRect(item).center();
+    }
+    static void ClickItem(TfrmThumb* w, int index) {
+        test::ClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, index));
+    }
+    // Opens the pop-up menu on the thumbnail (or on empty space for -1).
+    static void RightClickItem(TfrmThumb* w, int index) {
+        const QPoint at = index < 0 ? QPoint(w->ImageEnMView1->viewport()->width() - 3,
+                                             w->ImageEnMView1->viewport()->height() - 3)
+                                    : ItemCentre(w, index);
+        test::RightClickAt(w->ImageEnMView1->viewport(), at);
+    }
+    // n patterns of one small face, stored in one statement; their ids.
+    std::vector<int> AddMany(int n) {
+        const int first = lib.AddPattern("p", Plain(6, 6, qRgb(9, 9, 9)));
+        EXPECT_TRUE(ExecSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(n - 1) +
+                            ") INSERT INTO picture (class_id, name, width, height, Deleted, image, bkImage) "
+                            "SELECT -1, 'p' || i, width, height, 0, image, bkImage FROM n, picture WHERE id = " +
+                            std::to_string(first) + " ORDER BY i"));
+        std::vector<int> ids;
+        for (const LibPicture& p : DM.ListAllPictures()) ids.push_back(p.id);
+        EXPECT_EQ(ids.size(), size_t(n));
+        return ids;
+    }
+    static QAction* MenuItem(TfrmThumb* w, const char* name) {
+        return w->AdvPopupMenu1->findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    test::LibraryFixture lib;
+    std::unique_ptr<FakeFrame> frame = std::make_unique<FakeFrame>();
+};
+
+TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName) {
+    const int a = lib.AddPattern("红", Plain(30, 20, qRgb(255, 0, 0)));
+    ASSERT_TRUE(DM.AddClass(-1, "类"));
+    const int b = lib.AddPattern("蓝", Plain(8, 40, qRgb(0, 0, 255)));
+    ASSERT_TRUE(DM.MovePicture(b, DM.ListClasses(-1).front().id));
+    const int gone = lib.AddPattern("回收", Plain(5, 5, qRgb(0, 255, 0)));
+    ASSERT_TRUE(ExecSql("UPDATE picture SET Deleted = 1 WHERE id = " + std::to_string(gone)));
+    ASSERT_TRUE(DM.CopyPicture(-1, a));
+    const int copy = DM.FindPictureId("红 副本");
+
+    TfrmThumb* w = Open();
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("图形列表"));
+    FinishFill(w);
+    ASSERT_EQ(Tags(w), (std::vector<int>{a, b, copy}));
+    EXPECT_EQ(w->InfoText(0), QString("30 X 20"));
+    EXPECT_EQ(w->Caption(0), QString::fromUtf8("红"));
+    EXPECT_EQ(w->InfoText(1), QString("8 X 40"));
+    // A copy has no size until one of its faces is saved.
+    EXPECT_EQ(w->InfoText(2), QString("0 X 0"));
+    EXPECT_EQ(w->Caption(2), QString::fromUtf8("红 副本"));
+    // The fill ends on the first thumbnail, which selects its pattern.
+    ASSERT_EQ(w->ImageEnMView1->selectedItems().size(), 1);
+    EXPECT_EQ(w->ImageEnMView1->row(w->ImageEnMView1->selectedItems().first()), 0);
+    EXPECT_EQ(frame->selectedNodes, std::vector<int>{a});
+    EXPECT_EQ(w->Tag(3), -1);
+}
+
+TEST_F(ThumbList, AThumbnailShowsTheFrontFaceInALimeFrameWhenSelectedAndWhiteOtherwise) {
+    lib.AddPattern("红", Plain(30, 30, qRgb(255, 0, 0)), nullptr);
+    const Bitmap back = Plain(30, 30, qRgb(0, 0, 0));
+    lib.AddPattern("蓝", Plain(30, 30, qRgb(0, 0, 255)), &back);
+    TfrmThumb* w = Open();
+    FinishFill(w);
+    QListWidget* v = w->ImageEnMView1;
+    const QImage shot = v->viewport()->grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        const QRect cell = v->visualItemRect(v->item(i));
+        // The box is centred in the frame; the frame's edge lies a few
+        // pixels inside the cell.
+        const QRect frameRect(cell.left() + 6, cell.top() + 6, TfrmThumb::kThumbBox + 10, TfrmThumb::kThumbBox + 10);
+        EXPECT_EQ(shot.pixel(frameRect.left() + 2, frameRect.center().y()),
+                  i == 0 ? qRgb(0, 255, 0) : qRgb(255, 255, 255)) << i;
+        EXPECT_EQ(shot.pixel(frameRect.center() + QPoint(10, 10)), i == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << i;
+    }
+}
+
+TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceAreSkippedAndTheRestListed) {
+    const int first = lib.AddPattern("一", Plain(4, 4, qRgb(1, 1, 1)));
+    const int damaged = lib.AddPattern("坏", Plain(4, 4, qRgb(2, 2, 2)));
+    const int missing = lib.AddPattern("缺", Plain(4, 4, qRgb(3, 3, 3)));
+    const int last = lib.AddPattern("末", Plain(4, 4, qRgb(4, 4, 4)));
+    // A length field of 4 GB in front of a tiny zlib stream.
+    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(damaged)));
+    ASSERT_TRUE(ExecSql("UPDATE picture SET image = NULL WHERE id = " + std::to_string(missing)));
+    TfrmThumb* w = Open();
+    FinishFill(w);
+    EXPECT_EQ(Tags(w), (std::vector<int>{first, last}));
+    EXPECT_TRUE(test::Ui().shown.empty());
+    EXPECT_EQ(test::Ui().logged.size(), 2u);
+}
+
+TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {
+    AddMany(200);
+    TfrmThumb* w = Open();
+    OneStep();
+    ASSERT_TRUE(w->IsBusy());
+    const std::vector<int> listed = Tags(w);
+    {
+        test::ThreadsCannotStart limit;
+        if (!limit.active() || WorkThreads() < 2) GTEST_SKIP() << "a step here needs no thread, or threads cannot be held off";
+        OneStep();
+    }
+    EXPECT_FALSE(w->IsBusy());
+    EXPECT_EQ(Tags(w), listed);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().flags, MB_STOP);
+    // The list works as before; a refresh fills it whole.
+    RightClickItem(w, 0);
+    ASSERT_TRUE(test::ChoosePopupItem("N6"));
+    FinishFill(w);
+    EXPECT_EQ(w->Count(), 200);
+}
+
+TEST_F(ThumbList, ClickingAThumbnailSelectsItsPatternInTheTreeAndADoubleClickOpensItsFrontFace) {
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(lib.AddPattern("p" + std::to_string(i), Plain(6, 6, qRgb(9, 9, 9))));
+    TfrmThumb* w = Open();
+    FinishFill(w);
+    frame->selectedNodes.clear();
+    ClickItem(w, 2);
+    EXPECT_EQ(frame->selectedNodes, std::vector<int>{ids[2]});
+    EXPECT_EQ(w->CurrentId(), ids[2]);
+    test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
+    EXPECT_EQ(frame->opened, (std::vector<std::pair<int, int>>{{ids[1], 0}}));
+    EXPECT_EQ(frame->selectedNodes.back(), ids[1]);
+    // A click beside the thumbnails leaves none selected: the commands then
+    // have nothing to act on.
+    const QPoint beside(w->ImageEnMView1->viewport()->width() - 3, w->ImageEnMView1->viewport()->height() - 3);
+    test::ClickAt(w->ImageEnMView1->viewport(), beside);
+    EXPECT_TRUE(w->ImageEnMView1->selectedItems().isEmpty());
+    test::DoubleClickAt(w->ImageEnMView1->viewport(), beside);
+    RightClickItem(w, -1);
+    EXPECT_FALSE(MenuItem(w, "N1")->isEnabled());
+    EXPECT_FALSE(MenuItem(w, "N5")->isEnabled());
+    EXPECT_EQ(frame->opened.size(), 1u);
+    // Choosing the same thumbnail again selects its pattern again.
+    ClickItem(w, 1);
+    EXPECT_EQ(frame->selectedNodes.back(), ids[1]);
+    EXPECT_EQ(w->CurrentId(), ids[1]);
+}
+
+TEST_F(ThumbList, DuringTheFillOnlyTheCommandsThatLeaveTheLibraryAloneRun) {
+    AddMany(200);
+    TfrmThumb* w = Open();
+    OneStep();
+    ASSERT_TRUE(w->IsBusy());
+    ASSERT_GT(w->Count(), 1);
+    test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
+    EXPECT_TRUE(frame->opened.empty());
+    // Selecting still follows the tree.
+    EXPECT_EQ(frame->selectedNodes.back(), w->Tag(1));
+    RightClickItem(w, 1);
+    EXPECT_FALSE(MenuItem(w, "N1")->isEnabled());
+    EXPECT_FALSE(MenuItem(w, "N2")->isEnabled());
+    EXPECT_FALSE(MenuItem(w, "N3")->isEnabled());
+    EXPECT_TRUE(MenuItem(w, "N5")->isEnabled());
+    EXPECT_TRUE(MenuItem(w, "N6")->isEnabled());
+    w->AdvPopupMenu1->close();
+    w->N2Click();
+    w->N3Click();
+    EXPECT_TRUE(frame->exported.empty());
+    EXPECT_TRUE(frame->deleteAsked.empty());
+
+    FinishFill(w);
+    test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
+    EXPECT_EQ(frame->opened, (std::vector<std::pair<int, int>>{{w->Tag(1), 0}}));
+}
+
+TEST_F(ThumbList, RefreshDuringA500PatternFillStartsOverWithoutASecondFill) {
+    std::vector<int> ids = AddMany(500);
+    TfrmThumb* w = Open();
+    for (int i = 0; i < 5; ++i) OneStep();
+    ASSERT_TRUE(w->IsBusy());
+    const int shownBefore = w->Count();
+    ASSERT_GT(shownBefore, 0);
+    // A pattern stored meanwhile shows up after the refresh.
+    ids.push_back(lib.AddPattern("new", Plain(6, 6, qRgb(9, 9, 9))));
+    RightClickItem(w, 0);
+    ASSERT_TRUE(test::ChoosePopupItem("N6"));
+    EXPECT_TRUE(w->IsBusy());
+    EXPECT_EQ(w->Count(), 0);
+    // A second refresh while it fills again.
+    OneStep();
+    RightClickItem(w, 0);
+    ASSERT_TRUE(test::ChoosePopupItem("N6"));
+    FinishFill(w);
+    EXPECT_EQ(Tags(w), ids);
+}
+
+TEST_F(ThumbList, ClosingTheListDuringTheFillEndsIt) {
+    AddMany(200);
+    QPointer<TfrmThumb> w = Open();
+    OneStep();
+    ASSERT_TRUE(w->IsBusy());
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub->close());
+    for (int i = 0; i < 100 && w; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    // Nothing of the fill runs afterwards.
+    const size_t selections = frame->selectedNodes.size();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(frame->selectedNodes.size(), selections);
+}
+
+TEST_F(ThumbList, ClosingOrSwitchingTheLibraryDuringTheFillEndsItWithWhatItListed) {
+    AddMany(200);
+    const std::string other = lib.dir.file("other.mvd");
+    std::filesystem::copy_file(lib.path, other);
+    for (bool switchLibrary : {false, true}) {
+        ASSERT_TRUE(DM.OpenProject(lib.path));
+        TfrmThumb* w = Open();
+        OneStep();
+        ASSERT_TRUE(w->IsBusy());
+        const std::vector<int> listed = Tags(w);
+        const std::vector<int> selected = frame->selectedNodes;
+        if (switchLibrary) ASSERT_TRUE(DM.OpenProject(other));
+        else DM.CloseProject();
+        FinishFill(w);
+        EXPECT_EQ(Tags(w), listed) << switchLibrary;
+        // Nothing of the old library is selected in the new one's tree.
+        EXPECT_EQ(frame->selectedNodes, selected) << switchLibrary;
+        // A refresh without a library keeps what the list shows.
+        if (!switchLibrary) {
+            RightClickItem(w, 0);
+            ASSERT_TRUE(test::ChoosePopupItem("N6"));
+            EXPECT_EQ(Tags(w), listed);
+            EXPECT_FALSE(w->IsBusy());
+        }
+        frame->MdiArea()->closeAllSubWindows();
+    }
+}
+
+TEST_F(ThumbList, DeletingAsksThenDeletesAndRefreshesTheListAndTheTree) {
+    const int a = lib.AddPattern("a", Plain(6, 6, qRgb(9, 9, 9)));
+    const int b = lib.AddPattern("b", Plain(6, 6, qRgb(9, 9, 9)));
+    TfrmThumb* w = Open();
+    FinishFill(w);
+    ClickItem(w, 1);
+    test::Ui().answer(ID_NO);
+    RightClickItem(w, 1);
+    ASSERT_TRUE(test::ChoosePopupItem("N3"));
+    EXPECT_EQ(frame->deleteAsked, std::vector<int>{b});
+    EXPECT_EQ(Tags(w), (std::vector<int>{a, b}));
+    EXPECT_EQ(frame->treeRefreshes, 0);
+
+    test::Ui().answer(ID_YES);
+    RightClickItem(w, 1);
+    ASSERT_TRUE(test::ChoosePopupItem("N3"));
+    FinishFill(w);
+    EXPECT_EQ(Tags(w), std::vector<int>{a});
+    EXPECT_EQ(frame->treeRefreshes, 1);
+    EXPECT_FALSE(DM.FindPicture(b).has_value());
+}
+
+TEST_F(ThumbList, ExportCommandsActOnTheSelectedPattern) {
+    const int a = lib.AddPattern("a/b", Plain(6, 4, qRgb(255, 0, 0)));
+    const int b = lib.AddPattern("c", Plain(6, 4, qRgb(0, 0, 255)));
+    TfrmThumb* w = Open();
+    FinishFill(w);
+    RightClickItem(w, 1);
+    ASSERT_TRUE(test::ChoosePopupItem("N2"));
+    EXPECT_EQ(frame->exported, std::vector<int>{b});
+
+    const std::string target = dir.file("out.bmp");
+    QString offered;
+    test::OnNextModal([&](QWidget* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->objectName(), QString("SavePictureDialog1"));
+        offered = QFileInfo(fd->selectedFiles().value(0)).fileName();
+        fd->selectFile(QString::fromStdString(target));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    RightClickItem(w, 0);
+    ASSERT_TRUE(test::ChoosePopupItem("N5"));
+    EXPECT_EQ(offered, QString("a_b.bmp"));
+    EXPECT_EQ(w->CurrentId(), a);
+    std::ifstream in(target, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    const QImage written = BitmapToImage(ReadBmp(bytes));
+    EXPECT_EQ(written.size(), QSize(6, 4));
+    EXPECT_EQ(written.pixel(2, 2), qRgb(255, 0, 0));
+}
+
+TEST_F(ThumbList, WithNoThumbnailOnlyTheRefreshCanBeChosen) {
+    TfrmThumb* w = Open();
+    FinishFill(w);
+    ASSERT_EQ(w->Count(), 0);
+    RightClickItem(w, -1);
+    for (const char* name : {"N1", "N2", "N3", "N5"}) EXPECT_FALSE(MenuItem(w, name)->isEnabled()) << name;
+    EXPECT_TRUE(MenuItem(w, "N6")->isEnabled());
+    // A pattern stored afterwards shows up with 刷新列表.
+    const int a = lib.AddPattern("a", Plain(6, 6, qRgb(9, 9, 9)));
+    ASSERT_TRUE(test::ChoosePopupItem("N6"));
+    FinishFill(w);
+    EXPECT_EQ(Tags(w), std::vector<int>{a});
+    EXPECT_TRUE(frame->opened.empty() && frame->exported.empty() && frame->deleteAsked.empty());
+}
+
+} // namespace
+} // namespace tav
