@@ -10,17 +10,18 @@
 #include "core/paint/picture_bitmap.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/edit_graph_tool_table.h"
+#include "editor/form_key_preview.h"
+#include "editor/full_screen.h"
+#include "editor/image_nav.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QToolBar>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,15 +32,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
-template <class F>
-void TfrmEditGraph::Guarded(F&& work) {
-    // A command that failed leaves no stroke half drawn.
-    if (!RunGuarded(std::forward<F>(work))) {
-        drawing_ = false;
-        stroke_.reset();
-    }
-}
-
 TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmEditGraph");
     setWindowTitle(U("花型编辑"));
@@ -47,7 +39,15 @@ TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(pare
     setFocusPolicy(Qt::StrongFocus);
     resize(1060, 719);
     BuildLayout();
+    BuildFormMenu();
     observe(&doc_);
+    // The form sees every key of its controls first (edit_graph_keys.cpp).
+    new FormKeyPreview(this, [this](QKeyEvent* k) {
+        bool used = false;
+        Guarded([&] { used = FormKeyDown(k); });
+        return used;
+    });
+    fullScreen_ = new FullScreenSwitch(this, tsTab);
 }
 
 void TfrmEditGraph::BuildLayout() {
@@ -70,9 +70,21 @@ void TfrmEditGraph::BuildLayout() {
     ImageView->setObjectName("ImageView");
     ImageView->setDocument(&doc_);
     BuildToolBars();
-    middle->addWidget(tbEditBar);
-    middle->addWidget(ImageView, 1);
-    middle->addWidget(tbEditSetBar);
+    // The tool bars stand in docks at the left and the right (T hides both).
+    const auto dock = [](const char* name, QToolBar* bar) {
+        auto* d = new QWidget;
+        d->setObjectName(name);
+        d->setFixedWidth(48);
+        auto* l = new QVBoxLayout(d);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(bar);
+        return d;
+    };
+    dpLeftDock = dock("dpLeftDock", tbEditBar);
+    dpRightDock = dock("dpRightDock", tbEditSetBar);
+    middle->addWidget(dpLeftDock);
+    middle->addWidget(BuildRulers(), 1);
+    middle->addWidget(dpRightDock);
     drawLayout->addLayout(middle, 1);
     BuildPalette();
     drawLayout->addWidget(pnColor);
@@ -85,9 +97,12 @@ void TfrmEditGraph::BuildLayout() {
         page->setObjectName(name);
         tsTab->addTab(page, U(caption));
     }
+    BuildPreviewPage(tsTab->widget(1));
     BuildCalcPage(tsTab->widget(3));
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    connect(AdvGlowButton4, &QPushButton::clicked, this, [this] { Guarded([this] { AdvGlowButton4Click(); }); });
     tsTab->setTabVisible(3, false);
+    connect(tsTab, &QTabWidget::currentChanged, this, [this](int i) { Guarded([&] { AdvOfficePager1Change(i); }); });
 
     connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         Guarded([&] { ImageViewMouseDown(pt, b, m); });
@@ -99,6 +114,7 @@ void TfrmEditGraph::BuildLayout() {
         Guarded([&] { ImageViewMouseUp(pt, b, m); });
     });
     connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
+    connect(ImageView, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
 }
 
 void TfrmEditGraph::BuildPalette() {
@@ -204,6 +220,7 @@ void TfrmEditGraph::showEvent(QShowEvent* e) {
 }
 
 void TfrmEditGraph::FormActivate() {
+    if (TfrmImageNav* nav = frame_->ImageNav()) nav->SetTarget(ImageView);
     ShowImageSize();
     ShowColorCount();
     ShowZoom();
@@ -230,7 +247,14 @@ void TfrmEditGraph::ShowZoom() {
 
 void TfrmEditGraph::ShowColorCount() {
     if (countedRevision_ != doc_.Revision()) {
-        colorCount_ = CountDistinctColors(doc_.Merged().raster);
+        const MergedPicture m = doc_.Merged();
+        Raster32 r = m.raster;
+        // In the repeat view the face counts, not its darkened copies.
+        if (doc_.InRepeatView()) {
+            const PixelRect t = CentreTile(doc_.Repeat());
+            r = Raster32{r.row(t.top) + t.left, t.width(), t.height(), r.stride};
+        }
+        colorCount_ = CountDistinctColors(r);
         countedRevision_ = doc_.Revision();
     }
     frame_->SetStatusText(5, U("颜色量: ") + QString::number(colorCount_));
@@ -253,6 +277,8 @@ void TfrmEditGraph::ShowPointColor(TColor color) { pbMousePointColor->setColor(c
 bool TfrmEditGraph::SavePattern() {
     // A free-standing view shows no library face: it is never stored.
     if (readOnly_ || pictureId_ < 0) return false;
+    // The face, never the tiled picture.
+    LeaveRepeatView();
     // The picture as the designer sees it: every layer merged.
     const Bitmap b = doc_.MergedBitmap();
     if (DM.SavePicture(-1, pictureId_, face_ == 1, "", &b) == -1) return false;
@@ -268,6 +294,7 @@ bool TfrmEditGraph::SaveOrReport() {
 }
 
 void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
+    LeaveRepeatView();
     doc_.MergeLayers();
     doc_.ReplaceStep(BitmapPicture(picture));
     SetModified(false);
@@ -285,9 +312,14 @@ bool TfrmEditGraph::FormCloseQuery() {
     return true;
 }
 
-void TfrmEditGraph::FormClose() { frame_->CollapsePatternNode(pictureId_); }
+void TfrmEditGraph::FormClose() {
+    if (TfrmImageNav* nav = frame_->ImageNav()) nav->ReleaseTarget(ImageView);
+    frame_->CollapsePatternNode(pictureId_);
+}
 
 void TfrmEditGraph::closeEvent(QCloseEvent* e) {
+    // The question is asked in the frame, where the window goes on if kept.
+    if (IsFullScreen()) ToggleFullScreen();
     bool ok = false;
     try {
         ok = FormCloseQuery();
@@ -319,49 +351,5 @@ void TfrmEditGraph::ClearAll() {
 }
 
 void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
-
-bool TfrmEditGraph::event(QEvent* e) {
-    // The arrow keys reach the key table instead of moving the focus.
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            keyPressEvent(k);
-            return true;
-        }
-    }
-    return QWidget::event(e);
-}
-
-void TfrmEditGraph::keyPressEvent(QKeyEvent* e) {
-    Guarded([&] { FormKeyDown(e); });
-}
-
-void TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const int step = ctrl ? 50 : 10;
-    const QPoint s = ImageView->scrollOffset();
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        if (drawing_) {
-            RestoreShapeArea();
-            drawing_ = false;
-        }
-        SelectTool(ToolArrow);
-        break;
-    case Qt::Key_Home: case Qt::Key_I: ImageView->zoomIn(); break;
-    case Qt::Key_End: case Qt::Key_O: ImageView->zoomOut(); break;
-    case Qt::Key_Left: ImageView->setScrollOffset(s - QPoint(step, 0)); break;
-    case Qt::Key_Right: ImageView->setScrollOffset(s + QPoint(step, 0)); break;
-    case Qt::Key_Up: ImageView->setScrollOffset(s - QPoint(0, step)); break;
-    case Qt::Key_Down: ImageView->setScrollOffset(s + QPoint(0, step)); break;
-    case Qt::Key_C: if (!ctrl) TogglePalettePanel(); break;
-    case Qt::Key_S: if (ctrl && !readOnly_ && pictureId_ >= 0) SaveOrReport(); break;
-    case Qt::Key_Z: if (ctrl) Undo(); break;
-    case Qt::Key_F5: ImageView->setZoom(ImageView->zoom() + 10); break;
-    case Qt::Key_F6: if (ImageView->zoom() > 10) ImageView->setZoom(ImageView->zoom() - 10); break;
-    default: QWidget::keyPressEvent(e); return;
-    }
-    e->accept();
-}
 
 } // namespace tav

@@ -11,13 +11,19 @@
 // (opening, caption, saving, closing, undo, status), edit_graph_tools.cpp
 // (tools and mouse), edit_graph_tool_table.cpp (the tools as a table and
 // their pictograms), edit_graph_palette.cpp (the colour strip),
-// edit_graph_yarn.cpp (the yarn arrangement page).
+// edit_graph_keys.cpp (the key table, the view toggles, full screen and the
+// rulers), edit_graph_repeat.cpp (the repeat view), edit_graph_preview.cpp
+// (the preview page and printing), edit_graph_menu.cpp (the window's menu
+// "工具(&T)", which the main window shows in its menu bar while the editor
+// is active), edit_graph_yarn.cpp (the yarn arrangement page).
 
 #include "core/paint/shapes.h"
+#include "editor/child_window.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 
 #include <memory>
+#include <optional>
 #include <QWidget>
 #include <random>
 #include <span>
@@ -25,7 +31,9 @@
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -39,8 +47,10 @@ class QToolButton;
 
 namespace tav {
 
+class FullScreenSwitch;
 class PaletteStrip;
 class PointColorBox;
+class RulerBar;
 
 class TfrmEditGraph : public QWidget, private PatternDocumentObserver {
     Q_OBJECT
@@ -94,9 +104,72 @@ public:
     bool FillSelection(QRgb color);
     void TogglePalettePanel();
     void SetName(const QString& name) { name_ = name; }
-    // Activation: refreshes the status panels and selects the pattern's
-    // tree node.
+    // Activation: makes the view the navigator's target, refreshes the
+    // status panels and selects the pattern's tree node.
     void FormActivate();
+
+    // --- keys and view options (edit_graph_keys.cpp) ----------------------
+    // The key table; true when the key was one of the editor's (its
+    // control then never sees it). The window sees every key pressed in
+    // any of its controls first, while it is the active window.
+    bool FormKeyDown(QKeyEvent* e);
+    // R: both rulers hidden or shown together; T: both tool bar docks.
+    void ToggleRulers();
+    void ToggleToolbars();
+    // F11: the window's content covers the screen in a window of its own
+    // that stays on top, or comes back; the arrow tool is then selected.
+    // The editor stays in the frame's window list all the while.
+    void ToggleFullScreen();
+    bool IsFullScreen() const;
+    // Sets the rulers up after any change of the view's zoom or scroll
+    // position.
+    void ImageViewViewChange();
+
+    // --- repeat view (edit_graph_repeat.cpp) --------------------------------
+    // Enters the repeat view in the directions given (G both, X across, Y
+    // down, and the main window's 全部扩展, 左右扩展, 上下扩展), or leaves it
+    // when it is on, whatever the directions say. The zoom stays and the
+    // face stays where it was on the screen; undo and redo never reach
+    // across (PatternDocument::EnterRepeatView). A tiled picture beyond the
+    // pattern limits is refused with a message.
+    void ToggleRepeatView(bool horizontal, bool vertical);
+    // Leaves the repeat view when it is on, keeping the centre tile, so
+    // that a command that changes the picture's size (rotate, resize, rows
+    // and columns) works on the face; nothing when it is off.
+    void LeaveRepeatView();
+    bool InRepeatView() const { return doc_.InRepeatView(); }
+    // A 1-based column (row) of the view as the column (row) within the
+    // tile, for the position display.
+    int TileX(int x) const;
+    int TileY(int y) const;
+
+    // --- preview page and printing (edit_graph_preview.cpp) ----------------
+    // The pager's page change: the preview page fills its empty size boxes
+    // with three times the picture's size, then refreshes.
+    void AdvOfficePager1Change(int index);
+    // "刷新": the picture as seen, tiled to the boxes' size, in PreviewIE;
+    // a size that is no whole number or lies outside the pattern limits is
+    // refused with a message and the preview stays.
+    void btPreviewClick();
+    // "导出图片": writes the preview's picture to the file chosen in the
+    // save-picture dialog, in the format its extension names, through a
+    // temporary file; a failure is reported and leaves no file behind.
+    void AdvGlowButton3Click();
+    // "全屏显示": the same tiled picture in a full-screen preview window.
+    void AdvGlowButton7Click();
+    // The print preview of the page shown: the preview's picture on the
+    // page "预览", else the picture being edited (the main window's 打印).
+    void PrintPreview();
+    // "打印" of the yarn arrangement page: its report, titled "排纱".
+    void AdvGlowButton4Click();
+    // The editor's save-picture dialog (the preview export and the picture
+    // export share it, with its last folder and file name).
+    QFileDialog* SavePictureDialog1();
+
+    // --- the window's menu (edit_graph_menu.cpp) ----------------------------
+    // "工具(&T)": shown in the main window's menu bar while the editor is
+    // the active window.
+    QMenu* FormMenu() const { return formMenu_; }
 
     // The yarn arrangement page "排纱" (edit_graph_yarn.cpp), whose tab is
     // hidden. "分析": analyses a jacquard file chosen by the designer, or
@@ -129,7 +202,19 @@ public:
     QLineEdit* edtMaxFinger = nullptr;
     QCheckBox* cbLoadFromFile = nullptr;
     QPushButton* AdvGlowButton1 = nullptr;
+    QPushButton* AdvGlowButton4 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
+    QWidget* dpLeftDock = nullptr;
+    QWidget* dpRightDock = nullptr;
+    QWidget* HorizRulerPanel = nullptr;
+    RulerBar* HorizRuler = nullptr;
+    RulerBar* VertRuler = nullptr;
+    PixelView* PreviewIE = nullptr;
+    QLineEdit* edtImgWidth = nullptr;
+    QLineEdit* edtImgHeight = nullptr;
+    QPushButton* AdvGlowButton2 = nullptr;
+    QPushButton* AdvGlowButton3 = nullptr;
+    QPushButton* AdvGlowButton7 = nullptr;
 
     // The pattern being edited.
     PatternDocument& Document() { return doc_; }
@@ -142,9 +227,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void FormKeyDown(QKeyEvent* e);
-    bool event(QEvent* e) override;
 
 private:
     // Runs a command handler; what it throws is shown in a stop box
@@ -155,6 +237,12 @@ private:
     void BuildToolBars();
     void BuildPalette();
     void BuildCalcPage(QWidget* page);
+    // The centre of the drawing page: rulers around the view.
+    QWidget* BuildRulers();
+    void BuildPreviewPage(QWidget* page);
+    void BuildFormMenu();
+    // The size boxes' tiled picture, or nothing after a message.
+    std::optional<Picture32> PreviewPicture();
     bool FormCloseQuery();
     void FormClose();
 
@@ -192,12 +280,26 @@ private:
     std::unique_ptr<PenStroke> stroke_;
     std::mt19937 spray_{std::random_device{}()};
     QActionGroup* toolGroup_ = nullptr;
+    FullScreenSwitch* fullScreen_ = nullptr;
+    QMenu* formMenu_ = nullptr;
+    QFileDialog* savePictureDialog_ = nullptr;
+    // What the preview page shows.
+    PatternDocument previewDoc_;
     // The colour count of panel 5, computed once per picture revision and
     // not while a stroke is drawn (it reads every pixel).
     uint64_t countedRevision_ = UINT64_MAX;
     size_t colorCount_ = 0;
     bool countPending_ = false;
 };
+
+template <class F>
+void TfrmEditGraph::Guarded(F&& work) {
+    // A command that failed leaves no stroke half drawn.
+    if (!RunGuarded(std::forward<F>(work))) {
+        drawing_ = false;
+        stroke_.reset();
+    }
+}
 
 // Opens a pattern editor in the frame's child-window area on a copy of the
 // bitmap: loads it, applies the read-only mode, captions the window with the

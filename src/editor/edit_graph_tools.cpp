@@ -9,6 +9,7 @@
 #include "editor/edit_graph_palette.h"
 #include "editor/edit_graph_tool_table.h"
 #include "editor/input_text.h"
+#include "editor/ruler_bar.h"
 
 #include <QActionGroup>
 #include <QAbstractItemView>
@@ -236,7 +237,10 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     end_ = pt + QPoint(1, 1);
     const int col = std::clamp(pt.x() + 1, 1, std::max(w, 1));
     const int row = std::clamp(pt.y() + 1, 1, std::max(h, 1));
-    frame_->SetStatusText(0, QString("%1,%2").arg(col).arg(row) + sizeSuffix);
+    HorizRuler->SetMarker(col);
+    VertRuler->SetMarker(row);
+    // In the repeat view the position within the tile.
+    frame_->SetStatusText(0, QString("%1,%2").arg(TileX(col)).arg(TileY(row)) + sizeSuffix);
 }
 
 void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {

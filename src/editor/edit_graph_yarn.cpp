@@ -1,5 +1,6 @@
 // The pattern editor's yarn arrangement page "排纱": the feeder and finger
-// counts, the "分析" button and the report. The page's tab is hidden.
+// counts, the "分析" and "打印" buttons and the report. The page's tab is
+// hidden.
 #include "editor/edit_graph.h"
 
 #include "core/base/byte_buffer.h"
@@ -80,6 +81,9 @@ void TfrmEditGraph::BuildCalcPage(QWidget* page) {
     AdvGlowButton1 = new QPushButton(U("分析"));
     AdvGlowButton1->setObjectName("AdvGlowButton1");
     row->addWidget(AdvGlowButton1);
+    AdvGlowButton4 = new QPushButton(U("打印"));
+    AdvGlowButton4->setObjectName("AdvGlowButton4");
+    row->addWidget(AdvGlowButton4);
     row->addStretch(1);
     layout->addWidget(panel);
 }

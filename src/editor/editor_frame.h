@@ -19,6 +19,7 @@ class QMdiArea;
 namespace tav {
 
 class ByteBuffer;
+class TfrmImageNav;
 
 class EditorFrame {
 public:
@@ -42,6 +43,10 @@ public:
 
     // The multiple-document area that holds the editors as child windows.
     virtual QMdiArea* MdiArea() = 0;
+
+    // The navigator window, made at start-up, whose target the active
+    // editor's view becomes; nullptr for a frame without one.
+    virtual TfrmImageNav* ImageNav() { return nullptr; }
 
     // The pattern brush owned by the main window: copying the whole picture
     // puts a copy of it here.

@@ -58,6 +58,7 @@ void PixelView::pictureChanged(std::optional<PixelRect> area) {
 void PixelView::pictureReplaced() {
     updateScrollBars();
     invalidateCache();
+    emit viewChanged();
 }
 
 void PixelView::selectionChanged(bool finished) {
@@ -151,10 +152,11 @@ void PixelView::zoomAbout(double percent, QPoint v) {
     setScrollOffset(QPoint(int(std::lround(px * k + m.x() - v.x())), int(std::lround(py * k + m.y() - v.y()))));
     invalidateCache();
     if (changed) emit zoomChanged(zoom_);
+    emit viewChanged();
 }
 
-void PixelView::zoomIn() { setZoom(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom())); }
-void PixelView::zoomOut() { setZoom(StepZoom(zoom_, ZoomOutStop(zoom_), fitZoom())); }
+void PixelView::zoomIn() { setZoom(ZoomIn(zoom_, fitZoom())); }
+void PixelView::zoomOut() { setZoom(ZoomOut(zoom_, fitZoom())); }
 
 void PixelView::setGridVisible(bool on) {
     grid_ = on;
@@ -170,10 +172,12 @@ void PixelView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
     invalidateCache();
+    emit viewChanged();
 }
 
 void PixelView::scrollContentsBy(int, int) {
     invalidateCache();
+    emit viewChanged();
 }
 
 // --- interaction ---------------------------------------------------------------
@@ -303,13 +307,13 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
     switch (drag_) {
     case Drag::Scroll:
         if (!dragMoved_) {
-            if (e->button() == Qt::LeftButton) zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
-            else if (e->button() == Qt::RightButton) zoomAbout(StepZoom(zoom_, ZoomOutStop(zoom_), fitZoom()), v);
+            if (e->button() == Qt::LeftButton) zoomAbout(ZoomIn(zoom_, fitZoom()), v);
+            else if (e->button() == Qt::RightButton) zoomAbout(ZoomOut(zoom_, fitZoom()), v);
         }
         break;
     case Drag::Select:
         if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
-            zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
+            zoomAbout(ZoomIn(zoom_, fitZoom()), v);
         else if (dragMoved_ || pt != dragStartPicture_)
             doc->SetSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(),
                                             pictureHeight()));
@@ -318,7 +322,7 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
         break;
     case Drag::MoveSelection:
         if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
-            zoomAbout(StepZoom(zoom_, ZoomInStop(zoom_), fitZoom()), v);
+            zoomAbout(ZoomIn(zoom_, fitZoom()), v);
         else
             doc->MoveSelection(doc->GetSelection().box.left, doc->GetSelection().box.top, true);
         break;
@@ -344,8 +348,8 @@ void PixelView::mouseDoubleClickEvent(QMouseEvent* e) {
 void PixelView::wheelEvent(QWheelEvent* e) {
     if (e->modifiers() & Qt::ControlModifier) {
         const QPoint v = e->position().toPoint();
-        zoomAbout(e->angleDelta().y() > 0 ? StepZoom(zoom_, ZoomInStop(zoom_), fitZoom())
-                                          : StepZoom(zoom_, ZoomOutStop(zoom_), fitZoom()), v);
+        zoomAbout(e->angleDelta().y() > 0 ? ZoomIn(zoom_, fitZoom())
+                                          : ZoomOut(zoom_, fitZoom()), v);
         return;
     }
     QAbstractScrollArea::wheelEvent(e);

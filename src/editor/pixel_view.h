@@ -87,6 +87,9 @@ signals:
     void pictureMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void pictureMouseRelease(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void zoomChanged(double percent);
+    // The zoom, the scroll position, the viewport's size or the picture's
+    // size changed (what the rulers beside the view follow).
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -6,12 +6,13 @@
 #include "core/base/ui.h"
 #include "editor/bitmap_image.h"
 #include "editor/editor_frame.h"
+#include "editor/form_key_preview.h"
+#include "editor/full_screen.h"
 #include "editor/pixel_view.h"
 #include "core/pattern/pattern_stream.h"
 #include "output/grid_cells.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -28,21 +29,9 @@ namespace tav {
 
 namespace {
 
-// The numeric pad's 4, 6, 8 and 2 scroll as the arrows do.
-int TableKey(int key, Qt::KeyboardModifiers mods) {
-    if (!(mods & Qt::KeypadModifier)) return key;
-    switch (key) {
-    case Qt::Key_4: return Qt::Key_Left;
-    case Qt::Key_6: return Qt::Key_Right;
-    case Qt::Key_8: return Qt::Key_Up;
-    case Qt::Key_2: return Qt::Key_Down;
-    default: return key;
-    }
-}
-
 // The keys of the editor's key table.
 bool IsEditorKey(int key, Qt::KeyboardModifiers mods) {
-    switch (TableKey(key, mods)) {
+    switch (ArrowOfKeypad(key, mods)) {
     case Qt::Key_Home: case Qt::Key_I: case Qt::Key_End: case Qt::Key_O:
     case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
     case Qt::Key_F11: return true;
@@ -137,8 +126,12 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body_);
     SetTool(-1);
-    // The form sees the keys of all its controls first.
-    qApp->installEventFilter(this);
+    // The form sees the keys of all its controls first. Its keys (arrows
+    // and letters included) never move the focus, scroll a control or
+    // start a shortcut of the frame.
+    new FormKeyPreview(
+        this, [this](QKeyEvent* k) { return FormKeyDown(k->key(), k->modifiers()); }, &IsEditorKey);
+    fullScreen_ = new FullScreenSwitch(this, body_);
 }
 
 bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
@@ -231,7 +224,7 @@ bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     PixelView* v = views_[0]; // the keys act on the front view whichever page shows
     const int s = (mods & Qt::ControlModifier) ? 50 : 10;
     const QPoint at = v->scrollOffset();
-    switch (TableKey(key, mods)) {
+    switch (ArrowOfKeypad(key, mods)) {
     case Qt::Key_Home: case Qt::Key_I: v->zoomIn(); return true;
     case Qt::Key_End: case Qt::Key_O: v->zoomOut(); return true;
     case Qt::Key_Left: v->setScrollOffset(at - QPoint(s, 0)); return true;
@@ -243,73 +236,17 @@ bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
     }
 }
 
-bool TfrmMvkEdit::IsOwnControl(QObject* o) const {
-    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
-        if (w == this) return true;
-    return false;
-}
-
-bool TfrmMvkEdit::eventFilter(QObject* o, QEvent* e) {
-    switch (e->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        if (!IsOwnControl(o)) break;
-        auto* k = static_cast<QKeyEvent*>(e);
-        // The editor's keys (arrows and letters included) never move the
-        // focus, scroll a control or start a shortcut of the frame.
-        if (e->type() == QEvent::ShortcutOverride) {
-            if (!IsEditorKey(k->key(), k->modifiers())) break;
-            e->accept();
-            return true;
-        }
-        if (FormKeyDown(k->key(), k->modifiers())) return true;
-        break;
-    }
-    case QEvent::Close:
-        // The full-screen window closed by the window system: back into the
-        // frame, never away.
-        if (o == fullScreen_) {
-            e->ignore();
-            ToggleFullScreen();
-            return true;
-        }
-        break;
-    default: break;
-    }
-    return QWidget::eventFilter(o, e);
-}
-
 void TfrmMvkEdit::ToggleFullScreen() {
     PixelView* shown = views_[size_t(std::max(0, tsTab_->currentIndex()))];
-    if (!fullScreen_) {
-        fullScreen_ = new QWidget(this, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        fullScreen_->setObjectName("FullScreen");
-        fullScreen_->setWindowTitle(windowTitle());
-        fullScreen_->setAttribute(Qt::WA_QuitOnClose, false);
-        auto* l = new QHBoxLayout(fullScreen_);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(body_);
-        fullScreen_->installEventFilter(this);
-        fullScreen_->showFullScreen();
-        fullScreen_->activateWindow();
-    } else {
-        QWidget* host = fullScreen_;
-        fullScreen_ = nullptr;
-        layout()->addWidget(body_);
-        body_->show();
-        // The key that asked for this is still being delivered in host.
-        host->hide();
-        host->deleteLater();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            frame_.MdiArea()->setActiveSubWindow(sub);
-            sub->window()->activateWindow();
-        }
-    }
+    fullScreen_->Toggle();
     shown->setFocus();
 }
+
+bool TfrmMvkEdit::IsFullScreen() const { return fullScreen_->IsOn(); }
+
 void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
     // The question is asked in the frame, where the window goes on if kept.
-    if (fullScreen_) ToggleFullScreen();
+    if (IsFullScreen()) ToggleFullScreen();
     if (IsModified()) {
         if (ShowMsg("数据已被修改!是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES && !SaveToFile()) {
             e->ignore(); // the changes are kept and still marked

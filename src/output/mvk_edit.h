@@ -22,6 +22,7 @@ class QToolButton;
 namespace tav {
 
 class EditorFrame;
+class FullScreenSwitch;
 class PixelView;
 
 class TfrmMvkEdit : public QWidget {
@@ -55,7 +56,7 @@ public:
     // (or comes back). The editor itself stays in the frame's window list,
     // so closing the program or switching the library still asks it.
     void ToggleFullScreen();
-    bool IsFullScreen() const { return fullScreen_ != nullptr; }
+    bool IsFullScreen() const;
     // Writes the front picture's zoom, size and colour count into the
     // frame's status panels 3, 4 and 5 (on loading and on activation).
     void ShowStatus();
@@ -71,12 +72,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void SetTool(int tool);
-    // Whether o is one of the form's controls, in full screen too.
-    bool IsOwnControl(QObject* o) const;
 
     EditorFrame& frame_;
     QString fileName_;
@@ -87,7 +85,7 @@ private:
     bool stitchMode_ = false;
     bool backShown_ = false;
     QWidget* body_ = nullptr;        // the tool bar and the pages
-    QWidget* fullScreen_ = nullptr;  // holds body_ while in full screen
+    FullScreenSwitch* fullScreen_ = nullptr;
     QTabWidget* tsTab_ = nullptr;
     std::array<PixelView*, 2> views_{};
     std::array<QToolButton*, 4> buttons_{};

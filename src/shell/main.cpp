@@ -2,6 +2,7 @@
 
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
+#include "editor/image_nav.h"
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
 
@@ -67,6 +68,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildToolBar();
     BuildStatusBar();
     BuildTree();
+    // The navigator, made at start-up: the active editor's view is its target.
+    frmImageNav_ = new TfrmImageNav(this);
 
     // The pattern brush starts as an empty 8-bit picture.
     clipBitmap_.format = PixelFormat::pf8bit;

@@ -34,6 +34,7 @@
 
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -46,6 +47,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -56,6 +58,7 @@ namespace tav {
 class IniFile;
 class LibraryTreeModel;
 class TfrmEditGraph;
+class TfrmImageNav;
 
 class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost {
     Q_OBJECT
@@ -78,6 +81,7 @@ public:
     void CollapsePatternNode(int pictureId) override;
     QMdiArea* MdiArea() override { return mdiArea_; }
     Bitmap& ClipBitmap() override { return clipBitmap_; }
+    TfrmImageNav* ImageNav() override { return frmImageNav_; }
     bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override;
 
     // ---- Start-up and files ------------------------------------------------
@@ -239,6 +243,9 @@ private slots:
     void WindowArrange1Execute();
     void pmWinodwsAboutToShow();
     void UpdateWindowActions();
+    // The active pattern editor's menu "工具(&T)" stands in the menu bar,
+    // before "设置(&S)"; while another child or none is active, none does.
+    void ShowChildMenu(QMdiSubWindow* active);
 
 private:
     void BuildMenus();
@@ -300,6 +307,8 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;
+    QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
+    TfrmImageNav* frmImageNav_ = nullptr;
     QMenu* muNearOpenList_ = nullptr;
     std::array<QAction*, 10> pmNearFile_{};
     std::array<QLabel*, kStatusPanels> panels_{};

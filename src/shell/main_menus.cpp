@@ -2,6 +2,7 @@
 // each command's place, caption and handler read as one line.
 #include "shell/main.h"
 
+#include "editor/edit_graph.h"
 #include "shell/shell_icons.h"
 
 #include <QAction>
@@ -147,7 +148,17 @@ void TfrmMain::BuildMenus() {
     pmWinodws_ = findChild<QMenu*>("pmWinodws");
     connect(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateWindowActions);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::ShowChildMenu);
     UpdateWindowActions();
+}
+
+void TfrmMain::ShowChildMenu(QMdiSubWindow* active) {
+    auto* editor = active ? qobject_cast<TfrmEditGraph*>(active->widget()) : nullptr;
+    QAction* menu = editor ? editor->FormMenu()->menuAction() : nullptr;
+    if (childMenu_ == menu) return;
+    if (childMenu_) menuBar()->removeAction(childMenu_);
+    childMenu_ = menu;
+    if (menu) menuBar()->insertAction(menuBar()->findChild<QMenu*>("S1", Qt::FindDirectChildrenOnly)->menuAction(), menu);
 }
 
 void TfrmMain::BuildToolBar() {

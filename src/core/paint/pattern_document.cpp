@@ -1,5 +1,6 @@
 #include "core/paint/pattern_document.h"
 
+#include "core/base/errors.h"
 #include "core/paint/picture_bitmap.h"
 
 #include <numeric>
@@ -42,7 +43,9 @@ void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap) {
 void PatternDocument::Loaded() {
     current_ = 0;
     selection_ = {};
+    repeat_ = {};
     history_.Clear();
+    historyAside_.Clear();
     modified_ = false;
     Notify([](PatternDocumentObserver& o) { o.selectionChanged(true); });
     NotifyReplaced();
@@ -125,6 +128,8 @@ void PatternDocument::MergeLayers() {
 // --- edit steps --------------------------------------------------------------------
 
 void PatternDocument::ReplaceStep(Picture32 picture) {
+    if (repeat_.on && current_ == 0 && (picture.width() != Width() || picture.height() != Height()))
+        throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     SaveUndo();
     if (current_ == 0) source_.reset();
     layers_[size_t(current_)].picture = std::move(picture);

@@ -6,6 +6,12 @@
 // compact snapshots), the modified flag and a revision count, and the
 // repeat view's state, which decides where the tools may draw.
 //
+// In the repeat view the document's picture is the tiled picture (the face
+// in the centre, darkened copies around it); leaving it keeps the centre
+// tile. Undo and redo never reach across entering or leaving, and no edit
+// step may change the tiled picture's size (commands that would leave the
+// view first), so the face always comes back whole.
+//
 // A command changes the document in one edit step: EditStep (the change is
 // made on the current layer) or ReplaceStep (the command made a new
 // picture, as rotating, resizing or inserting rows does) takes the undo
@@ -38,6 +44,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tav {
@@ -142,7 +149,9 @@ public:
     template <class Change>
     void EditStep(Change&& change);
     // One edit that puts a new picture in place of the current layer (its
-    // size may differ): undo point, the new picture, modified, repaint.
+    // size may differ): undo point, the new picture, modified, repaint. In
+    // the repeat view a background of another size is refused (CoreError,
+    // nothing changed): such a command leaves the view first.
     void ReplaceStep(Picture32 picture);
     // The current layer's pixels changed within area, or anywhere.
     void Changed(PixelRect area);
@@ -179,6 +188,24 @@ public:
     // and, in the repeat view, inside the centre tile.
     bool Editable(int x, int y) const { return Contains(x, y) && InEditableTile(repeat_, x, y); }
 
+    // --- the repeat view (左右扩展, 上下扩展, 全部扩展) -------------------------------
+    bool InRepeatView() const { return repeat_.on; }
+    const RepeatView& Repeat() const { return repeat_; }
+    // Enters the repeat view across, down or both (pattern_document_repeat.cpp):
+    // the picture as seen (layers merged) becomes MakeRepeatPreview of it,
+    // the tile size its size; one layer, no selection; undo and redo start
+    // empty and the history so far is put aside. Not an edit: the modified
+    // flag stays. Returns the refusal, nothing changed, when the tiled
+    // picture would pass the pattern limits or no direction is given;
+    // nothing happens while the view is on.
+    std::string EnterRepeatView(bool across, bool down);
+    // Leaves the repeat view (nothing while it is off): the centre tile of
+    // the picture as seen becomes the picture; no selection. The history
+    // put aside comes back when nothing changed in the repeat view, else
+    // undo and redo start empty. Throws std::bad_alloc without memory for
+    // the tile, the view then still on.
+    void LeaveRepeatView();
+
 private:
     friend class PatternDocumentObserver;
     void Loaded();
@@ -196,8 +223,12 @@ private:
     std::shared_ptr<const Bitmap> source_;
     int current_ = 0;
     Selection selection_;
-    RepeatView repeat_; // all off until the repeat view (左右扩展, 上下扩展, 全部扩展) turns it on
+    RepeatView repeat_;
     UndoHistory history_;
+    // While the repeat view is on: the history from before it, and the
+    // revision the view began at.
+    UndoHistory historyAside_;
+    uint64_t repeatRevision_ = 0;
     bool modified_ = false;
     uint64_t revision_ = 0;
     std::vector<PatternDocumentObserver*> observers_;

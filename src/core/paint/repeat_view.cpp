@@ -74,10 +74,12 @@ PictureResult MakeRepeatPreview(const Raster32& src, bool across, bool down) {
     return out;
 }
 
-PictureResult ExtractTile(const Raster32& tiled, const RepeatView& v) {
+PixelRect CentreTile(const RepeatView& v) {
     const int x = v.across ? v.tileWidth : 0, y = v.down ? v.tileHeight : 0;
-    return CopyRect(tiled, {x, y, x + v.tileWidth, y + v.tileHeight});
+    return {x, y, x + v.tileWidth, y + v.tileHeight};
 }
+
+PictureResult ExtractTile(const Raster32& tiled, const RepeatView& v) { return CopyRect(tiled, CentreTile(v)); }
 
 PictureResult TilePreview(const Raster32& src, int width, int height) {
     std::string refusal = CheckPatternSize(width, height);

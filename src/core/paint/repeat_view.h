@@ -4,7 +4,6 @@
 // that the designer sees how the pattern joins when it is knitted again and
 // again. Only the centre tile is edited; leaving the view keeps the centre
 // tile. Also the tiled picture of the preview page.
-// Written ahead of its command: used by the editor's repeat view and preview page.
 
 #include "core/paint/picture.h"
 
@@ -29,6 +28,11 @@ constexpr int kRepeatDarken = 50;
 // height) when it repeats down (a direction that does not repeat does not
 // limit).
 bool InEditableTile(const RepeatView& v, int x, int y);
+
+// The centre tile within the view's picture (the whole tile-sized face at
+// (tile width, 0), (0, tile height) or (tile width, tile height) by the
+// directions), the face that leaving the view keeps.
+PixelRect CentreTile(const RepeatView& v);
 
 // A 1-based column (row) of the view as a 1-based column (row) within the
 // tile: x itself while the view is off or does not repeat across; else x mod

@@ -2,7 +2,6 @@
 // The editor's rulers beside the picture: they count picture pixels from 1
 // at the picture's first column (row), with ticks and labels spaced by the
 // zoom.
-// Written ahead of its command: used by the editor's rulers.
 
 namespace tav {
 

@@ -23,8 +23,6 @@ double ZoomOutStop(double z);
 // stop (and is positive, differs from z and its whole part differs from
 // that of z).
 double StepZoom(double z, double stop, double fit);
-// Written ahead of their commands: used by the editor's keyboard and zoom
-// commands (the zoom tool, F5, F6, the arrow keys), down to ScrollKeyStep.
 // One zoom step in or out from z (the keys Home, I, End, O and a click of
 // the zoom tool): the next stop, or the fitting zoom `fit` when it lies
 // between.

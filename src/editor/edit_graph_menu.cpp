@@ -1,0 +1,60 @@
+// The pattern editor's own menu "工具(&T)", which the main window shows in
+// its menu bar while the editor is the active window. The shape and copy
+// entries are greyed and stay so (the tool bar holds those tools); an entry
+// whose command the editor does not offer yet is greyed too.
+#include "editor/edit_graph.h"
+
+#include <QMenu>
+
+namespace tav {
+
+namespace {
+
+struct MenuEntry {
+    const char* name;    // nullptr: a separator
+    const char* caption;
+    void (TfrmEditGraph::*handler)(); // nullptr: greyed
+};
+
+constexpr MenuEntry kSeparator{nullptr, nullptr, nullptr};
+
+} // namespace
+
+void TfrmEditGraph::BuildFormMenu() {
+    formMenu_ = new QMenu(QString::fromUtf8("工具(&T)"), this);
+    formMenu_->setObjectName("tmTools");
+    const MenuEntry entries[] = {
+        {"", "直线(&L)", nullptr}, {"", "矩形(&N)", nullptr}, {"", "正方形(Q)", nullptr}, {"", "菱形(&M)", nullptr},
+        {"", "椭圆形(&E)", nullptr}, {"", "半径圆(&C)", nullptr}, {"", "直径圆(&D)", nullptr},
+        {"", "三点圆(&T)", nullptr}, {"", "折线(&O)", nullptr}, {"", "多边形(&S)", nullptr}, {"", "曲线(&B)", nullptr},
+        {"", "喷雾器(&Y)", nullptr}, {"", "颜色填充(&F)", nullptr}, {"", "文字(&X)", nullptr},
+        kSeparator,
+        {"", "单个复制(&P)", nullptr}, {"", "旋转复制(&R)", nullptr}, {"", "特殊复制(&I)", nullptr},
+        {"", "块编辑(&K)", nullptr},
+        {"X1", "插入吊线(&X)", nullptr},
+        {"V1", "插入垂直线(&V)", nullptr},
+        kSeparator,
+        {"tmInsertPicture", "插入图像(&G)", nullptr},
+        {"tmExportPicture", "导出图像(&W)", nullptr},
+        kSeparator,
+        {"S1", "大小设置(&S)", nullptr},
+        {"F1", "颜色替换(&F)", nullptr},
+        {"A1", "局部颜色替换(&A)", nullptr},
+        kSeparator,
+        {"N5", "水平镜像", nullptr},
+        {"N6", "垂直镜像", nullptr},
+        {"R1", "旋转(&R)", nullptr},
+    };
+    for (const MenuEntry& e : entries) {
+        if (!e.name) {
+            formMenu_->addSeparator();
+            continue;
+        }
+        QAction* a = formMenu_->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(e.name);
+        a->setEnabled(e.handler != nullptr);
+        if (e.handler) connect(a, &QAction::triggered, this, [this, h = e.handler] { Guarded([&] { (this->*h)(); }); });
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,63 @@
+#include "editor/picture_output.h"
+
+#include "core/base/byte_buffer.h"
+#include "core/base/errors.h"
+#include "core/paint/picture_export.h"
+#include "editor/bitmap_image.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace tav {
+
+QString PictureSaveFilter() {
+    QStringList patterns{"*.bmp"};
+    for (const QByteArray& f : QImageWriter::supportedImageFormats())
+        if (f != "bmp") patterns << "*." + QString::fromLatin1(f);
+    return QStringLiteral("图片文件 (%1);;BMP文件(*.bmp);;所有文件 (*)").arg(patterns.join(' '));
+}
+
+void WritePictureFile(const Raster32& r, const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const std::string file = path.toStdString();
+    if (suffix == "bmp") {
+        ExportPictureBmp(r, file);
+        return;
+    }
+    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix.toLatin1()))
+        throw FileError("不支持的图片格式: " + (suffix.isEmpty() ? std::string("(无扩展名)") : "." + suffix.toStdString()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, suffix.toLatin1());
+    if (!writer.write(RasterImage(r))) throw FileError("无法写入图片 " + file + ": " + writer.errorString().toStdString());
+    WriteFileAtomic(file, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+bool PrintPicture(QPrinter& printer, const QImage& picture) {
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    const QRect page = p.viewport();
+    QSize size = picture.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(page.topLeft(), size), picture);
+    return p.end();
+}
+
+void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName("PrintPreviewDialog");
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { print(*p); });
+    dialog.exec();
+}
+
+} // namespace tav

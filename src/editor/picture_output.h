@@ -1,0 +1,38 @@
+#pragma once
+// Pictures the editor hands out of the program: written to a picture file
+// in the format its extension names, and printed.
+
+#include "core/paint/raster.h"
+
+#include <QString>
+#include <functional>
+
+class QImage;
+class QPrinter;
+class QWidget;
+
+namespace tav {
+
+// The filter of the save-picture dialog: every format a picture can be
+// written in (BMP first), then every file.
+QString PictureSaveFilter();
+
+// Writes the raster's colours to path in the format of its extension: BMP
+// through the program's own codec (8 bits with the palette when every pixel
+// is a palette colour, as faces are stored), any other format through the
+// platform's image writers. The file is written under a temporary name and
+// renamed over path, so a failure never leaves a partial or damaged file.
+// Throws FileError, naming the cause, for an extension no writer knows or
+// a file that cannot be written.
+void WritePictureFile(const Raster32& r, const QString& path);
+
+// Paints the picture on the printer's page, as large as the printable area
+// allows with its proportions kept, every picture pixel an exact block of
+// its colour (no smoothing). Returns false when the printer cannot start.
+bool PrintPicture(QPrinter& printer, const QImage& picture);
+
+// The platform's print preview dialog titled with title (the printed
+// document's name), modal; print draws the pages on the printer it gets.
+void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print);
+
+} // namespace tav

@@ -1,0 +1,45 @@
+#include "editor/preview.h"
+
+#include "editor/form_key_preview.h"
+#include "editor/pixel_view.h"
+#include "editor/window_font.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace tav {
+
+TfrmPreview::TfrmPreview() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName("frmPreview");
+    setWindowTitle(QStringLiteral("预览"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window, not with this one.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    SetUiFont(this, 11);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PreviewIE = new PixelView;
+    PreviewIE->setObjectName("PreviewIE");
+    PreviewIE->setDocument(&doc_);
+    PreviewIE->setInteraction(PixelView::Interaction::ZoomScroll);
+    layout->addWidget(PreviewIE);
+    new FormKeyPreview(this, [this](QKeyEvent* k) { return FormKeyDown(k->key()); });
+}
+
+bool TfrmPreview::FormKeyDown(int key) {
+    if (key != Qt::Key_Escape) return false;
+    close();
+    return true;
+}
+
+TfrmPreview* ShowPreview(Picture32 picture) {
+    auto* w = new TfrmPreview;
+    w->Document().SetPicture(std::move(picture));
+    w->showMaximized();
+    w->PreviewIE->setGridVisible(true);
+    w->PreviewIE->fit();
+    w->activateWindow();
+    return w;
+}
+
+} // namespace tav

@@ -1,0 +1,33 @@
+#pragma once
+// TfrmPreview "预览": a tiled picture shown alone, without border, on top
+// of everything, maximised, to be zoomed and scrolled; Esc closes it. Each
+// call of ShowPreview makes a new one; it keeps its own picture and does
+// not depend on the editor that opened it.
+
+#include "core/paint/pattern_document.h"
+
+#include <QWidget>
+
+namespace tav {
+
+class PixelView;
+
+class TfrmPreview : public QWidget {
+public:
+    TfrmPreview();
+
+    // Esc closes the window; true when the key was Esc.
+    bool FormKeyDown(int key);
+
+    PixelView* PreviewIE = nullptr;
+    PatternDocument& Document() { return doc_; }
+
+private:
+    PatternDocument doc_;
+};
+
+// Shows picture in a new preview window (fitted, its grid on) and returns
+// the window, which frees itself when closed.
+TfrmPreview* ShowPreview(Picture32 picture);
+
+} // namespace tav

@@ -1,0 +1,150 @@
+#include "core/base/errors.h"
+#include "core/paint/pattern_document.h"
+#include "paint_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace tav {
+namespace {
+
+using test::RasterRows;
+using test::Rows;
+
+Picture32 PictureOf(const Rows& rows) {
+    test::TestPicture t(rows);
+    return Picture32::copyOf(t.raster());
+}
+
+// The darkened copy of a test pixel value (its code minus 50 in the low
+// byte, clamped at 0), spelled as a character of the rows.
+char Dark(char c) { return char(std::max(int(c) - kRepeatDarken, 0)); }
+
+TEST(PatternDocumentRepeat, EnteringTilesThePictureAndLeavingKeepsTheCentreTile) {
+    PatternDocument doc;
+    doc.SetPicture(PictureOf({"pq", "rs"}));
+    const std::string d = {Dark('p'), Dark('q')}, e = {Dark('r'), Dark('s')};
+    ASSERT_EQ(doc.EnterRepeatView(true, false), "");
+    EXPECT_TRUE(doc.InRepeatView());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{d + "pq" + d, e + "rs" + e}));
+    EXPECT_EQ(doc.Repeat().tileWidth, 2);
+    EXPECT_EQ(doc.Repeat().tileHeight, 2);
+    EXPECT_FALSE(doc.Editable(1, 0));
+    EXPECT_TRUE(doc.Editable(2, 1));
+    EXPECT_FALSE(doc.IsModified());
+    // A change in the centre tile stays; one beside it (as a whole-picture
+    // command makes) is dropped on leaving.
+    doc.EditStep([](const Raster32& r) {
+        r.at(3, 1) = 'X';
+        r.at(0, 0) = 'Y';
+    });
+    doc.LeaveRepeatView();
+    EXPECT_FALSE(doc.InRepeatView());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"pq", "rX"}));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.Editable(0, 0));
+
+    for (auto [across, down, w, h] : std::vector<std::tuple<bool, bool, int, int>>{{false, true, 2, 6}, {true, true, 6, 6}}) {
+        ASSERT_EQ(doc.EnterRepeatView(across, down), "");
+        EXPECT_EQ(doc.Width(), w);
+        EXPECT_EQ(doc.Height(), h);
+        EXPECT_EQ(doc.Pixel(across ? 3 : 1, 3), uint32_t('X'));
+        doc.LeaveRepeatView();
+        EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"pq", "rX"}));
+    }
+    EXPECT_NE(doc.EnterRepeatView(false, false), "");
+    EXPECT_FALSE(doc.InRepeatView());
+}
+
+// Undo and redo never cross the view's border: a point taken outside holds
+// the face, one taken inside the tiled picture.
+TEST(PatternDocumentRepeat, UndoNeverCrossesEnteringOrLeaving) {
+    PatternDocument doc;
+    doc.SetPicture(PictureOf({"ab", "cd"}));
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'x'; });
+    doc.EditStep([](const Raster32& r) { r.at(1, 0) = 'y'; });
+    ASSERT_TRUE(doc.Undo()); // one point to redo, one to undo
+    ASSERT_EQ(doc.EnterRepeatView(true, true), "");
+    EXPECT_FALSE(doc.History().CanUndo());
+    EXPECT_FALSE(doc.History().CanRedo());
+    EXPECT_FALSE(doc.Undo());
+    EXPECT_FALSE(doc.Redo());
+    EXPECT_EQ(doc.Width(), 6);
+
+    // Entering and leaving without a change gives the history back.
+    doc.LeaveRepeatView();
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"xb", "cd"}));
+    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    EXPECT_EQ(doc.History().RedoCount(), 1u);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"xy", "cd"}));
+
+    // A stroke inside the view is undone there, within the tiled picture;
+    // after leaving, nothing older comes back over it.
+    ASSERT_EQ(doc.EnterRepeatView(true, true), "");
+    doc.EditStep([](const Raster32& r) { r.at(2, 2) = 'z'; });
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Pixel(2, 2), uint32_t('x'));
+    EXPECT_EQ(doc.Width(), 6);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_FALSE(doc.History().CanRedo());
+    doc.LeaveRepeatView();
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"zy", "cd"}));
+    EXPECT_FALSE(doc.Undo());
+    EXPECT_FALSE(doc.Redo());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"zy", "cd"}));
+}
+
+TEST(PatternDocumentRepeat, NoStepChangesTheTiledPicturesSize) {
+    PatternDocument doc;
+    doc.SetPicture(PictureOf({"ab", "cd"}));
+    ASSERT_EQ(doc.EnterRepeatView(true, false), "");
+    doc.EditStep([](const Raster32& r) { r.at(2, 0) = 'q'; });
+    EXPECT_THROW(doc.ReplaceStep(PictureOf({"ab"})), CoreError);
+    EXPECT_EQ(doc.Width(), 6);
+    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    // A picture of the same size (a mirror of the whole) is an edit like any.
+    doc.ReplaceStep(PictureOf({"cdabcd", "cdabcd"}));
+    doc.LeaveRepeatView();
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"ab", "ab"}));
+    // Out of the view, any size goes.
+    doc.ReplaceStep(PictureOf({"abc"}));
+    EXPECT_EQ(doc.Width(), 3);
+}
+
+TEST(PatternDocumentRepeat, PastedLayersAndSelectionsGoIntoThePicture) {
+    PatternDocument doc;
+    doc.SetPicture(PictureOf({"....", "...."}));
+    doc.AddLayer({PictureOf({"L"}), 1, 1, {}});
+    doc.SetSelection(RectSelection(0, 0, 2, 2, 4, 2));
+    ASSERT_EQ(doc.EnterRepeatView(true, false), "");
+    EXPECT_EQ(doc.LayerCount(), 1);
+    EXPECT_EQ(doc.CurrentLayer(), 0);
+    EXPECT_FALSE(doc.HasSelection());
+    EXPECT_EQ(doc.Pixel(5, 1), uint32_t('L'));
+    // A layer pasted in the view is merged on leaving, then the tile cut.
+    doc.AddLayer({PictureOf({"M"}), 6, 0, {}});
+    doc.SetSelection(RectSelection(0, 0, 2, 2, 12, 2));
+    doc.LeaveRepeatView();
+    EXPECT_EQ(doc.LayerCount(), 1);
+    EXPECT_FALSE(doc.HasSelection());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"..M.", ".L.."}));
+    // Loading a picture ends the view.
+    ASSERT_EQ(doc.EnterRepeatView(true, true), "");
+    doc.SetPicture(PictureOf({"ab"}));
+    EXPECT_FALSE(doc.InRepeatView());
+    EXPECT_TRUE(doc.Editable(0, 0));
+}
+
+TEST(PatternDocumentRepeat, ATiledPictureBeyondTheLimitsIsRefusedAndChangesNothing) {
+    PatternDocument doc;
+    doc.SetPicture(Picture32::filled(kMaxPatternSide / 3 + 1, 2, 'a'));
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'b'; });
+    EXPECT_NE(doc.EnterRepeatView(true, false), "");
+    EXPECT_FALSE(doc.InRepeatView());
+    EXPECT_EQ(doc.Width(), kMaxPatternSide / 3 + 1);
+    EXPECT_TRUE(doc.History().CanUndo());
+    EXPECT_EQ(doc.EnterRepeatView(false, true), "");
+}
+
+} // namespace
+} // namespace tav
