@@ -1,13 +1,15 @@
 #pragma once
 // The one main window stand-in of the window tests and benchmarks: a shown
 // window with an MDI area, the status panels and colour box it was given,
-// the tree nodes it was asked to expand (and select) or collapse, and what
+// the tree nodes it was asked to expand (and select) or collapse, a
+// navigator window (shown by the tests that need it), and what
 // the thumbnail list asked of it. Its pattern delete takes the answer
 // scripted for the question and then deletes the pattern from the library.
 
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/editor_frame.h"
+#include "editor/image_nav.h"
 #include "shell/thumb_frame.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@ public:
     void CollapsePatternNode(int pictureId) override { collapsed.push_back(pictureId); }
     QMdiArea* MdiArea() override { return area_; }
     Bitmap& ClipBitmap() override { return clip_; }
+    TfrmImageNav* ImageNav() override { return &nav; }
     void SelectPictureNode(int pictureId) override { selectedNodes.push_back(pictureId); }
     void OpenPattern(int pictureId, int face) override { opened.push_back({pictureId, face}); }
     void OpenExportDoc(int pictureId) override { exported.push_back(pictureId); }
@@ -62,6 +65,7 @@ public:
     std::vector<int> selectedNodes, exported, deleteAsked;
     std::vector<std::pair<int, int>> opened;
     int treeRefreshes = 0;
+    TfrmImageNav nav;
 
 private:
     QMainWindow win_;
