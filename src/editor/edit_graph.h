@@ -31,7 +31,6 @@
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -162,9 +161,6 @@ public:
     void PrintPreview();
     // "打印" of the yarn arrangement page: its report, titled "排纱".
     void AdvGlowButton4Click();
-    // The editor's save-picture dialog (the preview export and the picture
-    // export share it, with its last folder and file name).
-    QFileDialog* SavePictureDialog1();
 
     // --- the window's menu (edit_graph_menu.cpp) ----------------------------
     // "工具(&T)": shown in the main window's menu bar while the editor is
@@ -282,7 +278,9 @@ private:
     QActionGroup* toolGroup_ = nullptr;
     FullScreenSwitch* fullScreen_ = nullptr;
     QMenu* formMenu_ = nullptr;
-    QFileDialog* savePictureDialog_ = nullptr;
+    // The folder the preview was last exported to, where the next export's
+    // dialog opens.
+    QString exportFolder_;
     // What the preview page shows.
     PatternDocument previewDoc_;
     // The colour count of panel 5, computed once per picture revision and

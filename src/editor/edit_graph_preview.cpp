@@ -107,23 +107,20 @@ void TfrmEditGraph::btPreviewClick() {
     PreviewIE->fit();
 }
 
-QFileDialog* TfrmEditGraph::SavePictureDialog1() {
-    if (!savePictureDialog_) {
-        savePictureDialog_ = new QFileDialog(this);
-        savePictureDialog_->setObjectName("SavePictureDialog1");
-        savePictureDialog_->setNameFilter(PictureSaveFilter());
-        savePictureDialog_->setOption(QFileDialog::DontUseNativeDialog);
-        savePictureDialog_->setAcceptMode(QFileDialog::AcceptSave);
-        savePictureDialog_->setDefaultSuffix("bmp");
-    }
-    return savePictureDialog_;
-}
-
 void TfrmEditGraph::AdvGlowButton3Click() {
     if (previewDoc_.Width() == 0) return; // no preview was made
-    QFileDialog* dialog = SavePictureDialog1();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
-    const QString path = dialog->selectedFiles().first();
+    QFileDialog dialog(this);
+    dialog.setObjectName("SavePictureDialog1");
+    dialog.setNameFilter(PictureSaveFilter());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // An existing file is replaced without a question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("bmp");
+    if (!exportFolder_.isEmpty()) dialog.setDirectory(exportFolder_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().first();
+    exportFolder_ = dialog.directory().absolutePath();
     try {
         WritePictureFile(previewDoc_.Raster(), path);
     } catch (const FileError& e) {

@@ -16,6 +16,7 @@ class QSlider;
 namespace tav {
 
 class TfrmImageNav : public QWidget {
+    Q_OBJECT
 public:
     explicit TfrmImageNav(QWidget* parent = nullptr);
 

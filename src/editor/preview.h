@@ -13,6 +13,7 @@ namespace tav {
 class PixelView;
 
 class TfrmPreview : public QWidget {
+    Q_OBJECT
 public:
     TfrmPreview();
 

@@ -1,0 +1,287 @@
+// The pattern editor's repeat view, preview page and printing, driven as
+// the designer does: keys, the pager's tabs, the page's buttons.
+#include "editor/picture_output.h"
+#include "editor/preview.h"
+#include "editor/ruler_bar.h"
+#include "editor_fixture.h"
+#include "support/gui_input.h"
+#include "view_mouse.h"
+
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace tav {
+namespace {
+
+using test::ViewDrag;
+using test::ViewMouse;
+
+// White darkened by 50 on each channel.
+const QRgb kDarkWhite = qRgb(205, 205, 205);
+
+struct RepeatTest : EditorTest {
+    QWidget* Keys() { return ed->ImageView->viewport(); }
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Keys(), key, mods); }
+    Bitmap Stored() {
+        Bitmap b;
+        EXPECT_TRUE(DM.LoadFace(id, false, b));
+        return b;
+    }
+};
+
+TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    Press(Qt::Key_G);
+    ASSERT_TRUE(ed->InRepeatView());
+    ASSERT_EQ(ed->Document().Width(), 120);
+    ASSERT_EQ(ed->Document().Height(), 90);
+    EXPECT_EQ(At(5, 5), kDarkWhite);
+    EXPECT_EQ(At(45, 35), kWhite);
+    ed->ImageView->setZoom(400);
+    ed->ImageView->setScrollOffset({0, 0});
+    // The pointer over view column 46, row 35 is column 6, row 5 of the tile.
+    ViewMouse(*ed->ImageView, QEvent::MouseMove, {45, 34}, Qt::NoButton);
+    EXPECT_EQ(frame.panels[0], QString("6,5"));
+    ViewMouse(*ed->ImageView, QEvent::MouseMove, {79, 59}, Qt::NoButton);
+    EXPECT_EQ(frame.panels[0], QString("40,30"));
+    EXPECT_EQ(ed->HorizRuler->Marker(), 80);
+
+    ViewDrag(*ed->ImageView, {{45, 35}});            // in the centre tile
+    ViewDrag(*ed->ImageView, {{5, 5}, {20, 20}});    // beside it: nothing
+    EXPECT_EQ(At(45, 35), kBlack);
+    EXPECT_EQ(At(5, 5), kDarkWhite);                 // the copies keep the face as it was
+    EXPECT_EQ(At(12, 12), kDarkWhite);
+    EXPECT_TRUE(ed->IsModified());
+    QApplication::processEvents();
+    EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 2")); // the face's colours
+
+    // Undo inside the view stays inside it.
+    ViewDrag(*ed->ImageView, {{46, 35}});
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(At(46, 35), kWhite);
+    EXPECT_EQ(ed->Document().Width(), 120);
+
+    Press(Qt::Key_G);
+    EXPECT_FALSE(ed->InRepeatView());
+    EXPECT_EQ(ed->Document().Width(), 40);
+    EXPECT_EQ(ed->Document().Height(), 30);
+    EXPECT_EQ(At(5, 5), kBlack);
+    // Neither undo nor redo brings a picture of the other size back.
+    for (int key : {Qt::Key_Z, Qt::Key_R}) {
+        Press(key, Qt::ControlModifier);
+        EXPECT_EQ(ed->Document().Width(), 40);
+        EXPECT_EQ(At(5, 5), kBlack);
+    }
+    EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
+}
+
+TEST_F(RepeatTest, TheFaceStaysWhereTheDesignerWasLooking) {
+    ed->ImageView->setZoom(200);
+    const QPointF before = ed->ImageView->pictureToScreen({3, 4});
+    Press(Qt::Key_G);
+    EXPECT_EQ(ed->ImageView->pictureToScreen({43, 34}), before);
+    Press(Qt::Key_G);
+    EXPECT_EQ(ed->ImageView->pictureToScreen({3, 4}), before);
+}
+
+TEST_F(RepeatTest, SavingInTheRepeatViewStoresTheFace) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    Press(Qt::Key_X);
+    ViewDrag(*ed->ImageView, {{41, 2}});
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(ed->InRepeatView());
+    EXPECT_FALSE(ed->IsModified());
+    const Bitmap b = Stored();
+    EXPECT_EQ(b.width, 40);
+    EXPECT_EQ(b.height, 30);
+    EXPECT_EQ(BitmapToImage(b).pixel(1, 2), kBlack);
+    EXPECT_EQ(BitmapToImage(b).pixel(0, 2), kWhite);
+}
+
+// A face replaced in the library (an import) while the repeat view is on
+// replaces the face, not the tiled picture; any command that would change
+// the picture's size leaves the view first.
+TEST_F(RepeatTest, ACommandThatChangesTheSizeLeavesTheViewFirst) {
+    Press(Qt::Key_Y);
+    ASSERT_TRUE(ed->InRepeatView());
+    const Bitmap small = ImageToBitmap([] { QImage i(10, 8, QImage::Format_RGB32); i.fill(qRgb(0, 0, 0)); return i; }());
+    ed->ReplaceByStoredFace(small);
+    EXPECT_FALSE(ed->InRepeatView());
+    EXPECT_EQ(ed->Document().Width(), 10);
+    EXPECT_EQ(ed->Document().Height(), 8);
+    // The picture before the import is one undo step away, at its own size.
+    ed->Undo();
+    EXPECT_EQ(ed->Document().Height(), 30);
+    // No edit step changes the tiled picture's size: it is refused.
+    Press(Qt::Key_X);
+    EXPECT_THROW(ed->Document().ReplaceStep(Picture32::filled(5, 5, kWhite)), CoreError);
+    ed->LeaveRepeatView();
+    ed->Document().ReplaceStep(Picture32::filled(5, 5, kWhite));
+    EXPECT_EQ(ed->Document().Width(), 5);
+}
+
+TEST_F(RepeatTest, ATiledPictureBeyondTheLimitsIsRefusedWithAMessage) {
+    const Bitmap wide = ImageToBitmap([] { QImage i(6000, 2, QImage::Format_RGB32); i.fill(qRgb(255, 255, 255)); return i; }());
+    const int wideId = DM.SavePicture(-1, -1, false, "宽", &wide);
+    ed = Open(wideId, 0);
+    ASSERT_NE(ed, nullptr);
+    Press(Qt::Key_X);
+    EXPECT_FALSE(ed->InRepeatView());
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_NE(test::Ui().last().text.find("16384"), std::string::npos);
+    Press(Qt::Key_Y);
+    EXPECT_TRUE(ed->InRepeatView());
+    EXPECT_EQ(ed->Document().Height(), 6);
+}
+
+// --- the preview page ---------------------------------------------------------------
+
+struct PreviewTest : EditorTest {
+    void ShowPage(int index) {
+        QTabBar* bar = ed->tsTab->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(ed->tsTab->currentIndex(), index);
+    }
+    const PatternDocument& Preview() { return *ed->PreviewIE->document(); }
+};
+
+TEST_F(PreviewTest, ThePageTilesThePictureThreeTimesEachWayUntilTheDesignerTypesASize) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    ViewDrag(*ed->ImageView, {{1, 2}});
+    EXPECT_TRUE(ed->edtImgWidth->text().isEmpty());
+    ShowPage(1);
+    EXPECT_EQ(ed->edtImgWidth->text(), QString("120"));
+    EXPECT_EQ(ed->edtImgHeight->text(), QString("90"));
+    ASSERT_EQ(Preview().Width(), 120);
+    ASSERT_EQ(Preview().Height(), 90);
+    for (QPoint p : {QPoint(1, 2), QPoint(41, 2), QPoint(81, 62)}) EXPECT_EQ(Preview().Pixel(p.x(), p.y()), kBlack);
+    EXPECT_EQ(Preview().Pixel(2, 2), kWhite);
+
+    // A width of 25 squeezes the 40 columns; the typed size stays.
+    ed->edtImgWidth->setText("25");
+    test::Click(ed->AdvGlowButton2);
+    EXPECT_EQ(Preview().Width(), 25);
+    ShowPage(0);
+    ShowPage(1);
+    EXPECT_EQ(ed->edtImgWidth->text(), QString("25"));
+    EXPECT_EQ(Preview().Width(), 25);
+    // A size outside the limits is refused; the preview stays.
+    ed->edtImgHeight->setText("0");
+    test::Click(ed->AdvGlowButton2);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(Preview().Height(), 90);
+    ed->edtImgHeight->clear();
+    test::Click(ed->AdvGlowButton2);
+    EXPECT_EQ(test::Ui().shown.size(), 2u);
+    EXPECT_EQ(Preview().Height(), 90);
+}
+
+TEST_F(PreviewTest, InTheRepeatViewThePreviewTilesTheDarkenedCopiesToo) {
+    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_X);
+    ShowPage(1);
+    EXPECT_EQ(ed->edtImgWidth->text(), QString("360"));
+    EXPECT_EQ(Preview().Pixel(0, 0), kDarkWhite);
+    EXPECT_EQ(Preview().Pixel(40, 0), kWhite);
+}
+
+TEST_F(PreviewTest, ExportWritesThePreviewOrSaysWhyAndLeavesNothing) {
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    ViewDrag(*ed->ImageView, {{1, 2}});
+    ShowPage(1);
+    for (const char* name : {"tiles.png", "tiles.bmp"}) {
+        const QString path = QString::fromStdString(dir.file(name));
+        test::PickFileInNextDialog(path);
+        test::Click(ed->AdvGlowButton3);
+        const QImage written(path);
+        EXPECT_TRUE(test::Ui().shown.empty()) << name;
+        ASSERT_EQ(written.size(), QSize(120, 90)) << name;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) ASSERT_EQ(written.pixel(x, y), Preview().Pixel(x, y)) << name << x << "," << y;
+    }
+    // An existing file is replaced without a question.
+    ed->edtImgWidth->setText("50");
+    test::Click(ed->AdvGlowButton2);
+    test::PickFileInNextDialog(QString::fromStdString(dir.file("tiles.png")));
+    test::Click(ed->AdvGlowButton3);
+    EXPECT_EQ(QImage(QString::fromStdString(dir.file("tiles.png"))).width(), 50);
+    EXPECT_TRUE(test::Ui().shown.empty());
+
+    for (const std::string& bad : {dir.file("missing/tiles.png"), dir.file("tiles.xyz")}) {
+        test::Ui().reset();
+        test::PickFileInNextDialog(bad);
+        test::Click(ed->AdvGlowButton3);
+        ASSERT_EQ(test::Ui().shown.size(), 1u) << bad;
+        EXPECT_EQ(test::Ui().last().text.rfind("导出图片过程出错!", 0), 0u) << bad;
+        EXPECT_FALSE(std::filesystem::exists(bad));
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"lib.mvd", "tiles.bmp", "tiles.png"}));
+}
+
+TEST_F(PreviewTest, FullScreenPreviewShowsTheTilesAndEscCloses) {
+    ShowPage(1);
+    ed->edtImgWidth->setText("70");
+    test::Click(ed->AdvGlowButton7);
+    TfrmPreview* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) shown = p;
+    ASSERT_NE(shown, nullptr);
+    QPointer<TfrmPreview> alive(shown);
+    EXPECT_EQ(shown->windowTitle(), QString::fromUtf8("预览"));
+    EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(shown->Document().Width(), 70);
+    EXPECT_EQ(shown->Document().Height(), 90);
+    QTest::keyClick(shown->PreviewIE->viewport(), Qt::Key_I);
+    EXPECT_TRUE(alive);
+    QTest::keyClick(shown->PreviewIE->viewport(), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(ed->isVisible());
+}
+
+TEST_F(PreviewTest, PrintingDrawsThePictureAndThePreviewDialogOpens) {
+    ShowPage(1);
+    // The page's picture printed into a PDF file.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QString::fromStdString(dir.file("print.pdf"));
+    printer.setOutputFileName(pdf);
+    const MergedPicture shown = ed->Document().Merged();
+    ASSERT_TRUE(PrintPicture(printer, RasterImage(shown.raster)));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
+    EXPECT_GT(f.size(), 500);
+
+    // The print preview of the page shown, and of the yarn report.
+    for (auto [page, title] : std::vector<std::pair<int, QString>>{{1, QString::fromUtf8("花样一")},
+                                                                   {0, QString::fromUtf8("花样一")}}) {
+        ed->tsTab->setCurrentIndex(page);
+        QString seen;
+        test::OnNextModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+            seen = d->windowTitle();
+            d->reject();
+        });
+        ed->PrintPreview();
+        EXPECT_EQ(seen, title);
+    }
+    QString seen;
+    test::OnNextModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+        seen = d->windowTitle();
+        d->reject();
+    });
+    ed->RichEdit1->setPlainText("report");
+    ed->AdvGlowButton4->click();
+    EXPECT_EQ(seen, QString::fromUtf8("排纱"));
+}
+
+} // namespace
+} // namespace tav
