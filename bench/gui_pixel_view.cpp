@@ -6,7 +6,9 @@
 // flood fill of 4000x4000 against
 // one plain pass over its pixels; opening a 4080x4000 face into an editor
 // against loading the face alone; and the memory of 50 undo points of a
-// 4000x4000 picture.
+// 4000x4000 picture; the repeat view 3 x 3 of a 4000x4000 picture: its
+// repaint (the same target) and the memory entering it adds against one
+// copy of the tiled picture (target: at most 3).
 #include "core/library/tdm.h"
 #include "core/paint/flood_fill.h"
 #include "core/paint/picture_bitmap.h"
@@ -26,6 +28,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,10 +59,10 @@ Picture32 PatternPicture(int w, int h) {
 
 Bitmap PatternFace(int w, int h) { return RectToBitmap(PatternPicture(w, h).raster(), {0, 0, w, h}); }
 
-void BM_RepaintViewport(benchmark::State& state) {
-    const double zoom = double(state.range(0));
-    PatternDocument doc;
-    doc.SetPicture(PatternPicture(8000, 8000));
+// Times repainting view (1920x1080, scrolled to (1000, 1000)) at zoom after
+// a change against a plain drawImage of a prepared image of its viewport's
+// size, and sets the counters.
+void MeasureRepaint(benchmark::State& state, PatternDocument& doc, double zoom) {
     PixelView view;
     view.setDocument(&doc);
     view.resize(1920, 1080);
@@ -97,7 +101,80 @@ void BM_RepaintViewport(benchmark::State& state) {
     state.counters["cached_ms"] = cachedTime * 1000;
     state.counters["cached_ratio"] = cachedTime / plainTime;
 }
+
+void BM_RepaintViewport(benchmark::State& state) {
+    PatternDocument doc;
+    doc.SetPicture(PatternPicture(8000, 8000));
+    MeasureRepaint(state, doc, double(state.range(0)));
+}
 BENCHMARK(BM_RepaintViewport)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The repeat view 3 x 3 of a 4000x4000 picture (a 12000x12000 tiled
+// picture) repaints as any picture does: the same target of 2.
+void BM_RepaintRepeatView(benchmark::State& state) {
+    PatternDocument doc;
+    doc.SetPicture(PatternPicture(4000, 4000));
+    if (!doc.EnterRepeatView(true, true).empty()) state.SkipWithError("repeat view refused");
+    MeasureRepaint(state, doc, double(state.range(0)));
+}
+BENCHMARK(BM_RepaintRepeatView)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory now and at its peak since the last reset
+// (bytes, from /proc/self/status); the reset starts a new peak from now.
+size_t StatusBytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return size_t(std::stoull(line.substr(std::strlen(field)))) * 1024;
+    return 0;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Entering the repeat view 3 x 3 from a 4000x4000 face open in an editor,
+// as the key X does: the peak of resident memory it adds against one copy
+// of the tiled picture's pixels (target: at most 3), and its time against
+// one plain copy of those pixels.
+void BM_EnterRepeatView(benchmark::State& state) {
+    test::LibraryFixture lib;
+    const int id = lib.AddPattern("bench", PatternFace(4000, 4000));
+    test::FakeFrame frame;
+    frame.MdiArea()->window()->resize(1280, 900);
+    auto b = std::make_shared<Bitmap>();
+    DM.LoadFace(id, false, *b);
+    TfrmEditGraph* ed = OpenPatternEditor(&frame, id, 0, b, false);
+    QApplication::processEvents();
+    const size_t tiledBytes = size_t(12000) * 12000 * sizeof(uint32_t);
+    double enterTime = 1e300, copyTime = 1e300;
+    size_t added = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            ResetPeakMemory();
+            const size_t before = StatusBytes("VmRSS:");
+            enterTime = std::min(enterTime, Seconds(1, [&] {
+                ed->ToggleRepeatView(true, true);
+                QApplication::processEvents();
+            }));
+            added = std::max(added, StatusBytes("VmHWM:") - before);
+            ed->ToggleRepeatView(false, false);
+            QApplication::processEvents();
+        }
+        const Picture32 tiled = PatternPicture(12000, 12000);
+        Picture32 copy = Picture32::allocate(12000, 12000);
+        for (int i = 0; i < 3; ++i)
+            copyTime = std::min(copyTime, Seconds(1, [&] {
+                std::memcpy(copy.raster().bits, tiled.raster().bits, tiledBytes);
+            }));
+        benchmark::DoNotOptimize(copy.raster().bits);
+    }
+    delete ed->parentWidget();
+    state.counters["peak_added_MB"] = double(added) / (1 << 20);
+    state.counters["tiled_copy_MB"] = double(tiledBytes) / (1 << 20);
+    state.counters["memory_ratio"] = double(added) / double(tiledBytes);
+    state.counters["enter_ms"] = enterTime * 1000;
+    state.counters["copy_ms"] = copyTime * 1000;
+    state.counters["time_ratio"] = enterTime / copyTime;
+}
+BENCHMARK(BM_EnterRepeatView)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFill(benchmark::State& state) {
     const Picture32 img = Picture32::filled(4000, 4000, qRgb(255, 255, 255));

@@ -2,19 +2,22 @@
 // beside a jacquard pattern open in the editor, with shapes drawn on it by
 // the editor's own tools. The grab is checked to show the pattern; with
 // TAVRIN_SCREENSHOT_DIR set (run under Xvfb for real fonts) it is also
-// written there as editor.png.
+// written there as editor.png; the editor in its repeat view with rulers
+// as repeat-view.png.
 #include "shell_test.h"
 
 #include "core/color/palette.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
+#include "editor/ruler_bar.h"
 #include "editor/view_mouse.h"
 #include "support/screenshots.h"
 
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <cstdlib>
 
 namespace tav {
@@ -65,37 +68,45 @@ protected:
         QApplication::sendEvent(strip, &e);
     }
 
+    // Opens a library of two classes and three patterns in the main window
+    // (1280x800), the jacquard face among them, and the face's front in the
+    // editor from the tree, as a double-click does.
+    TfrmEditGraph* OpenJacquard() {
+        const std::string path = dir.file("花型库.mvd");
+        int sweaters = -1;
+        {
+            test::LibraryMaker m(path);
+            sweaters = m.AddClass(-1, "毛衫");
+            m.AddClass(-1, "围巾");
+            m.AddPattern(sweaters, "条纹");
+            m.AddPattern(sweaters, "菱格");
+        }
+        w.resize(1280, 800);
+        w.show();
+        EXPECT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        const Bitmap face = JacquardFace();
+        const int id = DM.SavePicture(-1, -1, false, "提花样例", &face);
+        EXPECT_GT(id, 0);
+        w.RefreshTree();
+        w.TreeView()->expand(w.TreeModel()->FindNode(kNodeClass, sweaters));
+        const QModelIndex pattern = w.TreeModel()->FindNode(kNodePattern, id);
+        w.TreeView()->expand(pattern);
+        const QModelIndex front = Child(w.TreeModel(), pattern, QString::fromUtf8("正面"));
+        EXPECT_TRUE(front.isValid());
+        w.TreeView()->setCurrentIndex(front);
+        w.TreeView1DblClick();
+        Settle();
+        TfrmEditGraph* ed = w.FindEditor(id, 0);
+        EXPECT_NE(ed, nullptr);
+        return ed;
+    }
+
     TfrmMain w;
 };
 
 TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
-    const std::string path = dir.file("花型库.mvd");
-    int sweaters = -1;
-    {
-        test::LibraryMaker m(path);
-        sweaters = m.AddClass(-1, "毛衫");
-        m.AddClass(-1, "围巾");
-        m.AddPattern(sweaters, "条纹");
-        m.AddPattern(sweaters, "菱格");
-    }
-    w.resize(1280, 800);
-    w.show();
-    ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
-    const Bitmap face = JacquardFace();
-    const int id = DM.SavePicture(-1, -1, false, "提花样例", &face);
-    ASSERT_GT(id, 0);
-    w.RefreshTree();
-    w.TreeView()->expand(w.TreeModel()->FindNode(kNodeClass, sweaters));
-    const QModelIndex pattern = w.TreeModel()->FindNode(kNodePattern, id);
-    w.TreeView()->expand(pattern);
-    const QModelIndex front = Child(w.TreeModel(), pattern, QString::fromUtf8("正面"));
-    ASSERT_TRUE(front.isValid());
-    w.TreeView()->setCurrentIndex(front);
-    w.TreeView1DblClick();
-    Settle();
-
-    TfrmEditGraph* ed = w.FindEditor(id, 0);
-    ASSERT_NE(ed, nullptr);
+    TfrmEditGraph* ed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ed = OpenJacquard());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("提花样例 - 正面"));
     ed->ImageView->fit();
     Settle();
@@ -133,6 +144,35 @@ TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     const QPoint centre = ed->ImageView->viewport()->mapTo(&w, ed->ImageView->pictureToScreen({18.5, 20.5}).toPoint());
     EXPECT_EQ(shot.pixel(centre), Palette(9));
     test::Keep(shot, "editor.png");
+}
+
+// The editor alone in the repeat view 3 x 3 (key G) with its rulers: the
+// face in the middle, its darkened copies around it.
+TEST_F(EditorScreenshot, EditorInTheRepeatViewWithRulers) {
+    TfrmEditGraph* ed = OpenJacquard();
+    ASSERT_NE(ed, nullptr);
+    ed->parentWidget()->showMaximized();
+    Settle();
+    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_G);
+    ASSERT_TRUE(ed->InRepeatView());
+    EXPECT_EQ(ed->Document().Width(), 3 * 64);
+    ed->ImageView->fit();
+    Settle();
+    ASSERT_TRUE(ed->HorizRuler->isVisible());
+    ASSERT_TRUE(ed->VertRuler->isVisible());
+
+    const QImage shot = ed->grab().toImage();
+    EXPECT_GT(test::DistinctColors(shot), 8);
+    // The face's navy border in the centre tile, darkened in the copy above
+    // it (navy darkened by 50 on each channel).
+    const auto at = [&](double x, double y) {
+        return shot.pixel(ed->ImageView->viewport()->mapTo(ed, ed->ImageView->pictureToScreen({x, y}).toPoint()));
+    };
+    const QRgb navy = Palette(4);
+    EXPECT_EQ(at(64 + 10.5, 48 + 1.5), navy);
+    EXPECT_EQ(at(64 + 10.5, 1.5), qRgb(std::max(qRed(navy) - 50, 0), std::max(qGreen(navy) - 50, 0),
+                                        std::max(qBlue(navy) - 50, 0)));
+    test::Keep(shot, "repeat-view.png");
 }
 
 } // namespace
