@@ -8,6 +8,7 @@
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
 #include "core/paint/picture_bitmap.h"
+#include "core/pattern/text_helpers.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/edit_graph_tool_table.h"
 #include "editor/form_key_preview.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QToolBar>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -351,5 +353,11 @@ void TfrmEditGraph::ClearAll() {
 }
 
 void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
+
+int TfrmEditGraph::WholeNumberOf(const QLineEdit* box) {
+    const std::optional<int> n = StrToInt(box->text().toStdString());
+    if (!n) throw CoreError("\"" + box->text().toStdString() + "\" 不是有效的整数.");
+    return *n;
+}
 
 } // namespace tav

@@ -132,9 +132,11 @@ public:
     // across (PatternDocument::EnterRepeatView). A tiled picture beyond the
     // pattern limits is refused with a message.
     void ToggleRepeatView(bool horizontal, bool vertical);
-    // Leaves the repeat view when it is on, keeping the centre tile, so
-    // that a command that changes the picture's size (rotate, resize, rows
-    // and columns) works on the face; nothing when it is off.
+    // Leaves the repeat view when it is on, keeping the centre tile and the
+    // face's place on the screen; nothing when it is off. A command that
+    // changes the picture's size and works on the face (rotate, resize)
+    // calls it first; those that do nothing in the view (rows and columns,
+    // crop) check InRepeatView() instead (see PatternDocument).
     void LeaveRepeatView();
     bool InRepeatView() const { return doc_.InRepeatView(); }
     // A 1-based column (row) of the view as the column (row) within the
@@ -229,6 +231,9 @@ private:
     // captioned with the application title and goes no further.
     template <class F>
     void Guarded(F&& work);
+    // The whole number typed into box; a text that is none is refused
+    // (CoreError) as the framework refuses a conversion.
+    static int WholeNumberOf(const QLineEdit* box);
     void BuildLayout();
     void BuildToolBars();
     void BuildPalette();

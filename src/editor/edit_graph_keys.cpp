@@ -18,10 +18,9 @@ namespace tav {
 // never reach the table while those menus hold them; Ctrl with any other
 // letter acts as the letter alone.
 bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
+    if (ZoomScrollKey(*ImageView, e->key(), e->modifiers())) return true;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const int step = ScrollKeyStep(ctrl);
-    const QPoint at = ImageView->scrollOffset();
-    switch (ArrowOfKeypad(e->key(), e->modifiers())) {
+    switch (e->key()) {
     case Qt::Key_Escape:
         if (drawing_) {
             RestoreShapeArea();
@@ -30,12 +29,6 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         }
         SelectTool(ToolArrow);
         return true;
-    case Qt::Key_Home: case Qt::Key_I: ImageView->zoomIn(); return true;
-    case Qt::Key_End: case Qt::Key_O: ImageView->zoomOut(); return true;
-    case Qt::Key_Left: ImageView->setScrollOffset(at - QPoint(step, 0)); return true;
-    case Qt::Key_Right: ImageView->setScrollOffset(at + QPoint(step, 0)); return true;
-    case Qt::Key_Up: ImageView->setScrollOffset(at - QPoint(0, step)); return true;
-    case Qt::Key_Down: ImageView->setScrollOffset(at + QPoint(0, step)); return true;
     case Qt::Key_A:
         // Ctrl+A belongs to the main window (全部保存).
         if (ctrl) return false;

@@ -29,15 +29,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kPreviewPage = 1;
 
-// The whole number in a size box; a text that is none is refused as the
-// framework refuses a conversion.
-int SizeOf(const QLineEdit* box) {
-    bool ok = false;
-    const int n = box->text().trimmed().toInt(&ok);
-    if (!ok) throw CoreError("\"" + box->text().toStdString() + "\" 不是有效的整数.");
-    return n;
-}
-
 } // namespace
 
 void TfrmEditGraph::BuildPreviewPage(QWidget* page) {
@@ -90,7 +81,7 @@ void TfrmEditGraph::AdvOfficePager1Change(int index) {
 }
 
 std::optional<Picture32> TfrmEditGraph::PreviewPicture() {
-    const int w = SizeOf(edtImgWidth), h = SizeOf(edtImgHeight);
+    const int w = WholeNumberOf(edtImgWidth), h = WholeNumberOf(edtImgHeight);
     PictureResult tiled = TilePreview(doc_.Merged().raster, w, h);
     if (!tiled.ok()) {
         ShowMsg(tiled.refusal, kCaptionInfo, MB_EXCLAMATION);

@@ -8,7 +8,6 @@
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
 #include "core/machine/yarn_analysis.h"
-#include "core/pattern/text_helpers.h"
 #include "editor/window_font.h"
 
 #include <QCheckBox>
@@ -25,14 +24,6 @@ namespace tav {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// A count typed into one of the page's edits; a text that is no whole
-// number is refused as the framework refuses a conversion.
-int CountOf(const QLineEdit* edit) {
-    const std::optional<int> n = StrToInt(edit->text().toStdString());
-    if (!n) throw CoreError("\"" + edit->text().toStdString() + "\" 不是有效的整数.");
-    return *n;
-}
 
 // The jacquard file the designer picks, or an empty path.
 QString AskJacquardFile(QWidget* parent) {
@@ -105,8 +96,8 @@ void TfrmEditGraph::BitBtn1Click() {
 }
 
 void TfrmEditGraph::AnalyseYarnArrangement(std::span<const uint8_t> file) {
-    const int feeders = CountOf(edtMaxFeed);
-    const int fingers = CountOf(edtMaxFinger);
+    const int feeders = WholeNumberOf(edtMaxFeed);
+    const int fingers = WholeNumberOf(edtMaxFinger);
     const std::optional<std::vector<std::string>> report = tav::AnalyseYarnArrangement(file, feeders, fingers);
     if (!report) return;
     QStringList lines;

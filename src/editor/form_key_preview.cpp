@@ -1,5 +1,8 @@
 #include "editor/form_key_preview.h"
 
+#include "core/paint/zoom.h"
+#include "editor/pixel_view.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -72,6 +75,20 @@ int ArrowOfKeypad(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_8: return Qt::Key_Up;
     case Qt::Key_2: return Qt::Key_Down;
     default: return key;
+    }
+}
+
+bool ZoomScrollKey(PixelView& view, int key, Qt::KeyboardModifiers mods) {
+    const int step = ScrollKeyStep(mods & Qt::ControlModifier);
+    const QPoint at = view.scrollOffset();
+    switch (ArrowOfKeypad(key, mods)) {
+    case Qt::Key_Home: case Qt::Key_I: view.zoomIn(); return true;
+    case Qt::Key_End: case Qt::Key_O: view.zoomOut(); return true;
+    case Qt::Key_Left: view.setScrollOffset(at - QPoint(step, 0)); return true;
+    case Qt::Key_Right: view.setScrollOffset(at + QPoint(step, 0)); return true;
+    case Qt::Key_Up: view.setScrollOffset(at - QPoint(0, step)); return true;
+    case Qt::Key_Down: view.setScrollOffset(at + QPoint(0, step)); return true;
+    default: return false;
     }
 }
 

@@ -22,6 +22,10 @@ class QKeyEvent;
 class QWidget;
 
 namespace tav {
+class PixelView;
+}
+
+namespace tav {
 
 class FormKeyPreview : public QObject {
 public:
@@ -48,5 +52,11 @@ private:
 // The numeric pad's 4, 6, 8 and 2 as the arrows they stand for in the
 // editors' key tables; any other key as it is.
 int ArrowOfKeypad(int key, Qt::KeyboardModifiers mods);
+
+// The zoom and scroll keys every editor's key table has, acted on view:
+// I and Home zoom in, O and End zoom out (with the fitting stop), the arrows
+// (the numeric pad's too) scroll 10 screen pixels, 50 with Ctrl. Returns
+// whether key was one of them.
+bool ZoomScrollKey(PixelView& view, int key, Qt::KeyboardModifiers mods);
 
 } // namespace tav

@@ -221,19 +221,11 @@ void TfrmMvkEdit::ImageViewMouseMove(int tag, QPoint pt) {
 }
 
 bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
-    PixelView* v = views_[0]; // the keys act on the front view whichever page shows
-    const int s = (mods & Qt::ControlModifier) ? 50 : 10;
-    const QPoint at = v->scrollOffset();
-    switch (ArrowOfKeypad(key, mods)) {
-    case Qt::Key_Home: case Qt::Key_I: v->zoomIn(); return true;
-    case Qt::Key_End: case Qt::Key_O: v->zoomOut(); return true;
-    case Qt::Key_Left: v->setScrollOffset(at - QPoint(s, 0)); return true;
-    case Qt::Key_Right: v->setScrollOffset(at + QPoint(s, 0)); return true;
-    case Qt::Key_Up: v->setScrollOffset(at - QPoint(0, s)); return true;
-    case Qt::Key_Down: v->setScrollOffset(at + QPoint(0, s)); return true;
-    case Qt::Key_F11: ToggleFullScreen(); return true;
-    default: return false;
-    }
+    // The keys act on the front view whichever page shows.
+    if (ZoomScrollKey(*views_[0], key, mods)) return true;
+    if (key != Qt::Key_F11) return false;
+    ToggleFullScreen();
+    return true;
 }
 
 void TfrmMvkEdit::ToggleFullScreen() {

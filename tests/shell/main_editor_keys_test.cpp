@@ -8,7 +8,6 @@
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -30,9 +29,14 @@ protected:
         const Bitmap face = test::SmallPicture(30, 20, 5);
         id = DM.SavePicture(-1, -1, false, "键", &face);
         ASSERT_GT(id, 0);
-        w.RefreshTree();
         w.show();
         QApplication::setActiveWindow(&w);
+        ASSERT_NO_FATAL_FAILURE(OpenFront());
+    }
+    // Opens the pattern's front in an editor from the tree, as a
+    // double-click does.
+    void OpenFront() {
+        w.RefreshTree();
         const QModelIndex pattern = w.SelectPictureNode(id);
         ASSERT_TRUE(pattern.isValid());
         w.TreeView()->expand(pattern);
@@ -112,14 +116,7 @@ TEST_F(EditorInFrame, FullScreenEditorIsAskedOnSwitchAndExit) {
     for (int answer : {ID_YES, ID_NO}) {
         if (answer == ID_NO) {
             ASSERT_TRUE(w.OpenProject(QString::fromStdString(mine)));
-            w.RefreshTree();
-            const QModelIndex pattern = w.SelectPictureNode(id);
-            w.TreeView()->expand(pattern);
-            w.TreeView()->setCurrentIndex(Child(w.TreeModel(), pattern, QString::fromUtf8("正面")));
-            w.TreeView1DblClick();
-            Settle();
-            ed = w.FindEditor(id, 0);
-            ASSERT_NE(ed, nullptr);
+            ASSERT_NO_FATAL_FAILURE(OpenFront());
         }
         Draw();
         QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F11);
@@ -129,16 +126,7 @@ TEST_F(EditorInFrame, FullScreenEditorIsAskedOnSwitchAndExit) {
         QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F11);
         ASSERT_TRUE(ed->IsFullScreen());
         ASSERT_NE(ed->ImageView->window(), &w);
-        test::Ui().reset();
-        test::Ui().answer(answer);
-        if (answer == ID_YES) {
-            ASSERT_TRUE(w.OpenProject(QString::fromStdString(other)));
-        } else {
-            QCloseEvent exitRequest;
-            QApplication::sendEvent(&w, &exitRequest);
-            EXPECT_TRUE(exitRequest.isAccepted());
-        }
-        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(SwitchOrExitAnswering(w, answer, other));
         EXPECT_EQ(test::Ui().last().text, "图形 [键] 已经被修改,是否保存?");
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Editors(), 0);

@@ -10,7 +10,6 @@
 #include "output/mvk_edit.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QMdiArea>
@@ -116,16 +115,7 @@ TEST_F(OutputCommands, FullScreenStitchEditorIsAskedOnSwitchAndExit) {
         QTest::keyClick(view, Qt::Key_F11);
         ASSERT_NE(view->window(), &w);
         const auto before = ReadFileBytes(mvk);
-        test::Ui().reset();
-        test::Ui().answer(answer);
-        if (answer == ID_YES) {
-            ASSERT_TRUE(w.OpenProject(QString::fromStdString(other)));
-        } else {
-            QCloseEvent exitRequest;
-            QApplication::sendEvent(&w, &exitRequest);
-            EXPECT_TRUE(exitRequest.isAccepted());
-        }
-        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(SwitchOrExitAnswering(w, answer, other));
         EXPECT_EQ(test::Ui().last().text, "数据已被修改!是否保存?");
         EXPECT_EQ(ReadFileBytes(mvk) != before, answer == ID_YES);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -11,6 +11,7 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,22 @@ protected:
         for (int i = 0; i < m->rowCount(node); ++i)
             if (m->Caption(m->index(i, 0, node)) == caption) return m->index(i, 0, node);
         return {};
+    }
+
+    // Answers the one question about changes with answer: ID_YES while
+    // switching to the library other, else ID_NO while the program is
+    // closed (the close request is accepted).
+    static void SwitchOrExitAnswering(TfrmMain& w, int answer, const std::string& other) {
+        Ui().reset();
+        Ui().answer(answer);
+        if (answer == ID_YES) {
+            ASSERT_TRUE(w.OpenProject(QString::fromStdString(other)));
+        } else {
+            QCloseEvent exitRequest;
+            QApplication::sendEvent(&w, &exitRequest);
+            EXPECT_TRUE(exitRequest.isAccepted());
+        }
+        ASSERT_EQ(Ui().shown.size(), 1u);
     }
 
     UseTempXdg xdg;

@@ -9,8 +9,17 @@
 // In the repeat view the document's picture is the tiled picture (the face
 // in the centre, darkened copies around it); leaving it keeps the centre
 // tile. Undo and redo never reach across entering or leaving, and no edit
-// step may change the tiled picture's size (commands that would leave the
-// view first), so the face always comes back whole.
+// step may change the tiled picture's size, so the face always comes back
+// whole. A command that would change the picture's size does one of two
+// things while InRepeatView() holds, and never anything else:
+//  - it does nothing (inserting or deleting rows or columns, cropping):
+//    check InRepeatView() before taking a step;
+//  - it works on the face (rotating, resizing): LeaveRepeatView() first
+//    (the editor's TfrmEditGraph::LeaveRepeatView also keeps the face where
+//    it was on the screen), then its ReplaceStep.
+// ReplaceStep refuses a picture of another size in the repeat view
+// (CoreError, nothing changed), so a command that forgets both fails
+// loudly instead of leaving a tiled picture of the wrong size.
 //
 // A command changes the document in one edit step: EditStep (the change is
 // made on the current layer) or ReplaceStep (the command made a new

@@ -5,6 +5,7 @@
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
+#include "core/paint/picture.h"
 #include "core/paint/raster.h"
 
 #include <memory>
@@ -43,6 +44,12 @@ struct TestPicture {
     uint32_t at(int x, int y) const { return px[size_t(y) * width + x]; }
     Rows rows() const { return RasterRows(Raster32{const_cast<uint32_t*>(px.data()), width, height, width}); }
 };
+
+// A picture of its own holding the rows.
+inline Picture32 PictureOf(const Rows& rows) {
+    TestPicture t(rows);
+    return Picture32::copyOf(t.raster());
+}
 
 // A bitmap of the format, 23 x 17, of many colours in blocks.
 inline std::shared_ptr<const Bitmap> BlockBitmap(PixelFormat format) {

@@ -7,13 +7,9 @@
 namespace tav {
 namespace {
 
+using test::PictureOf;
 using test::RasterRows;
 using test::Rows;
-
-Picture32 PictureOf(const Rows& rows) {
-    test::TestPicture t(rows);
-    return Picture32::copyOf(t.raster());
-}
 
 // The darkened copy of a test pixel value (its code minus 50 in the low
 // byte, clamped at 0), spelled as a character of the rows.

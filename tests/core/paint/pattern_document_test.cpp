@@ -9,12 +9,8 @@ namespace tav {
 namespace {
 
 using test::Rows;
+using test::PictureOf;
 using test::RasterRows;
-
-Picture32 PictureOf(const Rows& rows) {
-    test::TestPicture t(rows);
-    return Picture32::copyOf(t.raster());
-}
 
 // A 20 x 10 picture of two colours in a checker.
 Picture32 Checker(int w = 20, int h = 10) {
