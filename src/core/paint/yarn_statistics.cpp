@@ -8,12 +8,29 @@
 
 namespace tav {
 
-std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
+namespace {
+
+// Counts a picture in bands on several threads: band(from, to, counts)
+// adds the rows [from, to) to counts of its own, which are summed
+// afterwards.
+template <class Band>
+std::array<uint64_t, 256> CountInBands(int width, int height, Band band) {
     std::array<uint64_t, 256> total{};
-    if (r.width < 1 || r.height < 1) return total;
+    if (width < 1 || height < 1) return total;
     std::mutex joining;
-    ForRowBands(r.height, size_t(r.width) * size_t(r.height), [&](int from, int to) {
+    ForRowBands(height, size_t(width) * size_t(height), [&](int from, int to) {
         std::array<uint64_t, 256> mine{};
+        band(from, to, mine);
+        const std::lock_guard<std::mutex> lock(joining);
+        for (size_t i = 0; i < total.size(); ++i) total[i] += mine[i];
+    });
+    return total;
+}
+
+} // namespace
+
+std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
+    return CountInBands(r.width, r.height, [&r](int from, int to, std::array<uint64_t, 256>& mine) {
         NearestColorCache numbers;
         // Pattern rows are long runs of one pixel value: a run is found eight
         // pixels at a time and counted once, at its end.
@@ -33,10 +50,32 @@ std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
                 x = end;
             }
         }
-        const std::lock_guard<std::mutex> lock(joining);
-        for (size_t i = 0; i < total.size(); ++i) total[i] += mine[i];
     });
-    return total;
+}
+
+std::array<uint64_t, 256> CountColorNumbers(const Bitmap& b) {
+    if (b.format == PixelFormat::pf24bit) {
+        return CountInBands(b.width, b.height, [&b](int from, int to, std::array<uint64_t, 256>& mine) {
+            NearestColorCache numbers;
+            for (int y = from; y < to; ++y) {
+                const uint8_t* p = b.row(y);
+                for (int x = 0; x < b.width; ++x, p += 3) ++mine[size_t(numbers.Number(MakeColor(p[2], p[1], p[0])))];
+            }
+        });
+    }
+    // Eight bits: the indices are counted, and each used one is given its
+    // colour number once.
+    const std::array<uint64_t, 256> perIndex =
+        CountInBands(b.width, b.height, [&b](int from, int to, std::array<uint64_t, 256>& mine) {
+            for (int y = from; y < to; ++y) {
+                const uint8_t* p = b.row(y);
+                for (int x = 0; x < b.width; ++x) ++mine[p[x]];
+            }
+        });
+    std::array<uint64_t, 256> out{};
+    for (size_t i = 0; i < perIndex.size(); ++i)
+        if (perIndex[i]) out[size_t(NearestColorNumber(b.colorTable[i]))] += perIndex[i];
+    return out;
 }
 
 double ReadFloatCoefficient(const std::string& text, std::string* refusal) {

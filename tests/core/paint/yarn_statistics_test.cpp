@@ -29,6 +29,26 @@ TEST(YarnStatistics, CountsColorNumbersByTheNearestColorRule) {
     EXPECT_EQ(total, 100u);
 }
 
+TEST(YarnStatistics, BitmapsCountAsTheirColors) {
+    // 8 bits: indices 0 and 5 both hold sky blue, index 7 a colour next to
+    // red; 24 bits: the same colours written out.
+    Bitmap b8 = Bitmap::create(5, 2, PixelFormat::pf8bit);
+    b8.colorTable[5] = GetPaletteColor(9);
+    b8.colorTable[0] = GetPaletteColor(9);
+    b8.colorTable[7] = MakeColor(250, 1, 3);
+    const uint8_t indices[] = {0, 5, 5, 7, 0, 7, 7, 0, 5, 0};
+    std::copy(std::begin(indices), std::end(indices), b8.pixels.begin());
+    Bitmap b24 = b8;
+    b24.ConvertTo24();
+    for (const Bitmap* b : {&b8, &b24}) {
+        std::array<uint64_t, 256> want{};
+        want[9] = 7;
+        want[249] = 3;
+        EXPECT_EQ(CountColorNumbers(*b), want);
+    }
+    EXPECT_EQ(CountColorNumbers(Bitmap{}), (std::array<uint64_t, 256>{}));
+}
+
 TEST(YarnStatistics, SharesAndLabelsForTheFloatCoefficient) {
     const auto counts = CountColorNumbers(SixtyForty().raster());
     struct Case { double k; double share1, share9; std::string label1, label9; };
