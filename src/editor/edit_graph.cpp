@@ -70,8 +70,10 @@ void TfrmEditGraph::BuildLayout() {
     ImageView->setObjectName("ImageView");
     ImageView->setDocument(&doc_);
     BuildToolBars();
+    BuildReplaceColorButton();
     middle->addWidget(tbEditBar);
     middle->addWidget(ImageView, 1);
+    middle->addWidget(BuildLayerPanel());
     middle->addWidget(tbEditSetBar);
     drawLayout->addLayout(middle, 1);
     BuildPalette();
@@ -85,9 +87,11 @@ void TfrmEditGraph::BuildLayout() {
         page->setObjectName(name);
         tsTab->addTab(page, U(caption));
     }
+    BuildSumPage(tsTab->widget(2));
     BuildCalcPage(tsTab->widget(3));
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
     tsTab->setTabVisible(3, false);
+    connect(tsTab, &QTabWidget::currentChanged, this, [this](int i) { Guarded([&] { AdvOfficePager1Change(i); }); });
 
     connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         Guarded([&] { ImageViewMouseDown(pt, b, m); });

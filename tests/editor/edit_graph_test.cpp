@@ -6,7 +6,7 @@
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
-#include "support/fake_frame.h"
+#include "editor/editor_fixture.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/threads_cannot_start.h"
@@ -38,51 +38,7 @@ using test::ViewMouse;
 
 const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0);
 
-struct EditorTest : ::testing::Test {
-    test::TempDir dir;
-    test::FakeFrame frame;
-    TfrmEditGraph* ed = nullptr;
-    int id = -1;
-
-    void SetUp() override {
-        test::Ui().reset();
-        const std::string lib = dir.file("lib.mvd");
-        std::filesystem::copy_file(TemplateLibraryPath(), lib);
-        ASSERT_TRUE(DM.OpenProject(lib));
-        Bitmap white = ImageToBitmap([] { QImage i(40, 30, QImage::Format_RGB32); i.fill(qRgb(255, 255, 255)); return i; }());
-        id = DM.SavePicture(-1, -1, false, "花样一", &white);
-        ASSERT_GT(id, 0);
-        ed = Open(id, 0);
-        ASSERT_NE(ed, nullptr);
-        ed->ImageView->setZoom(1000);
-        ed->ImageView->setScrollOffset({0, 0});
-    }
-    void TearDown() override {
-        test::Ui().reset();
-        for (QMdiSubWindow* w : frame.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().SetModified(false);
-            delete w;
-        }
-        DM.CloseProject();
-    }
-    TfrmEditGraph* Open(int pid, int face) {
-        auto b = std::make_shared<Bitmap>();
-        if (!DM.LoadFace(pid, face == 1, *b)) return nullptr;
-        TfrmEditGraph* e = OpenPatternEditor(&frame, pid, face, b, false);
-        QApplication::processEvents(); // the status refresh after opening
-        return e;
-    }
-    QRgb At(int x, int y) { return ed->Document().Pixel(x, y); }
-    // A copy of the picture being edited.
-    QImage Shown() { return RasterImage(ed->Document().Raster()).copy(); }
-    void Pick(int stripIndex, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        const QRect r = ed->mbColorPalette1->cellRect(stripIndex);
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), ed->mbColorPalette1->mapToGlobal(QPointF(r.center())),
-                      Qt::LeftButton, Qt::LeftButton, mods);
-        QApplication::sendEvent(ed->mbColorPalette1, &e);
-    }
-    QRgb Strip(int i) { return ed->mbColorPalette1->color(i); }
-};
+using test::EditorTest;
 
 TEST_F(EditorTest, OpensCaptionedAndFittedWithItsStatus) {
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一 - 正面"));

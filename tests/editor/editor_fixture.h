@@ -1,0 +1,77 @@
+#pragma once
+// The pattern editor's tests: a library in a temporary folder holding one
+// pattern "花样一" (its face given by Face()), open in an editor of the fake
+// frame at 1000 % zoom, scrolled to the top-left corner.
+
+#include "core/library/tdm.h"
+#include "core/platform/paths.h"
+#include "editor/bitmap_image.h"
+#include "editor/edit_graph.h"
+#include "editor/edit_graph_palette.h"
+#include "support/fake_frame.h"
+#include "support/scripted_ui.h"
+#include "support/test_paths.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tav::test {
+
+struct EditorTest : ::testing::Test {
+    TempDir dir;
+    FakeFrame frame;
+    TfrmEditGraph* ed = nullptr;
+    int id = -1;
+
+    // The face of the pattern the editor opens: 40 x 30 white by default.
+    virtual Bitmap Face() {
+        QImage i(40, 30, QImage::Format_RGB32);
+        i.fill(qRgb(255, 255, 255));
+        return ImageToBitmap(i);
+    }
+
+    void SetUp() override {
+        Ui().reset();
+        const std::string lib = dir.file("lib.mvd");
+        std::filesystem::copy_file(TemplateLibraryPath(), lib);
+        ASSERT_TRUE(DM.OpenProject(lib));
+        const Bitmap face = Face();
+        id = DM.SavePicture(-1, -1, false, "花样一", &face);
+        ASSERT_GT(id, 0);
+        ed = Open(id, 0);
+        ASSERT_NE(ed, nullptr);
+        ed->ImageView->setZoom(1000);
+        ed->ImageView->setScrollOffset({0, 0});
+    }
+    void TearDown() override {
+        Ui().reset();
+        for (QMdiSubWindow* w : frame.MdiArea()->subWindowList()) {
+            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().SetModified(false);
+            delete w;
+        }
+        DM.CloseProject();
+    }
+    TfrmEditGraph* Open(int pid, int face) {
+        auto b = std::make_shared<Bitmap>();
+        if (!DM.LoadFace(pid, face == 1, *b)) return nullptr;
+        TfrmEditGraph* e = OpenPatternEditor(&frame, pid, face, b, false);
+        QApplication::processEvents(); // the status refresh after opening
+        return e;
+    }
+    QRgb At(int x, int y) { return ed->Document().Pixel(x, y); }
+    // A copy of the picture being edited.
+    QImage Shown() { return RasterImage(ed->Document().Raster()).copy(); }
+    void Pick(int stripIndex, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QRect r = ed->mbColorPalette1->cellRect(stripIndex);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), ed->mbColorPalette1->mapToGlobal(QPointF(r.center())),
+                      Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(ed->mbColorPalette1, &e);
+    }
+    QRgb Strip(int i) { return ed->mbColorPalette1->color(i); }
+};
+
+} // namespace tav::test
