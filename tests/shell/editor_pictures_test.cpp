@@ -8,6 +8,7 @@
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
+#include "editor/child_window.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/view_mouse.h"
 #include "shell/filter_color.h"
@@ -218,6 +219,16 @@ TEST_F(EditorPictures, TheExportOffersTheNameAsAFileAndWritesThePicture) {
     // Nothing but the file is left in the folder.
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(EditorPictures, AnExportThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+    const std::string out = dir.file("none/out.bmp"); // a folder that does not exist
+    test::PickFileInNextDialog(out);
+    EXPECT_FALSE(RunGuarded([&] { ed->tmExportPictureClick(); }));
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().caption, kAppTitle);
+    EXPECT_NE(test::Ui().last().text.find(out), std::string::npos) << test::Ui().last().text;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 } // namespace
