@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace tav {
@@ -32,10 +33,19 @@ std::array<uint64_t, 256> CountInBands(int width, int height, Band band) {
 std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
     return CountInBands(r.width, r.height, [&r](int from, int to, std::array<uint64_t, 256>& mine) {
         NearestColorCache numbers;
-        // Pattern rows are long runs of one pixel value: a run is found eight
-        // pixels at a time and counted once, at its end.
+        // A pattern repeats whole rows: a row equal to the one above adds that
+        // row's runs again. The runs are kept only while a row has few.
+        std::vector<std::pair<size_t, uint64_t>> above;
+        bool aboveKept = false;
+        const size_t keepAtMost = size_t(r.width) / 8 + 1;
         for (int y = from; y < to; ++y) {
             const uint32_t* row = r.row(y);
+            if (aboveKept && std::memcmp(row, r.row(y - 1), size_t(r.width) * 4) == 0) {
+                for (const auto& [number, n] : above) mine[number] += n;
+                continue;
+            }
+            above.clear();
+            aboveKept = true;
             int x = 0;
             while (x < r.width) {
                 const uint32_t v = row[x];
@@ -46,7 +56,10 @@ std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
                     if (differ) break;
                 }
                 while (end < r.width && row[end] == v) ++end;
-                mine[size_t(numbers.Number(RasterColor(v)))] += uint64_t(end - x);
+                const size_t number = size_t(numbers.Number(RasterColor(v)));
+                mine[number] += uint64_t(end - x);
+                if (aboveKept && above.size() < keepAtMost) above.emplace_back(number, uint64_t(end - x));
+                else aboveKept = false;
                 x = end;
             }
         }
