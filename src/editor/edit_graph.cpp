@@ -72,6 +72,7 @@ void TfrmEditGraph::BuildLayout() {
     ImageView->setObjectName("ImageView");
     ImageView->setDocument(&doc_);
     BuildToolBars();
+    BuildReplaceColorButton();
     // The tool bars stand in docks at the left and the right (T hides both).
     const auto dock = [](const char* name, QToolBar* bar) {
         auto* d = new QWidget;
@@ -86,6 +87,7 @@ void TfrmEditGraph::BuildLayout() {
     dpRightDock = dock("dpRightDock", tbEditSetBar);
     middle->addWidget(dpLeftDock);
     middle->addWidget(BuildRulers(), 1);
+    middle->addWidget(BuildLayerPanel());
     middle->addWidget(dpRightDock);
     drawLayout->addLayout(middle, 1);
     BuildPalette();
@@ -99,11 +101,12 @@ void TfrmEditGraph::BuildLayout() {
         page->setObjectName(name);
         tsTab->addTab(page, U(caption));
     }
-    BuildPreviewPage(tsTab->widget(1));
-    BuildCalcPage(tsTab->widget(3));
+    BuildPreviewPage(tsTab->widget(kPreviewPage));
+    BuildSumPage(tsTab->widget(kSumPage));
+    BuildCalcPage(tsTab->widget(kCalcPage));
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
     connect(AdvGlowButton4, &QPushButton::clicked, this, [this] { Guarded([this] { AdvGlowButton4Click(); }); });
-    tsTab->setTabVisible(3, false);
+    tsTab->setTabVisible(kCalcPage, false);
     connect(tsTab, &QTabWidget::currentChanged, this, [this](int i) { Guarded([&] { AdvOfficePager1Change(i); }); });
 
     connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
@@ -117,6 +120,11 @@ void TfrmEditGraph::BuildLayout() {
     });
     connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
     connect(ImageView, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
+}
+
+void TfrmEditGraph::AdvOfficePager1Change(int index) {
+    if (index == kPreviewPage) PreviewPageShown();
+    if (index == kSumPage) btShowInfoClick();
 }
 
 void TfrmEditGraph::BuildPalette() {

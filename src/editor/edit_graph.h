@@ -15,9 +15,13 @@
 // rulers), edit_graph_repeat.cpp (the repeat view), edit_graph_preview.cpp
 // (the preview page and printing), edit_graph_menu.cpp (the window's menu
 // "工具(&T)", which the main window shows in its menu bar while the editor
-// is active), edit_graph_yarn.cpp (the yarn arrangement page).
+// is active), edit_graph_yarn.cpp (the yarn arrangement page),
+// edit_graph_lines.cpp (hanging lines), edit_graph_pictures.cpp (inserted
+// pictures, the export, colour replacement), edit_graph_layers.cpp (the layer
+// panel) and edit_graph_statistics.cpp (the statistics page "统计").
 
 #include "core/paint/shapes.h"
+#include "core/paint/yarn_statistics.h"
 #include "editor/child_window.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
@@ -44,9 +48,15 @@ class QTextEdit;
 class QToolBar;
 class QToolButton;
 
+QT_BEGIN_NAMESPACE
+class QChartView;
+class QPieSeries;
+QT_END_NAMESPACE
+
 namespace tav {
 
 class FullScreenSwitch;
+class LayerThumbnails;
 class PaletteStrip;
 class PointColorBox;
 class RulerBar;
@@ -144,10 +154,16 @@ public:
     int TileX(int x) const;
     int TileY(int y) const;
 
-    // --- preview page and printing (edit_graph_preview.cpp) ----------------
-    // The pager's page change: the preview page fills its empty size boxes
-    // with three times the picture's size, then refreshes.
+    // The pages of the pager tsTab.
+    enum Page { kDrawPage, kPreviewPage, kSumPage, kCalcPage };
+    // The pager's page change: the preview and statistics pages refresh
+    // when shown.
     void AdvOfficePager1Change(int index);
+
+    // --- preview page and printing (edit_graph_preview.cpp) ----------------
+    // Showing the preview page: fills its empty size boxes with three times
+    // the picture's size, then refreshes.
+    void PreviewPageShown();
     // "刷新": the picture as seen, tiled to the boxes' size, in PreviewIE;
     // a size that is no whole number or lies outside the pattern limits is
     // refused with a message and the preview stays.
@@ -177,6 +193,75 @@ public:
     // Writes the analysis of a jacquard file into RichEdit1 (a file that
     // fails its checks leaves the report as it was).
     void AnalyseYarnArrangement(std::span<const uint8_t> file);
+
+    // --- hanging lines (edit_graph_lines.cpp) ------------------------------
+    // "插入吊线(&X)": asks for start, step and width (ShowDrawDxOptions) and
+    // draws the lines; nothing when cancelled.
+    void X1Click();
+    // "插入垂直线(&V)": asks for a column and a width and draws one line.
+    void V1Click();
+    // Lines in the hanging-line colour (colour number 3) from the top row
+    // to the bottom row of the current layer, one edit step for all of
+    // them, also when none falls inside. A step or width below 1 is refused
+    // with a message and takes no step.
+    void InsertHangingLines(int start, int step, int width);
+    void InsertVerticalLine(int x, int width);
+
+    // --- pictures and colours (edit_graph_pictures.cpp) ---------------------
+    // "插入图像(&G)": without a selection "请先选择一个区域!"; otherwise asks
+    // for a picture file and inserts it.
+    void tmInsertPictureClick();
+    // Reads the picture file, maps its colours onto the special colours in
+    // the colour-mapping dialog and stretches it into the selection
+    // rectangle (one edit step). Nothing without a selection, for a file
+    // that cannot be read (no message) or when the mapping is cancelled.
+    void InsertPictureFile(const QString& fileName);
+    // The stretched paste: the whole bitmap stretched into the selection
+    // rectangle, pixel for pixel without smoothing, in one edit step. False,
+    // changing nothing, in a read-only view, for an empty bitmap or without
+    // a selection.
+    bool PasteBitmapToSelection(const Bitmap& bitmap);
+    // "导出图像(&W)": asks for a BMP file, offering the pattern's name, and
+    // writes the picture into it (ExportPicture).
+    void tmExportPictureClick();
+    // Writes the picture as seen (its layers merged; in the repeat view the
+    // tiled picture) to path as a BMP file: 8 bits with the palette when
+    // every pixel is a palette colour. The file is written under a
+    // temporary name and renamed, so an existing file is replaced whole or
+    // not at all. Throws FileError naming the cause.
+    void ExportPicture(const QString& path);
+    // "颜色替换(&F)": the current layer's colours mapped onto the palette in
+    // the colour-mapping dialog; on OK one edit step puts the result in.
+    void F1Click();
+    // "局部颜色替换(&A)": the same for the selection rectangle; nothing in a
+    // read-only view or without a selection.
+    void A1Click();
+    // The button "颜色替换": A1Click with a selection, else F1Click.
+    void SpeedButton1Click();
+
+    // --- the layer panel (edit_graph_layers.cpp) ------------------------------
+    // Rebuilds the thumbnails "第 i 层", one per layer from the bottom, and
+    // selects the current layer's alone.
+    void RefreshLayerList();
+    // A click on a thumbnail: that layer becomes the current one.
+    void ImageEnMView1ImageSelect(int index);
+    // "删除图层": removes the current layer unless it is the background.
+    void tbDelLayerClick();
+    // "图层上移" and "图层后移": the current layer one index down or up; the
+    // background stays at the bottom.
+    void tbLayerBringForntClick();
+    void tbLayerBringBackClick();
+    // "合并选择图层": merges the selected thumbnails' layers, from the
+    // highest down into the lowest.
+    void tbLayerMergeClick();
+
+    // --- the statistics page "统计" (edit_graph_statistics.cpp) -----------------
+    // "刷新" and the page's showing: reads the float coefficient (a number
+    // outside 0 to 1 is refused with a message and the chart stays) and
+    // shows the yarn share of every colour of the picture as seen.
+    void btShowInfoClick();
+    // Puts the slices into the pie Series1 (none: an empty chart).
+    void ShowYarnStatistics(const std::vector<YarnSlice>& slices);
 
     QRgb ForegroundColor() const { return fg_; }
     QRgb BackgroundColor() const { return bg_; }
@@ -213,6 +298,17 @@ public:
     QPushButton* AdvGlowButton2 = nullptr;
     QPushButton* AdvGlowButton3 = nullptr;
     QPushButton* AdvGlowButton7 = nullptr;
+    QToolButton* btReplaceColor = nullptr;
+    QWidget* pnlLayerList = nullptr;
+    LayerThumbnails* ImageEnMView1 = nullptr;
+    QToolButton* tbDelLayer = nullptr;
+    QToolButton* tbLayerBringFornt = nullptr;
+    QToolButton* tbLayerBringBack = nullptr;
+    QToolButton* tbLayerMerge = nullptr;
+    QChartView* Chart1 = nullptr;
+    QPieSeries* Series1 = nullptr;
+    QLineEdit* edMissSum = nullptr;
+    QPushButton* btShowInfo = nullptr;
 
     // The pattern being edited.
     PatternDocument& Document() { return doc_; }
@@ -244,12 +340,26 @@ private:
     void BuildFormMenu();
     // The size boxes' tiled picture, or nothing after a message.
     std::optional<Picture32> PreviewPicture();
+    QWidget* BuildLayerPanel();
+    void BuildReplaceColorButton();
+    void BuildSumPage(QWidget* page);
+    // The colour-mapping dialog over area of the current layer (wholePalette:
+    // every palette colour may be proposed); on OK one edit step writes the
+    // mapped colours back.
+    void ReplaceColors(PixelRect area);
+    // After a command that removed layers: with one left, the arrow tool.
+    void LayersRemoved();
     bool FormCloseQuery();
     void FormClose();
 
     // What the document reports.
     void selectionChanged(bool finished) override;
     void modifiedChanged() override;
+    void pictureChanged(std::optional<PixelRect> area) override;
+    void pictureReplaced() override;
+    void currentLayerChanged() override;
+    // Redraws the layer thumbnails once the current event is over.
+    void ScheduleThumbnails();
 
     // Tools and mouse (edit_graph_tools.cpp).
     void RestoreShapeArea();
@@ -293,6 +403,7 @@ private:
     uint64_t countedRevision_ = UINT64_MAX;
     size_t colorCount_ = 0;
     bool countPending_ = false;
+    bool thumbnailsPending_ = false;
 };
 
 template <class F>

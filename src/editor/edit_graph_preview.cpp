@@ -27,8 +27,6 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-constexpr int kPreviewPage = 1;
-
 } // namespace
 
 void TfrmEditGraph::BuildPreviewPage(QWidget* page) {
@@ -71,8 +69,7 @@ void TfrmEditGraph::BuildPreviewPage(QWidget* page) {
     layout->addWidget(panel);
 }
 
-void TfrmEditGraph::AdvOfficePager1Change(int index) {
-    if (index != kPreviewPage) return;
+void TfrmEditGraph::PreviewPageShown() {
     if (edtImgWidth->text().isEmpty()) {
         edtImgWidth->setText(QString::number(3 * doc_.Width()));
         edtImgHeight->setText(QString::number(3 * doc_.Height()));

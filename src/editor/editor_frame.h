@@ -10,6 +10,7 @@
 #include "core/codec/bitmap.h"
 #include "core/color/palette.h"
 
+#include <QImage>
 #include <QString>
 #include <string>
 #include <vector>
@@ -60,6 +61,19 @@ public:
     virtual bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
         return false;
     }
+
+    // The picture files the imports read, which the editor inserts into a
+    // selection: the open dialog's filter (entries separated by ";;"), and
+    // a file's picture, null when it cannot be read (the reason is logged;
+    // a picture beyond the pattern limits is refused with a message).
+    virtual QString PictureFileFilter() { return {}; }
+    virtual QImage LoadPictureFile(const QString& path) { return {}; }
+    // The colour-mapping dialog "颜色处理" over a picture, proposing the
+    // nearest palette colour (wholePalette) or the nearest special colour
+    // for each of its colours: true when the designer confirmed, result
+    // then holding the mapped 8-bit picture on the palette. A frame
+    // without the dialog answers false.
+    virtual bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) { return false; }
 };
 
 } // namespace tav

@@ -83,6 +83,11 @@ public:
     Bitmap& ClipBitmap() override { return clipBitmap_; }
     TfrmImageNav* ImageNav() override { return frmImageNav_; }
     bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override;
+    // The imports' picture files and colour mapping (main_imports.cpp); the
+    // mapping holds off the other imports while it runs.
+    QString PictureFileFilter() override;
+    QImage LoadPictureFile(const QString& path) override;
+    bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) override;
 
     // ---- Start-up and files ------------------------------------------------
     // The first argument of the command line, opened when the window is

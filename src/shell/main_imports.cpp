@@ -99,6 +99,15 @@ std::optional<Bitmap> TfrmMain::ReadGuarded(const std::function<std::optional<Bi
 
 // ---- Pictures -----------------------------------------------------------------------
 
+QString TfrmMain::PictureFileFilter() { return tav::PictureFileFilter(); }
+
+QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureFile(path); }
+
+bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
+    const ImportGuard guard(*this);
+    return tav::ShowFilterColor(picture, wholePalette, false, result, this);
+}
+
 bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
     const ImportGuard guard(*this);
     QImage picture;
@@ -106,7 +115,7 @@ bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
         const BusyGuard busy;
         picture = LoadPictureFile(file);
     }
-    return ShowFilterColor(picture, false, false, mapped, this);
+    return ShowFilterColor(picture, false, mapped);
 }
 
 int TfrmMain::ImportPicture(const QString& file) {

@@ -1,5 +1,6 @@
 #pragma once
-// The editor tests' fixture: a library with one white 40 x 30 pattern open
+// The editor tests' fixture: a library in a temporary folder holding one
+// pattern "花样一" (its face given by Face(), 40 x 30 white by default), open
 // in a pattern editor of a fake frame, at zoom 1000 from the top-left.
 
 #include "core/library/tdm.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -28,13 +30,20 @@ struct EditorTest : ::testing::Test {
     TfrmEditGraph* ed = nullptr;
     int id = -1;
 
+    // The face of the pattern the editor opens.
+    virtual Bitmap Face() {
+        QImage i(40, 30, QImage::Format_RGB32);
+        i.fill(kWhite);
+        return ImageToBitmap(i);
+    }
+
     void SetUp() override {
         test::Ui().reset();
         const std::string lib = dir.file("lib.mvd");
         std::filesystem::copy_file(TemplateLibraryPath(), lib);
         ASSERT_TRUE(DM.OpenProject(lib));
-        Bitmap white = ImageToBitmap([] { QImage i(40, 30, QImage::Format_RGB32); i.fill(qRgb(255, 255, 255)); return i; }());
-        id = DM.SavePicture(-1, -1, false, "花样一", &white);
+        const Bitmap face = Face();
+        id = DM.SavePicture(-1, -1, false, "花样一", &face);
         ASSERT_GT(id, 0);
         ed = Open(id, 0);
         ASSERT_NE(ed, nullptr);
@@ -66,6 +75,12 @@ struct EditorTest : ::testing::Test {
         QApplication::sendEvent(ed->mbColorPalette1, &e);
     }
     QRgb Strip(int i) { return ed->mbColorPalette1->color(i); }
+    // An entry of the editor's menu "工具(&T)".
+    QAction* MenuEntry(const char* name) {
+        QAction* a = ed->FormMenu()->findChild<QAction*>(name);
+        EXPECT_TRUE(a && a->isEnabled()) << name;
+        return a;
+    }
 };
 
 } // namespace tav

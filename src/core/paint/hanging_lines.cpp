@@ -1,5 +1,7 @@
 #include "core/paint/hanging_lines.h"
 
+#include <algorithm>
+
 namespace tav {
 
 namespace {
@@ -8,9 +10,20 @@ int LineCentre(int64_t x, int width) { return x == 0 ? width / 2 : int(x); }
 
 void DrawLine(const Raster32& r, int centre, int width, Pen pen) {
     pen.width = width;
-    PenStroke stroke(pen);
-    stroke.moveTo(centre, 0);
-    stroke.lineTo(r, centre, r.height - 1);
+    if (width == 1) {
+        // One column follows the pen's dash style.
+        PenStroke stroke(pen);
+        stroke.moveTo(centre, 0);
+        stroke.lineTo(r, centre, r.height - 1);
+        return;
+    }
+    // A wide pen draws solid: the whole band of columns from the top row to
+    // the bottom one, however wide (the work is the band's part inside the
+    // picture, so a huge width costs no more than the picture).
+    if (pen.style == PenStyle::Clear) return;
+    const int64_t from = std::max<int64_t>(int64_t(centre) - width / 2, 0);
+    const int64_t to = std::min<int64_t>(int64_t(centre) + (width - 1) / 2, int64_t(r.width) - 1);
+    for (int y = 0; y < r.height; ++y) std::fill(r.row(y) + from, r.row(y) + to + 1, pen.color);
 }
 
 } // namespace

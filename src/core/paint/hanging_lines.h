@@ -2,8 +2,8 @@
 // Hanging lines (吊线): vertical lines over the whole height of the picture
 // in the hanging-line colour (colour number 3), at a fixed step from a start
 // column, or one single vertical line. The machine reads these columns as
-// the places where the fabric hangs.
-// Written ahead of its command: used by the editor's hanging-line commands (吊线).
+// the places where the fabric hangs. The editor's "插入吊线(&X)" and
+// "插入垂直线(&V)" draw them.
 
 #include "core/paint/shapes.h"
 
@@ -25,8 +25,10 @@ std::vector<int> HangingLineCentres(int pictureWidth, int start, int step, int w
 std::string CheckHangingLines(int step, int width);
 
 // Draws the hanging lines with `pen` (its width set to `width`): each line
-// from the top row to the bottom row. Returns the refusal of
-// CheckHangingLines, drawing nothing, or "".
+// from the top row to the bottom row; a line one pixel wide follows the
+// pen's dash style, a wider one is a solid band of `width` columns (as a
+// wide pen draws). Returns the refusal of CheckHangingLines, drawing
+// nothing, or "".
 std::string InsertHangingLines(const Raster32& r, int start, int step, int width, Pen pen);
 // One vertical line at column x (centred on width / 2 when x is 0); a width
 // below 1 is refused as above.

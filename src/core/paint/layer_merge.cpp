@@ -28,7 +28,7 @@ PictureLayer Union(const PictureLayer& lower, const PictureLayer& upper) {
     const PixelRect u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                       std::max(a.bottom, b.bottom)};
     PictureLayer out{Picture32::filled(u.width(), u.height(), 0), u.left, u.top,
-                     std::vector<uint8_t>(size_t(u.width()) * size_t(u.height()), 0)};
+                     std::vector<uint8_t>(size_t(u.width()) * size_t(u.height()), 0), lower.id};
     DrawOver(out, lower);
     DrawOver(out, upper);
     return out;

@@ -20,6 +20,10 @@ struct PictureLayer {
     // background makes transparent pixels: the parts of the merged
     // rectangle that neither layer covered.
     std::vector<uint8_t> opaque;
+    // Names the layer while it is moved, merged or deleted (the document
+    // keeps each undo point with the layer it was taken of); 0 is the
+    // background's.
+    uint64_t id = 0;
 
     bool covers(int px, int py) const {
         return opaque.empty() || opaque[size_t(py) * size_t(picture.width()) + size_t(px)] != 0;
@@ -31,7 +35,8 @@ struct PictureLayer {
 void DrawLayer(const Raster32& r, const PictureLayer& layer, int x, int y);
 
 // Merges the selected layers (indices in any order; repeats and indices
-// outside the list are ignored) into the lowest of them: with a the highest
+// outside the list are ignored) into the lowest of them, which keeps its
+// id: with a the highest
 // selected index, each lower selected index m, from the highest to the
 // lowest, gets layer a drawn over it and layer a is removed; then a := m.
 // Drawn over the background, a layer is cut to the picture; drawn over

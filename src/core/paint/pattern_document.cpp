@@ -101,6 +101,7 @@ void PatternDocument::SetCurrentLayer(int i) {
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
+    layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
     current_ = LayerCount() - 1;
     NotifyReplaced();
@@ -115,14 +116,56 @@ void PatternDocument::SetLayerPosition(int i, int x, int y) {
     NotifyReplaced();
 }
 
+int PatternDocument::LayerIndex(uint64_t id) const {
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i].id == id) return int(i);
+    return -1;
+}
+
+void PatternDocument::LayersRearranged(int current) {
+    current_ = current;
+    NotifyReplaced();
+    Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
+}
+
+bool PatternDocument::DeleteLayer(int i) {
+    if (i <= 0 || i >= LayerCount()) return false;
+    const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
+    layers_.erase(layers_.begin() + i);
+    history_.ForgetLayer(removed);
+    const int stays = LayerIndex(current);
+    LayersRearranged(stays >= 0 ? stays : std::min(i, LayerCount() - 1));
+    return true;
+}
+
+bool PatternDocument::MoveLayer(int from, int to) {
+    if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
+    const uint64_t current = layers_[size_t(current_)].id;
+    const auto at = [this](int i) { return layers_.begin() + i; };
+    if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
+    else std::rotate(at(to), at(from), at(from + 1));
+    LayersRearranged(LayerIndex(current));
+    return true;
+}
+
+bool PatternDocument::MergeLayers(std::vector<int> selected) {
+    std::erase_if(selected, [&](int i) { return i < 0 || i >= LayerCount(); });
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    if (selected.size() < 2) return false;
+    if (selected[0] == 0) Background();
+    std::vector<uint64_t> mergedAway;
+    for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
+    MergeSelectedLayers(layers_, selected);
+    for (uint64_t id : mergedAway) history_.ForgetLayer(id);
+    LayersRearranged(selected[0]);
+    return true;
+}
+
 void PatternDocument::MergeLayers() {
-    if (layers_.size() == 1) return;
-    Background();
     std::vector<int> all(layers_.size());
     std::iota(all.begin(), all.end(), 0);
-    MergeSelectedLayers(layers_, all);
-    current_ = 0;
-    NotifyReplaced();
+    MergeLayers(std::move(all));
 }
 
 // --- edit steps --------------------------------------------------------------------
@@ -151,14 +194,19 @@ void PatternDocument::Changed() {
 
 void PatternDocument::RestoreUndoArea(PixelRect area) {
     const PictureSnapshot* last = history_.Last();
-    if (!last) return;
+    if (!last || last->layer() != layers_[size_t(current_)].id) return;
     RestoreSnapshotArea(*last, Raster(), area);
     Changed(area);
 }
 
 // --- undo and redo -------------------------------------------------------------------
 
-void PatternDocument::SaveUndo() { history_.Push(PictureSnapshot::capture(Raster())); }
+PictureSnapshot PatternDocument::Capture() {
+    const Raster32 r = Raster();
+    return PictureSnapshot::capture(r, layers_[size_t(current_)].id);
+}
+
+void PatternDocument::SaveUndo() { history_.Push(Capture()); }
 
 void PatternDocument::Restore(const PictureSnapshot& s) {
     // A picture of the same size is restored in place: no new memory.
@@ -170,14 +218,18 @@ void PatternDocument::Restore(const PictureSnapshot& s) {
 }
 
 bool PatternDocument::Undo() {
-    if (!history_.CanUndo()) return false;
-    Restore(history_.Undo(PictureSnapshot::capture(Raster())));
+    const PictureSnapshot* last = history_.Last();
+    if (!last) return false;
+    SetCurrentLayer(LayerIndex(last->layer()));
+    Restore(history_.Undo(Capture()));
     return true;
 }
 
 bool PatternDocument::Redo() {
-    if (!history_.CanRedo()) return false;
-    Restore(history_.Redo(PictureSnapshot::capture(Raster())));
+    const PictureSnapshot* last = history_.LastRedo();
+    if (!last) return false;
+    SetCurrentLayer(LayerIndex(last->layer()));
+    Restore(history_.Redo(Capture()));
     return true;
 }
 

@@ -145,9 +145,25 @@ public:
     void SetCurrentLayer(int i);
     // Adds a layer above the others, which becomes the current one, and
     // returns its index (a paste without a selection adds the pasted
-    // picture so).
+    // picture so). The document gives it its id.
     int AddLayer(PictureLayer layer);
     void SetLayerPosition(int i, int x, int y);
+    // Removes layer i; the layer that takes its index (else the one below)
+    // becomes the current one, and the undo points of the removed layer go
+    // with it. False, changing nothing, for the background (layer 0) or an
+    // index outside the layers.
+    bool DeleteLayer(int i);
+    // Moves layer `from` to index `to`, the layers between moving by one;
+    // the current layer stays current at its new index. The background
+    // gives the picture its size and stays at index 0: false, changing
+    // nothing, when either index is 0 or outside the layers, or they are
+    // equal.
+    bool MoveLayer(int from, int to);
+    // Merges the selected layers into the lowest of them (the order of
+    // MergeSelectedLayers), which becomes the current layer; the undo
+    // points of the merged-away layers go with them. False, changing
+    // nothing, when fewer than two layers are selected.
+    bool MergeLayers(std::vector<int> selected);
     // Merges every layer onto the background; one layer remains, current.
     void MergeLayers();
 
@@ -172,7 +188,8 @@ public:
 
     // --- undo and redo ---------------------------------------------------------
     // Both leave the modified flag as it is; false with nothing to undo
-    // (redo).
+    // (redo). An undo point is put back into the layer it was taken of,
+    // which becomes the current layer.
     bool Undo();
     bool Redo();
     const UndoHistory& History() const { return history_; }
@@ -220,9 +237,16 @@ private:
     void Loaded();
     // The background's pixels, converted from the bitmap first.
     Raster32 Background();
+    // The current layer's pixels as an undo point of that layer.
+    PictureSnapshot Capture();
     void SaveUndo();
     // Puts a restored snapshot in place of the current layer.
     void Restore(const PictureSnapshot& s);
+    // The index of the layer with that id; -1 when none has it.
+    int LayerIndex(uint64_t id) const;
+    // The layers were removed or reordered: layer `current` becomes the
+    // current one and the observers hear of both.
+    void LayersRearranged(int current);
     void NotifyModified();
     void NotifyReplaced();
     template <class Call>
@@ -231,6 +255,7 @@ private:
     std::vector<PictureLayer> layers_;
     std::shared_ptr<const Bitmap> source_;
     int current_ = 0;
+    uint64_t lastLayerId_ = 0;
     Selection selection_;
     RepeatView repeat_;
     UndoHistory history_;

@@ -80,8 +80,9 @@ size_t UnpackRow(const uint8_t* data, size_t pos, int w, uint8_t* idx) {
 
 } // namespace
 
-PictureSnapshot PictureSnapshot::capture(const Raster32& r) {
+PictureSnapshot PictureSnapshot::capture(const Raster32& r, uint64_t layer) {
     PictureSnapshot s;
+    s.layer_ = layer;
     s.width_ = r.width;
     s.height_ = r.height;
     ColorIndex lookup;
@@ -169,6 +170,12 @@ PictureSnapshot UndoHistory::Redo(PictureSnapshot current) {
     undo_.push_back(std::move(current));
     Bound(undo_);
     return s;
+}
+
+void UndoHistory::ForgetLayer(uint64_t layer) {
+    const auto of = [layer](const PictureSnapshot& s) { return s.layer() == layer; };
+    std::erase_if(undo_, of);
+    std::erase_if(redo_, of);
 }
 
 void UndoHistory::Clear() {

@@ -19,8 +19,11 @@ namespace tav {
 class PictureSnapshot {
 public:
     // Captures the raster's pixels (the top byte of each value is kept as
-    // well, through the colour table).
-    static PictureSnapshot capture(const Raster32& r);
+    // well, through the colour table). `layer` names the layer of a picture
+    // of several that the pixels were taken from (the document's layer id),
+    // so that they are only ever put back there.
+    static PictureSnapshot capture(const Raster32& r, uint64_t layer = 0);
+    uint64_t layer() const { return layer_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Writes the pixels into `out`, which must have the snapshot's size.
@@ -33,6 +36,7 @@ private:
     // Rows top..bottom-1, columns left..right-1 (already clipped).
     void restoreRows(const Raster32& out, int top, int bottom, int left, int right) const;
     int width_ = 0, height_ = 0;
+    uint64_t layer_ = 0;
     bool indexed_ = true;
     std::vector<uint32_t> table_;  // indexed: the colours, by index
     std::vector<uint8_t> data_;    // indexed: packed runs; else 4 bytes per pixel
@@ -60,6 +64,11 @@ public:
     // The last undo point, without taking it (shape rubber bands restore
     // their area from it); null when there is none.
     const PictureSnapshot* Last() const { return undo_.empty() ? nullptr : &undo_.back(); }
+    // The last redo record, without taking it; null when there is none.
+    const PictureSnapshot* LastRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
+    // Drops every undo point and redo record of the layer (a layer removed
+    // from the picture); the others keep their order.
+    void ForgetLayer(uint64_t layer);
     void Clear();
 
     size_t UndoCount() const { return undo_.size(); }

@@ -4,21 +4,48 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace tav {
 
-std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
+namespace {
+
+// Counts a picture in bands on several threads: band(from, to, counts)
+// adds the rows [from, to) to counts of its own, which are summed
+// afterwards.
+template <class Band>
+std::array<uint64_t, 256> CountInBands(int width, int height, Band band) {
     std::array<uint64_t, 256> total{};
-    if (r.width < 1 || r.height < 1) return total;
+    if (width < 1 || height < 1) return total;
     std::mutex joining;
-    ForRowBands(r.height, size_t(r.width) * size_t(r.height), [&](int from, int to) {
+    ForRowBands(height, size_t(width) * size_t(height), [&](int from, int to) {
         std::array<uint64_t, 256> mine{};
+        band(from, to, mine);
+        const std::lock_guard<std::mutex> lock(joining);
+        for (size_t i = 0; i < total.size(); ++i) total[i] += mine[i];
+    });
+    return total;
+}
+
+} // namespace
+
+std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
+    return CountInBands(r.width, r.height, [&r](int from, int to, std::array<uint64_t, 256>& mine) {
         NearestColorCache numbers;
-        // Pattern rows are long runs of one pixel value: a run is found eight
-        // pixels at a time and counted once, at its end.
+        // A pattern repeats whole rows: a row equal to the one above adds that
+        // row's runs again. The runs are kept only while a row has few.
+        std::vector<std::pair<size_t, uint64_t>> above;
+        bool aboveKept = false;
+        const size_t keepAtMost = size_t(r.width) / 8 + 1;
         for (int y = from; y < to; ++y) {
             const uint32_t* row = r.row(y);
+            if (aboveKept && std::memcmp(row, r.row(y - 1), size_t(r.width) * 4) == 0) {
+                for (const auto& [number, n] : above) mine[number] += n;
+                continue;
+            }
+            above.clear();
+            aboveKept = true;
             int x = 0;
             while (x < r.width) {
                 const uint32_t v = row[x];
@@ -29,14 +56,39 @@ std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
                     if (differ) break;
                 }
                 while (end < r.width && row[end] == v) ++end;
-                mine[size_t(numbers.Number(RasterColor(v)))] += uint64_t(end - x);
+                const size_t number = size_t(numbers.Number(RasterColor(v)));
+                mine[number] += uint64_t(end - x);
+                if (aboveKept && above.size() < keepAtMost) above.emplace_back(number, uint64_t(end - x));
+                else aboveKept = false;
                 x = end;
             }
         }
-        const std::lock_guard<std::mutex> lock(joining);
-        for (size_t i = 0; i < total.size(); ++i) total[i] += mine[i];
     });
-    return total;
+}
+
+std::array<uint64_t, 256> CountColorNumbers(const Bitmap& b) {
+    if (b.format == PixelFormat::pf24bit) {
+        return CountInBands(b.width, b.height, [&b](int from, int to, std::array<uint64_t, 256>& mine) {
+            NearestColorCache numbers;
+            for (int y = from; y < to; ++y) {
+                const uint8_t* p = b.row(y);
+                for (int x = 0; x < b.width; ++x, p += 3) ++mine[size_t(numbers.Number(MakeColor(p[2], p[1], p[0])))];
+            }
+        });
+    }
+    // Eight bits: the indices are counted, and each used one is given its
+    // colour number once.
+    const std::array<uint64_t, 256> perIndex =
+        CountInBands(b.width, b.height, [&b](int from, int to, std::array<uint64_t, 256>& mine) {
+            for (int y = from; y < to; ++y) {
+                const uint8_t* p = b.row(y);
+                for (int x = 0; x < b.width; ++x) ++mine[p[x]];
+            }
+        });
+    std::array<uint64_t, 256> out{};
+    for (size_t i = 0; i < perIndex.size(); ++i)
+        if (perIndex[i]) out[size_t(NearestColorNumber(b.colorTable[i]))] += perIndex[i];
+    return out;
 }
 
 double ReadFloatCoefficient(const std::string& text, std::string* refusal) {

@@ -4,8 +4,9 @@
 // and, by the float coefficient k, behind the stitches of the other colours:
 // v(c) = (N - n(c)) x k + n(c), N the picture's pixels and n(c) those of
 // colour number c; each used colour's slice is v(c) over the sum of all v.
-// Written ahead of its command: used by the editor's statistics page (统计).
 
+#include <cstddef> // before bitmap.h, which uses size_t
+#include "core/codec/bitmap.h"
 #include "core/paint/raster.h"
 
 #include <array>
@@ -18,6 +19,9 @@ namespace tav {
 // Pixels per colour number (the nearest-colour rule) of a raster whose
 // pixels hold colours (0xFFRRGGBB).
 std::array<uint64_t, 256> CountColorNumbers(const Raster32& r);
+// The same of a bitmap's colours (through the colour table for 8 bits), so
+// that a face opened only to be looked at need not be converted first.
+std::array<uint64_t, 256> CountColorNumbers(const Bitmap& b);
 
 // The coefficient box "浮线占用系数(0-1):" read as k: text that is not a
 // number counts as 0 (blanks around it allowed). `refusal` is set to the

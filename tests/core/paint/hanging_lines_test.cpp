@@ -36,6 +36,8 @@ TEST(HangingLines, ColumnsForWidthsOneAndThree) {
              {100, -30, 27, 1, {24, 51, 78}},       // lines left of the picture are skipped
              {100, -28, 27, 3, {0, 25, 26, 27, 52, 53, 54, 79, 80, 81}}, // centred on -1: reaches column 0
              {100, 0, 50, 2, {0, 1, 49, 50}},       // an even width: one more column left of the centre
+             {100, 0, 50, 5, {0, 1, 2, 3, 4, 48, 49, 50, 51, 52}}, // a wide line is a full band, top and bottom rows too
+             {10, 3, 100, INT_MAX, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, // a huge width covers the picture, no more
              {10, 5, INT_MAX, 1, {5}},              // the next step would pass the largest int
              {10, INT_MIN, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}}) {
         TestPicture p(c.width, 4, '.');
@@ -44,6 +46,19 @@ TEST(HangingLines, ColumnsForWidthsOneAndThree) {
         EXPECT_EQ(LineColumns(p, &partial), c.columns) << c.start << " " << c.step << " " << c.lineWidth;
         EXPECT_FALSE(partial) << c.start << " " << c.step << " " << c.lineWidth;
     }
+}
+
+TEST(HangingLines, AClearPenDrawsNothingAndAThinLineKeepsTheDashStyle) {
+    TestPicture clear(20, 3, '.');
+    ASSERT_EQ(InsertHangingLines(clear.raster(), 0, 5, 3, Pen{kLine, 1, PenStyle::Clear}), "");
+    EXPECT_EQ(clear.rows(), (test::Rows(3, std::string(20, '.'))));
+    TestPicture dotted(3, 6, '.');
+    ASSERT_EQ(InsertVerticalLine(dotted.raster(), 1, 1, Pen{kLine, 1, PenStyle::Dot}), "");
+    EXPECT_EQ(dotted.rows(), (test::Rows{".L.", ".L.", ".L.", "...", "...", "..."})); // dots of 3 on, 3 off
+    // Wider than one pixel, the band is solid whatever the style.
+    TestPicture wide(3, 4, '.');
+    ASSERT_EQ(InsertVerticalLine(wide.raster(), 1, 2, Pen{kLine, 1, PenStyle::Dot}), "");
+    EXPECT_EQ(wide.rows(), (test::Rows{"LL.", "LL.", "LL.", "LL."}));
 }
 
 TEST(HangingLines, CentresPutTheFirstWideLineAtTheLeftEdge) {

@@ -29,6 +29,46 @@ TEST(YarnStatistics, CountsColorNumbersByTheNearestColorRule) {
     EXPECT_EQ(total, 100u);
 }
 
+TEST(YarnStatistics, RepeatedRowsCountAsOftenAsTheyStand) {
+    // 2000 x 12: rows of four colour runs repeat in blocks of three; row 7
+    // differs from row 6 in its last pixel only; rows 9 to 11 are equal but
+    // have a new colour every pixel, too many runs to be kept.
+    const int w = 2000, h = 12;
+    const int numbers[4] = {1, 9, 249, 3};
+    TestPicture p(w, h, 0);
+    uint64_t want[256] = {};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int n = numbers[(x / 500 + y / 3) % 4];
+            if (y == 7 && x == w - 1) n = 4;
+            if (y >= 9) n = x % 256;
+            p.px[size_t(y) * w + size_t(x)] = RasterPixel(PaletteColors[size_t(n)]);
+            ++want[NearestColorNumber(PaletteColors[size_t(n)])];
+        }
+    const auto counts = CountColorNumbers(p.raster());
+    for (size_t n = 0; n < 256; ++n) EXPECT_EQ(counts[n], want[n]) << n;
+}
+
+TEST(YarnStatistics, BitmapsCountAsTheirColors) {
+    // 8 bits: indices 0 and 5 both hold sky blue, index 7 a colour next to
+    // red; 24 bits: the same colours written out.
+    Bitmap b8 = Bitmap::create(5, 2, PixelFormat::pf8bit);
+    b8.colorTable[5] = GetPaletteColor(9);
+    b8.colorTable[0] = GetPaletteColor(9);
+    b8.colorTable[7] = MakeColor(250, 1, 3);
+    const uint8_t indices[] = {0, 5, 5, 7, 0, 7, 7, 0, 5, 0};
+    std::copy(std::begin(indices), std::end(indices), b8.pixels.begin());
+    Bitmap b24 = b8;
+    b24.ConvertTo24();
+    for (const Bitmap* b : {&b8, &b24}) {
+        std::array<uint64_t, 256> want{};
+        want[9] = 7;
+        want[249] = 3;
+        EXPECT_EQ(CountColorNumbers(*b), want);
+    }
+    EXPECT_EQ(CountColorNumbers(Bitmap{}), (std::array<uint64_t, 256>{}));
+}
+
 TEST(YarnStatistics, SharesAndLabelsForTheFloatCoefficient) {
     const auto counts = CountColorNumbers(SixtyForty().raster());
     struct Case { double k; double share1, share9; std::string label1, label9; };

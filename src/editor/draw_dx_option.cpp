@@ -1,0 +1,108 @@
+#include "editor/draw_dx_option.h"
+
+#include "core/base/ui.h"
+#include "core/paint/hanging_lines.h"
+#include "core/pattern/text_helpers.h"
+#include "editor/window_font.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tav {
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Refuses the dialog's answer with a message, the box that is wrong taking
+// the focus.
+bool Refuse(QLineEdit* box, const std::string& why) {
+    ShowMsg(why, kCaptionInfo, MB_EXCLAMATION);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
+// The whole number in a box, or a refusal naming the text.
+bool ReadWhole(QLineEdit* box, int& out) {
+    const std::optional<int> n = StrToInt(box->text().toStdString());
+    if (!n) return Refuse(box, "\"" + box->text().toStdString() + "\" 不是有效的整数.");
+    out = *n;
+    return true;
+}
+
+} // namespace
+
+TfrmDrawDxOption::TfrmDrawDxOption(bool withStep, QWidget* parent) : QDialog(parent), withStep_(withStep) {
+    setObjectName("frmDrawDxOption");
+    setWindowTitle(U("自动吊线分配"));
+    SetUiFont(this, 12);
+    setFixedSize(290, 194);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(24, 20, 24, 16);
+    const auto box = [&](int row, const char* label, const char* labelName, const char* name, const char* text) {
+        auto* l = new QLabel(U(label));
+        l->setObjectName(labelName);
+        auto* e = new QLineEdit(U(text));
+        e->setObjectName(name);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(e, row, 1);
+        return std::pair{l, e};
+    };
+    edtXpos = box(0, "起始坐标:", "Label1", "edtXpos", "0").second;
+    std::tie(Label2, edtStep) = box(1, "步进长度:", "Label2", "edtStep", "27");
+    edtWidth = box(2, "线宽:", "Label3", "edtWidth", "1").second;
+    Label2->setVisible(withStep);
+    edtStep->setVisible(withStep);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    BitBtn3 = new QPushButton(U("确定(&O)"));
+    BitBtn3->setObjectName("BitBtn3");
+    BitBtn4 = new QPushButton(U("取消(&C)"));
+    BitBtn4->setObjectName("BitBtn4");
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn4);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    BitBtn3->setDefault(true);
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    edtXpos->setFocus();
+}
+
+void TfrmDrawDxOption::accept() {
+    int start = 0, step = 1, width = 0;
+    if (!ReadWhole(edtXpos, start)) return;
+    if (withStep_ && !ReadWhole(edtStep, step)) return;
+    if (!ReadWhole(edtWidth, width)) return;
+    // A step below 1 would never reach the picture's right edge.
+    if (const std::string why = CheckHangingLines(step, width); !why.empty()) {
+        Refuse(step < 1 ? edtStep : edtWidth, why);
+        return;
+    }
+    start_ = start;
+    step_ = step;
+    width_ = width;
+    QDialog::accept();
+}
+
+bool ShowDrawDxOptions(int& start, int& step, int& width) {
+    TfrmDrawDxOption dlg(true);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    start = dlg.Start();
+    step = dlg.Step();
+    width = dlg.Width();
+    return true;
+}
+
+bool ShowVerticalLineOptions(int& start, int& width) {
+    TfrmDrawDxOption dlg(false);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    start = dlg.Start();
+    width = dlg.Width();
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,94 @@
+// The pattern editor's statistics page "统计": a pie chart of the estimated
+// yarn share of each colour of the picture (core/paint/yarn_statistics.h),
+// refreshed by "刷新" and whenever the page is shown, with the float
+// coefficient typed below it.
+#include "editor/edit_graph.h"
+
+#include "core/base/ui.h"
+#include "editor/bitmap_image.h"
+#include "editor/child_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+void TfrmEditGraph::BuildSumPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    // A left-to-right ground of silver, white and grey.
+    QLinearGradient ground(0, 0, 1, 0);
+    ground.setCoordinateMode(QGradient::ObjectBoundingMode);
+    ground.setColorAt(0, QColor(0xC0, 0xC0, 0xC0));
+    ground.setColorAt(0.5, Qt::white);
+    ground.setColorAt(1, QColor(0x80, 0x80, 0x80));
+    chart->setBackgroundBrush(ground);
+    chart->setBackgroundRoundness(0);
+    Series1 = new QPieSeries;
+    Series1->setObjectName("Series1");
+    chart->addSeries(Series1);
+    Chart1 = new QChartView(chart);
+    Chart1->setObjectName("Chart1");
+    Chart1->setFrameShape(QFrame::NoFrame);
+    Chart1->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(Chart1, 1);
+
+    auto* panel = new QWidget;
+    panel->setObjectName("AdvPanel2");
+    auto* row = new QHBoxLayout(panel);
+    auto* label = new QLabel(U("浮线占用系数(0-1):   "));
+    label->setObjectName("Label1");
+    row->addWidget(label);
+    edMissSum = new QLineEdit("0");
+    edMissSum->setObjectName("edMissSum");
+    edMissSum->setFixedWidth(60);
+    row->addWidget(edMissSum);
+    btShowInfo = new QPushButton(U("刷新"));
+    btShowInfo->setObjectName("btShowInfo");
+    row->addWidget(btShowInfo);
+    row->addStretch(1);
+    layout->addWidget(panel);
+    connect(btShowInfo, &QPushButton::clicked, this, [this] { Guarded([this] { btShowInfoClick(); }); });
+}
+
+void TfrmEditGraph::btShowInfoClick() {
+    std::string refusal;
+    const double k = ReadFloatCoefficient(edMissSum->text().toStdString(), &refusal);
+    if (!refusal.empty()) {
+        ShowMsg(refusal, kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
+    const BusyGuard busy;
+    // The picture as seen and saved; a face only looked at is counted from
+    // its bitmap, without converting it.
+    const Bitmap* bitmap = doc_.BackgroundBitmap();
+    const std::array<uint64_t, 256> counts = bitmap && doc_.LayerCount() == 1 ? CountColorNumbers(*bitmap)
+                                                                              : CountColorNumbers(doc_.Merged().raster);
+    ShowYarnStatistics(YarnStatistics(counts, k));
+}
+
+void TfrmEditGraph::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
+    Series1->clear();
+    for (const YarnSlice& s : slices) {
+        QPieSlice* slice = Series1->append(QString::fromStdString(s.label), s.share);
+        slice->setColor(ToQRgb(s.colour));
+        slice->setBorderColor(QColor(0x40, 0x40, 0x40));
+        slice->setLabelVisible(true);
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,147 @@
+// The layer commands of the pattern document (the layer panel's delete,
+// move and merge) and undo points that stay with the layer they were taken of.
+#include "core/paint/pattern_document.h"
+#include "paint_test_util.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tav {
+namespace {
+
+using test::RasterRows;
+using test::Rows;
+
+PictureLayer One(char c, int x, int y) { return {Picture32::filled(1, 1, uint32_t(c)), x, y, {}}; }
+
+// The layers' one-pixel pictures from the bottom, the background as '#'.
+std::string Stack(const PatternDocument& doc) {
+    std::string s;
+    for (int i = 0; i < doc.LayerCount(); ++i)
+        s += i == 0 ? '#' : char(doc.Layer(i).picture.raster().at(0, 0));
+    return s;
+}
+
+struct Heard : PatternDocumentObserver {
+    int replaced = 0, layer = 0, modified = 0;
+    void pictureReplaced() override { ++replaced; }
+    void currentLayerChanged() override { ++layer; }
+    void modifiedChanged() override { ++modified; }
+};
+
+// A 6 x 2 background and three one-pixel layers all at (0, 0), so the top
+// one is what the picture shows there.
+void ThreeLayers(PatternDocument& doc) {
+    doc.SetPicture(Picture32::filled(6, 2, '.'));
+    doc.AddLayer(One('a', 0, 0));
+    doc.AddLayer(One('b', 0, 0));
+    doc.AddLayer(One('c', 0, 0));
+}
+
+TEST(PatternDocumentLayers, MovesKeepTheBackgroundAtTheBottomAndTheCurrentLayerCurrent) {
+    PatternDocument doc;
+    ThreeLayers(doc);
+    Heard h;
+    h.observe(&doc);
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {3, 4}, {-1, 2}, {2, 2}})
+        EXPECT_FALSE(doc.MoveLayer(from, to)) << from << " -> " << to;
+    EXPECT_EQ(Stack(doc), "#abc");
+    EXPECT_EQ(h.replaced, 0);
+
+    ASSERT_TRUE(doc.MoveLayer(3, 2));
+    EXPECT_EQ(Stack(doc), "#acb");
+    EXPECT_EQ(doc.CurrentLayer(), 2);
+    EXPECT_EQ(doc.Pixel(0, 0), uint32_t('b')); // the order decides what is seen
+    EXPECT_EQ(h.replaced, 1);
+    EXPECT_EQ(h.layer, 1);
+    EXPECT_EQ(h.modified, 0); // the window decides about the flag
+    ASSERT_TRUE(doc.MoveLayer(1, 3));        // another layer moves under the current one
+    EXPECT_EQ(Stack(doc), "#cba");
+    EXPECT_EQ(doc.CurrentLayer(), 1);        // still 'c'
+    EXPECT_EQ(doc.Pixel(0, 0), uint32_t('a'));
+}
+
+TEST(PatternDocumentLayers, DeleteLeavesTheBackgroundAndMakesANeighbourCurrent) {
+    PatternDocument doc;
+    ThreeLayers(doc);
+    EXPECT_FALSE(doc.DeleteLayer(0));
+    EXPECT_FALSE(doc.DeleteLayer(4));
+    doc.SetCurrentLayer(2);
+    ASSERT_TRUE(doc.DeleteLayer(2));
+    EXPECT_EQ(Stack(doc), "#ac");
+    EXPECT_EQ(doc.CurrentLayer(), 2); // 'c' took the index
+    ASSERT_TRUE(doc.DeleteLayer(2));
+    EXPECT_EQ(Stack(doc), "#a");
+    EXPECT_EQ(doc.CurrentLayer(), 1); // none above: the one below
+    doc.SetCurrentLayer(0);
+    ASSERT_TRUE(doc.DeleteLayer(1));  // not the current one: the current stays
+    EXPECT_EQ(doc.LayerCount(), 1);
+    EXPECT_EQ(doc.CurrentLayer(), 0);
+    EXPECT_EQ(doc.Pixel(0, 0), uint32_t('.'));
+}
+
+TEST(PatternDocumentLayers, UndoPointsGoBackIntoTheLayerTheyWereTakenOf) {
+    PatternDocument doc;
+    doc.SetPicture(Picture32::filled(4, 2, '.'));
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'x'; });
+    doc.AddLayer({Picture32::filled(2, 1, 'g'), 1, 1, {}});
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'h'; });
+    doc.SetCurrentLayer(0);
+
+    // The last edit was on the layer: undo puts it back there, not into the
+    // background, and makes that layer current.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.CurrentLayer(), 1);
+    EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"gg"});
+    EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"x...", "...."}));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.CurrentLayer(), 0);
+    EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"....", "...."}));
+    EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"gg"});
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"x...", "...."}));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.CurrentLayer(), 1);
+    EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"hg"});
+
+    // A deleted layer takes its undo points along; the background's stay.
+    ASSERT_TRUE(doc.DeleteLayer(1));
+    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"....", "...."}));
+    EXPECT_FALSE(doc.Undo());
+}
+
+TEST(PatternDocumentLayers, MergingKeepsTheUndoPointsOfTheLayersThatRemain) {
+    PatternDocument doc;
+    doc.SetPicture(Picture32::filled(4, 3, '.'));
+    doc.AddLayer(One('b', 0, 0));
+    doc.AddLayer(One('c', 1, 1));
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'C'; });
+    doc.AddLayer(One('d', 2, 1));
+    doc.AddLayer(One('e', 3, 2));
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'E'; });
+    Heard h;
+    h.observe(&doc);
+    EXPECT_FALSE(doc.MergeLayers({2}));
+    EXPECT_FALSE(doc.MergeLayers({2, 9}));
+    EXPECT_EQ(h.replaced, 0);
+
+    // 3 into 2, then 2 into 0; 1 and 4 stay.
+    ASSERT_TRUE(doc.MergeLayers({3, 0, 2}));
+    EXPECT_EQ(doc.LayerCount(), 3);
+    EXPECT_EQ(doc.CurrentLayer(), 0);
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"....", ".Cd.", "...."}));
+    EXPECT_EQ(h.replaced, 1);
+    EXPECT_EQ(h.layer, 1);
+    // The edit on 'c' went with it; the edit on 'e' goes back into 'e', now
+    // at index 2.
+    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.CurrentLayer(), 2);
+    EXPECT_EQ(RasterRows(doc.Layer(2).picture.raster()), Rows{"e"});
+    EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"....", ".Cd.", "...."}));
+}
+
+} // namespace
+} // namespace tav

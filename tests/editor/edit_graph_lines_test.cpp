@@ -1,0 +1,114 @@
+// Hanging lines (插入吊线) and single vertical lines (插入垂直线) on a real
+// editor, asked for in their dialog as a designer fills it in.
+#include "editor/draw_dx_option.h"
+#include "editor_fixture.h"
+#include "support/gui_input.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tav {
+namespace {
+
+const QRgb kLine = qRgb(128, 128, 0); // colour number 3
+
+// Replaces a box's text as the designer does: select all, type.
+void Fill(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    test::Key(box, Qt::Key_A, Qt::ControlModifier);
+    test::Type(box, text);
+}
+
+// The columns whose every pixel holds the line colour; fails on a column
+// that holds it only in some rows or on any pixel that is neither colour.
+std::vector<int> LineColumns(const PatternDocument& doc) {
+    std::vector<int> out;
+    for (int x = 0; x < doc.Width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < doc.Height(); ++y) {
+            const QRgb c = doc.Pixel(x, y);
+            EXPECT_TRUE(c == kLine || c == kWhite) << x << "," << y;
+            n += c == kLine;
+        }
+        EXPECT_TRUE(n == 0 || n == doc.Height()) << "column " << x << " is partly drawn";
+        if (n == doc.Height()) out.push_back(x);
+    }
+    return out;
+}
+
+TEST_F(EditorTest, HangingLinesFromTheDialogAreOneUndoStep) {
+    test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("自动吊线分配"));
+        EXPECT_EQ(d->edtXpos->text(), "0");
+        EXPECT_EQ(d->edtStep->text(), "27");
+        EXPECT_EQ(d->edtWidth->text(), "1");
+        EXPECT_FALSE(d->edtStep->isHidden());
+        Fill(d->edtStep, "10");
+        Fill(d->edtWidth, "3");
+        test::Click(d->BitBtn3);
+    });
+    MenuEntry("X1")->trigger();
+    // The first wide line starts at the left edge; the others are centred.
+    EXPECT_EQ(LineColumns(ed->Document()), (std::vector<int>{0, 1, 2, 9, 10, 11, 19, 20, 21, 29, 30, 31}));
+    EXPECT_EQ(ed->Document().History().UndoCount(), 1u);
+    EXPECT_TRUE(ed->IsModified());
+    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
+
+    ed->Undo();
+    EXPECT_TRUE(LineColumns(ed->Document()).empty());
+    ed->Redo();
+    EXPECT_EQ(LineColumns(ed->Document()).size(), 12u);
+}
+
+TEST_F(EditorTest, TheLineDialogRefusesWhatWouldNeverEndOrIsNoNumber) {
+    test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
+        Fill(d->edtStep, "0");
+        test::Click(d->BitBtn3);
+        ASSERT_FALSE(d->isHidden()); // still asking
+        EXPECT_EQ(test::Ui().last().text, "步进长度和线宽必须至少为 1!");
+        EXPECT_EQ(test::Ui().last().caption, "提示");
+        Fill(d->edtStep, "5");
+        Fill(d->edtWidth, "-2");
+        test::Click(d->BitBtn3);
+        ASSERT_FALSE(d->isHidden());
+        EXPECT_EQ(test::Ui().shown.size(), 2u);
+        Fill(d->edtWidth, "abc");
+        test::Click(d->BitBtn3);
+        ASSERT_FALSE(d->isHidden());
+        EXPECT_EQ(test::Ui().last().text, "\"abc\" 不是有效的整数.");
+        test::Click(d->BitBtn4);
+    });
+    MenuEntry("X1")->trigger();
+    EXPECT_EQ(test::Ui().shown.size(), 3u);
+    EXPECT_TRUE(LineColumns(ed->Document()).empty());
+    EXPECT_EQ(ed->Document().History().UndoCount(), 0u);
+    EXPECT_FALSE(ed->IsModified());
+    // Called without the dialog, a step below 1 is refused the same way.
+    ed->InsertHangingLines(0, 0, 1);
+    EXPECT_EQ(test::Ui().last().text, "步进长度和线宽必须至少为 1!");
+    EXPECT_EQ(ed->Document().History().UndoCount(), 0u);
+}
+
+TEST_F(EditorTest, OneVerticalLineIsAskedWithoutAStep) {
+    test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
+        EXPECT_TRUE(d->edtStep->isHidden());
+        EXPECT_TRUE(d->Label2->isHidden());
+        Fill(d->edtXpos, "39");
+        Fill(d->edtWidth, "2");
+        test::Key(d->edtWidth, Qt::Key_Return); // the default button
+    });
+    MenuEntry("V1")->trigger();
+    EXPECT_EQ(LineColumns(ed->Document()), (std::vector<int>{38, 39}));
+    EXPECT_EQ(ed->Document().History().UndoCount(), 1u);
+}
+
+TEST_F(EditorTest, LinesStartingBeyondThePictureStillTakeTheirStep) {
+    ed->InsertHangingLines(40, 27, 1);
+    EXPECT_TRUE(LineColumns(ed->Document()).empty());
+    EXPECT_EQ(ed->Document().History().UndoCount(), 1u);
+    EXPECT_TRUE(ed->IsModified());
+}
+
+} // namespace
+} // namespace tav

@@ -1,0 +1,128 @@
+// The statistics page "统计" on a real editor: shown by a click on its tab,
+// refreshed by "刷新" with the float coefficient typed below the chart.
+#include "editor_fixture.h"
+#include "support/gui_input.h"
+#include "support/screenshots.h"
+
+#include <QChartView>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace tav {
+namespace {
+
+QRgb Palette(int n) { return ToQRgb(GetPaletteColor(n)); }
+
+// A 10 x 10 face: 60 pixels of colour number 9 (编, sky blue), 40 of colour
+// number 1 (集, maroon).
+struct StatisticsTest : EditorTest {
+    Bitmap Face() override {
+        QImage img(10, 10, QImage::Format_RGB32);
+        for (int i = 0; i < 100; ++i) img.setPixel(i % 10, i / 10, i < 60 ? Palette(9) : Palette(1));
+        return ImageToBitmap(img);
+    }
+    void ShowPage() {
+        QTabBar* bar = ed->tsTab->tabBar();
+        test::ClickAt(bar, bar->tabRect(2).center());
+        ASSERT_EQ(ed->tsTab->currentIndex(), 2);
+    }
+    void Refresh(const QString& k) {
+        ed->edMissSum->setFocus();
+        test::Key(ed->edMissSum, Qt::Key_A, Qt::ControlModifier);
+        test::Type(ed->edMissSum, k);
+        test::Click(ed->btShowInfo);
+    }
+    struct Slice {
+        QString label;
+        double value;
+        QRgb colour;
+    };
+    std::vector<Slice> Slices() {
+        std::vector<Slice> out;
+        for (QPieSlice* s : ed->Series1->slices()) out.push_back({s->label(), s->value(), s->color().rgb()});
+        return out;
+    }
+};
+
+TEST_F(StatisticsTest, ThePageShowsTheYarnShareOfEachColour) {
+    EXPECT_EQ(ed->tsTab->tabText(2), QString::fromUtf8("统计"));
+    EXPECT_TRUE(ed->Series1->slices().isEmpty());
+    ShowPage();
+    struct Case { const char* k; double maroon, sky; const char* maroonLabel; const char* skyLabel; };
+    // k = 0.5: (60 x 0.5 + 40) / 150 and (40 x 0.5 + 60) / 150.
+    for (const Case& c : {Case{nullptr, 0.4, 0.6, "40 %", "60 %"}, Case{"1", 0.5, 0.5, "50 %", "50 %"},
+                          Case{"0.5", 70.0 / 150, 80.0 / 150, "46.67 %", "53.33 %"},
+                          Case{"abc", 0.4, 0.6, "40 %", "60 %"}}) {
+        if (c.k) Refresh(c.k);
+        const std::vector<Slice> s = Slices();
+        ASSERT_EQ(s.size(), 2u) << (c.k ? c.k : "page shown");
+        EXPECT_EQ(s[0].colour, Palette(1));
+        EXPECT_NEAR(s[0].value, c.maroon, 1e-12);
+        EXPECT_EQ(s[0].label, c.maroonLabel);
+        EXPECT_EQ(s[1].colour, Palette(9));
+        EXPECT_NEAR(s[1].value, c.sky, 1e-12);
+        EXPECT_EQ(s[1].label, c.skyLabel);
+        EXPECT_TRUE(ed->Series1->slices()[0]->isLabelVisible());
+    }
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(StatisticsTest, ACoefficientOutsideZeroToOneIsRefusedAndTheChartStays) {
+    ShowPage();
+    for (const char* k : {"1.5", "-0.2"}) {
+        Refresh(k);
+        EXPECT_EQ(test::Ui().last().text, "浮线占用系数必须在 0 到 1 之间!");
+        EXPECT_EQ(test::Ui().last().caption, "提示");
+        const std::vector<Slice> s = Slices();
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_EQ(s[0].label, "40 %");
+    }
+}
+
+TEST_F(StatisticsTest, TheChartCountsThePictureAsSeenAfterEveryChange) {
+    // A pasted layer counts as what the save would store.
+    ed->Document().AddLayer({Picture32::filled(10, 1, Palette(3)), 0, 0, {}});
+    ShowPage();
+    std::vector<Slice> s = Slices();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[1].colour, Palette(3));
+    EXPECT_EQ(s[1].label, "10 %");
+    EXPECT_EQ(s[2].label, "50 %"); // sky blue lost its top row
+    ed->tsTab->setCurrentIndex(0);
+    ed->Document().MergeLayers();
+    ed->Document().EditStep([](const Raster32& r) { Fill(r, RasterPixel(GetPaletteColor(1))); });
+    ShowPage();
+    s = Slices();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].label, "100 %");
+}
+
+// A jacquard of five yarn colours for the screenshot.
+struct StatisticsScreenshot : EditorTest {
+    Bitmap Face() override {
+        QImage img(60, 40, QImage::Format_RGB32);
+        const int colours[7] = {255, 16, 255, 4, 251, 9, 16};
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) img.setPixel(x, y, Palette(colours[(x / 6 + y / 5) % 7]));
+        return ImageToBitmap(img);
+    }
+};
+
+TEST_F(StatisticsScreenshot, StatisticsPage) {
+    QWidget* window = ed->parentWidget();
+    ed->tsTab->setCurrentIndex(2);
+    ed->edMissSum->setText("0.2");
+    test::Click(ed->btShowInfo);
+    ASSERT_EQ(ed->Series1->count(), 5);
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_GT(test::DistinctColors(shot), 8);
+    test::Keep(shot, "statistics.png");
+}
+
+} // namespace
+} // namespace tav
