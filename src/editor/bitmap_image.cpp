@@ -62,6 +62,21 @@ Picture32 ImagePicture(const QImage& img) {
     return Picture32::copyOf(ReadRaster(img.convertToFormat(QImage::Format_RGB32)));
 }
 
+QImage OntoWhite(const QImage& img) {
+    const QImage src = img.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.size(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int a = qAlpha(s[x]);
+            auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            o[x] = qRgb(blend(qRed(s[x])), blend(qGreen(s[x])), blend(qBlue(s[x])));
+        }
+    }
+    return out;
+}
+
 QImage RasterImage(const Raster32& r) {
     return QImage(reinterpret_cast<uchar*>(r.bits), r.width, r.height, qsizetype(r.stride) * 4, QImage::Format_RGB32);
 }

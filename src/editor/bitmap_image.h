@@ -27,6 +27,9 @@ QImage BitmapToImage(const Bitmap& b);
 Bitmap ImageToBitmap(const QImage& img);
 // A picture of the image's colours (alpha ignored).
 Picture32 ImagePicture(const QImage& img);
+// An RGB32 image of img with every transparent or half-transparent pixel
+// as it shows on white paper (pictures from files and other programs).
+QImage OntoWhite(const QImage& img);
 // An RGB32 image over the raster's pixels, no copy: painting on it (text)
 // changes the raster. Valid while the raster's memory is.
 QImage RasterImage(const Raster32& r);

@@ -8,7 +8,6 @@
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
 #include "core/paint/picture_bitmap.h"
-#include "core/pattern/text_helpers.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/edit_graph_tool_table.h"
 #include "editor/form_key_preview.h"
@@ -361,11 +360,5 @@ void TfrmEditGraph::ClearAll() {
 }
 
 void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
-
-int TfrmEditGraph::WholeNumberOf(const QLineEdit* box) {
-    const std::optional<int> n = StrToInt(box->text().toStdString());
-    if (!n) throw CoreError("\"" + box->text().toStdString() + "\" 不是有效的整数.");
-    return *n;
-}
 
 } // namespace tav

@@ -18,8 +18,12 @@
 // is active), edit_graph_yarn.cpp (the yarn arrangement page),
 // edit_graph_lines.cpp (hanging lines), edit_graph_pictures.cpp (inserted
 // pictures, the export, colour replacement), edit_graph_layers.cpp (the layer
-// panel) and edit_graph_statistics.cpp (the statistics page "统计").
+// panel), edit_graph_statistics.cpp (the statistics page "统计"),
+// edit_graph_clipboard.cpp (selections and the clipboard), edit_graph_rows.cpp
+// (rows and columns), edit_graph_transforms.cpp (mirror, rotate, resize) and
+// edit_graph_edit_bar.cpp (the buttons of those commands).
 
+#include "core/paint/selection_paste.h"
 #include "core/paint/shapes.h"
 #include "core/paint/yarn_statistics.h"
 #include "editor/child_window.h"
@@ -110,7 +114,6 @@ public:
     void ShowPointColor(TColor color);
     void SelectTool(int tool);
     int CurrentTool() const { return tool_; }
-    bool FillSelection(QRgb color);
     void TogglePalettePanel();
     void SetName(const QString& name) { name_ = name; }
     // Activation: makes the view the navigator's target, refreshes the
@@ -184,6 +187,96 @@ public:
     // "工具(&T)": shown in the main window's menu bar while the editor is
     // the active window.
     QMenu* FormMenu() const { return formMenu_; }
+
+    // --- selections and the clipboard (edit_graph_clipboard.cpp) ----------
+    // Commands that need a selection do nothing (or say so) without one; a
+    // selection whose rectangle is empty (wholly outside the centre tile of
+    // the repeat view) counts as none.
+    //
+    // The rectangle the rectangle-based commands use: the selection's box
+    // (a lasso or magic-wand shape counts as its box), in the repeat view
+    // clipped to the centre tile; none without a selection.
+    std::optional<PixelRect> GetSelectionRect() const { return doc_.SelectionRect(); }
+    // Key A: the selection becomes that rectangle.
+    void SelectSelectionRect();
+    // The selection's box onto the clipboard, black outside a lasso or
+    // magic-wand shape; the picture does not change. Also in a read-only
+    // view.
+    void CopySelection();
+    // The copy, then the selection's shape filled with the background
+    // colour of drawing in one edit step; a copy that did not reach the
+    // clipboard erases nothing.
+    void CutSelection();
+    // The picture cut down to the selection's box (outside the shape the
+    // view's background colour); the selection is removed. Says
+    // "请先用选择框工具在作图区选择剪切区域." without a selection; nothing in the
+    // repeat view.
+    void CropToSelection();
+    // The selection's shape white; says "请先用选择框工具在作图区选择删除区域."
+    // without a selection.
+    void ClearSelection();
+    // The selection's shape filled with color in one edit step; false (and
+    // nothing changed) without a selection.
+    bool FillSelection(QRgb color);
+    // pattern repeated from the selection rectangle's top-left corner over
+    // it, combined with the picture by mode and key colour (PasteIntoRect),
+    // in one edit step under the hourglass; nothing without a selection or
+    // an empty pattern. pattern must not be the picture's own pixels.
+    void PasteIntoSelection(const Raster32& pattern, PasteMode mode, QRgb key);
+    // The whole picture stretched into the selection rectangle (no
+    // smoothing) in one edit step. False, changing nothing, in a read-only
+    // view, without a selection or for an empty picture.
+    bool PasteBitmapToSelection(const Raster32& picture);
+    // Ctrl+V: with a selection PasteSpecial; without one the clipboard's
+    // picture becomes a new layer at the top-left corner, moved by dragging
+    // (the arrow tool, the view moving layers) until a tool is chosen; the
+    // picture is marked modified, no undo point is taken. Nothing in a
+    // read-only view or without a picture on the clipboard.
+    void Paste();
+    // The paste dialog (ShowCopyOptions), then the clipboard's picture into
+    // the selection in the chosen mode; nothing when cancelled.
+    void PasteSpecial();
+    // The clipboard's picture into the selection with black transparent
+    // (mode 1, key black).
+    void PasteTransparent();
+    // "全选": the whole picture into the frame's pattern brush (ClipBitmap)
+    // and onto the clipboard, then the arrow tool; nothing in a read-only
+    // view.
+    void CopyAll();
+
+    // --- rows, columns and whole-picture transforms -----------------------
+    // (edit_graph_rows.cpp, edit_graph_transforms.cpp) Each takes one undo
+    // point when it changes the picture and none when refused or cancelled;
+    // a result beyond the pattern limits is refused with a message before
+    // anything is allocated. The row and column commands do nothing in a
+    // read-only view or in the repeat view.
+    //
+    // White columns (rows) inserted over the selection's columns (rows),
+    // full height (width); with enlarge the picture grows by as many, else
+    // the end is pushed out. Says "请先用选择框工具在作图区选择插入点." without a
+    // selection.
+    void InsertColumns(bool enlarge);
+    void InsertRows(bool enlarge);
+    // The Insert key: columns for a selection of the full height, rows for
+    // one of the full width (else nothing), as the insert dialog chooses.
+    void InsertBySelection();
+    // The selected rows (columns) cleared, removed from the picture or from
+    // the canvas as the delete dialog chooses; the selection is removed.
+    // Nothing when they are all rows (columns); says
+    // "请先用选择框工具在作图区选择删除区域." without a selection.
+    void DeleteSelectedRows();
+    void DeleteSelectedColumns();
+    // The selection rectangle, or the whole picture without a selection,
+    // mirrored left to right (top to bottom).
+    void MirrorHorizontal();
+    void MirrorVertical();
+    // "旋转": the rotation dialog with its preview; on OK the picture turned
+    // by its angle (positive counter-clockwise), grown to hold it, the
+    // corners in the view's background colour.
+    void R1Click();
+    // "大小设置": the size dialog; on OK the picture scaled (then fitted to
+    // the view) or its canvas changed with the chosen alignment.
+    void S1Click();
 
     // The yarn arrangement page "排纱" (edit_graph_yarn.cpp), whose tab is
     // hidden. "分析": analyses a jacquard file chosen by the designer, or
@@ -327,11 +420,10 @@ private:
     // captioned with the application title and goes no further.
     template <class F>
     void Guarded(F&& work);
-    // The whole number typed into box; a text that is none is refused
-    // (CoreError) as the framework refuses a conversion.
-    static int WholeNumberOf(const QLineEdit* box);
     void BuildLayout();
     void BuildToolBars();
+    // The edit buttons of the right tool bar (edit_graph_edit_bar.cpp).
+    void BuildEditButtons();
     void BuildPalette();
     void BuildCalcPage(QWidget* page);
     // The centre of the drawing page: rulers around the view.
@@ -371,6 +463,19 @@ private:
     void DrawText(int x, int y, QRgb color);
     void SetColors(QRgb fg, QRgb bg);
     void mvColorPalette1SelColorChange(int index, Qt::KeyboardModifiers mods);
+
+    // The clipboard's picture into the selection (PasteSpecial,
+    // PasteTransparent); a picture beyond the pattern limits is refused.
+    void PasteClipboard(PasteMode mode, QRgb key);
+    // Puts a command's new picture in place of the current layer in one
+    // edit step and shows its size; shows the refusal instead. True when
+    // the picture was taken.
+    bool TakeNewPicture(PictureResult result);
+    // The selection rectangle of a row or column command: none in a
+    // read-only view, in the repeat view or without a selection (then
+    // missing, when given, is shown).
+    std::optional<PixelRect> RowColumnRect(const char* missing);
+    void DeleteSelected(bool columns);
 
     EditorFrame* frame_;
     PatternDocument doc_;

@@ -29,14 +29,16 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         }
         SelectTool(ToolArrow);
         return true;
+    case Qt::Key_Insert: InsertBySelection(); return true;
+    case Qt::Key_Delete: ClearSelection(); return true;
     case Qt::Key_A:
         // Ctrl+A belongs to the main window (全部保存).
         if (ctrl) return false;
-        if (const std::optional<PixelRect> r = doc_.SelectionRect()) doc_.SetSelection(Selection{*r, {}});
+        SelectSelectionRect();
         return true;
     case Qt::Key_C:
-        if (ctrl) return false;
-        TogglePalettePanel();
+        if (ctrl) CopySelection();
+        else TogglePalettePanel();
         return true;
     case Qt::Key_G: ToggleRepeatView(true, true); return true;
     case Qt::Key_R:
@@ -47,9 +49,12 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         if (ctrl && !readOnly_ && pictureId_ >= 0) SaveOrReport();
         return ctrl;
     case Qt::Key_T: ToggleToolbars(); return true;
+    case Qt::Key_V:
+        if (ctrl) Paste();
+        return ctrl;
     case Qt::Key_X:
-        if (ctrl) return false;
-        ToggleRepeatView(true, false);
+        if (ctrl) CutSelection();
+        else ToggleRepeatView(true, false);
         return true;
     case Qt::Key_Y: ToggleRepeatView(false, true); return true;
     case Qt::Key_Z:

@@ -7,6 +7,7 @@
 #include "core/base/ui.h"
 #include "core/paint/repeat_view.h"
 #include "editor/bitmap_image.h"
+#include "editor/int_edit.h"
 #include "editor/picture_output.h"
 #include "editor/preview.h"
 
@@ -78,7 +79,7 @@ void TfrmEditGraph::PreviewPageShown() {
 }
 
 std::optional<Picture32> TfrmEditGraph::PreviewPicture() {
-    const int w = WholeNumberOf(edtImgWidth), h = WholeNumberOf(edtImgHeight);
+    const int w = IntOfEdit(edtImgWidth), h = IntOfEdit(edtImgHeight);
     PictureResult tiled = TilePreview(doc_.Merged().raster, w, h);
     if (!tiled.ok()) {
         ShowMsg(tiled.refusal, kCaptionInfo, MB_EXCLAMATION);

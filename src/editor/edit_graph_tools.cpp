@@ -69,6 +69,7 @@ void TfrmEditGraph::BuildToolBars() {
     tbEditSetBar->addWidget(tbPenStyle);
     connect(tbPenWidth, &QComboBox::currentIndexChanged, this, &TfrmEditGraph::SetPenWidthItem);
     connect(tbPenStyle, &QComboBox::currentIndexChanged, this, &TfrmEditGraph::SetPenStyleItem);
+    BuildEditButtons();
 }
 
 void TfrmEditGraph::SetPenWidthItem(int item) {
@@ -109,13 +110,6 @@ void TfrmEditGraph::mvColorPalette1SelColorChange(int index, Qt::KeyboardModifie
     if (ctrl) SetColors(fg_, s);
     else SetColors(s, s);
     if (HasSelection() && ctrl && ToolOf(tool_).ctrl != CtrlRule::BackgroundOnly) FillSelection(s);
-}
-
-bool TfrmEditGraph::FillSelection(QRgb color) {
-    if (!HasSelection()) return false;
-    doc_.EditStep([&](const Raster32& r) { tav::FillSelection(r, doc_.GetSelection(), color); });
-    ShowImageSize();
-    return true;
 }
 
 // --- the mouse ----------------------------------------------------------------------

@@ -4,10 +4,10 @@
 #include "editor/edit_graph.h"
 
 #include "core/base/byte_buffer.h"
-#include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
 #include "core/machine/yarn_analysis.h"
+#include "editor/int_edit.h"
 #include "editor/window_font.h"
 
 #include <QCheckBox>
@@ -96,8 +96,8 @@ void TfrmEditGraph::BitBtn1Click() {
 }
 
 void TfrmEditGraph::AnalyseYarnArrangement(std::span<const uint8_t> file) {
-    const int feeders = WholeNumberOf(edtMaxFeed);
-    const int fingers = WholeNumberOf(edtMaxFinger);
+    const int feeders = IntOfEdit(edtMaxFeed);
+    const int fingers = IntOfEdit(edtMaxFinger);
     const std::optional<std::vector<std::string>> report = tav::AnalyseYarnArrangement(file, feeders, fingers);
     if (!report) return;
     QStringList lines;

@@ -71,6 +71,7 @@ public:
     // The screen pixel size from which the grid is drawn.
     static constexpr double kGridMinPixel = 6.0;
     void setBackgroundColor(QRgb c);
+    QRgb backgroundColor() const { return background_; }
 
     // Viewport position -> picture pixel (may lie outside the picture).
     QPoint screenToPicture(QPoint viewportPos) const;

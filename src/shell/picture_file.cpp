@@ -71,22 +71,6 @@ bool ReadWithQt(QByteArray& data, const QByteArray& format, QImage& out, bool& r
     return !out.isNull();
 }
 
-// Every transparent or half-transparent pixel as it shows on white paper.
-QImage OntoWhite(const QImage& img) {
-    const QImage src = img.convertToFormat(QImage::Format_ARGB32);
-    QImage out(src.size(), QImage::Format_RGB32);
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const int a = qAlpha(s[x]);
-            auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-            o[x] = qRgb(blend(qRed(s[x])), blend(qGreen(s[x])), blend(qBlue(s[x])));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 QImage LoadPictureFile(const QString& path) {

@@ -227,6 +227,32 @@ TEST_F(PatternCommands, DuplicateAndPasteAsNewAddRows) {
     EXPECT_TRUE(w.FindEditor(pasted, 0) == nullptr); // no editor is opened
 }
 
+TEST_F(PatternCommands, ASelectionCopiedInAnEditorPastesAsANewPattern) {
+    DoubleClick(FaceNode(id, "正面"));
+    TfrmEditGraph* ed = w.FindEditor(id, 0);
+    ASSERT_NE(ed, nullptr);
+    ed->ImageView->setZoom(1000);
+    ed->ImageView->setScrollOffset({0, 0});
+    ed->SelectTool(TfrmEditGraph::ToolPen);
+    test::ViewDrag(*ed->ImageView, {{2, 2}});
+    test::ViewDrag(*ed->ImageView, {{4, 3}});
+    ed->SelectTool(TfrmEditGraph::ToolSelect);
+    test::ViewDrag(*ed->ImageView, {{2, 2}, {5, 3}});
+    test::Key(ed, Qt::Key_C, Qt::ControlModifier);
+    w.findChild<QAction*>("muPasteAsNew")->trigger();
+    Settle();
+    const int pasted = DM.FindPictureId("粘贴副本");
+    ASSERT_GT(pasted, 0);
+    Bitmap b;
+    ASSERT_TRUE(DM.LoadFace(pasted, false, b));
+    const QImage face = BitmapToImage(b);
+    ASSERT_EQ(face.size(), QSize(4, 2));
+    const QRgb kBlack = qRgb(0, 0, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(face.pixel(x, y), (x == 0 && y == 0) || (x == 2 && y == 1) ? kBlack : kWhite) << x << "," << y;
+}
+
 TEST_F(PatternCommands, ExportFaceOffersTheNameWithoutSlashes) {
     ASSERT_TRUE(DM.RenamePicture(id, "a/b"));
     w.RefreshTree();

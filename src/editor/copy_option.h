@@ -1,0 +1,57 @@
+#pragma once
+// TfrmCopyOption: the paste dialog, captioned "复制全部" when the paste asks
+// it: how the clipboard's picture combines with the selection (全部复制,
+// 复制指定颜色外的其他色, 复制到指定颜色的区域) and the key colour, picked
+// from eight swatches of the first special colours. ShowCopyOptions runs
+// it.
+
+#include <QDialog>
+#include <QRgb>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace tav {
+
+class TfrmCopyOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCopyOption(QWidget* parent = nullptr);
+    // Colours the eight swatches spColor0 to spColor7 with the special
+    // colours 0 to 7: black, lime, red, blue, aqua, yellow, fuchsia, white.
+    void InitColors();
+    // The key colour spModeC shows.
+    QRgb KeyColor() const;
+
+    QRadioButton* rbCopyAll;
+    QRadioButton* rbCopySourceNone;
+    QRadioButton* rbCopyDestNone;
+    QLabel* lbColorSelect;
+    QFrame* spModeC;
+    QWidget* Panel1;
+    std::array<QFrame*, 8> spColor;
+    QLabel* lbAngleLable;
+    QSpinBox* edtAngle;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void rbCopyAllClick();
+    void rbCopySourceNoneClick();
+    // A press on a swatch: unless 全部复制 is on, it becomes the key colour.
+    void spColor0MouseDown(const QFrame* shape);
+};
+
+// Runs the dialog: the paste mode (0 全部复制, 1 every colour but the key
+// colour, 2 only onto the key colour) with keyColor set to the chosen key
+// colour, or -1 when cancelled (keyColor is then black).
+int ShowCopyOptions(QRgb& keyColor);
+
+} // namespace tav

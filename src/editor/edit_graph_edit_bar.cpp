@@ -1,0 +1,150 @@
+// The edit buttons of the pattern editor's right tool bar, below the pen
+// choosers: inserting and deleting rows and columns, mirroring, rotating,
+// resizing, cropping and clearing, as one table with their pictograms.
+#include "editor/edit_graph.h"
+
+#include "editor/child_window.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <QToolBar>
+
+namespace tav {
+
+namespace {
+
+enum class EditIcon { InsertRows, DeleteRows, InsertColumns, DeleteColumns, MirrorH, MirrorV, Rotate, Resize, Crop, Clear };
+
+struct EditButton {
+    const char* name; // nullptr: a separator
+    const char* hint;
+    EditIcon icon;
+    bool grows;       // the insert buttons that enlarge the canvas
+    void (*run)(TfrmEditGraph&);
+};
+
+// The buttons' names say row where they insert columns and the reverse;
+// the hints say what each does.
+const EditButton kButtons[] = {
+    {"btInsertCol1", "插入空行并增大画布", EditIcon::InsertRows, true, [](TfrmEditGraph& e) { e.InsertRows(true); }},
+    {"btInsertCol2", "插入空行", EditIcon::InsertRows, false, [](TfrmEditGraph& e) { e.InsertRows(false); }},
+    {"btDeleteCol", "删除选择行", EditIcon::DeleteRows, false, [](TfrmEditGraph& e) { e.DeleteSelectedRows(); }},
+    {nullptr, nullptr, EditIcon::Clear, false, nullptr},
+    {"btInsertRow1", "插入空列并增大画布", EditIcon::InsertColumns, true, [](TfrmEditGraph& e) { e.InsertColumns(true); }},
+    {"btInsertRow2", "插入空列", EditIcon::InsertColumns, false, [](TfrmEditGraph& e) { e.InsertColumns(false); }},
+    {"btDeleteRow", "删除选择列", EditIcon::DeleteColumns, false, [](TfrmEditGraph& e) { e.DeleteSelectedColumns(); }},
+    {nullptr, nullptr, EditIcon::Clear, false, nullptr},
+    {"btMirrorH", "水平镜像", EditIcon::MirrorH, false, [](TfrmEditGraph& e) { e.MirrorHorizontal(); }},
+    {"btMirrorV", "垂直镜像", EditIcon::MirrorV, false, [](TfrmEditGraph& e) { e.MirrorVertical(); }},
+    {"btRotation", "旋转", EditIcon::Rotate, false, [](TfrmEditGraph& e) { e.R1Click(); }},
+    {"btReSize", "重新调整大小", EditIcon::Resize, false, [](TfrmEditGraph& e) { e.S1Click(); }},
+    {nullptr, nullptr, EditIcon::Clear, false, nullptr},
+    {"btCut", "裁剪", EditIcon::Crop, false, [](TfrmEditGraph& e) { e.CropToSelection(); }},
+    {"btClear", "清除", EditIcon::Clear, false, [](TfrmEditGraph& e) { e.ClearSelection(); }},
+};
+
+QPixmap DrawEditIcon(const EditButton& b) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor band(0x4a, 0x86, 0xc8), red(0xc8, 0x30, 0x30);
+    const QRectF box(4, 4, 16, 16);
+    p.setPen(QPen(Qt::black, 1.2));
+    switch (b.icon) {
+    case EditIcon::InsertRows:
+    case EditIcon::DeleteRows:
+    case EditIcon::InsertColumns:
+    case EditIcon::DeleteColumns: {
+        const bool rows = b.icon == EditIcon::InsertRows || b.icon == EditIcon::DeleteRows;
+        p.drawRect(box);
+        const QRectF strip = rows ? QRectF(4, 10, 16, 4) : QRectF(10, 4, 4, 16);
+        if (b.icon == EditIcon::InsertRows || b.icon == EditIcon::InsertColumns) {
+            p.fillRect(strip, Qt::white);
+            p.setPen(QPen(band, 1.5));
+            p.drawRect(strip);
+        } else {
+            p.fillRect(strip, band);
+            p.setPen(QPen(red, 2));
+            p.drawLine(strip.topLeft(), strip.bottomRight());
+            p.drawLine(strip.bottomLeft(), strip.topRight());
+        }
+        if (b.grows) {
+            // An arrow out of the picture's far side: the canvas grows.
+            p.setPen(QPen(red, 1.5));
+            if (rows) p.drawPolyline(QPolygonF({{9, 20}, {12, 23}, {15, 20}}));
+            else p.drawPolyline(QPolygonF({{20, 9}, {23, 12}, {20, 15}}));
+        }
+        break;
+    }
+    case EditIcon::MirrorH:
+    case EditIcon::MirrorV: {
+        QTransform t;
+        if (b.icon == EditIcon::MirrorV) t = QTransform(0, 1, 1, 0, 0, 0); // the same, turned on its side
+        p.setTransform(t);
+        p.setBrush(band);
+        p.drawPolygon(QPolygonF({{10, 6}, {10, 18}, {3, 18}}));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{14, 6}, {14, 18}, {21, 18}}));
+        p.setPen(QPen(red, 1, Qt::DashLine));
+        p.drawLine(QPointF(12, 3), QPointF(12, 21));
+        break;
+    }
+    case EditIcon::Rotate:
+        p.setPen(QPen(band, 2));
+        p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 270 * 16);
+        p.setBrush(band);
+        p.drawPolygon(QPolygonF({{14, 2}, {19, 6}, {13, 9}}));
+        break;
+    case EditIcon::Resize:
+        p.drawRect(box);
+        p.setBrush(band);
+        p.drawRect(QRectF(4, 12, 8, 8));
+        p.setPen(QPen(red, 1.5));
+        p.drawLine(QPointF(12, 12), QPointF(19, 5));
+        p.drawPolyline(QPolygonF({{14, 5}, {19, 5}, {19, 10}}));
+        break;
+    case EditIcon::Crop:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawPolyline(QPolygonF({{7, 2}, {7, 17}, {22, 17}}));
+        p.drawPolyline(QPolygonF({{2, 7}, {17, 7}, {17, 22}}));
+        break;
+    case EditIcon::Clear:
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        p.setPen(QPen(red, 2));
+        p.drawLine(QPointF(7, 7), QPointF(17, 17));
+        p.drawLine(QPointF(7, 17), QPointF(17, 7));
+        break;
+    }
+    return pm;
+}
+
+// Drawn once for the program, as the tool pictograms are.
+QIcon EditButtonIcon(const EditButton& b) {
+    const QString key = QStringLiteral("tav-edit-icon-%1").arg(b.name);
+    QPixmap pm;
+    if (!QPixmapCache::find(key, &pm)) {
+        pm = DrawEditIcon(b);
+        QPixmapCache::insert(key, pm);
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+void TfrmEditGraph::BuildEditButtons() {
+    tbEditSetBar->setIconSize(QSize(24, 24));
+    for (const EditButton& b : kButtons) {
+        if (!b.name) {
+            tbEditSetBar->addSeparator();
+            continue;
+        }
+        QAction* a = tbEditSetBar->addAction(EditButtonIcon(b), QString::fromUtf8(b.hint));
+        a->setObjectName(b.name);
+        a->setToolTip(QString::fromUtf8(b.hint));
+        connect(a, &QAction::triggered, this, [this, run = b.run] { RunGuarded([&] { run(*this); }); });
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,46 @@
+// The pattern editor's whole-picture transforms: mirroring the selection
+// or the picture, rotating with the preview dialog, and changing the size
+// by scaling or by a new canvas.
+#include "editor/edit_graph.h"
+
+#include "core/paint/mirror.h"
+#include "core/paint/resize.h"
+#include "core/paint/rotate.h"
+#include "editor/resize.h"
+#include "editor/u_rotate.h"
+
+namespace tav {
+
+namespace {
+
+// The selection rectangle, or the whole picture without a selection,
+// mirrored in place in one edit step.
+void Mirror(PatternDocument& doc, bool leftRight) {
+    const std::optional<PixelRect> sel = doc.SelectionRect();
+    doc.EditStep([&](const Raster32& r) { MirrorRect(r, sel.value_or(PixelRect{0, 0, r.width, r.height}), leftRight); });
+}
+
+} // namespace
+
+void TfrmEditGraph::MirrorHorizontal() { Mirror(doc_, true); }
+
+void TfrmEditGraph::MirrorVertical() { Mirror(doc_, false); }
+
+void TfrmEditGraph::R1Click() {
+    TfrmRotate dlg(doc_.Raster(), this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    TakeNewPicture(RotatePicture(doc_.Raster(), dlg.Angle(), ImageView->backgroundColor()));
+}
+
+void TfrmEditGraph::S1Click() {
+    const Raster32 r = doc_.Raster();
+    int width = r.width, height = r.height, scale = 0, hAlign = 0, vAlign = 0;
+    if (!ShowResizeDialog(width, height, scale, hAlign, vAlign)) return;
+    if (scale) {
+        if (TakeNewPicture(ScalePicture(doc_.Raster(), width, height))) ImageView->fit();
+        return;
+    }
+    TakeNewPicture(ResizeCanvas(doc_.Raster(), width, height, CanvasAlign(hAlign), CanvasAlign(vAlign)));
+}
+
+} // namespace tav

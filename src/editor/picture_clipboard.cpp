@@ -1,0 +1,60 @@
+#include "editor/picture_clipboard.h"
+
+#include "core/base/ui.h"
+#include "core/codec/bmp.h"
+#include "core/codec/halftone.h"
+#include "core/paint/picture_bitmap.h"
+#include "core/paint/picture_export.h"
+#include "editor/bitmap_image.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <span>
+
+namespace tav {
+
+namespace {
+
+// The program's own clipboard format: the picture as a BMP file, 8 bits
+// with the palette when every pixel is a palette colour, else 24 bits.
+const QString kPictureFormat = QStringLiteral("application/x-tavrin-picture");
+
+} // namespace
+
+bool ClipboardHasPicture() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && (mime->hasFormat(kPictureFormat) || mime->hasImage());
+}
+
+bool PutPictureOnClipboard(const Raster32& r) {
+    const std::vector<uint8_t> bmp = PictureBmpBytes(r);
+    auto* mime = new QMimeData;
+    mime->setData(kPictureFormat, QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
+    mime->setImageData(RasterImage(r).copy());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(mime);
+    // The clipboard owns the data from here on; it serves them only when
+    // the window system let the program take the clipboard.
+    if (clipboard->mimeData() == mime) return true;
+    LogLine("the clipboard did not take the copied picture");
+    return false;
+}
+
+PictureResult PictureFromClipboard() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return {};
+    if (mime->hasFormat(kPictureFormat)) {
+        const QByteArray data = mime->data(kPictureFormat);
+        return PictureFromBitmap(ReadBmp(std::span(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()))));
+    }
+    if (!mime->hasImage()) return {};
+    const QImage img = qvariant_cast<QImage>(mime->imageData());
+    if (img.isNull()) return {};
+    if (std::string refusal = CheckPatternSize(img.width(), img.height()); !refusal.empty()) return {{}, refusal};
+    Bitmap b = ImageToBitmap(img.hasAlphaChannel() ? OntoWhite(img) : img);
+    SetTo8Bit(b);
+    return PictureFromBitmap(b);
+}
+
+} // namespace tav

@@ -1,0 +1,228 @@
+// The editor's rotation, size and paste dialogs driven with clicks and
+// typed text, and the undo points every command of the selection, row,
+// column and transform commands takes.
+#include "edit_commands_fixture.h"
+
+#include "editor/clear_options.h"
+#include "editor/copy_option.h"
+#include "editor/insert_option.h"
+#include "editor/pixel_view.h"
+#include "editor/resize.h"
+#include "editor/u_rotate.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <functional>
+
+namespace tav {
+namespace {
+
+using test::PixelRows;
+
+// Replaces the text of an edit (or spin box) as the designer does: all of
+// it selected, then typed over.
+void Retype(QWidget* w, const QString& text) {
+    test::Key(w, Qt::Key_A, Qt::ControlModifier);
+    test::Type(w, text);
+}
+
+void ClickButton(QPushButton* b) { test::ClickAt(b, {5, 5}); }
+
+struct DialogsTest : test::EditCommandsTest {
+    // Presses the button with the next dialog of class D answered by answer.
+    template <class D>
+    void PressWith(const char* button, std::function<void(D*)> answer) {
+        test::OnNextModalOf<D>(std::move(answer));
+        Press(button);
+    }
+};
+
+TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
+    QSize preview, turned;
+    PressWith<TfrmRotate>("btRotation", [&](TfrmRotate* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("旋转预览"));
+        EXPECT_FALSE(d->CheckBox1->isChecked()); // cleared on showing
+        EXPECT_EQ(d->Edit1->value(), 0);
+        const PatternDocument& p = *d->ImageEnView1->document();
+        preview = QSize(p.Width(), p.Height());
+        Retype(d->Edit1, "90");
+        turned = QSize(d->ImageEnView1->document()->Width(), d->ImageEnView1->document()->Height());
+        ClickButton(d->Button1);
+    });
+    EXPECT_EQ(preview, QSize(185, 148)); // 10 x 8 fitted into 185 x 153
+    EXPECT_EQ(turned, QSize(148, 185));
+    // A quarter turn counter-clockwise: the last column is the top row.
+    EXPECT_EQ(Rows(), (PixelRows{"99999999", "88888888", "77777777", "66666666", "55555555", "44444444", "33333333",
+                                 "22222222", "11111111", "00000000"}));
+    EXPECT_EQ(frame.panels[4], QString::fromUtf8("8×10"));
+    EXPECT_EQ(UndoPoints(), 1u);
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+
+    // Cancelled: nothing.
+    PressWith<TfrmRotate>("btRotation", [](TfrmRotate* d) {
+        Retype(d->Edit1, "45");
+        ClickButton(d->Button2);
+    });
+    EXPECT_EQ(Rows(), test::kColumns);
+    EXPECT_EQ(UndoPoints(), 0u);
+
+    // Other angles grow the picture; every pixel is a pixel of the picture
+    // or the view's grey.
+    PressWith<TfrmRotate>("btRotation", [](TfrmRotate* d) {
+        Retype(d->Edit1, "30");
+        ClickButton(d->Button1);
+    });
+    const PixelRows r = Rows();
+    ASSERT_EQ(r.size(), 12u); // 10 sin 30 + 8 cos 30 = 11.9
+    ASSERT_EQ(r[0].size(), 13u); // 10 cos 30 + 8 sin 30 = 12.7
+    EXPECT_EQ(r[0][0], '%');
+    for (const std::string& row : r)
+        for (char c : row) EXPECT_TRUE(c == '%' || (c >= '0' && c <= '9')) << row;
+}
+
+TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {
+    PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("图形大小"));
+        EXPECT_EQ(d->edtWidth->text(), QString("10"));
+        EXPECT_EQ(d->edtHeight->text(), QString("8"));
+        EXPECT_FALSE(d->cbZoomMode->isEnabled());
+        EXPECT_TRUE(d->rbVAlignLeft->isChecked());
+        EXPECT_TRUE(d->rbHAlignTop->isChecked());
+        Retype(d->edtWidth, "14");
+        Retype(d->edtHeight, "10");
+        test::Click(d->rbVAlignCenter);
+        test::Click(d->rbHAlignCenter);
+        ClickButton(d->BitBtn1);
+    });
+    PixelRows canvas(10, "______________");
+    for (int y = 1; y <= 8; ++y) canvas[size_t(y)] = "__0123456789__";
+    EXPECT_EQ(Rows(), canvas);
+    EXPECT_EQ(UndoPoints(), 1u);
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+
+    // Scaled in proportion: the height follows the width and the
+    // alignment is of no use.
+    PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
+        test::Click(d->cbZoom);
+        EXPECT_TRUE(d->cbZoomMode->isEnabled());
+        EXPECT_FALSE(d->rbVAlignRight->isEnabled());
+        test::Click(d->cbZoomMode);
+        EXPECT_FALSE(d->edtHeight->isEnabled());
+        Retype(d->edtWidth, "5");
+        EXPECT_EQ(d->edtHeight->text(), QString("4"));
+        ClickButton(d->BitBtn1);
+    });
+    EXPECT_EQ(Rows(), PixelRows(4, "02468"));
+    EXPECT_EQ(frame.panels[4], QString::fromUtf8("5×4"));
+    EXPECT_EQ(UndoPoints(), 1u);
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rows(), test::kColumns);
+}
+
+TEST_F(DialogsTest, SizesOutsideThePatternLimitsAreRefusedInTheDialog) {
+    std::vector<std::string> told;
+    bool stayedOpen = true;
+    PressWith<TfrmResize>("btReSize", [&](TfrmResize* d) {
+        for (const char* width : {"0", "abc", "16385", "-3"}) {
+            test::Ui().reset();
+            Retype(d->edtWidth, width);
+            ClickButton(d->BitBtn1);
+            stayedOpen = stayedOpen && d->isVisible();
+            told.push_back(test::Ui().shown.empty() ? "" : test::Ui().last().text);
+        }
+        EXPECT_EQ(d->edtWidth->text(), QString("-3")); // what was typed stays
+        ClickButton(d->BitBtn2);
+    });
+    EXPECT_TRUE(stayedOpen);
+    const std::string limits = "图形的宽度和高度必须在 1 到 16384 之间!";
+    EXPECT_EQ(told, (std::vector<std::string>{limits, "\"abc\" 不是有效的整数.", limits, limits}));
+    EXPECT_EQ(Rows(), test::kColumns);
+    EXPECT_EQ(UndoPoints(), 0u);
+}
+
+TEST_F(DialogsTest, PasteDialogOffersTheEightKeyColours) {
+    test::OnNextModalOf<TfrmCopyOption>([](TfrmCopyOption* d) {
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("复制全部"));
+        const QRgb expected[8] = {0x000000, 0x00FF00, 0xFF0000, 0x0000FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(d->spColor[size_t(i)]->palette().color(QPalette::Window).rgb() & 0xFFFFFF, expected[i]) << i;
+        EXPECT_TRUE(d->rbCopyAll->isChecked());
+        EXPECT_FALSE(d->lbColorSelect->isEnabled());
+        test::ClickAt(d->spColor[2], {5, 5}); // with 全部复制 on the key colour stays black
+        EXPECT_EQ(d->KeyColor(), qRgb(0, 0, 0));
+        test::Click(d->rbCopyDestNone);
+        EXPECT_TRUE(d->lbColorSelect->isEnabled());
+        test::ClickAt(d->spColor[5], {5, 5});
+        test::Click(d->rbCopyAll);
+        EXPECT_FALSE(d->lbColorSelect->isEnabled());
+        test::Click(d->rbCopySourceNone);
+        ClickButton(d->BitBtn3);
+    });
+    QRgb key = 0;
+    EXPECT_EQ(ShowCopyOptions(key), 1);
+    EXPECT_EQ(key, qRgb(255, 255, 0));
+    test::OnNextModalOf<TfrmCopyOption>([](TfrmCopyOption* d) {
+        test::Click(d->rbCopyDestNone);
+        test::ClickAt(d->spColor[3], {5, 5});
+        ClickButton(d->BitBtn4);
+    });
+    EXPECT_EQ(ShowCopyOptions(key), -1);
+    EXPECT_EQ(key, qRgb(0, 0, 0));
+}
+
+// Every command that changes the picture takes exactly one undo point; a
+// refused, cancelled or copying command takes none.
+TEST_F(DialogsTest, EachCommandTakesOneUndoPointOrNone) {
+    // OK is each dialog's default button.
+    auto ok = [](auto* d) {
+        for (QPushButton* b : d->template findChildren<QPushButton*>())
+            if (b->isDefault()) return ClickButton(b);
+        ADD_FAILURE() << "no default button in " << d->objectName().toStdString();
+    };
+    auto cancel = [](auto* d) { d->reject(); };
+    QGuiApplication::clipboard()->setImage(BitmapToImage(test::CodedBitmap({"12"})));
+    struct Case { const char* what; bool select; std::function<void()> act; size_t points; };
+    const std::vector<Case> cases = {
+        {"copy", true, [&] { KeyIn(Qt::Key_C, Qt::ControlModifier); }, 0},
+        {"cut", true, [&] { KeyIn(Qt::Key_X, Qt::ControlModifier); }, 1},
+        {"clear", true, [&] { KeyIn(Qt::Key_Delete); }, 1},
+        {"clear without a selection", false, [&] { KeyIn(Qt::Key_Delete); }, 0},
+        {"crop", true, [&] { Press("btCut"); }, 1},
+        {"copy all", false, [&] { ed->CopyAll(); }, 0},
+        {"paste", true, [&] { test::OnNextModalOf<TfrmCopyOption>(ok); KeyIn(Qt::Key_V, Qt::ControlModifier); }, 1},
+        {"paste cancelled", true, [&] { test::OnNextModalOf<TfrmCopyOption>(cancel); KeyIn(Qt::Key_V, Qt::ControlModifier); }, 0},
+        {"paste as a layer", false, [&] { KeyIn(Qt::Key_V, Qt::ControlModifier); }, 0},
+        {"transparent paste", true, [&] { ed->PasteTransparent(); }, 1},
+        {"mirror the selection", true, [&] { Press("btMirrorH"); }, 1},
+        {"mirror the picture", false, [&] { Press("btMirrorV"); }, 1},
+        {"insert columns", true, [&] { Press("btInsertRow1"); }, 1},
+        {"insert rows", true, [&] { Press("btInsertCol2"); }, 1},
+        {"insert without a selection", false, [&] { Press("btInsertRow2"); }, 0},
+        {"insert key", true, [&] { test::OnNextModalOf<TfrmInsertOptions>(ok); Select(2, 0, 3, 7); KeyIn(Qt::Key_Insert); }, 1},
+        {"insert key cancelled", true, [&] { test::OnNextModalOf<TfrmInsertOptions>(cancel); Select(2, 0, 3, 7); KeyIn(Qt::Key_Insert); }, 0},
+        {"delete", true, [&] { test::OnNextModalOf<TfrmClearOptions>(ok); Press("btDeleteRow"); }, 1},
+        {"delete cancelled", true, [&] { test::OnNextModalOf<TfrmClearOptions>(cancel); Press("btDeleteCol"); }, 0},
+        {"rotate", false, [&] { test::OnNextModalOf<TfrmRotate>(ok); Press("btRotation"); }, 1},
+        {"rotate cancelled", false, [&] { test::OnNextModalOf<TfrmRotate>(cancel); Press("btRotation"); }, 0},
+        {"resize", false, [&] { test::OnNextModalOf<TfrmResize>(ok); Press("btReSize"); }, 1},
+        {"resize cancelled", false, [&] { test::OnNextModalOf<TfrmResize>(cancel); Press("btReSize"); }, 0},
+    };
+    for (const Case& c : cases) {
+        // Each on the original picture, with a fresh history.
+        ed->Document().SetBitmap(std::make_shared<const Bitmap>(test::CodedBitmap(test::kColumns)));
+        if (c.select) Select(2, 1, 4, 2);
+        else ed->SelectTool(TfrmEditGraph::ToolArrow);
+        c.act();
+        EXPECT_EQ(UndoPoints(), c.points) << c.what;
+    }
+}
+
+} // namespace
+} // namespace tav

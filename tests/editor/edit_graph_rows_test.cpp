@@ -1,0 +1,194 @@
+// The editor's row and column commands and mirrors, driven with the Insert
+// key, the right tool bar's buttons and the insert and delete dialogs.
+#include "edit_commands_fixture.h"
+
+#include "editor/clear_options.h"
+#include "editor/insert_option.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+namespace tav {
+namespace {
+
+using test::PixelRows;
+
+// Rows of one colour each, '0' at the top to '7' at the bottom.
+const PixelRows kRows{"0000000000", "1111111111", "2222222222", "3333333333",
+                      "4444444444", "5555555555", "6666666666", "7777777777"};
+
+// n rows of one colour each, by the codes of colours.
+PixelRows RowsOf(const std::string& colours) {
+    PixelRows out;
+    for (char c : colours) out.push_back(std::string(10, c));
+    return out;
+}
+
+struct RowsTest : test::EditCommandsTest {
+    void SetUp() override {
+        EditCommandsTest::SetUp();
+        rows = Open(lib.AddPattern("行", test::CodedBitmap(kRows)));
+        ASSERT_NE(rows, nullptr);
+    }
+    // Runs act with the next dialog of class D answered: the radio button
+    // (nullptr: Cancel) clicked, then OK.
+    template <class D>
+    static void Answer(QRadioButton* D::*choice, const std::function<void()>& act, QString* caption = nullptr) {
+        test::OnNextModalOf<D>([=](D* d) {
+            if (caption) *caption = d->windowTitle();
+            EXPECT_TRUE(d->Button(0)->isChecked()); // the first choice is on at opening
+            if (choice) test::Click(d->*choice);
+            test::ClickAt(d->template findChild<QPushButton*>(choice ? "BitBtn1" : "BitBtn2"), {5, 5});
+        });
+        act();
+    }
+    TfrmEditGraph* rows = nullptr;
+};
+
+TEST_F(RowsTest, TheInsertKeyInsertsColumnsOrRowsByTheSelectionsSpan) {
+    using D = TfrmInsertOptions;
+    struct Case { TfrmEditGraph** editor; QRect sel; QRadioButton* D::*choice; PixelRows expect; };
+    const Case cases[] = {
+        {&ed, {3, 0, 3, 8}, &D::rbInsertEmpty, PixelRows(8, "012___3456")},        // full height: columns
+        {&ed, {3, 0, 3, 8}, &D::rbInsertAndResize, PixelRows(8, "012___3456789")},
+        {&ed, {3, 0, 3, 8}, nullptr, test::kColumns},                               // cancelled
+        {&rows, {0, 2, 10, 2}, &D::rbInsertEmpty, RowsOf("01__2345")},            // full width: rows
+        {&rows, {0, 2, 10, 2}, &D::rbInsertAndResize, RowsOf("01__234567")},
+    };
+    for (const Case& c : cases) {
+        TfrmEditGraph* e = *c.editor;
+        const PixelRows before = Rows(e);
+        Select(e, c.sel.left(), c.sel.top(), c.sel.right(), c.sel.bottom());
+        QString caption;
+        Answer<D>(c.choice, [e] { KeyIn(e, Qt::Key_Insert); }, &caption);
+        EXPECT_EQ(caption, QString::fromUtf8("插入空行选项"));
+        EXPECT_EQ(Rows(e), c.expect) << c.sel.left() << "," << c.sel.top();
+        EXPECT_EQ(UndoPoints(e), c.choice ? 1u : 0u);
+        KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Rows(e), before);
+    }
+    // A selection of neither the full height nor the full width, or of
+    // both: no dialog, nothing changes.
+    for (QRect sel : {QRect(3, 1, 3, 6), QRect(0, 0, 10, 8)}) {
+        Select(sel.left(), sel.top(), sel.right(), sel.bottom());
+        test::NoDialogExpected none;
+        KeyIn(Qt::Key_Insert);
+        EXPECT_FALSE(none.Shown());
+        EXPECT_EQ(Rows(), test::kColumns);
+        EXPECT_EQ(UndoPoints(), 0u);
+    }
+}
+
+TEST_F(RowsTest, InsertButtonsInsertOverTheWholePictureAtTheSelection) {
+    for (const char* button : {"btInsertCol1", "btInsertCol2", "btInsertRow1", "btInsertRow2"}) {
+        test::Ui().reset();
+        Press(button);
+        ASSERT_EQ(test::Ui().shown.size(), 1u) << button;
+        EXPECT_EQ(test::Ui().last().text, "请先用选择框工具在作图区选择插入点.");
+        EXPECT_EQ(test::Ui().last().flags, MB_OK_);
+    }
+    EXPECT_EQ(UndoPoints(), 0u);
+    // Columns 3 to 5 of a selection of two rows: the columns are inserted
+    // over the full height.
+    struct Case { TfrmEditGraph** editor; const char* button; PixelRows expect; };
+    for (const Case& c : {Case{&ed, "btInsertRow2", PixelRows(8, "012___3456")},
+                          Case{&ed, "btInsertRow1", PixelRows(8, "012___3456789")},
+                          Case{&rows, "btInsertCol2", RowsOf("0123____")},
+                          Case{&rows, "btInsertCol1", RowsOf("0123____4567")}}) {
+        TfrmEditGraph* e = *c.editor;
+        if (e == ed) Select(e, 3, 2, 5, 3);
+        else Select(e, 4, 4, 6, 7);
+        Press(e, c.button);
+        EXPECT_EQ(Rows(e), c.expect) << c.button;
+        EXPECT_EQ(UndoPoints(e), 1u) << c.button;
+        EXPECT_EQ(frame.panels[4], QString("%1×%2").arg(c.expect[0].size()).arg(c.expect.size()));
+        KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Rows(e), e == ed ? test::kColumns : kRows);
+    }
+}
+
+TEST_F(RowsTest, DeleteButtonsAskHowAndRemoveTheSelection) {
+    using D = TfrmClearOptions;
+    struct Case { TfrmEditGraph** editor; const char* button; QRadioButton* D::*choice; PixelRows expect; };
+    const Case cases[] = {
+        {&ed, "btDeleteRow", &D::rbClearAll, PixelRows(8, "012___6789")},
+        {&ed, "btDeleteRow", &D::rbRemoveGraph, PixelRows(8, "0126789___")},
+        {&ed, "btDeleteRow", &D::rbRemoveCanvas, PixelRows(8, "0126789")},
+        {&ed, "btDeleteRow", nullptr, test::kColumns},
+        {&rows, "btDeleteCol", &D::rbClearAll, RowsOf("012___67")},
+        {&rows, "btDeleteCol", &D::rbRemoveGraph, RowsOf("01267___")},
+        {&rows, "btDeleteCol", &D::rbRemoveCanvas, RowsOf("01267")},
+    };
+    for (const Case& c : cases) {
+        TfrmEditGraph* e = *c.editor;
+        const PixelRows before = Rows(e);
+        if (e == ed) Select(e, 3, 1, 5, 6); // columns 3 to 5
+        else Select(e, 2, 3, 8, 5);         // rows 3 to 5
+        QString caption;
+        Answer<D>(c.choice, [&] { Press(e, c.button); }, &caption);
+        EXPECT_EQ(caption, QString::fromUtf8("清除选项"));
+        EXPECT_EQ(Rows(e), c.expect) << c.button;
+        EXPECT_EQ(UndoPoints(e), c.choice ? 1u : 0u);
+        EXPECT_EQ(e->HasSelection(), !c.choice);
+        KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Rows(e), before);
+    }
+    // Every column (row) selected: nothing to delete, no dialog.
+    Select(0, 0, 9, 2);
+    test::NoDialogExpected none;
+    Press("btDeleteRow");
+    EXPECT_FALSE(none.Shown());
+    EXPECT_EQ(Rows(), test::kColumns);
+    // No selection: the message.
+    ed->SelectTool(TfrmEditGraph::ToolArrow);
+    test::Ui().reset();
+    Press("btDeleteCol");
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "请先用选择框工具在作图区选择删除区域.");
+    EXPECT_EQ(UndoPoints(), 0u);
+}
+
+TEST_F(RowsTest, MirrorsTurnTheSelectionOrTheWholePictureInOneUndoStep) {
+    struct Case { TfrmEditGraph** editor; const char* button; bool select; PixelRows expect; };
+    // The selection: columns 1 to 3 of rows 1 to 3.
+    PixelRows leftRight = test::kColumns;
+    leftRight[1] = leftRight[2] = leftRight[3] = "0321456789";
+    PixelRows topBottom = kRows;
+    topBottom[1] = "1333111111";
+    topBottom[3] = "3111333333";
+    for (const Case& c : {Case{&ed, "btMirrorH", true, leftRight},
+                          Case{&ed, "btMirrorH", false, PixelRows(8, "9876543210")},
+                          Case{&rows, "btMirrorV", true, topBottom},
+                          Case{&rows, "btMirrorV", false, RowsOf("76543210")}}) {
+        TfrmEditGraph* e = *c.editor;
+        const PixelRows before = Rows(e);
+        e->SelectTool(TfrmEditGraph::ToolArrow);
+        if (c.select) Select(e, 1, 1, 3, 3);
+        Press(e, c.button);
+        EXPECT_EQ(Rows(e), c.expect) << c.button << " " << c.select;
+        EXPECT_EQ(UndoPoints(e), 1u);
+        KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Rows(e), before);
+    }
+}
+
+TEST_F(RowsTest, AReadOnlyViewInsertsAndDeletesNothing) {
+    TfrmEditGraph* view = OpenView(test::kColumns, true);
+    ASSERT_NE(view, nullptr);
+    Select(view, 3, 0, 5, 7);
+    test::Ui().reset();
+    test::NoDialogExpected none;
+    KeyIn(view, Qt::Key_Insert);
+    view->InsertColumns(true);
+    view->InsertRows(false);
+    view->DeleteSelectedColumns();
+    view->DeleteSelectedRows();
+    EXPECT_FALSE(none.Shown());
+    EXPECT_TRUE(test::Ui().shown.empty());
+    EXPECT_EQ(Rows(view), test::kColumns);
+    EXPECT_EQ(UndoPoints(view), 0u);
+}
+
+} // namespace
+} // namespace tav
