@@ -173,6 +173,24 @@ TEST_F(RowsTest, MirrorsTurnTheSelectionOrTheWholePictureInOneUndoStep) {
     }
 }
 
+TEST_F(RowsTest, InsertingPastThePatternLimitsIsRefusedAndChangesNothing) {
+    TfrmEditGraph* wide = OpenView(PixelRows(2, std::string(16384, '4')), false);
+    ASSERT_NE(wide, nullptr);
+    Select(wide, 3, 0, 4, 1);
+    test::Ui().reset();
+    Press(wide, "btInsertRow1");
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "图形的宽度和高度必须在 1 到 16384 之间!");
+    EXPECT_EQ(wide->Document().Width(), 16384);
+    EXPECT_EQ(UndoPoints(wide), 0u);
+    EXPECT_FALSE(wide->IsModified());
+    // Without enlarging the same columns go in.
+    Press(wide, "btInsertRow2");
+    EXPECT_EQ(wide->Document().Width(), 16384);
+    EXPECT_EQ(wide->Document().Pixel(3, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(UndoPoints(wide), 1u);
+}
+
 TEST_F(RowsTest, AReadOnlyViewInsertsAndDeletesNothing) {
     TfrmEditGraph* view = OpenView(test::kColumns, true);
     ASSERT_NE(view, nullptr);
