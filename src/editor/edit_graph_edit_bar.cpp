@@ -4,9 +4,9 @@
 #include "editor/edit_graph.h"
 
 #include "editor/child_window.h"
+#include "editor/edit_graph_tool_table.h"
 
 #include <QPainter>
-#include <QPixmapCache>
 #include <QToolBar>
 
 namespace tav {
@@ -120,15 +120,8 @@ QPixmap DrawEditIcon(const EditButton& b) {
     return pm;
 }
 
-// Drawn once for the program, as the tool pictograms are.
 QIcon EditButtonIcon(const EditButton& b) {
-    const QString key = QStringLiteral("tav-edit-icon-%1").arg(b.name);
-    QPixmap pm;
-    if (!QPixmapCache::find(key, &pm)) {
-        pm = DrawEditIcon(b);
-        QPixmapCache::insert(key, pm);
-    }
-    return QIcon(pm);
+    return CachedIcon(QStringLiteral("tav-edit-icon-%1").arg(b.name), [&] { return DrawEditIcon(b); });
 }
 
 } // namespace

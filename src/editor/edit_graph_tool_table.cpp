@@ -147,16 +147,17 @@ bool IsFreehand(ToolKind k) { return k == K::Pen || k == K::Brush || k == K::Era
 
 bool KeepsSelection(ToolKind k) { return k == K::RectSelect || k == K::MagicWand || k == K::Lasso; }
 
-// Drawn once for the program: every editor window shows the same
-// pictograms, and drawing them cost every opening a part of a millisecond.
-QIcon ToolIcon(const ToolInfo& t) {
-    const QString key = QStringLiteral("tav-tool-icon-%1").arg(t.tool);
+QIcon CachedIcon(const QString& key, const std::function<QPixmap()>& draw) {
     QPixmap pm;
     if (!QPixmapCache::find(key, &pm)) {
-        pm = DrawToolIcon(t);
+        pm = draw();
         QPixmapCache::insert(key, pm);
     }
     return QIcon(pm);
+}
+
+QIcon ToolIcon(const ToolInfo& t) {
+    return CachedIcon(QStringLiteral("tav-tool-icon-%1").arg(t.tool), [&] { return DrawToolIcon(t); });
 }
 
 } // namespace tav

@@ -9,6 +9,7 @@
 #include "editor/pixel_view.h"
 
 #include <QIcon>
+#include <functional>
 #include <span>
 
 namespace tav {
@@ -58,5 +59,10 @@ bool KeepsSelection(ToolKind k);
 
 // The tool's pictogram, drawn once for the program.
 QIcon ToolIcon(const ToolInfo& t);
+
+// A pictogram of the editor's tool bars, drawn by draw once for the program
+// (every editor window shows the same ones; drawing them cost every opening
+// a part of a millisecond) and kept in the pixmap cache under key.
+QIcon CachedIcon(const QString& key, const std::function<QPixmap()>& draw);
 
 } // namespace tav
