@@ -277,6 +277,8 @@ public:
     // "大小设置": the size dialog; on OK the picture scaled (then fitted to
     // the view) or its canvas changed with the chosen alignment.
     void S1Click();
+    // In the repeat view both dialogs show the face; their OK leaves the
+    // view first and changes the face; cancelled, the view stays on.
 
     // The yarn arrangement page "排纱" (edit_graph_yarn.cpp), whose tab is
     // hidden. "分析": analyses a jacquard file chosen by the designer, or

@@ -17,6 +17,7 @@
 #include "view_mouse.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QToolButton>
@@ -134,8 +135,13 @@ protected:
     }
     void Press(const char* name) { Press(ed, name); }
 
-    // A key pressed in the editor.
-    static void KeyIn(TfrmEditGraph* e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { Key(e, key, mods); }
+    // A key pressed in the editor, made the active window first as the
+    // designer's click on it does (only the active editor takes keys).
+    static void KeyIn(TfrmEditGraph* e, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(e->parentWidget()); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        Key(e, key, mods);
+    }
     void KeyIn(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { KeyIn(ed, key, mods); }
 
     LibraryFixture lib;

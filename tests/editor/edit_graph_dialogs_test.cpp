@@ -224,5 +224,79 @@ TEST_F(DialogsTest, EachCommandTakesOneUndoPointOrNone) {
     }
 }
 
+// In the repeat view the rotation and the size change show the face and,
+// on OK, leave the view first: the face is turned or resized, never the
+// tiled picture, and one undo step gives the face back.
+TEST_F(DialogsTest, InTheRepeatViewRotateAndResizeLeaveTheViewAndChangeTheFace) {
+    KeyIn(Qt::Key_X); // repeat across
+    ASSERT_TRUE(ed->InRepeatView());
+    ASSERT_EQ(ed->Document().Width(), 30);
+    const PixelRows tiled = Rows();
+    QSize preview;
+    PressWith<TfrmRotate>("btRotation", [&](TfrmRotate* d) {
+        preview = QSize(d->ImageEnView1->document()->Width(), d->ImageEnView1->document()->Height());
+        Retype(d->Edit1, "90");
+        ClickButton(d->Button2);
+    });
+    EXPECT_EQ(preview, QSize(185, 148)); // the 10 x 8 face, not the 30 x 8 tiling
+    EXPECT_TRUE(ed->InRepeatView());
+    EXPECT_EQ(Rows(), tiled);
+
+    PressWith<TfrmRotate>("btRotation", [](TfrmRotate* d) {
+        Retype(d->Edit1, "90");
+        ClickButton(d->Button1);
+    });
+    EXPECT_FALSE(ed->InRepeatView());
+    EXPECT_EQ(Rows(), (PixelRows{"99999999", "88888888", "77777777", "66666666", "55555555", "44444444", "33333333",
+                                 "22222222", "11111111", "00000000"}));
+    EXPECT_EQ(UndoPoints(), 1u);
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rows(), test::kColumns);
+
+    KeyIn(Qt::Key_Y); // repeat down
+    ASSERT_EQ(ed->Document().Height(), 24);
+    PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
+        EXPECT_EQ(d->edtWidth->text(), QString("10"));
+        EXPECT_EQ(d->edtHeight->text(), QString("8"));
+        Retype(d->edtWidth, "12");
+        ClickButton(d->BitBtn1);
+    });
+    EXPECT_FALSE(ed->InRepeatView());
+    EXPECT_EQ(Rows(), PixelRows(8, "0123456789__"));
+    EXPECT_EQ(UndoPoints(), 1u);
+}
+
+// In the repeat view the row, column and crop commands do nothing, and a
+// selection wholly outside the centre tile counts as no selection.
+TEST_F(DialogsTest, InTheRepeatViewRowsColumnsAndCropDoNothingAndASelectionOutsideTheFaceIsNone) {
+    KeyIn(Qt::Key_X);
+    ASSERT_TRUE(ed->InRepeatView());
+    const PixelRows tiled = Rows();
+    Select(22, 1, 25, 2); // right of the face (columns 10 to 19)
+    ASSERT_TRUE(ed->HasSelection());
+    EXPECT_FALSE(ed->GetSelectionRect().has_value());
+    QGuiApplication::clipboard()->setText("kept");
+    test::Ui().reset();
+    KeyIn(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("kept"));
+    EXPECT_FALSE(ed->FillSelection(qRgb(0, 0, 0)));
+    KeyIn(Qt::Key_Delete);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "请先用选择框工具在作图区选择删除区域.");
+    EXPECT_EQ(Rows(), tiled);
+
+    Select(12, 0, 13, 7); // columns of the face, its full height
+    test::Ui().reset();
+    test::NoDialogExpected none;
+    KeyIn(Qt::Key_Insert);
+    for (const char* button : {"btInsertCol1", "btInsertRow1", "btInsertRow2", "btDeleteRow", "btDeleteCol", "btCut"})
+        Press(button);
+    EXPECT_FALSE(none.Shown());
+    EXPECT_TRUE(test::Ui().shown.empty());
+    EXPECT_TRUE(ed->InRepeatView());
+    EXPECT_EQ(Rows(), tiled);
+    EXPECT_EQ(UndoPoints(), 0u);
+}
+
 } // namespace
 } // namespace tav
