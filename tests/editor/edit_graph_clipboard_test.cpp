@@ -91,6 +91,7 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
     EXPECT_EQ(UndoPoints(other), 0u);
     EXPECT_TRUE(other->IsModified());
     EXPECT_EQ(other->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_TRUE(other->pnlLayerList->isVisibleTo(other));
     // A drag moves the pasted picture and draws nothing.
     test::ViewDrag(*other->ImageView, {{1, 0}, {3, 2}, {5, 4}});
     EXPECT_EQ(other->Document().Layer(1).x, 4);
