@@ -223,10 +223,6 @@ public:
     // in one edit step under the hourglass; nothing without a selection or
     // an empty pattern. pattern must not be the picture's own pixels.
     void PasteIntoSelection(const Raster32& pattern, PasteMode mode, QRgb key);
-    // The whole picture stretched into the selection rectangle (no
-    // smoothing) in one edit step. False, changing nothing, in a read-only
-    // view, without a selection or for an empty picture.
-    bool PasteBitmapToSelection(const Raster32& picture);
     // Ctrl+V: with a selection PasteSpecial; without one the clipboard's
     // picture becomes a new layer at the top-left corner, moved by dragging
     // (the arrow tool, the view moving layers) until a tool is chosen; the

@@ -72,13 +72,6 @@ void TfrmEditGraph::PasteIntoSelection(const Raster32& pattern, PasteMode mode, 
     doc_.EditStep([&](const Raster32& r) { PasteIntoRect(r, *target, pattern, mode, key); });
 }
 
-bool TfrmEditGraph::PasteBitmapToSelection(const Raster32& picture) {
-    const std::optional<PixelRect> target = GetSelectionRect();
-    if (readOnly_ || !target || picture.width < 1 || picture.height < 1) return false;
-    doc_.EditStep([&](const Raster32& r) { StretchIntoRect(r, *target, picture); });
-    return true;
-}
-
 void TfrmEditGraph::PasteClipboard(PasteMode mode, QRgb key) {
     if (!GetSelectionRect()) return;
     const PictureResult pasted = PictureFromClipboard();

@@ -260,7 +260,7 @@ TEST_F(ClipboardTest, AReadOnlyViewCopiesButChangesNothing) {
     KeyIn(view, Qt::Key_V, Qt::ControlModifier);
     view->CropToSelection();
     view->CopyAll();
-    EXPECT_FALSE(view->PasteBitmapToSelection(view->Document().Raster()));
+    EXPECT_FALSE(view->PasteBitmapToSelection(test::CodedBitmap(test::kColumns)));
     EXPECT_EQ(Rows(view), test::kColumns);
     EXPECT_EQ(view->Document().LayerCount(), 1);
     EXPECT_EQ(UndoPoints(view), 0u);
@@ -295,8 +295,7 @@ TEST_F(ClipboardTest, KeyAMakesTheSelectionItsRectangle) {
 
 TEST_F(ClipboardTest, StretchedAndTransparentPastesFillTheSelectionRectangle) {
     Select(0, 0, 3, 1);
-    const Picture32 two = ImagePicture(BitmapToImage(test::CodedBitmap({"09"})));
-    EXPECT_TRUE(ed->PasteBitmapToSelection(two.raster()));
+    EXPECT_TRUE(ed->PasteBitmapToSelection(test::CodedBitmap({"09"})));
     EXPECT_EQ(Rows()[0], "0099456789");
     EXPECT_EQ(Rows()[1], "0099456789");
     EXPECT_EQ(UndoPoints(), 1u);
