@@ -1,8 +1,9 @@
 #include "editor/draw_dx_option.h"
 
+#include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/paint/hanging_lines.h"
-#include "core/pattern/text_helpers.h"
+#include "editor/int_edit.h"
 #include "editor/window_font.h"
 
 #include <QGridLayout>
@@ -28,10 +29,12 @@ bool Refuse(QLineEdit* box, const std::string& why) {
 
 // The whole number in a box, or a refusal naming the text.
 bool ReadWhole(QLineEdit* box, int& out) {
-    const std::optional<int> n = StrToInt(box->text().toStdString());
-    if (!n) return Refuse(box, "\"" + box->text().toStdString() + "\" 不是有效的整数.");
-    out = *n;
-    return true;
+    try {
+        out = IntOfEdit(box);
+        return true;
+    } catch (const CoreError& e) {
+        return Refuse(box, e.what());
+    }
 }
 
 } // namespace

@@ -37,13 +37,13 @@ void TfrmEditGraph::BuildFormMenu() {
         {"tmInsertPicture", "插入图像(&G)", &TfrmEditGraph::tmInsertPictureClick},
         {"tmExportPicture", "导出图像(&W)", &TfrmEditGraph::tmExportPictureClick},
         kSeparator,
-        {"S1", "大小设置(&S)", nullptr},
+        {"S1", "大小设置(&S)", &TfrmEditGraph::S1Click},
         {"F1", "颜色替换(&F)", &TfrmEditGraph::F1Click},
         {"A1", "局部颜色替换(&A)", &TfrmEditGraph::A1Click},
         kSeparator,
-        {"N5", "水平镜像", nullptr},
-        {"N6", "垂直镜像", nullptr},
-        {"R1", "旋转(&R)", nullptr},
+        {"N5", "水平镜像", &TfrmEditGraph::MirrorHorizontal},
+        {"N6", "垂直镜像", &TfrmEditGraph::MirrorVertical},
+        {"R1", "旋转(&R)", &TfrmEditGraph::R1Click},
     };
     for (const MenuEntry& e : entries) {
         if (!e.name) {

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -134,6 +135,14 @@ protected:
         ClickAt(button, button->rect().center());
     }
     void Press(const char* name) { Press(ed, name); }
+
+    // Chooses an entry of the editor's menu "工具(&T)"; it must be enabled.
+    static void Choose(TfrmEditGraph* e, const char* name) {
+        auto* a = e->FormMenu()->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
 
     // A key pressed in the editor, made the active window first as the
     // designer's click on it does (only the active editor takes keys).

@@ -72,6 +72,15 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     });
     EXPECT_EQ(Rows(), test::kColumns);
     EXPECT_EQ(UndoPoints(), 0u);
+    // The menu's 旋转(&R) opens the same dialog.
+    bool asked = false;
+    test::OnNextModalOf<TfrmRotate>([&](TfrmRotate* d) {
+        asked = true;
+        ClickButton(d->Button2);
+    });
+    Choose(ed, "R1");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(UndoPoints(), 0u);
 
     // Other angles grow the picture; every pixel is a pixel of the picture
     // or the view's grey.
@@ -101,6 +110,14 @@ TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {
         test::Click(d->rbHAlignCenter);
         ClickButton(d->BitBtn1);
     });
+    // The menu's 大小设置(&S) opens the same dialog.
+    bool asked = false;
+    test::OnNextModalOf<TfrmResize>([&](TfrmResize* d) {
+        asked = true;
+        ClickButton(d->BitBtn2);
+    });
+    Choose(ed, "S1");
+    EXPECT_TRUE(asked);
     PixelRows canvas(10, "______________");
     for (int y = 1; y <= 8; ++y) canvas[size_t(y)] = "__0123456789__";
     EXPECT_EQ(Rows(), canvas);

@@ -328,6 +328,12 @@ TEST_F(EditorTest, TheWindowsMenuListsItsEntriesInOrder) {
                                 "块编辑(&K)|插入吊线(&X)|插入垂直线(&V)|-|插入图像(&G)|导出图像(&W)|-|大小设置(&S)|"
                                 "颜色替换(&F)|局部颜色替换(&A)|-|水平镜像|垂直镜像|旋转(&R)"));
     EXPECT_FALSE(ed->FormMenu()->actions().first()->isEnabled());
+    // The shape and copy entries stay greyed (the tool bar holds those
+    // tools); every other entry runs its command.
+    QStringList enabled;
+    for (QAction* a : ed->FormMenu()->actions())
+        if (!a->isSeparator() && a->isEnabled()) enabled << a->objectName();
+    EXPECT_EQ(enabled.join(' '), QString("X1 V1 tmInsertPicture tmExportPicture S1 F1 A1 N5 N6 R1"));
 }
 
 } // namespace

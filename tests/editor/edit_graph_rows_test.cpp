@@ -150,7 +150,8 @@ TEST_F(RowsTest, DeleteButtonsAskHowAndRemoveTheSelection) {
 }
 
 TEST_F(RowsTest, MirrorsTurnTheSelectionOrTheWholePictureInOneUndoStep) {
-    struct Case { TfrmEditGraph** editor; const char* button; bool select; PixelRows expect; };
+    // A tool-bar button, or an entry of the editor's menu (N5, N6).
+    struct Case { TfrmEditGraph** editor; const char* button; bool select; PixelRows expect; bool menu = false; };
     // The selection: columns 1 to 3 of rows 1 to 3.
     PixelRows leftRight = test::kColumns;
     leftRight[1] = leftRight[2] = leftRight[3] = "0321456789";
@@ -160,12 +161,17 @@ TEST_F(RowsTest, MirrorsTurnTheSelectionOrTheWholePictureInOneUndoStep) {
     for (const Case& c : {Case{&ed, "btMirrorH", true, leftRight},
                           Case{&ed, "btMirrorH", false, PixelRows(8, "9876543210")},
                           Case{&rows, "btMirrorV", true, topBottom},
-                          Case{&rows, "btMirrorV", false, RowsOf("76543210")}}) {
+                          Case{&rows, "btMirrorV", false, RowsOf("76543210")},
+                          Case{&ed, "N5", true, leftRight, true},
+                          Case{&rows, "N6", false, RowsOf("76543210"), true}}) {
         TfrmEditGraph* e = *c.editor;
         const PixelRows before = Rows(e);
         e->SelectTool(TfrmEditGraph::ToolArrow);
         if (c.select) Select(e, 1, 1, 3, 3);
-        Press(e, c.button);
+        if (c.menu)
+            Choose(e, c.button);
+        else
+            Press(e, c.button);
         EXPECT_EQ(Rows(e), c.expect) << c.button << " " << c.select;
         EXPECT_EQ(UndoPoints(e), 1u);
         KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
