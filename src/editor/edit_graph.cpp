@@ -296,6 +296,8 @@ bool TfrmEditGraph::SavePattern() {
     return true;
 }
 
+void TfrmEditGraph::SetShowGrid(bool show) { ImageView->setGridVisible(show); }
+
 bool TfrmEditGraph::SaveOrReport() {
     if (SavePattern()) return true;
     ShowWriteFailure(kMsgSaveFailed, MB_OK_);

@@ -103,6 +103,12 @@ public:
     void ClearAll();
     void Undo();
     void Redo();
+    // The view's pixel grid on or off (the main window's 显示网格).
+    void SetShowGrid(bool show);
+    // The cross-hair flag of the main window's 显示十字线 (on at first);
+    // nothing the window draws depends on it.
+    void SetShowCross(bool show) { showCross_ = show; }
+    bool ShowCross() const { return showCross_; }
 
     // --- shared with the other parts of the editor ------------------------
     void SetModified(bool modified);
@@ -483,6 +489,7 @@ private:
     int tool_ = ToolNone;
     int panTool_ = ToolNone;
     bool readOnly_ = false;
+    bool showCross_ = true;
     bool drawing_ = false;
     QPoint press_, end_;
     bool shown_ = false;

@@ -221,14 +221,9 @@ void LibraryTree::RemoveSelected() {
     if (!found) return;
     const TLibNodeData rec = *found;
     if (rec.Kind == kNodePattern) {
-        if (ShowMsg("确定要删除选中的图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return;
-        if (!host_.CloseEditorsOf({rec.Id})) return;
         // A pattern that could not be deleted is still in the library: its
         // node stays.
-        if (!DM.DeletePicture(rec.Id)) {
-            ShowWriteFailure("删除图形出错!", MB_EXCLAMATION);
-            return;
-        }
+        if (!DeletePattern(rec.Id)) return;
     } else if (rec.Kind == kNodeClass) {
         if (ShowMsg("确定要删除当前分类及其分类下的所有图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO)
             return;
@@ -241,6 +236,16 @@ void LibraryTree::RemoveSelected() {
         return;
     }
     model_->RemoveNode(node);
+}
+
+bool LibraryTree::DeletePattern(int pictureId) {
+    if (ShowMsg("确定要删除选中的图形吗?", kCaptionInfo, MB_YESNO_QUESTION) == ID_NO) return false;
+    if (!host_.CloseEditorsOf({pictureId})) return false;
+    if (!DM.DeletePicture(pictureId)) {
+        ShowWriteFailure("删除图形出错!", MB_EXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 void LibraryTree::pmRemoveClick() {

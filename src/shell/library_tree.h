@@ -87,6 +87,11 @@ public:
     bool RenameSelected(const QString& name);
     // Deletes the selected class or pattern after the question.
     void RemoveSelected();
+    // Deletes a pattern for good after the question "确定要删除选中的图形吗?",
+    // once every open editor of it (either face) has closed. True when
+    // deleted; false when the designer said No, an editor stayed open or
+    // the library refused (which is reported). The tree is left as it is.
+    bool DeletePattern(int pictureId);
     // Whether the node dragged may be dropped on target, and the drop.
     bool TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const;
     void TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target);

@@ -5,10 +5,12 @@
 #include "editor/image_nav.h"
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
+#include "shell/thumb.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,6 +72,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildTree();
     // The navigator, made at start-up: the active editor's view is its target.
     frmImageNav_ = new TfrmImageNav(this);
+    BuildCommandStates();
 
     // The pattern brush starts as an empty 8-bit picture.
     clipBitmap_.format = PixelFormat::pf8bit;
@@ -171,6 +174,7 @@ void TfrmMain::BuildTree() {
     auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), treeView1_);
     insert->setContext(Qt::WidgetShortcut);
     connect(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
+    connect(treeView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmMain::TreeView1Change);
 }
 
 LibraryTreeModel* TfrmMain::TreeModel() const { return tree_->Model(); }
@@ -183,5 +187,17 @@ QModelIndex TfrmMain::SelectedNode() const { return tree_->SelectedNode(); }
 void TfrmMain::ExpandPatternNode(int pictureId, bool select) { tree_->ExpandPatternNode(pictureId, select); }
 void TfrmMain::CollapsePatternNode(int pictureId) { tree_->CollapsePatternNode(pictureId); }
 void TfrmMain::pmRemoveClick() { tree_->pmRemoveClick(); }
+bool TfrmMain::DeletePattern(int pictureId) { return tree_->DeletePattern(pictureId); }
+
+void TfrmMain::TreeView1Change(const QModelIndex& current) {
+    const TLibNodeData* rec = TreeModel()->Record(current);
+    // Every node of a pattern (the pattern, its faces, its settings)
+    // stands for it; a class or the root for none.
+    const bool pattern = rec && (rec->Kind == kNodePattern || rec->Kind == kNodeFront || rec->Kind == kNodeBack ||
+                                 rec->Kind == kNodeParams);
+    const int id = pattern ? rec->Id : -1;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (auto* list = qobject_cast<TfrmThumb*>(sub->widget())) list->FollowTree(id);
+}
 
 } // namespace tav

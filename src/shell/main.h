@@ -10,6 +10,12 @@
 //                             menu and keys, and the tree's operations
 //                             other commands use (done by LibraryTree)
 //   main_menus.cpp            the main menu, the tool bar and the window menu
+//   main_frame_state.cpp      the idle pass that enables the commands by the
+//                             active child window, and the frame's keys
+//   main_child_commands.cpp   the commands forwarded to the active child
+//                             window (edit, view, save, print) and the
+//                             windows the frame opens (thumbnail list,
+//                             clipboard view, navigator)
 //   main_startup.cpp          the first show, files named on the command
 //                             line, handed over by a second start or dropped
 //   main_library.cpp          the library lifecycle and the file types
@@ -27,10 +33,12 @@
 // through RunGuarded() (editor/child_window.h), which logs what the core
 // threw and shows it in a stop box.
 
+#include "core/app/command_states.h"
 #include "core/app/lib_node.h"
 #include "core/codec/bitmap.h"
 #include "editor/editor_frame.h"
 #include "shell/library_tree.h"
+#include "shell/thumb_frame.h"
 
 #include <QMainWindow>
 #include <QModelIndex>
@@ -60,7 +68,7 @@ class LibraryTreeModel;
 class TfrmEditGraph;
 class TfrmImageNav;
 
-class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost {
+class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost, public ThumbFrame {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -152,18 +160,23 @@ public:
     LibraryTreeModel* TreeModel() const;
     QTreeView* TreeView() const { return treeView1_; }
     // The tree's operations the other commands use, as the tree does them.
-    void RefreshTree();
+    void RefreshTree() override;
     QModelIndex AddPictureNode(int pictureId);
     int GetClassId(const QModelIndex& node) const;
     bool GetSelectedPicture(int& pictureId, int& face) const;
-    QModelIndex SelectPictureNode(int pictureId);
+    QModelIndex SelectPictureNode(int pictureId) override;
+    // The tree's delete of one pattern (see ThumbFrame).
+    bool DeletePattern(int pictureId) override;
     // The open pattern editor of a pattern's face (0 front, 1 back), if any.
     TfrmEditGraph* FindEditor(int pictureId, int face) const;
 
     // ---- Pattern commands --------------------------------------------------
     // Opens the face in a pattern editor, or brings its open editor to the
     // front; "无法打开图形!" when the face cannot be loaded.
-    void OpenPattern(int pictureId, int face);
+    void OpenPattern(int pictureId, int face) override;
+    // The export window of the pattern, no editor asked (the thumbnail
+    // list's 导出分解图).
+    void OpenExportDoc(int pictureId) override;
     // Stores a new white pattern in the selected node's class, a library
     // being made first when none is open; its id, or -1 (also for sizes
     // outside the pattern limits, which are refused with a message).
@@ -188,6 +201,18 @@ public:
     // While an import reads or maps a file (events are let through), the
     // library and the window stay open and no other import starts.
     bool IsImporting() const { return importing_ > 0; }
+
+    // ---- Frame state (main_frame_state.cpp) -----------------------------------
+    // One idle pass: the commands' states from the active child window, its
+    // selection and modified state, the clipboard and the imports
+    // (IdleCommandStates), shown on the menu items and tool buttons. Runs
+    // each time the event queue has become empty and on the signals that
+    // change what it reads; it reads no file, database or picture.
+    void ApplicationEvents1Idle();
+    // Saves every pattern editor of a library pattern, in the window list's
+    // order, modified or not; free-standing views and other windows are
+    // left alone.
+    void SaveAllEditors();
 
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
@@ -231,6 +256,16 @@ public slots:
     void muOpenDivFileClick();
     void MVKK1Click();
     void muImportZyjClick();
+    // Commands on the active child window (main_child_commands.cpp).
+    void tbSaveClick();
+    void muSaveAllClick();
+    void muCleanImageClick();
+    void muUndoClick();
+    void muRedoClick();
+    void muShowGridClick();
+    void muShowCrossClick();
+    // 图库预览: one more thumbnail list.
+    void P2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -247,10 +282,10 @@ private slots:
     void WindowMinimizeAll1Execute();
     void WindowArrange1Execute();
     void pmWinodwsAboutToShow();
-    void UpdateWindowActions();
-    // The active pattern editor's menu "工具(&T)" stands in the menu bar,
-    // before "设置(&S)"; while another child or none is active, none does.
-    void ShowChildMenu(QMdiSubWindow* active);
+    // The active pattern editor's menu "工具(&T)" stands in the menu bar in
+    // the place of the frame's own, hidden 工具 entry while shown says so
+    // (the idle pass); another child leaves the last editor's menu there.
+    void ShowChildMenu(bool shown);
 
 private:
     void BuildMenus();
@@ -261,6 +296,14 @@ private:
     // Un-minimises the window, keeping it maximised when it was.
     void RestoreWindow();
     QAction* Action(const char* name) const;
+    // The frame's commands as the idle pass shows them.
+    void BuildCommandStates();
+    void ShowCommandState(FrameCommand command, const CommandState& state);
+    // The active child window's widget as a T, or nullptr.
+    template <class T>
+    T* ActiveChild() const;
+    // The tree's current node moved: the open thumbnail lists follow.
+    void TreeView1Change(const QModelIndex& current);
     // Tiles the shown child windows stacked along the orientation.
     void TileChildren(Qt::Orientation stacking);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
@@ -289,8 +332,6 @@ private:
     // no library open, the new-library command makes one first, or with
     // temporaryLibrary a temporary library is opened without a question.
     bool StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary = false);
-    // The state of the commands an import holds off while it runs.
-    void UpdateImportActions();
     class ImportGuard;
     // Whether path may be made a new library: the template is there and,
     // when path exists, the user agreed to replace it.
@@ -325,6 +366,12 @@ private:
     int importing_ = 0;       // imports reading or mapping a file
     bool shown_ = false;
     Bitmap clipBitmap_;
+    // Each command's menu item or tool button, and the states last shown.
+    std::array<QAction*, kFrameCommandCount> commands_{};
+    FrameCommandStates states_;
+    // Whether the clipboard holds a picture, read when it changes rather
+    // than on every idle pass.
+    bool clipboardHasPicture_ = false;
 };
 
 // The main window while it exists (set by its constructor, cleared by its

@@ -32,24 +32,17 @@ namespace tav {
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 std::string Std(const QString& s) { return s.toStdString(); }
-
-// The commands an import holds off: other imports and every way of
-// closing or switching the library or the window.
-constexpr const char* kHeldOff[] = {
-    "muImportPic", "tbImportPic", "I1", "muImportWac", "WACW1", "WACA1", "N19", "V2", "muOpenDivFile", "MVKK1",
-    "muImportZyj", "muNewProject", "btNewProject", "muOpenProject", "tbOpenProject", "muSaveAs", "muClose", "muExit",
-};
 } // namespace
 
 class TfrmMain::ImportGuard {
 public:
     explicit ImportGuard(TfrmMain& w) : w_(w) {
         ++w_.importing_;
-        w_.UpdateImportActions();
+        w_.ApplicationEvents1Idle();
     }
     ~ImportGuard() {
         --w_.importing_;
-        w_.UpdateImportActions();
+        w_.ApplicationEvents1Idle();
     }
     ImportGuard(const ImportGuard&) = delete;
     ImportGuard& operator=(const ImportGuard&) = delete;
@@ -57,11 +50,6 @@ public:
 private:
     TfrmMain& w_;
 };
-
-void TfrmMain::UpdateImportActions() {
-    for (const char* name : kHeldOff)
-        if (QAction* a = Action(name)) a->setEnabled(!IsImporting());
-}
 
 QString TfrmMain::AskImportFile(ImportKind kind) {
     if (IsImporting()) return {};

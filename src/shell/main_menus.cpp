@@ -2,7 +2,6 @@
 // each command's place, caption and handler read as one line.
 #include "shell/main.h"
 
-#include "editor/edit_graph.h"
 #include "shell/shell_icons.h"
 
 #include <QAction>
@@ -24,6 +23,7 @@ enum EntryFlags : unsigned {
     kDisabled = 2,
     kCheckable = 4,
     kSubMenu = 8,     // an empty sub-menu, filled by its own code
+    kChecked = 16,
 };
 
 using Handler = void (TfrmMain::*)();
@@ -66,6 +66,10 @@ void TfrmMain::BuildMenus() {
             kSeparator,
             {"WACA1", "WAC分解图查看", "", &TfrmMain::WACA1Click, kNone},
             kSeparator,
+            {"muSave", "保存", "Ctrl+S", &TfrmMain::tbSaveClick, kNone},
+            // Ctrl+A is this command's alone: 全选 below is reached through
+            // the menu, so the key is never ambiguous.
+            {"muSaveAll", "全部保存", "Ctrl+A", &TfrmMain::muSaveAllClick, kNone},
             {"muSaveAsCopy", "另存为副本", "", &TfrmMain::muSaveAsCopyClick, kNone},
             {"muSaveAs", "图库另存为..", "", &TfrmMain::muSaveAsClick, kNone},
             {"muClose", "关闭图库", "", &TfrmMain::muCloseClick, kNone},
@@ -81,16 +85,49 @@ void TfrmMain::BuildMenus() {
             kSeparator,
             {"N23", "分解图形", "", &TfrmMain::pmExportClick, kNone},
             kSeparator,
+            {"muPrint", "打印(&P)", "", nullptr, kNone},
+            {"U1", "打印设置(&U)", "", nullptr, kNone},
+            kSeparator,
             {"muExit", "退出(&X)", "", &TfrmMain::muExitClick, kNone},
         }},
         {"E1", "编辑(&E)", {
+            {"muCleanImage", "全部清除(&C)", "", &TfrmMain::muCleanImageClick, kNone},
+            {"muInsertPic", "插入图片(&I)", "", nullptr, kNone},
+            kSeparator,
+            {"muUndo", "撤销(&Z)", "Ctrl+Z", &TfrmMain::muUndoClick, kNone},
+            {"muRedo", "重复(&R)", "Ctrl+R", &TfrmMain::muRedoClick, kNone},
+            kSeparator,
+            {"muCopy", "复制(&C)", "Ctrl+C", nullptr, kNone},
+            {"muCut", "剪切(&X)", "Ctrl+X", nullptr, kNone},
+            {"muPaste", "粘贴(&V)", "Ctrl+V", nullptr, kNone},
             {"muPasteAsNew", "粘贴为新花型(&N)", "", &TfrmMain::muPasteAsNewClick, kNone},
+            {"muZoomPaste", "缩放粘贴(&Z)", "", nullptr, kNone},
+            {"muSelectAll", "全选", "", nullptr, kNone},
+            kSeparator,
+            {"muClipRect", "裁剪(&P)", "", nullptr, kNone},
+            {"muClean", "清除(&R)", "", nullptr, kNone},
+            kSeparator,
             {"muRemove", "删除(&D)", "", &TfrmMain::pmRemoveClick, kNone},
         }},
         {"V1", "视图(&V)", {
+            {"muShowDrawTool", "显示工具箱(&T)", "", nullptr, kNone},
+            {"muShowGrid", "显示网格(&D)", "", &TfrmMain::muShowGridClick, kCheckable | kChecked},
             // Carries the ShowColorPanel setting's check mark; no command.
             {"muShowColorPanel", "显示调色板(&C)", "", nullptr, kHidden | kDisabled | kCheckable},
+            {"muShowCross", "显示十字线", "", &TfrmMain::muShowCrossClick, kCheckable},
+            {"muShowNavWin", "导航窗口(&N)", "", nullptr, kCheckable},
+            {"muExportLR", "左右扩展(&X)", "", nullptr, kNone},
+            {"muExportUD", "上下扩展(&Y)", "", nullptr, kNone},
+            {"muExportAll", "全部扩展(&G)", "", nullptr, kNone},
+            kSeparator,
+            {"muZoomIn", "放大 Ctrl +", "", nullptr, kNone},
+            {"muZoomOut", "缩小 Ctrl -", "", nullptr, kNone},
+            kSeparator,
+            {"P2", "图库预览(&P)", "", &TfrmMain::P2Click, kNone},
+            {"W1", "新窗口查看(&W)", "", nullptr, kNone},
         }},
+        // The place of the active pattern editor's own menu.
+        {"muToolBar", "工具(&T)", {}},
         {"S1", "设置(&S)", {
             {"pmOpenLastProject", "记录最近图库", "", &TfrmMain::pmOpenLastProjectClick, kCheckable},
             kSeparator,
@@ -107,6 +144,7 @@ void TfrmMain::BuildMenus() {
             kSeparator,
         }},
         {"H1", "帮助(&H)", {
+            {"muHelp", "帮助主题(&C)", "", nullptr, kNone},
             {"muUpdate", "检查更新", "", &TfrmMain::muUpdateClick, kNone},
             kSeparator,
             {"muAbout", "关于(&A)...", "", &TfrmMain::muAboutClick, kNone},
@@ -116,6 +154,7 @@ void TfrmMain::BuildMenus() {
     for (const MenuDef& def : menus) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
         menu->setObjectName(def.name);
+        menu->menuAction()->setObjectName(def.name);
         for (const MenuEntry& e : def.entries) {
             if (!e.name) {
                 menu->addSeparator();
@@ -132,6 +171,7 @@ void TfrmMain::BuildMenus() {
             act->setObjectName(e.name);
             if (*e.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
             act->setCheckable(e.flags & kCheckable);
+            act->setChecked(e.flags & kChecked);
             act->setVisible(!(e.flags & kHidden));
             act->setEnabled(!(e.flags & kDisabled));
             if (e.handler) connect(act, &QAction::triggered, this, e.handler);
@@ -147,18 +187,6 @@ void TfrmMain::BuildMenus() {
     }
     pmWinodws_ = findChild<QMenu*>("pmWinodws");
     connect(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateWindowActions);
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TfrmMain::ShowChildMenu);
-    UpdateWindowActions();
-}
-
-void TfrmMain::ShowChildMenu(QMdiSubWindow* active) {
-    auto* editor = active ? qobject_cast<TfrmEditGraph*>(active->widget()) : nullptr;
-    QAction* menu = editor ? editor->FormMenu()->menuAction() : nullptr;
-    if (childMenu_ == menu) return;
-    if (childMenu_) menuBar()->removeAction(childMenu_);
-    childMenu_ = menu;
-    if (menu) menuBar()->insertAction(menuBar()->findChild<QMenu*>("S1", Qt::FindDirectChildrenOnly)->menuAction(), menu);
 }
 
 void TfrmMain::BuildToolBar() {
@@ -170,10 +198,21 @@ void TfrmMain::BuildToolBar() {
     const ToolDef tools[] = {
         {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, &TfrmMain::muNewProjectClick},
         {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, &TfrmMain::muOpenProjectClick},
+        {1, "tbSave", "保存", ShellIcon::Save, &TfrmMain::tbSaveClick},
+        {1, "tbExportFile", "导出分解图", ShellIcon::Export, &TfrmMain::pmExportClick},
+        {2, "tbPrint", "打印", ShellIcon::Print, nullptr},
+        {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, &TfrmMain::P2Click},
         {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, &TfrmMain::muNewClick},
         {3, "tbImportPic", "导入图片", ShellIcon::ImportPicture, &TfrmMain::muImportPicClick},
+        {3, "tbInsertPic", "插入图片", ShellIcon::InsertPicture, nullptr},
         {3, "tbDelete", "删除花形", ShellIcon::Delete, &TfrmMain::pmRemoveClick},
-        {4, "tbExportFile", "导出分解图", ShellIcon::Export, &TfrmMain::pmExportClick},
+        {4, "tbUndo", "撤消", ShellIcon::Undo, &TfrmMain::muUndoClick},
+        {4, "tbRedo", "重做", ShellIcon::Redo, &TfrmMain::muRedoClick},
+        {5, "tbCut", "剪切", ShellIcon::Cut, nullptr},
+        {5, "tbCopy", "复制", ShellIcon::Copy, nullptr},
+        {5, "tbPaste", "粘贴", ShellIcon::Paste, nullptr},
+        {5, "btTransPaste", "透明粘贴", ShellIcon::TransparentPaste, nullptr},
+        {5, "tbNewView", "查看粘贴板图形", ShellIcon::NewView, nullptr},
         {6, "AdvToolBarButton17", "帮助", ShellIcon::Help, &TfrmMain::muAboutClick},
         {7, "AdvToolBarButton16", "关闭当前窗口", ShellIcon::CloseWindow,
          &TfrmMain::WindowClose1Execute},
@@ -190,14 +229,6 @@ void TfrmMain::BuildToolBar() {
 }
 
 // ---- The window menu and its actions -------------------------------------------
-
-void TfrmMain::UpdateWindowActions() {
-    const bool any = !mdiArea_->subWindowList().isEmpty();
-    for (const char* name : {"muArrange", "muCascade", "muTitleHorizontal", "muTitleVertical",
-                             "muWinClose", "muWinMinimizeAll", "AdvToolBarButton16"}) {
-        if (QAction* a = Action(name)) a->setEnabled(any);
-    }
-}
 
 void TfrmMain::pmWinodwsAboutToShow() {
     // The list of open child windows follows the last separator; it is

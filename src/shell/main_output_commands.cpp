@@ -61,7 +61,7 @@ void TfrmMain::pmExportClick() {
             ShowMsg("图形已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES &&
             !editor->SaveOrReport())
             return;
-        OpenExportDoc(*this, id);
+        tav::OpenExportDoc(*this, id);
     });
 }
 

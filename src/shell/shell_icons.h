@@ -7,7 +7,10 @@
 
 namespace tav {
 
-enum class ShellIcon { NewLibrary, OpenLibrary, NewPattern, ImportPicture, Delete, Export, Help, CloseWindow };
+enum class ShellIcon {
+    NewLibrary, OpenLibrary, Save, Export, Print, Thumbnails, NewPattern, ImportPicture, InsertPicture, Delete,
+    Undo, Redo, Cut, Copy, Paste, TransparentPaste, NewView, Help, CloseWindow,
+};
 
 // The icon of a tool button, 24 x 24 pixels.
 QIcon MakeShellIcon(ShellIcon icon);

@@ -249,7 +249,23 @@ void TfrmThumb::UpdateMenu() {
 
 void TfrmThumb::ImageEnMView1ImageSelect(int index) {
     currentId_ = Tag(index);
+    if (followingTree_) return;
     RunGuarded([this] { frame_.SelectPictureNode(currentId_); });
+}
+
+void TfrmThumb::FollowTree(int pictureId) {
+    QListWidgetItem* found = nullptr;
+    for (int i = 0; i < Count() && !found && pictureId != -1; ++i)
+        if (Tag(i) == pictureId) found = ImageEnMView1->item(i);
+    if (found && found->isSelected()) return;
+    followingTree_ = true;
+    if (found) {
+        ImageEnMView1->setCurrentItem(found);
+        ImageEnMView1->scrollToItem(found);
+    } else {
+        ImageEnMView1->clearSelection();
+    }
+    followingTree_ = false;
 }
 
 void TfrmThumb::ImageEnMView1DblClick() {

@@ -49,6 +49,10 @@ public:
     int Count() const;
     // The pattern the last command acted on (-1 before any).
     int CurrentId() const { return currentId_; }
+    // The tree's selection moved to a node of the pattern (-1: a node of
+    // none): its thumbnail becomes the selected one, or none is selected
+    // when it is not listed. The tree is not told back.
+    void FollowTree(int pictureId);
 
     // Handlers, named as the window's events and menu items. The
     // selection moving to the thumbnail at index:
@@ -79,6 +83,7 @@ private:
 
     ThumbFrame& frame_;
     int currentId_ = -1;
+    bool followingTree_ = false;
     std::unique_ptr<ThumbFill> fill_;
     bool firstStep_ = false;
     QTimer* fillTimer_ = nullptr;

@@ -5,6 +5,8 @@
 // through this interface: the main window implements it, tests hand a small
 // fake. The frame outlives every list it holds.
 
+#include <QModelIndex>
+
 class QMdiArea;
 
 namespace tav {
@@ -15,9 +17,10 @@ public:
 
     // The multiple-document area that holds the list as a child window.
     virtual QMdiArea* MdiArea() = 0;
-    // Makes the pattern's node the tree's selection; nothing when the node
-    // is not loaded (its class never expanded).
-    virtual void SelectPictureNode(int pictureId) = 0;
+    // Makes the pattern's node the tree's selection and returns it; nothing
+    // (an invalid index) when the node is not loaded (its class never
+    // expanded).
+    virtual QModelIndex SelectPictureNode(int pictureId) = 0;
     // Opens the face (0 front, 1 back) in a pattern editor, or brings its
     // open editor to the front.
     virtual void OpenPattern(int pictureId, int face) = 0;

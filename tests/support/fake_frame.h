@@ -39,7 +39,10 @@ public:
     QMdiArea* MdiArea() override { return area_; }
     Bitmap& ClipBitmap() override { return clip_; }
     TfrmImageNav* ImageNav() override { return &nav; }
-    void SelectPictureNode(int pictureId) override { selectedNodes.push_back(pictureId); }
+    QModelIndex SelectPictureNode(int pictureId) override {
+        selectedNodes.push_back(pictureId);
+        return {};
+    }
     void OpenPattern(int pictureId, int face) override { opened.push_back({pictureId, face}); }
     void OpenExportDoc(int pictureId) override { exported.push_back(pictureId); }
     bool DeletePattern(int pictureId) override {

@@ -1,0 +1,83 @@
+// TfrmMain: the commands that act on the active child window (the Edit and
+// View commands a pattern editor carries out, save, save all, print) and
+// the windows the frame opens of its own (thumbnail lists). A forwarded
+// command does nothing when the active child cannot carry it out; only
+// 插入图片 and 缩放粘贴 say why.
+#include "shell/main.h"
+
+#include "core/base/ui.h"
+#include "editor/child_window.h"
+#include "editor/edit_graph.h"
+#include "output/export_doc.h"
+#include "output/export_setup.h"
+#include "output/mvk_edit.h"
+#include "shell/thumb.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tav {
+
+namespace {
+
+// Runs command on the active pattern editor, when the active child is one.
+template <class Command>
+void ForwardToEditor(TfrmEditGraph* editor, Command&& command) {
+    if (editor) RunGuarded([&] { command(*editor); });
+}
+
+} // namespace
+
+// ---- Save and save all -------------------------------------------------------------
+
+void TfrmMain::tbSaveClick() {
+    RunGuarded([this] {
+        // Each window stores through its own save, which reports its own
+        // failures.
+        if (auto* editor = ActiveChild<TfrmEditGraph>()) {
+            if (editor->GetPictureId() != -1) editor->SaveOrReport();
+        } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
+            setup->SaveGroups();
+        } else if (auto* stitches = ActiveChild<TfrmMvkEdit>()) {
+            stitches->SaveToFile();
+        }
+    });
+    ApplicationEvents1Idle();
+}
+
+void TfrmMain::SaveAllEditors() {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        auto* editor = qobject_cast<TfrmEditGraph*>(sub->widget());
+        if (editor && editor->GetPictureId() != -1) RunGuarded([editor] { editor->SaveOrReport(); });
+    }
+}
+
+void TfrmMain::muSaveAllClick() {
+    SaveAllEditors();
+    ApplicationEvents1Idle();
+}
+
+// ---- Edit and View commands of a pattern editor ------------------------------------------
+
+void TfrmMain::muCleanImageClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ClearAll(); }); }
+void TfrmMain::muUndoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Undo(); }); }
+void TfrmMain::muRedoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Redo(); }); }
+
+void TfrmMain::muShowGridClick() {
+    QAction* item = commands_[size_t(FrameCommand::muShowGrid)];
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [item](TfrmEditGraph& e) { e.SetShowGrid(item->isChecked()); });
+}
+
+void TfrmMain::muShowCrossClick() {
+    QAction* item = commands_[size_t(FrameCommand::muShowCross)];
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [item](TfrmEditGraph& e) { e.SetShowCross(item->isChecked()); });
+}
+
+// ---- Windows the frame opens ----------------------------------------------------------------
+
+void TfrmMain::P2Click() { OpenThumbList(*this); }
+
+void TfrmMain::OpenExportDoc(int pictureId) { tav::OpenExportDoc(*this, pictureId); }
+
+} // namespace tav

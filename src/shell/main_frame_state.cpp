@@ -1,0 +1,116 @@
+// TfrmMain: the idle pass that shows the commands' states. The rules are
+// the core's (IdleCommandStates); here the frame gathers what they read and
+// puts their result on the menu items and tool buttons, touching only the
+// ones whose state changed.
+#include "shell/main.h"
+
+#include "editor/edit_graph.h"
+#include "output/export_setup.h"
+#include "output/mvk_edit.h"
+#include "shell/thumb.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTreeView>
+
+namespace tav {
+
+namespace {
+
+bool ClipboardHoldsPicture() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+} // namespace
+
+template <class T>
+T* TfrmMain::ActiveChild() const {
+    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    return sub ? qobject_cast<T*>(sub->widget()) : nullptr;
+}
+template TfrmEditGraph* TfrmMain::ActiveChild<TfrmEditGraph>() const;
+template TfrmExportSetup* TfrmMain::ActiveChild<TfrmExportSetup>() const;
+template TfrmMvkEdit* TfrmMain::ActiveChild<TfrmMvkEdit>() const;
+
+void TfrmMain::BuildCommandStates() {
+    for (size_t i = 0; i < kFrameCommandCount; ++i) commands_[i] = Action(CommandName(FrameCommand(i)));
+    states_ = InitialCommandStates();
+    clipboardHasPicture_ = ClipboardHoldsPicture();
+    // The pass runs whenever the event loop has nothing left to do, and at
+    // once on the changes a designer sees right away.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TfrmMain::ApplicationEvents1Idle);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardHasPicture_ = ClipboardHoldsPicture();
+        ApplicationEvents1Idle();
+    });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        if (auto* editor = active ? qobject_cast<TfrmEditGraph*>(active->widget()) : nullptr)
+            connect(editor, &TfrmEditGraph::stateChanged, this, &TfrmMain::ApplicationEvents1Idle,
+                    Qt::UniqueConnection);
+        ApplicationEvents1Idle();
+    });
+    for (size_t i = 0; i < kFrameCommandCount; ++i) ShowCommandState(FrameCommand(i), states_[FrameCommand(i)]);
+}
+
+void TfrmMain::ApplicationEvents1Idle() {
+    FrameSituation now;
+    now.childWindowsOpen = !mdiArea_->subWindowList().isEmpty();
+    now.clipboardHasPicture = clipboardHasPicture_;
+    now.importing = IsImporting();
+    if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
+        QWidget* child = sub->widget();
+        if (auto* editor = qobject_cast<TfrmEditGraph*>(child)) {
+            now.activeChild = ChildKind::PatternEditor;
+            now.hasSelection = editor->HasSelection();
+            now.modified = editor->IsModified();
+        } else if (auto* setup = qobject_cast<TfrmExportSetup*>(child)) {
+            now.activeChild = ChildKind::OutputSettings;
+            now.modified = setup->IsModified();
+        } else if (auto* stitches = qobject_cast<TfrmMvkEdit*>(child)) {
+            now.activeChild = ChildKind::StitchEditor;
+            now.modified = stitches->IsModified();
+        } else {
+            now.activeChild = ChildKind::Other;
+        }
+    }
+    const FrameCommandStates next = IdleCommandStates(now, states_);
+    // Only what changed is touched: an item whose state the rules keep (the
+    // recent list's entry) stays as its own code set it.
+    for (size_t i = 0; i < kFrameCommandCount; ++i)
+        if (next.items[i] != states_.items[i]) ShowCommandState(FrameCommand(i), next.items[i]);
+    shapePointColor_->setVisible(next.pointColorVisible);
+    ShowChildMenu(next[FrameCommand::muToolBar].visible);
+    states_ = next;
+}
+
+void TfrmMain::ShowChildMenu(bool shown) {
+    QAction* menu = shown ? childMenu_.data() : nullptr;
+    if (auto* editor = ActiveChild<TfrmEditGraph>(); shown && editor) menu = editor->FormMenu()->menuAction();
+    if (childMenu_ == menu) return;
+    if (childMenu_) menuBar()->removeAction(childMenu_);
+    childMenu_ = menu;
+    if (menu) menuBar()->insertAction(commands_[size_t(FrameCommand::muToolBar)], menu);
+}
+
+void TfrmMain::ShowCommandState(FrameCommand command, const CommandState& state) {
+    QAction* a = commands_[size_t(command)];
+    // Check marks stay with the items: only their own commands change them.
+    // The place of an editor's menu shows that menu (ShowChildMenu), never
+    // itself.
+    a->setEnabled(state.enabled);
+    a->setVisible(state.visible && command != FrameCommand::muToolBar);
+    // The tree's pop-up import follows the menu's.
+    if (command == FrameCommand::muImportPic) Action("I1")->setEnabled(state.enabled);
+}
+
+} // namespace tav
