@@ -50,13 +50,15 @@ bool PrintPicture(QPrinter& printer, const QImage& picture) {
     return p.end();
 }
 
-void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print) {
+void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print,
+                      bool maximised) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName("PrintPreviewDialog");
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { print(*p); });
+    if (maximised) dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
 }
 

@@ -32,7 +32,9 @@ void WritePictureFile(const Raster32& r, const QString& path);
 bool PrintPicture(QPrinter& printer, const QImage& picture);
 
 // The platform's print preview dialog titled with title (the printed
-// document's name), modal; print draws the pages on the printer it gets.
-void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print);
+// document's name), modal, maximised when asked; print draws the pages on
+// the printer it gets.
+void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print,
+                      bool maximised = false);
 
 } // namespace tav

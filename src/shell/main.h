@@ -262,6 +262,14 @@ public slots:
     void muCleanImageClick();
     void muUndoClick();
     void muRedoClick();
+    void tbPrintClick();
+    void muExportLRClick();
+    void muExportUDClick();
+    void muExportAllClick();
+    void muShowDrawToolClick();
+    void muZoomInClick();
+    void muZoomOutClick();
+    void muShowNavWinClick();
     void muShowGridClick();
     void muShowCrossClick();
     // 图库预览: one more thumbnail list.

@@ -6,8 +6,11 @@
 #include "shell/main.h"
 
 #include "core/base/ui.h"
+#include "editor/bitmap_image.h"
 #include "editor/child_window.h"
 #include "editor/edit_graph.h"
+#include "editor/image_nav.h"
+#include "editor/picture_output.h"
 #include "output/export_doc.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
@@ -58,11 +61,46 @@ void TfrmMain::muSaveAllClick() {
     ApplicationEvents1Idle();
 }
 
+// ---- Print ---------------------------------------------------------------------------
+
+void TfrmMain::tbPrintClick() {
+    RunGuarded([this] {
+        if (auto* editor = ActiveChild<TfrmEditGraph>()) {
+            editor->PrintPreview();
+        } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
+            const QImage face = RasterImage(setup->Face().Merged().raster);
+            ShowPrintPreview(
+                setup, setup->windowTitle(), [&](QPrinter& printer) { PrintPicture(printer, face); }, true);
+        }
+    });
+}
+
 // ---- Edit and View commands of a pattern editor ------------------------------------------
 
 void TfrmMain::muCleanImageClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ClearAll(); }); }
 void TfrmMain::muUndoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Undo(); }); }
 void TfrmMain::muRedoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Redo(); }); }
+
+void TfrmMain::muExportLRClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(true, false); });
+}
+void TfrmMain::muExportUDClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(false, true); });
+}
+void TfrmMain::muExportAllClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(true, true); });
+}
+// The view entries without a command of their own do what the editor's
+// keys do: T shows or hides its tool bars, Home and End zoom.
+void TfrmMain::muShowDrawToolClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleToolbars(); });
+}
+void TfrmMain::muZoomInClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ImageView->zoomIn(); });
+}
+void TfrmMain::muZoomOutClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ImageView->zoomOut(); });
+}
 
 void TfrmMain::muShowGridClick() {
     QAction* item = commands_[size_t(FrameCommand::muShowGrid)];
@@ -75,6 +113,12 @@ void TfrmMain::muShowCrossClick() {
 }
 
 // ---- Windows the frame opens ----------------------------------------------------------------
+
+void TfrmMain::muShowNavWinClick() {
+    // The item's check mark, just inverted, says whether the navigator is
+    // wanted; the idle pass hides it again while no child window is open.
+    frmImageNav_->setVisible(commands_[size_t(FrameCommand::muShowNavWin)]->isChecked());
+}
 
 void TfrmMain::P2Click() { OpenThumbList(*this); }
 

@@ -5,6 +5,7 @@
 #include "shell/main.h"
 
 #include "editor/edit_graph.h"
+#include "editor/image_nav.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
 #include "shell/thumb.h"
@@ -90,6 +91,7 @@ void TfrmMain::ApplicationEvents1Idle() {
         if (next.items[i] != states_.items[i]) ShowCommandState(FrameCommand(i), next.items[i]);
     shapePointColor_->setVisible(next.pointColorVisible);
     ShowChildMenu(next[FrameCommand::muToolBar].visible);
+    if (next.closeNavigator) frmImageNav_->hide();
     states_ = next;
 }
 
