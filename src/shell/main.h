@@ -53,6 +53,7 @@
 
 class QAction;
 class QFrame;
+class QImage;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -263,6 +264,8 @@ public slots:
     void muUndoClick();
     void muRedoClick();
     void tbPrintClick();
+    void muInsertPicClick();
+    void muZoomPasteClick();
     void muExportLRClick();
     void muExportUDClick();
     void muExportAllClick();
@@ -310,6 +313,12 @@ private:
     // The active child window's widget as a T, or nullptr.
     template <class T>
     T* ActiveChild() const;
+    // The active pattern editor when it has a selection; otherwise nullptr
+    // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
+    // "请先选择一个区域!").
+    TfrmEditGraph* EditorWithSelection();
+    // The clipboard's picture; a null image when it holds none.
+    static QImage ClipboardImage();
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
     // Tiles the shown child windows stacked along the orientation.

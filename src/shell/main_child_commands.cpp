@@ -32,6 +32,17 @@ void ForwardToEditor(TfrmEditGraph* editor, Command&& command) {
 
 } // namespace
 
+TfrmEditGraph* TfrmMain::EditorWithSelection() {
+    const char* why = nullptr;
+    TfrmEditGraph* editor = ActiveChild<TfrmEditGraph>();
+    if (!mdiArea_->activeSubWindow()) why = "没有激动的编辑窗口";
+    else if (!editor) why = "当前窗口不是图形编辑窗口";
+    else if (!editor->HasSelection()) why = "请先选择一个区域!";
+    if (!why) return editor;
+    ShowMsg(why, kCaptionInfo, MB_OK_);
+    return nullptr;
+}
+
 // ---- Save and save all -------------------------------------------------------------
 
 void TfrmMain::tbSaveClick() {
@@ -80,6 +91,18 @@ void TfrmMain::tbPrintClick() {
 void TfrmMain::muCleanImageClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ClearAll(); }); }
 void TfrmMain::muUndoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Undo(); }); }
 void TfrmMain::muRedoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Redo(); }); }
+
+void TfrmMain::muInsertPicClick() {
+    if (TfrmEditGraph* editor = EditorWithSelection())
+        ForwardToEditor(editor, [](TfrmEditGraph& e) { e.tmInsertPictureClick(); });
+}
+
+void TfrmMain::muZoomPasteClick() {
+    const QImage picture = ClipboardImage();
+    if (picture.isNull()) return;
+    TfrmEditGraph* editor = EditorWithSelection();
+    ForwardToEditor(editor, [&](TfrmEditGraph& e) { e.PasteBitmapToSelection(ImageToBitmap(picture)); });
+}
 
 void TfrmMain::muExportLRClick() {
     ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(true, false); });

@@ -33,6 +33,11 @@ bool ClipboardHoldsPicture() {
 
 } // namespace
 
+QImage TfrmMain::ClipboardImage() {
+    return ClipboardHoldsPicture() ? qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData())
+                                   : QImage();
+}
+
 template <class T>
 T* TfrmMain::ActiveChild() const {
     QMdiSubWindow* sub = mdiArea_->activeSubWindow();

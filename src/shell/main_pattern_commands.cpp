@@ -15,12 +15,9 @@
 #include "shell/new_graph.h"
 #include "shell/save_picture.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QTreeView>
 
 namespace tav {
@@ -104,9 +101,7 @@ void TfrmMain::muSaveAsCopyClick() {
 
 void TfrmMain::muPasteAsNewClick() {
     RunGuarded([this] {
-        const QMimeData* mime = QApplication::clipboard()->mimeData();
-        if (!mime || !mime->hasImage()) return;
-        const QImage img = qvariant_cast<QImage>(mime->imageData());
+        const QImage img = ClipboardImage();
         if (img.isNull() || !EnsureProjectOpen()) return;
         if (!CheckNewPatternSize(img.width(), img.height())) return;
         // The picture as the clipboard gives it: its colours are kept.

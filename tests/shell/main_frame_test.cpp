@@ -1,102 +1,21 @@
 // The frame's commands on a real main window: the main menu and the tool
 // bar as laid out, the states the idle pass gives them by the active child
 // window, the keys of the frame, and saving from the frame.
-#include "shell_test.h"
+#include "main_frame_fixture.h"
 
-#include "core/machine/mvk_test_files.h"
-#include "editor/edit_graph.h"
-#include "editor/view_mouse.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
 #include "shell/thumb.h"
-#include "support/gui_input.h"
 
-#include <QAbstractEventDispatcher>
-#include <QAction>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QTest>
-#include <QToolBar>
-#include <QTreeView>
 
 namespace tav {
 namespace {
 
-class Frame : public test::ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        const std::string path = dir.file("frame.mvd");
-        test::CopyTemplateLibrary(path);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
-        a = AddPattern("a", 5);
-        b = AddPattern("b", 6);
-        w.RefreshTree();
-        QApplication::clipboard()->clear();
-    }
-    void TearDown() override {
-        for (int i = 0; i < 8; ++i) test::Ui().answer(ID_NO);
-        w.MdiArea()->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::clipboard()->clear();
-        ShellTest::TearDown();
-    }
-    int AddPattern(const std::string& name, int color) {
-        const Bitmap face = test::SmallPicture(12, 8, color);
-        const int id = DM.SavePicture(-1, -1, false, name, &face);
-        EXPECT_GT(id, 0);
-        return id;
-    }
-    // The event queue has become empty: the idle pass runs.
-    static void Idle() { emit QAbstractEventDispatcher::instance()->aboutToBlock(); }
-    QAction* Item(const char* name) {
-        QAction* act = w.findChild<QAction*>(QString::fromLatin1(name));
-        EXPECT_NE(act, nullptr) << name;
-        return act;
-    }
-    QWidget* Button(const char* name) {
-        return w.findChild<QToolBar*>("AdvToolBar2")->widgetForAction(Item(name));
-    }
-    bool On(const char* name) { return Item(name)->isEnabled(); }
-    // Opens a face from the tree with a double-click on its node.
-    TfrmEditGraph* OpenFace(int id, int face = 0) {
-        const QModelIndex pattern = w.SelectPictureNode(id);
-        w.TreeView()->expand(pattern);
-        w.TreeView()->setCurrentIndex(w.TreeModel()->index(face, 0, pattern));
-        w.TreeView1DblClick();
-        return w.FindEditor(id, face);
-    }
-    // Draws a short pen line into the editor's picture.
-    static void Draw(TfrmEditGraph* ed) {
-        ed->SelectTool(TfrmEditGraph::ToolPen);
-        test::ViewDrag(*ed->ImageView, {{0, 0}, {3, 0}});
-    }
-    static void Select(TfrmEditGraph* ed) {
-        ed->SelectTool(TfrmEditGraph::ToolSelect);
-        test::ViewDrag(*ed->ImageView, {{1, 1}, {4, 3}});
-    }
-    // The editor's menu stands in the menu bar, in the place of the
-    // frame's hidden 工具 entry.
-    bool EditorMenuShown(TfrmEditGraph* ed) {
-        const QList<QAction*> bar = w.menuBar()->actions();
-        const qsizetype at = bar.indexOf(ed->FormMenu()->menuAction());
-        return at >= 0 && at + 1 < bar.size() && bar[at + 1] == Item("muToolBar") &&
-               bar[at]->isVisible() && !bar[at + 1]->isVisible();
-    }
-    void ShowActive() {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        Settle();
-    }
-
-    TfrmMain w;
-    int a = -1, b = -1;
-};
+using test::Frame;
 
 // Each menu as the designer sees it, top to bottom: "name caption
 // shortcut", "-" for a separator.

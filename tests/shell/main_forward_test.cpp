@@ -1,0 +1,219 @@
+// The Edit and View commands the frame hands to the active pattern editor,
+// 插入图片 and 缩放粘贴 with their messages, print preview and the
+// navigator, on a real main window.
+#include "main_frame_fixture.h"
+
+#include "editor/image_nav.h"
+#include "output/export_setup.h"
+#include "shell/thumb.h"
+
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QTest>
+
+namespace tav {
+namespace {
+
+using test::Frame;
+
+class Forward : public Frame {
+protected:
+    void SetUp() override {
+        Frame::SetUp();
+        ShowActive();
+        ea = OpenFace(a);
+        eb = OpenFace(b);
+        ASSERT_TRUE(ea && eb);
+        Draw(ea);
+        Draw(eb);
+        ASSERT_EQ(w.MdiArea()->activeSubWindow()->widget(), eb);
+        Idle();
+    }
+    static QRgb At(TfrmEditGraph* ed, int x, int y) { return ed->Document().Merged().raster.row(y)[x] & 0xFFFFFF; }
+    TfrmEditGraph* ea = nullptr;
+    TfrmEditGraph* eb = nullptr;
+};
+
+TEST_F(Forward, EditCommandsReachTheActiveEditorOnly) {
+    const uint64_t before = ea->Document().Revision();
+    // 撤销 by its shortcut, 重复 from its tool button.
+    // (2,0) and (0,2) had the same colour before the pen line.
+    QTest::keyClick(eb->ImageView, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(At(eb, 2, 0), At(eb, 0, 2));
+    EXPECT_NE(At(eb, 2, 0), 0u);
+    QTest::mouseClick(Button("tbRedo"), Qt::LeftButton);
+    EXPECT_EQ(At(eb, 2, 0), 0u);
+    Item("muCleanImage")->trigger();
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(At(eb, x, 0), 0xFFFFFFu) << x;
+    EXPECT_EQ(ea->Document().Revision(), before);
+    EXPECT_EQ(At(ea, 2, 0), 0u);
+}
+
+TEST_F(Forward, ViewCommandsReachTheActiveEditorOnly) {
+    Item("muExportAll")->trigger();
+    EXPECT_TRUE(eb->InRepeatView());
+    Item("muExportAll")->trigger();
+    EXPECT_FALSE(eb->InRepeatView());
+    Item("muExportLR")->trigger();
+    EXPECT_TRUE(eb->InRepeatView());
+    EXPECT_EQ(eb->Document().Width(), 3 * 12);
+    EXPECT_EQ(eb->Document().Height(), 8);
+    Item("muExportLR")->trigger();
+    Item("muExportUD")->trigger();
+    EXPECT_EQ(eb->Document().Width(), 12);
+    EXPECT_EQ(eb->Document().Height(), 3 * 8);
+    EXPECT_FALSE(ea->InRepeatView());
+
+    // The check marks belong to the frame: each click inverts them and
+    // hands the new state to the active editor.
+    const bool gridA = ea->ImageView->gridVisible();
+    Item("muShowGrid")->trigger();
+    EXPECT_FALSE(Item("muShowGrid")->isChecked());
+    EXPECT_FALSE(eb->ImageView->gridVisible());
+    Item("muShowGrid")->trigger();
+    EXPECT_TRUE(eb->ImageView->gridVisible());
+    Item("muShowCross")->trigger();
+    EXPECT_TRUE(Item("muShowCross")->isChecked());
+    EXPECT_TRUE(eb->ShowCross());
+    Item("muShowCross")->trigger();
+    EXPECT_FALSE(eb->ShowCross());
+    EXPECT_EQ(ea->ImageView->gridVisible(), gridA);
+    EXPECT_TRUE(ea->ShowCross());
+
+    const double zoomA = ea->ImageView->zoom(), zoomB = eb->ImageView->zoom();
+    Item("muZoomIn")->trigger();
+    EXPECT_GT(eb->ImageView->zoom(), zoomB);
+    Item("muZoomOut")->trigger();
+    Item("muZoomOut")->trigger();
+    EXPECT_LT(eb->ImageView->zoom(), zoomB);
+    EXPECT_EQ(ea->ImageView->zoom(), zoomA);
+    const bool docks = eb->dpLeftDock->isVisible();
+    Item("muShowDrawTool")->trigger();
+    EXPECT_NE(eb->dpLeftDock->isVisible(), docks);
+}
+
+// 插入图片 and 缩放粘贴 say why they cannot run, in that order of checks.
+TEST_F(Forward, InsertPictureAndZoomPasteSayWhyTheyCannotRun) {
+    QApplication::clipboard()->setImage(QImage(2, 1, QImage::Format_RGB32));
+    // An editor without a selection.
+    for (const char* item : {"muInsertPic", "muZoomPaste"}) {
+        test::Ui().reset();
+        Item(item)->trigger();
+        ASSERT_EQ(test::Ui().shown.size(), 1u) << item;
+        EXPECT_EQ(test::Ui().last().text, "请先选择一个区域!");
+        EXPECT_EQ(test::Ui().last().caption, "提示");
+        EXPECT_EQ(test::Ui().last().flags, MB_OK_);
+    }
+    // The thumbnail list after an editor: 插入图片 keeps its state and says
+    // the window is no editor.
+    QTest::mouseClick(Button("AdvToolBarButton1"), Qt::LeftButton);
+    Idle();
+    ASSERT_TRUE(On("muInsertPic"));
+    for (const char* item : {"muInsertPic", "muZoomPaste"}) {
+        test::Ui().reset();
+        Item(item)->trigger();
+        ASSERT_EQ(test::Ui().shown.size(), 1u) << item;
+        EXPECT_EQ(test::Ui().last().text, "当前窗口不是图形编辑窗口");
+    }
+    // The output settings: 插入图片 is off, 缩放粘贴 says the same.
+    w.SelectPictureNode(a);
+    Item("N12")->trigger();
+    Idle();
+    EXPECT_FALSE(On("muInsertPic"));
+    EXPECT_FALSE(On("tbInsertPic"));
+    test::Ui().reset();
+    Item("muZoomPaste")->trigger();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "当前窗口不是图形编辑窗口");
+    // No window.
+    for (int i = 0; i < 4; ++i) test::Ui().answer(ID_NO);
+    w.MdiArea()->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Idle();
+    EXPECT_FALSE(On("muInsertPic"));
+    test::Ui().reset();
+    Item("muZoomPaste")->trigger();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "没有激动的编辑窗口");
+    // With an empty clipboard 缩放粘贴 does nothing and says nothing.
+    QApplication::clipboard()->clear();
+    test::Ui().reset();
+    Item("muZoomPaste")->trigger();
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(Forward, ZoomPasteStretchesTheClipboardsPictureIntoTheSelection) {
+    QImage two(2, 1, QImage::Format_RGB32);
+    two.setPixel(0, 0, qRgb(255, 0, 0));
+    two.setPixel(1, 0, qRgb(0, 0, 255));
+    QApplication::clipboard()->setImage(two);
+    Select(eb);
+    const uint64_t before = ea->Document().Revision();
+    Item("muZoomPaste")->trigger();
+    EXPECT_TRUE(test::Ui().shown.empty());
+    // The selection (1,1)-(4,3): the left half red, the right half blue.
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 4; ++x) EXPECT_EQ(At(eb, x, y), x <= 2 ? 0xFF0000u : 0x0000FFu) << x << "," << y;
+    // Beside it the picture is as it was ((5,1) had the colour of (0,2)).
+    EXPECT_EQ(At(eb, 5, 1), At(eb, 0, 2));
+    EXPECT_EQ(ea->Document().Revision(), before);
+}
+
+TEST_F(Forward, InsertPictureAsksForAFileForTheActiveEditorsSelection) {
+    Select(eb);
+    QString asked;
+    test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
+        asked = d->objectName();
+        QMetaObject::invokeMethod(d, "reject");
+    });
+    const uint64_t before = eb->Document().Revision();
+    QTest::mouseClick(Button("tbInsertPic"), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(asked, QString("OpenPictureDialog1"));
+    EXPECT_EQ(eb->Document().Revision(), before);
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+TEST_F(Forward, PrintShowsThePreviewOfTheEditorOrTheOutputSettings) {
+    QStringList titles;
+    std::vector<bool> maximised;
+    const auto answer = [&] {
+        test::OnNextModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+            titles << d->windowTitle();
+            maximised.push_back(d->isMaximized());
+            d->reject();
+        });
+    };
+    answer();
+    QTest::mouseClick(Button("tbPrint"), Qt::LeftButton);
+    w.SelectPictureNode(a);
+    Item("N12")->trigger();
+    Idle();
+    answer();
+    Item("muPrint")->trigger();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[0], QString("b"));
+    EXPECT_FALSE(maximised[0]);
+    EXPECT_TRUE(maximised[1]);
+}
+
+TEST_F(Forward, TheNavigatorFollowsItsCheckMarkAndClosesWithTheLastChildWindow) {
+    TfrmImageNav* nav = w.findChild<TfrmImageNav*>("frmImageNav");
+    ASSERT_NE(nav, nullptr);
+    EXPECT_FALSE(nav->isVisible());
+    Item("muShowNavWin")->trigger();
+    EXPECT_TRUE(nav->isVisible());
+    EXPECT_EQ(nav->Target(), eb->ImageView);
+    Item("muShowNavWin")->trigger();
+    EXPECT_FALSE(nav->isVisible());
+    Item("muShowNavWin")->trigger();
+    for (int i = 0; i < 4; ++i) test::Ui().answer(ID_NO);
+    w.MdiArea()->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Idle();
+    EXPECT_FALSE(nav->isVisible());
+    EXPECT_TRUE(Item("muShowNavWin")->isChecked());
+}
+
+} // namespace
+} // namespace tav
