@@ -66,6 +66,9 @@ void TfrmMain::BuildCommandStates() {
         ApplicationEvents1Idle();
     });
     for (size_t i = 0; i < kFrameCommandCount; ++i) ShowCommandState(FrameCommand(i), states_[FrameCommand(i)]);
+    // The window opens with its commands as they stand, before the event
+    // loop first runs.
+    ApplicationEvents1Idle();
 }
 
 void TfrmMain::ApplicationEvents1Idle() {
