@@ -53,7 +53,6 @@
 
 class QAction;
 class QFrame;
-class QImage;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -266,6 +265,14 @@ public slots:
     void tbPrintClick();
     void muInsertPicClick();
     void muZoomPasteClick();
+    void muCopyClick();
+    void muCutClick();
+    void muPasteClick();
+    void btTransPasteClick();
+    void muSelectAllClick();
+    void muClipRectClick();
+    void muCleanClick();
+    void tbNewViewClick();
     void muExportLRClick();
     void muExportUDClick();
     void muExportAllClick();
@@ -317,8 +324,9 @@ private:
     // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
     // "请先选择一个区域!").
     TfrmEditGraph* EditorWithSelection();
-    // The clipboard's picture; a null image when it holds none.
-    static QImage ClipboardImage();
+    // The clipboard's picture as a bitmap; nothing when it holds none, or
+    // after saying why when it cannot be taken (beyond the pattern limits).
+    static std::optional<Bitmap> ClipboardBitmap();
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
     // Tiles the shown child windows stacked along the orientation.

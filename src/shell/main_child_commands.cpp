@@ -10,7 +10,9 @@
 #include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "editor/image_nav.h"
+#include "editor/picture_clipboard.h"
 #include "editor/picture_output.h"
+#include "core/paint/picture_bitmap.h"
 #include "output/export_doc.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
@@ -41,6 +43,18 @@ TfrmEditGraph* TfrmMain::EditorWithSelection() {
     if (!why) return editor;
     ShowMsg(why, kCaptionInfo, MB_OK_);
     return nullptr;
+}
+
+std::optional<Bitmap> TfrmMain::ClipboardBitmap() {
+    if (!ClipboardHasPicture()) return std::nullopt;
+    const PictureResult taken = PictureFromClipboard();
+    if (!taken.ok()) {
+        ShowMsg(taken.refusal, kCaptionInfo, MB_EXCLAMATION);
+        return std::nullopt;
+    }
+    if (taken.picture.empty()) return std::nullopt;
+    const Raster32 r = taken.picture.raster();
+    return RectToBitmap(r, {0, 0, r.width, r.height});
 }
 
 // ---- Save and save all -------------------------------------------------------------
@@ -98,11 +112,26 @@ void TfrmMain::muInsertPicClick() {
 }
 
 void TfrmMain::muZoomPasteClick() {
-    const QImage picture = ClipboardImage();
-    if (picture.isNull()) return;
+    if (!ClipboardHasPicture()) return;
     TfrmEditGraph* editor = EditorWithSelection();
-    ForwardToEditor(editor, [&](TfrmEditGraph& e) { e.PasteBitmapToSelection(ImageToBitmap(picture)); });
+    if (!editor) return;
+    RunGuarded([&] {
+        if (const std::optional<Bitmap> picture = ClipboardBitmap()) editor->PasteBitmapToSelection(*picture);
+    });
 }
+
+void TfrmMain::muCopyClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CopySelection(); }); }
+void TfrmMain::muCutClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CutSelection(); }); }
+void TfrmMain::muPasteClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Paste(); }); }
+void TfrmMain::btTransPasteClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.PasteTransparent(); });
+}
+// 全选 puts the whole picture into the pattern brush and onto the clipboard.
+void TfrmMain::muSelectAllClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CopyAll(); }); }
+void TfrmMain::muClipRectClick() {
+    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CropToSelection(); });
+}
+void TfrmMain::muCleanClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ClearSelection(); }); }
 
 void TfrmMain::muExportLRClick() {
     ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(true, false); });
@@ -141,6 +170,16 @@ void TfrmMain::muShowNavWinClick() {
     // The item's check mark, just inverted, says whether the navigator is
     // wanted; the idle pass hides it again while no child window is open.
     frmImageNav_->setVisible(commands_[size_t(FrameCommand::muShowNavWin)]->isChecked());
+}
+
+void TfrmMain::tbNewViewClick() {
+    TfrmEditGraph* editor = ActiveChild<TfrmEditGraph>();
+    if (!editor) return;
+    RunGuarded([&] {
+        editor->CopySelection();
+        if (std::optional<Bitmap> picture = ClipboardBitmap())
+            OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
+    });
 }
 
 void TfrmMain::P2Click() { OpenThumbList(*this); }

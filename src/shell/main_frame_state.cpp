@@ -6,6 +6,7 @@
 
 #include "editor/edit_graph.h"
 #include "editor/image_nav.h"
+#include "editor/picture_clipboard.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
 #include "shell/thumb.h"
@@ -19,24 +20,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTreeView>
 
 namespace tav {
-
-namespace {
-
-bool ClipboardHoldsPicture() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && data->hasImage();
-}
-
-} // namespace
-
-QImage TfrmMain::ClipboardImage() {
-    return ClipboardHoldsPicture() ? qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData())
-                                   : QImage();
-}
 
 template <class T>
 T* TfrmMain::ActiveChild() const {
@@ -50,13 +36,13 @@ template TfrmMvkEdit* TfrmMain::ActiveChild<TfrmMvkEdit>() const;
 void TfrmMain::BuildCommandStates() {
     for (size_t i = 0; i < kFrameCommandCount; ++i) commands_[i] = Action(CommandName(FrameCommand(i)));
     states_ = InitialCommandStates();
-    clipboardHasPicture_ = ClipboardHoldsPicture();
+    clipboardHasPicture_ = ClipboardHasPicture();
     // The pass runs whenever the event loop has nothing left to do, and at
     // once on the changes a designer sees right away.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TfrmMain::ApplicationEvents1Idle);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        clipboardHasPicture_ = ClipboardHoldsPicture();
+        clipboardHasPicture_ = ClipboardHasPicture();
         ApplicationEvents1Idle();
     });
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {

@@ -15,9 +15,12 @@
 #include "shell/new_graph.h"
 #include "shell/save_picture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTreeView>
 
 namespace tav {
@@ -101,7 +104,9 @@ void TfrmMain::muSaveAsCopyClick() {
 
 void TfrmMain::muPasteAsNewClick() {
     RunGuarded([this] {
-        const QImage img = ClipboardImage();
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        if (!mime || !mime->hasImage()) return;
+        const QImage img = qvariant_cast<QImage>(mime->imageData());
         if (img.isNull() || !EnsureProjectOpen()) return;
         if (!CheckNewPatternSize(img.width(), img.height())) return;
         // The picture as the clipboard gives it: its colours are kept.

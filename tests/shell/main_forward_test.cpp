@@ -1,9 +1,10 @@
 // The Edit and View commands the frame hands to the active pattern editor,
-// 插入图片 and 缩放粘贴 with their messages, print preview and the
-// navigator, on a real main window.
+// the clipboard view, 插入图片 and 缩放粘贴 with their messages, print
+// preview and the navigator, on a real main window.
 #include "main_frame_fixture.h"
 
 #include "editor/image_nav.h"
+#include "editor/picture_clipboard.h"
 #include "output/export_setup.h"
 #include "shell/thumb.h"
 
@@ -47,6 +48,56 @@ TEST_F(Forward, EditCommandsReachTheActiveEditorOnly) {
     for (int x = 0; x < 12; ++x) EXPECT_EQ(At(eb, x, 0), 0xFFFFFFu) << x;
     EXPECT_EQ(ea->Document().Revision(), before);
     EXPECT_EQ(At(ea, 2, 0), 0u);
+}
+
+// The clipboard commands of 编辑 and the tool bar on the active editor's
+// selection (1,1)-(4,3); the other editor is left as it was.
+TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
+    const uint64_t before = ea->Document().Revision();
+    const QRgb inside = At(eb, 2, 2), outside = At(eb, 6, 6);
+    ASSERT_NE(inside, 0xFFFFFFu);
+    // 复制 by its shortcut: the selection goes onto the clipboard.
+    Select(eb);
+    QTest::keyClick(eb->ImageView, Qt::Key_C, Qt::ControlModifier);
+    PictureResult copied = PictureFromClipboard();
+    ASSERT_TRUE(copied.ok());
+    EXPECT_EQ(copied.picture.width(), 4);
+    EXPECT_EQ(copied.picture.height(), 3);
+    // 清除: the selection white.
+    Item("muClean")->trigger();
+    EXPECT_EQ(At(eb, 2, 2), 0xFFFFFFu);
+    EXPECT_EQ(At(eb, 6, 6), outside);
+    // 透明粘贴 from its button: the copy back into the selection.
+    QTest::mouseClick(Button("btTransPaste"), Qt::LeftButton);
+    EXPECT_EQ(At(eb, 2, 2), inside);
+    // 剪切 from its button: copied, then erased.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(Button("tbCut"), Qt::LeftButton);
+    EXPECT_TRUE(ClipboardHasPicture());
+    EXPECT_NE(At(eb, 2, 2), inside);
+    // 新窗口查看: the selection in a read-only view of its own.
+    QTest::mouseClick(Button("tbNewView"), Qt::LeftButton);
+    auto* view = qobject_cast<TfrmEditGraph*>(w.MdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view, eb);
+    EXPECT_EQ(view->GetPictureId(), -1);
+    EXPECT_EQ(view->Document().Width(), 4);
+    w.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(eb->parentWidget()));
+    // 裁剪: the picture cut down to the selection.
+    Item("muClipRect")->trigger();
+    EXPECT_EQ(eb->Document().Width(), 4);
+    EXPECT_EQ(eb->Document().Height(), 3);
+    // 粘贴 without a selection: the clipboard's picture as a new layer.
+    Item("muPaste")->trigger();
+    EXPECT_EQ(eb->Document().LayerCount(), 2);
+    // 全选: the whole picture into the pattern brush and onto the clipboard.
+    w.ClipBitmap() = Bitmap{};
+    Item("muSelectAll")->trigger();
+    EXPECT_EQ(w.ClipBitmap().width, 4);
+    EXPECT_EQ(PictureFromClipboard().picture.height(), 3);
+
+    EXPECT_EQ(ea->Document().Revision(), before);
+    EXPECT_EQ(ea->Document().Width(), 12);
 }
 
 TEST_F(Forward, ViewCommandsReachTheActiveEditorOnly) {
