@@ -1,8 +1,8 @@
 // TfrmMain: the commands that act on the active child window (the Edit and
 // View commands a pattern editor carries out, save, save all, print) and
-// the windows the frame opens of its own (thumbnail lists). A forwarded
-// command does nothing when the active child cannot carry it out; only
-// 插入图片 and 缩放粘贴 say why.
+// the windows the frame opens of its own (thumbnail lists, the clipboard
+// view, the navigator). A forwarded command does nothing when the active
+// child cannot carry it out; only 插入图片 and 缩放粘贴 say why.
 #include "shell/main.h"
 
 #include "core/base/ui.h"
