@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace tav {
 
@@ -218,16 +219,17 @@ int NearestTableIndex(const TColor* table, int count, TColor c) {
 bool IsStitchColor(int n) { return n == kColorTuck || n == kColorFloat || n == kColorKnit; }
 
 NearestColorCache::NearestColorCache() = default;
-NearestColorCache::~NearestColorCache() { std::free(slots_); }
+NearestColorCache::~NearestColorCache() = default;
 
 int NearestColorCache::Resolve(uint32_t rgb) {
-    if (!slots_) {
-        // calloc hands large zeroed blocks straight from the system, so only
-        // the pages of colours actually met are ever touched.
-        slots_ = static_cast<uint16_t*>(std::calloc(size_t(1) << 24, sizeof(uint16_t)));
-        if (!slots_) return NearestColorNumber(rgb);
+    constexpr size_t kBlock = size_t(1) << 12;
+    if (blocks_.empty()) blocks_.resize(size_t(1) << 12);
+    std::unique_ptr<uint16_t[]>& block = blocks_[rgb >> 12];
+    if (!block) {
+        block.reset(new (std::nothrow) uint16_t[kBlock]());
+        if (!block) return NearestColorNumber(rgb);
     }
-    uint16_t& slot = slots_[rgb];
+    uint16_t& slot = block[rgb & (kBlock - 1)];
     if (slot == 0) slot = uint16_t(NearestColorNumber(rgb) + 1);
     return slot - 1;
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace tav {
 
@@ -54,10 +56,11 @@ int PaletteIndexOf(TColor c);
 int NearestTableIndex(const TColor* table, int count, TColor c);
 
 // NearestColorCache: NearestColorNumber for whole pictures. Each distinct
-// colour is resolved once and remembered (a table over all 2^24 colours whose
-// pages are touched only for the colours met), and runs of one colour cost a
-// comparison. Results are exactly those of NearestColorNumber. Use one cache
-// per picture conversion; it is not thread-safe.
+// colour is resolved once and remembered (a table over all 2^24 colours in
+// blocks of 4096 colours, a block made only when one of its colours is met),
+// and runs of one colour cost a comparison. Results are exactly those of
+// NearestColorNumber. Use one cache per picture conversion (or per thread of
+// one); it is not thread-safe.
 class NearestColorCache {
 public:
     NearestColorCache();
@@ -76,7 +79,10 @@ public:
 
 private:
     int Resolve(uint32_t rgb);
-    uint16_t* slots_ = nullptr; // colour -> number + 1, 0 = not yet resolved
+    // Per block (the colour's upper 12 bits): colour -> number + 1, 0 = not
+    // yet resolved. Small blocks keep a few colours cheap: one large table
+    // would be backed by huge zeroed pages, megabytes per colour met.
+    std::vector<std::unique_ptr<uint16_t[]>> blocks_;
     uint32_t lastRgb_ = 0xFFFFFFFFu;
     int lastNumber_ = 0;
 };
