@@ -2,6 +2,7 @@
 // pixel grid and the selection outline.
 #include "editor/pixel_view.h"
 
+#include "core/base/worker_pool.h"
 #include "editor/bitmap_image.h"
 
 #include <QPainter>
@@ -17,6 +18,8 @@ namespace tav {
 
 namespace {
 constexpr QRgb kGridColor = 0xFF606060;
+// Areas of at least this many screen pixels are sampled on several threads.
+constexpr size_t kBandedPixels = size_t(1) << 18;
 } // namespace
 
 // Where the pixel grid falls within a screen area: one vertical line per
@@ -106,32 +109,44 @@ void PixelView::renderCache(const QRect& area) {
     // sampled once into a line and copied; the grid goes on top of each
     // screen row, so the copies stay plain. At 1:1 or zoomed out every
     // screen row is a picture row of its own, sampled straight into place.
-    // (Threads do not pay here: a viewport's refresh is too short to be
-    // worth starting them, and zoomed out it waits on memory.)
     const size_t width = size_t(a.width());
     const bool rowsRepeat = k > 1;
     uchar* const bits = cache_.bits();
     const qsizetype bpl = cache_.bytesPerLine();
-    std::vector<QRgb> line(rowsRepeat ? width : 0);
-    int lastRow = INT_MIN;
-    for (int i = 0; i < a.height(); ++i) {
-        const int sy = a.top() + i;
-        QRgb* dst = reinterpret_cast<QRgb*>(bits + qsizetype(sy) * bpl) + a.left();
-        const int py = int(std::floor((sy + 0.5 - o.y()) / k));
-        if (!rowsRepeat) {
-            sampleRow(py, dst);
-        } else {
-            if (py != lastRow) {
-                lastRow = py;
-                sampleRow(py, line.data());
+    const auto band = [&](int from, int to) {
+        std::vector<QRgb> line(rowsRepeat ? width : 0);
+        int lastRow = INT_MIN;
+        for (int i = from; i < to; ++i) {
+            const int sy = a.top() + i;
+            QRgb* dst = reinterpret_cast<QRgb*>(bits + qsizetype(sy) * bpl) + a.left();
+            const int py = int(std::floor((sy + 0.5 - o.y()) / k));
+            if (!rowsRepeat) {
+                sampleRow(py, dst);
+            } else {
+                if (py != lastRow) {
+                    lastRow = py;
+                    sampleRow(py, line.data());
+                }
+                std::memcpy(dst, line.data(), width * 4);
             }
-            std::memcpy(dst, line.data(), width * 4);
+            if (sy >= grid.top && sy <= grid.bottom)
+                for (int x : grid.columns) dst[x - a.left()] = kGridColor;
+            if (grid.isRow[size_t(i)])
+                std::fill(dst + (grid.left - a.left()), dst + (grid.right - a.left() + 1), kGridColor);
         }
-        if (sy >= grid.top && sy <= grid.bottom)
-            for (int x : grid.columns) dst[x - a.left()] = kGridColor;
-        if (grid.isRow[size_t(i)])
-            std::fill(dst + (grid.left - a.left()), dst + (grid.right - a.left() + 1), kGridColor);
+    };
+    // A whole viewport sampled again at 1:1 or zoomed out (after a change to
+    // the whole picture, a zoom or a scroll) reads rows scattered over a
+    // picture of up to a gigabyte: bands of rows on the waiting pool threads
+    // fetch them at the same time. Zoomed in, a few picture rows are copied
+    // from a line at hand, which waking threads would not make faster; small
+    // areas (a stroke, the selection outline) stay here as well.
+    if (rowsRepeat || width * size_t(a.height()) < kBandedPixels) {
+        band(0, a.height());
+        return;
     }
+    constexpr int kBands = 16;
+    RunOnPool(kBands, [&](int b) { band(int(int64_t(a.height()) * b / kBands), int(int64_t(a.height()) * (b + 1) / kBands)); });
 }
 
 PixelView::GridLines PixelView::gridLines(const QRect& a) const {
