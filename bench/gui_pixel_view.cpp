@@ -2,7 +2,7 @@
 // repainting a 1920x1080 viewport over an 8000x8000 picture after a change
 // (the visible area sampled again from the picture, grid included) against
 // a plain drawImage of a prepared 1920x1080 image, at 10%, 100% and 800%
-// (target: within 2), beside a repaint from the view's cached picture; a
+// (target: within 2), beside a repaint with nothing changed; a
 // flood fill of 4000x4000 against
 // one plain pass over its pixels; opening a 4080x4000 face into an editor
 // against loading the face alone; and the memory of 50 undo points of a
@@ -79,10 +79,10 @@ void MeasureRepaint(benchmark::State& state, PatternDocument& doc, double zoom) 
     view.viewport()->render(&target);
     // Rounds alternate the three, so that each meets the same moments of a
     // busy machine; the best of each counts (the others measure the machine).
-    double cachedTime = 1e300, plainTime = 1e300, resampleTime = 1e300;
+    double unchangedTime = 1e300, plainTime = 1e300, resampleTime = 1e300;
     for (auto _ : state) {
         for (int round = 0; round < 20; ++round) {
-            cachedTime = std::min(cachedTime, Seconds(1, [&] { view.viewport()->render(&target); }));
+            unchangedTime = std::min(unchangedTime, Seconds(1, [&] { view.viewport()->render(&target); }));
             // After a change (a stroke over the whole view, undo, a paste)
             // the visible area is sampled again from the picture.
             resampleTime = std::min(resampleTime, Seconds(1, [&] {
@@ -98,8 +98,8 @@ void MeasureRepaint(benchmark::State& state, PatternDocument& doc, double zoom) 
     state.counters["resample_ms"] = resampleTime * 1000;
     state.counters["plain_ms"] = plainTime * 1000;
     state.counters["ratio"] = resampleTime / plainTime;
-    state.counters["cached_ms"] = cachedTime * 1000;
-    state.counters["cached_ratio"] = cachedTime / plainTime;
+    state.counters["unchanged_ms"] = unchangedTime * 1000;
+    state.counters["unchanged_ratio"] = unchangedTime / plainTime;
 }
 
 void BM_RepaintViewport(benchmark::State& state) {

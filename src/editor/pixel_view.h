@@ -113,8 +113,14 @@ private:
     int pictureHeight() const;
     void updateScrollBars();
     void zoomAbout(double percent, QPoint viewportPos);
-    // Samples the layers into cache_ over the screen area, grid included.
-    void renderCache(const QRect& area);
+    // Samples the layers over the viewport area, grid included, into the
+    // 32-bit pixels at bits (bytesPerLine apart), the viewport's top-left
+    // corner at offset there. The area, moved by offset, lies within them.
+    void sampleInto(uchar* bits, qsizetype bytesPerLine, QPoint offset, const QRect& area);
+    // After the whole view changed, a repaint of all of it samples straight
+    // into the image p paints on when it can (a plain 32-bit image, nothing
+    // covering the view): true when it did.
+    bool paintStraight(QPainter& p, const QRegion& region);
     // Where the pixel grid falls within a screen area (none when off).
     struct GridLines;
     GridLines gridLines(const QRect& area) const;

@@ -5,6 +5,7 @@
 #include "core/base/worker_pool.h"
 #include "editor/bitmap_image.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
@@ -33,8 +34,8 @@ struct PixelView::GridLines {
     int left = 0, right = -1;     // screen columns the horizontal lines cover
 };
 
-void PixelView::renderCache(const QRect& area) {
-    const QRect a = area & cache_.rect();
+void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRect& area) {
+    const QRect a = area & viewport()->rect();
     if (a.isEmpty()) return;
     const double k = zoom_ / 100;
     const QPoint o = margin() - scrollOffset();
@@ -111,14 +112,12 @@ void PixelView::renderCache(const QRect& area) {
     // screen row is a picture row of its own, sampled straight into place.
     const size_t width = size_t(a.width());
     const bool rowsRepeat = k > 1;
-    uchar* const bits = cache_.bits();
-    const qsizetype bpl = cache_.bytesPerLine();
     const auto band = [&](int from, int to) {
         std::vector<QRgb> line(rowsRepeat ? width : 0);
         int lastRow = INT_MIN;
         for (int i = from; i < to; ++i) {
             const int sy = a.top() + i;
-            QRgb* dst = reinterpret_cast<QRgb*>(bits + qsizetype(sy) * bpl) + a.left();
+            QRgb* dst = reinterpret_cast<QRgb*>(bits + qsizetype(sy + offset.y()) * bpl) + (a.left() + offset.x());
             const int py = int(std::floor((sy + 0.5 - o.y()) / k));
             if (!rowsRepeat) {
                 sampleRow(py, dst);
@@ -135,13 +134,12 @@ void PixelView::renderCache(const QRect& area) {
                 std::fill(dst + (grid.left - a.left()), dst + (grid.right - a.left() + 1), kGridColor);
         }
     };
-    // A whole viewport sampled again at 1:1 or zoomed out (after a change to
-    // the whole picture, a zoom or a scroll) reads rows scattered over a
-    // picture of up to a gigabyte: bands of rows on the waiting pool threads
-    // fetch them at the same time. Zoomed in, a few picture rows are copied
-    // from a line at hand, which waking threads would not make faster; small
-    // areas (a stroke, the selection outline) stay here as well.
-    if (rowsRepeat || width * size_t(a.height()) < kBandedPixels) {
+    // A whole viewport sampled again (after a change to the whole picture,
+    // a zoom or a scroll) is megabytes written and, zoomed out, rows read
+    // scattered over a picture of up to a gigabyte: bands of rows on the
+    // waiting pool threads do it side by side. Small areas (a stroke, the
+    // selection outline) stay on this thread.
+    if (width * size_t(a.height()) < kBandedPixels) {
         band(0, a.height());
         return;
     }
@@ -239,16 +237,46 @@ void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {
     strokeLines(lines);
 }
 
+bool PixelView::paintStraight(QPainter& p, const QRegion& region) {
+    const QRect all = viewport()->rect();
+    if (region != QRegion(all) || !(QRegion(all) - cacheDirty_).isEmpty()) return false;
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0) return false;
+    const QTransform t = p.deviceTransform();
+    const QPoint offset(qRound(t.dx()), qRound(t.dy()));
+    if (t.type() > QTransform::TxTranslate || QPointF(offset) != QPointF(t.dx(), t.dy())) return false;
+    const QRect target = all.translated(offset);
+    if (!image->rect().contains(target)) return false;
+    // Another window over part of the view leaves a smaller clip: those
+    // pixels are not ours to write.
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty() && clip != QRegion(target)) return false;
+    // The painter writes into the same pixels; reading them through
+    // constBits keeps the image from being copied away from it.
+    sampleInto(const_cast<uchar*>(image->constBits()), image->bytesPerLine(), offset, all);
+    return true;
+}
+
 void PixelView::paintEvent(QPaintEvent* e) {
     if (cache_.size() != viewport()->size()) {
         cache_ = QImage(viewport()->size(), QImage::Format_RGB32);
         cacheDirty_ = QRegion(viewport()->rect());
     }
-    for (const QRect& r : cacheDirty_) renderCache(r);
-    cacheDirty_ = QRegion();
     QPainter p(viewport());
     const QRect exposed = e->rect();
-    p.drawImage(exposed.topLeft(), cache_, exposed);
+    // The cache keeps what was sampled for later partial repaints (the
+    // selection outline, a stroke); a full repaint after the whole view
+    // changed skips it and writes the samples once, where they are shown.
+    if (!paintStraight(p, e->region())) {
+        // Only what is shown now is sampled; the rest waits until it is.
+        const QRegion due = cacheDirty_ & exposed;
+        for (const QRect& r : due) sampleInto(cache_.bits(), cache_.bytesPerLine(), {}, r);
+        cacheDirty_ -= due;
+        p.drawImage(exposed.topLeft(), cache_, exposed);
+    }
     const PatternDocument* doc = document();
     if (doc && doc->LayerCount() > 1 &&
         (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll)) {

@@ -201,6 +201,58 @@ TEST_F(ViewFixture, BitmapIsPaintedAsItsPictureWithoutConverting) {
     }
 }
 
+// A repaint of the whole view after it changed writes the samples straight
+// into the image painted on; a repaint of part of it goes through the
+// view's cache. Both show the same pixels, wherever the view is drawn.
+TEST_F(ViewFixture, AWholeRepaintShowsWhatPartialRepaintsShow) {
+    doc.SetPicture(Checker(300, 200));
+    doc.AddLayer({Picture32::filled(4, 3, qRgb(1, 2, 3)), 5, 6, {}});
+    view.setGridVisible(true);
+    const QSize size = view.viewport()->size();
+    const auto whole = [&](QImage& into, QPoint at) {
+        doc.Changed();
+        view.viewport()->render(&into, at);
+    };
+    for (double z : {100.0, 37.5, 10.0, 800.0, 1250.0}) {
+        SCOPED_TRACE(z);
+        view.setZoom(z);
+        view.setScrollOffset({7, 5});
+        QImage once(size, QImage::Format_RGB32);
+        once.fill(0);
+        whole(once, {});
+        // The same view drawn in four parts.
+        doc.Changed();
+        QImage parts(size, QImage::Format_RGB32);
+        parts.fill(0);
+        const int w = size.width() / 2, h = size.height() / 2;
+        for (const QRect& q : {QRect(0, 0, w, h), QRect(w, 0, size.width() - w, h), QRect(0, h, w, size.height() - h),
+                               QRect(w, h, size.width() - w, size.height() - h)})
+            view.viewport()->render(&parts, q.topLeft(), QRegion(q));
+        EXPECT_EQ(once, parts);
+        // Drawn at a place inside a larger image: there, and nowhere else.
+        QImage larger(size + QSize(40, 30), QImage::Format_RGB32);
+        larger.fill(qRgb(9, 9, 9));
+        whole(larger, {30, 20});
+        EXPECT_EQ(larger.copy(QRect(QPoint(30, 20), size)), once);
+        EXPECT_EQ(larger.pixel(29, 19), qRgb(9, 9, 9));
+        EXPECT_EQ(larger.pixel(larger.width() - 1, larger.height() - 1), qRgb(9, 9, 9));
+    }
+    // After a whole repaint, a change to one pixel repaints a small part;
+    // the parts around it show the picture too, not what was there before.
+    view.setZoom(800);
+    view.setScrollOffset({0, 0});
+    QImage shown(size, QImage::Format_RGB32);
+    whole(shown, {});
+    doc.SetCurrentLayer(0);
+    doc.Raster().at(1, 1) = qRgb(0, 255, 0);
+    doc.Changed(PixelRect{1, 1, 2, 2});
+    view.viewport()->render(&shown, {0, 0}, QRegion(0, 0, 60, 60));
+    QImage fresh(size, QImage::Format_RGB32);
+    whole(fresh, {});
+    EXPECT_EQ(shown, fresh);
+    EXPECT_EQ(shown.pixel(12, 12), qRgb(0, 255, 0));
+}
+
 TEST(PixelView, ADocumentGoneBeforeItsViewLeavesTheBackground) {
     auto doc = std::make_unique<PatternDocument>();
     doc->SetPicture(Checker(20, 10));
