@@ -151,11 +151,11 @@ void BM_EnterRepeatView(benchmark::State& state) {
             ResetPeakMemory();
             const size_t before = StatusBytes("VmRSS:");
             enterTime = std::min(enterTime, Seconds(1, [&] {
-                ed->ToggleRepeatView(true, true);
+                ed->Execute(EditCommand::RepeatAll);
                 QApplication::processEvents();
             }));
             added = std::max(added, StatusBytes("VmHWM:") - before);
-            ed->ToggleRepeatView(false, false);
+            ed->Execute(EditCommand::RepeatAll);
             QApplication::processEvents();
         }
         const Picture32 tiled = PatternPicture(12000, 12000);

@@ -1,30 +1,34 @@
 #include "editor/edit_graph.h"
-#include "editor/child_window.h"
-#include "editor/window_font.h"
 
 #include "core/base/errors.h"
 #include "core/base/parallel_work.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
+#include "core/paint/document_commands.h"
 #include "core/paint/picture_bitmap.h"
 #include "editor/edit_graph_palette.h"
-#include "editor/edit_graph_tool_table.h"
 #include "editor/form_key_preview.h"
 #include "editor/full_screen.h"
 #include "editor/image_nav.h"
+#include "editor/layer_panel.h"
+#include "editor/picture_output.h"
+#include "editor/pixel_view.h"
+#include "editor/preview_page.h"
+#include "editor/ruler_bar.h"
+#include "editor/statistics_page.h"
+#include "editor/window_font.h"
+#include "editor/yarn_page.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QToolBar>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -39,17 +43,64 @@ TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(pare
     setFont(UiFont(12));
     setFocusPolicy(Qt::StrongFocus);
     resize(1060, 719);
+    tools_.OnToolChanged([this](int tool) { ToolChanged(tool); });
     BuildLayout();
     BuildFormMenu();
     observe(&doc_);
     // The form sees every key of its controls first (edit_graph_keys.cpp).
     new FormKeyPreview(this, [this](QKeyEvent* k) {
         bool used = false;
-        Guarded([&] { used = FormKeyDown(k); });
+        RunGuarded([&] { used = FormKeyDown(k); });
         return used;
     });
     fullScreen_ = new FullScreenSwitch(this, tsTab);
 }
+
+TfrmEditGraph::~TfrmEditGraph() = default;
+
+// --- the command entry ------------------------------------------------------------
+
+bool TfrmEditGraph::Run(const std::function<void()>& command) {
+    // What is in progress ends first: a stroke or shape as its release
+    // would end it, a drag of the view where it stands.
+    tools_.Finish();
+    ImageView->endDrag();
+    const bool ok = RunGuarded(command);
+    ShowImageSize();
+    emit stateChanged();
+    return ok;
+}
+
+std::function<void(const std::function<void()>&)> TfrmEditGraph::Runner() {
+    return [this](const std::function<void()>& command) { Run(command); };
+}
+
+void TfrmEditGraph::Execute(EditCommand command) {
+    Run([&] {
+        switch (command) {
+        case EditCommand::ClearAll: tav::ClearAll(doc_); break;
+        case EditCommand::Undo: doc_.Undo(); break;
+        case EditCommand::Redo: doc_.Redo(); break;
+        case EditCommand::InsertPicture: tmInsertPictureClick(); break;
+        case EditCommand::Copy: CopySelection(); break;
+        case EditCommand::Cut: CutSelection(); break;
+        case EditCommand::Paste: Paste(); break;
+        case EditCommand::PasteTransparent: PasteTransparent(); break;
+        case EditCommand::CopyAll: CopyAll(); break;
+        case EditCommand::Crop: CropToSelection(); break;
+        case EditCommand::Clear: ClearSelection(); break;
+        case EditCommand::RepeatAcross: ToggleRepeatView(true, false); break;
+        case EditCommand::RepeatDown: ToggleRepeatView(false, true); break;
+        case EditCommand::RepeatAll: ToggleRepeatView(true, true); break;
+        case EditCommand::ToggleToolbars: ToggleToolbars(); break;
+        case EditCommand::ZoomIn: ImageView->zoomIn(); break;
+        case EditCommand::ZoomOut: ImageView->zoomOut(); break;
+        case EditCommand::Print: PrintPreview(); break;
+        }
+    });
+}
+
+// --- layout ------------------------------------------------------------------------
 
 void TfrmEditGraph::BuildLayout() {
     auto* outer = new QVBoxLayout(this);
@@ -76,7 +127,7 @@ void TfrmEditGraph::BuildLayout() {
     const auto dock = [](const char* name, QToolBar* bar) {
         auto* d = new QWidget;
         d->setObjectName(name);
-        d->setFixedWidth(48);
+        d->setFixedWidth(bar->width());
         auto* l = new QVBoxLayout(d);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(bar);
@@ -86,86 +137,49 @@ void TfrmEditGraph::BuildLayout() {
     dpRightDock = dock("dpRightDock", tbEditSetBar);
     middle->addWidget(dpLeftDock);
     middle->addWidget(BuildRulers(), 1);
-    middle->addWidget(BuildLayerPanel());
+    pnlLayerList = new LayerPanel(doc_, Runner());
+    connect(pnlLayerList, &LayerPanel::layersMerged, this, [this] {
+        // Down to one layer: the arrow tool, as after any merge to one.
+        if (doc_.LayerCount() == 1) SelectTool(ToolArrow);
+    });
+    middle->addWidget(pnlLayerList);
     middle->addWidget(dpRightDock);
     drawLayout->addLayout(middle, 1);
     BuildPalette();
     drawLayout->addWidget(pnColor);
     tsTab->addTab(draw, U("绘图"));
-    tsTab->setTabToolTip(0, U("按F11进入全屏操作模式"));
-    // The preview, statistics and yarn-arrangement pages; the last one's
-    // tab is hidden and nothing shows it.
-    for (auto [name, caption] : {std::pair{"PreviewPage", "预览"}, {"SumPage", "统计"}, {"CalcPage", "排纱"}}) {
-        auto* page = new QWidget;
-        page->setObjectName(name);
-        tsTab->addTab(page, U(caption));
-    }
-    BuildPreviewPage(tsTab->widget(kPreviewPage));
-    BuildSumPage(tsTab->widget(kSumPage));
-    BuildCalcPage(tsTab->widget(kCalcPage));
-    connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
-    connect(AdvGlowButton4, &QPushButton::clicked, this, [this] { Guarded([this] { AdvGlowButton4Click(); }); });
+    tsTab->setTabToolTip(kDrawPage, U("按F11进入全屏操作模式"));
+    previewPage_ = new PreviewPage(doc_, Runner());
+    tsTab->addTab(previewPage_, U("预览"));
+    sumPage_ = new StatisticsPage(doc_, Runner());
+    tsTab->addTab(sumPage_, U("统计"));
+    calcPage_ = new YarnPage(doc_, *frame_, Runner());
+    tsTab->addTab(calcPage_, U("排纱"));
+    // The yarn-arrangement page's tab is hidden and nothing shows it.
     tsTab->setTabVisible(kCalcPage, false);
-    connect(tsTab, &QTabWidget::currentChanged, this, [this](int i) { Guarded([&] { AdvOfficePager1Change(i); }); });
+    connect(tsTab, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });
 
     connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        Guarded([&] { ImageViewMouseDown(pt, b, m); });
+        RunGuarded([&] { ImageViewMouseDown(pt, b, m); });
     });
     connect(ImageView, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-        Guarded([&] { ImageViewMouseMove(pt, b, m); });
+        RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
     });
     connect(ImageView, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        Guarded([&] { ImageViewMouseUp(pt, b, m); });
+        RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
     });
     connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
     connect(ImageView, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
 }
 
 void TfrmEditGraph::AdvOfficePager1Change(int index) {
-    if (index == kPreviewPage) PreviewPageShown();
-    if (index == kSumPage) btShowInfoClick();
+    if (index == kPreviewPage) previewPage_->Shown();
+    if (index == kSumPage) sumPage_->btShowInfoClick();
 }
 
-void TfrmEditGraph::BuildPalette() {
-    pnColor = new QWidget;
-    pnColor->setObjectName("pnColor");
-    pnColor->setFixedHeight(PaletteStrip::kCellSize + 2 + 5);
-    auto* row = new QHBoxLayout(pnColor);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* panel21 = new QWidget;
-    panel21->setObjectName("Panel21");
-    panel21->setFixedWidth(89);
-    auto* select = new QFrame(panel21);
-    select->setObjectName("pnSelectPanel");
-    select->setFrameShape(QFrame::Panel);
-    select->setFrameShadow(QFrame::Sunken);
-    select->setLineWidth(2);
-    select->setGeometry(8, (pnColor->height() - 34) / 2, 75, 34);
-    BGShape = new QFrame(select);
-    BGShape->setObjectName("BGShape");
-    BGShape->setGeometry(12, 10, 18, 18);
-    FGShape = new QFrame(select);
-    FGShape->setObjectName("FGShape");
-    FGShape->setGeometry(6, 5, 18, 18);
-    for (QFrame* sq : {BGShape, FGShape}) {
-        sq->setFrameShape(QFrame::Box);
-        sq->setAutoFillBackground(true);
-    }
-    pbMousePointColor = new PointColorBox(select);
-    pbMousePointColor->move(42, (34 - 24) / 2);
-    row->addWidget(panel21);
-    auto* scroller = new QScrollArea;
-    scroller->setObjectName("psColorPal");
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mbColorPalette1 = new PaletteStrip;
-    scroller->setWidget(mbColorPalette1);
-    row->addWidget(scroller, 1);
-    connect(mbColorPalette1, &PaletteStrip::cellClicked, this, [this](int i, Qt::KeyboardModifiers m) {
-        Guarded([&] { mvColorPalette1SelColorChange(i, m); });
-    });
-    SetColors(fg_, bg_);
+void TfrmEditGraph::PrintPreview() {
+    if (tsTab->currentIndex() == kPreviewPage) previewPage_->Print(name_);
+    else PrintDocument(this, doc_, name_);
 }
 
 // --- opening -----------------------------------------------------------------
@@ -175,22 +189,23 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
     pictureId_ = pictureId;
     face_ = face;
     readOnly_ = readOnly;
+    tools_.SetReadOnly(readOnly);
     ShowBitmapInView(std::move(bitmap), *ImageView);
     colorCount_ = colorCount;
     countedRevision_ = doc_.Revision();
-    SetModified(false);
+    doc_.SetModified(false);
     ShowImageSize();
     ShowZoom();
 }
 
 void TfrmEditGraph::ApplyReadOnly() {
     for (QAction* a : toolGroup_->actions())
-        if (DrawsOnPicture(ToolOf(a->data().toInt()).kind)) a->setEnabled(!readOnly_);
+        if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly_);
     tbEditBar->setVisible(!readOnly_);
     tbEditSetBar->setVisible(!readOnly_);
     pnColor->setVisible(!readOnly_);
-    tsTab->setTabVisible(1, !readOnly_);
-    tsTab->setCurrentIndex(0);
+    tsTab->setTabVisible(kPreviewPage, !readOnly_);
+    tsTab->setCurrentIndex(kDrawPage);
 }
 
 TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
@@ -238,8 +253,6 @@ void TfrmEditGraph::FormActivate() {
 
 // --- caption, modified flag and status ---------------------------------------
 
-void TfrmEditGraph::SetModified(bool modified) { doc_.SetModified(modified); }
-
 void TfrmEditGraph::modifiedChanged() {
     ScheduleColorCount();
     setWindowTitle(doc_.IsModified() ? name_ + "*" : name_);
@@ -274,16 +287,28 @@ void TfrmEditGraph::ScheduleColorCount() {
     countPending_ = true;
     QTimer::singleShot(0, this, [this] {
         countPending_ = false;
-        if (drawing_) return; // the release schedules it again
+        if (tools_.Drawing()) return; // the release schedules it again
         ShowColorCount();
     });
 }
 
 void TfrmEditGraph::ShowPointColor(TColor color) { pbMousePointColor->setColor(color); }
 
-// --- saving, closing, undo -------------------------------------------------------
+void TfrmEditGraph::selectionChanged(bool) { ImageViewSelectionChange(); }
 
-bool TfrmEditGraph::SavePattern() {
+void TfrmEditGraph::ImageViewSelectionChange() {
+    const Selection& s = doc_.GetSelection();
+    if (s.empty()) {
+        frame_->SetStatusText(6, QString());
+        return;
+    }
+    frame_->SetStatusText(6, U("选择区域: (") + QString::number(s.box.width()) + "," + QString::number(s.box.height()) + ")");
+    emit stateChanged();
+}
+
+// --- saving, closing ---------------------------------------------------------------
+
+bool TfrmEditGraph::SaveNow() {
     // A free-standing view shows no library face: it is never stored.
     if (readOnly_ || pictureId_ < 0) return false;
     // The face, never the tiled picture.
@@ -291,25 +316,37 @@ bool TfrmEditGraph::SavePattern() {
     // The picture as the designer sees it: every layer merged.
     const Bitmap b = doc_.MergedBitmap();
     if (DM.SavePicture(-1, pictureId_, face_ == 1, "", &b) == -1) return false;
-    SetModified(false);
+    doc_.SetModified(false);
     setWindowTitle(name_);
     return true;
 }
 
-void TfrmEditGraph::SetShowGrid(bool show) { ImageView->setGridVisible(show); }
+bool TfrmEditGraph::SavePattern() {
+    bool saved = false;
+    Run([&] { saved = SaveNow(); });
+    return saved;
+}
 
 bool TfrmEditGraph::SaveOrReport() {
-    if (SavePattern()) return true;
-    ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-    return false;
+    bool saved = false;
+    Run([&] {
+        saved = SaveNow();
+        if (!saved) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+    });
+    return saved;
+}
+
+void TfrmEditGraph::SetShowGrid(bool show) {
+    Run([&] { ImageView->setGridVisible(show); });
 }
 
 void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
-    LeaveRepeatView();
-    doc_.MergeLayers();
-    doc_.ReplaceStep(BitmapPicture(picture));
-    SetModified(false);
-    ShowImageSize();
+    Run([&] {
+        LeaveRepeatView();
+        doc_.MergeLayers();
+        doc_.ReplaceStep(BitmapPicture(picture));
+        doc_.SetModified(false);
+    });
 }
 
 bool TfrmEditGraph::FormCloseQuery() {
@@ -331,6 +368,7 @@ void TfrmEditGraph::FormClose() {
 void TfrmEditGraph::closeEvent(QCloseEvent* e) {
     // The question is asked in the frame, where the window goes on if kept.
     if (IsFullScreen()) ToggleFullScreen();
+    tools_.Finish();
     bool ok = false;
     try {
         ok = FormCloseQuery();
@@ -344,23 +382,5 @@ void TfrmEditGraph::closeEvent(QCloseEvent* e) {
     FormClose();
     e->accept();
 }
-
-void TfrmEditGraph::Undo() {
-    if (!doc_.Undo()) return;
-    ShowImageSize();
-    emit stateChanged();
-}
-
-void TfrmEditGraph::Redo() {
-    if (!doc_.Redo()) return;
-    ShowImageSize();
-    emit stateChanged();
-}
-
-void TfrmEditGraph::ClearAll() {
-    doc_.EditStep([](const Raster32& r) { Fill(r, kWhitePixel); });
-}
-
-void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
 
 } // namespace tav

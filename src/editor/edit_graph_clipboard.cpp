@@ -1,13 +1,15 @@
 // The pattern editor's commands on the selection and its exchange with the
-// desktop's clipboard: copy, cut, crop, clear, fill, the pastes and copying
-// the whole picture into the pattern brush.
+// desktop's clipboard: copy, cut, crop, clear, the pastes and copying the
+// whole picture into the pattern brush. What each does to the pixels is a
+// command of the document (core/paint/document_commands.h).
 #include "editor/edit_graph.h"
 
 #include "core/base/ui.h"
+#include "core/paint/document_commands.h"
 #include "core/paint/picture_bitmap.h"
-#include "core/paint/selection_copy.h"
 #include "editor/copy_option.h"
 #include "editor/picture_clipboard.h"
+#include "editor/pixel_view.h"
 
 namespace tav {
 
@@ -18,7 +20,7 @@ constexpr QRgb kBlack = 0xFF000000u;
 } // namespace
 
 void TfrmEditGraph::SelectSelectionRect() {
-    const std::optional<PixelRect> r = GetSelectionRect();
+    const std::optional<PixelRect> r = doc_.SelectionRect();
     if (!r) return;
     Selection box;
     box.box = *r;
@@ -26,65 +28,51 @@ void TfrmEditGraph::SelectSelectionRect() {
 }
 
 void TfrmEditGraph::CopySelection() {
-    if (!GetSelectionRect()) return;
-    PictureResult copy = tav::CopySelection(doc_.Raster(), doc_.GetSelection(), kBlack);
+    if (!doc_.SelectionRect()) return;
+    const PictureResult copy = tav::CopySelection(doc_, kBlack);
     if (copy.ok()) PutPictureOnClipboard(copy.picture.raster());
 }
 
 void TfrmEditGraph::CutSelection() {
-    if (readOnly_ || !GetSelectionRect()) return;
-    PictureResult copy = tav::CopySelection(doc_.Raster(), doc_.GetSelection(), kBlack);
+    if (readOnly_ || !doc_.SelectionRect()) return;
+    const PictureResult copy = tav::CopySelection(doc_, kBlack);
     // What is erased must be on the clipboard first.
     if (!copy.ok() || !PutPictureOnClipboard(copy.picture.raster())) return;
-    FillSelection(bg_);
+    FillSelection(doc_, tools_.Background());
 }
 
 void TfrmEditGraph::CropToSelection() {
     if (readOnly_ || doc_.InRepeatView()) return;
-    if (!GetSelectionRect()) {
+    if (!doc_.SelectionRect()) {
         ShowMsg("请先用选择框工具在作图区选择剪切区域.", kCaptionInfo, MB_OK_);
         return;
     }
-    if (TakeNewPicture(tav::CopySelection(doc_.Raster(), doc_.GetSelection(), ImageView->backgroundColor())))
-        doc_.ClearSelection();
+    tav::CropToSelection(doc_, ImageView->backgroundColor());
 }
 
 void TfrmEditGraph::ClearSelection() {
     if (readOnly_) return;
-    if (!GetSelectionRect()) {
+    if (!doc_.SelectionRect()) {
         ShowMsg("请先用选择框工具在作图区选择删除区域.", kCaptionInfo, MB_OK_);
         return;
     }
-    FillSelection(kWhitePixel);
-}
-
-bool TfrmEditGraph::FillSelection(QRgb color) {
-    if (!GetSelectionRect()) return false;
-    doc_.EditStep([&](const Raster32& r) { tav::FillSelection(r, doc_.GetSelection(), color); });
-    ShowImageSize();
-    return true;
-}
-
-void TfrmEditGraph::PasteIntoSelection(const Raster32& pattern, PasteMode mode, QRgb key) {
-    const std::optional<PixelRect> target = GetSelectionRect();
-    if (!target || pattern.width < 1 || pattern.height < 1) return;
-    BusyGuard busy;
-    doc_.EditStep([&](const Raster32& r) { PasteIntoRect(r, *target, pattern, mode, key); });
+    FillSelection(doc_, kWhitePixel);
 }
 
 void TfrmEditGraph::PasteClipboard(PasteMode mode, QRgb key) {
-    if (!GetSelectionRect()) return;
+    if (!doc_.SelectionRect()) return;
     const PictureResult pasted = PictureFromClipboard();
     if (!pasted.ok()) {
         ShowMsg(pasted.refusal, kCaptionInfo, MB_EXCLAMATION);
         return;
     }
-    PasteIntoSelection(pasted.picture.raster(), mode, key);
+    const BusyGuard busy;
+    PasteIntoSelection(doc_, pasted.picture.raster(), mode, key);
 }
 
 void TfrmEditGraph::Paste() {
     if (readOnly_ || !ClipboardHasPicture()) return;
-    if (GetSelectionRect()) {
+    if (doc_.SelectionRect()) {
         PasteSpecial();
         return;
     }
@@ -95,7 +83,7 @@ void TfrmEditGraph::Paste() {
     }
     if (pasted.picture.empty()) return;
     doc_.AddLayer({std::move(pasted.picture), 0, 0, {}});
-    SetModified(true);
+    doc_.SetModified(true);
     // The pasted picture is dragged into place; no tool draws meanwhile.
     SelectTool(ToolArrow);
     ImageView->setInteraction(PixelView::Interaction::MoveLayers);

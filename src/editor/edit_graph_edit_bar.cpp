@@ -20,27 +20,26 @@ struct EditButton {
     const char* hint;
     EditIcon icon;
     bool grows;       // the insert buttons that enlarge the canvas
-    void (*run)(TfrmEditGraph&);
 };
 
 // The buttons' names say row where they insert columns and the reverse;
 // the hints say what each does.
-const EditButton kButtons[] = {
-    {"btInsertCol1", "插入空行并增大画布", EditIcon::InsertRows, true, [](TfrmEditGraph& e) { e.InsertRows(true); }},
-    {"btInsertCol2", "插入空行", EditIcon::InsertRows, false, [](TfrmEditGraph& e) { e.InsertRows(false); }},
-    {"btDeleteCol", "删除选择行", EditIcon::DeleteRows, false, [](TfrmEditGraph& e) { e.DeleteSelectedRows(); }},
-    {nullptr, nullptr, EditIcon::Clear, false, nullptr},
-    {"btInsertRow1", "插入空列并增大画布", EditIcon::InsertColumns, true, [](TfrmEditGraph& e) { e.InsertColumns(true); }},
-    {"btInsertRow2", "插入空列", EditIcon::InsertColumns, false, [](TfrmEditGraph& e) { e.InsertColumns(false); }},
-    {"btDeleteRow", "删除选择列", EditIcon::DeleteColumns, false, [](TfrmEditGraph& e) { e.DeleteSelectedColumns(); }},
-    {nullptr, nullptr, EditIcon::Clear, false, nullptr},
-    {"btMirrorH", "水平镜像", EditIcon::MirrorH, false, [](TfrmEditGraph& e) { e.MirrorHorizontal(); }},
-    {"btMirrorV", "垂直镜像", EditIcon::MirrorV, false, [](TfrmEditGraph& e) { e.MirrorVertical(); }},
-    {"btRotation", "旋转", EditIcon::Rotate, false, [](TfrmEditGraph& e) { e.R1Click(); }},
-    {"btReSize", "重新调整大小", EditIcon::Resize, false, [](TfrmEditGraph& e) { e.S1Click(); }},
-    {nullptr, nullptr, EditIcon::Clear, false, nullptr},
-    {"btCut", "裁剪", EditIcon::Crop, false, [](TfrmEditGraph& e) { e.CropToSelection(); }},
-    {"btClear", "清除", EditIcon::Clear, false, [](TfrmEditGraph& e) { e.ClearSelection(); }},
+constexpr EditButton kButtons[] = {
+    {"btInsertCol1", "插入空行并增大画布", EditIcon::InsertRows, true},
+    {"btInsertCol2", "插入空行", EditIcon::InsertRows, false},
+    {"btDeleteCol", "删除选择行", EditIcon::DeleteRows, false},
+    {nullptr, nullptr, EditIcon::Clear, false},
+    {"btInsertRow1", "插入空列并增大画布", EditIcon::InsertColumns, true},
+    {"btInsertRow2", "插入空列", EditIcon::InsertColumns, false},
+    {"btDeleteRow", "删除选择列", EditIcon::DeleteColumns, false},
+    {nullptr, nullptr, EditIcon::Clear, false},
+    {"btMirrorH", "水平镜像", EditIcon::MirrorH, false},
+    {"btMirrorV", "垂直镜像", EditIcon::MirrorV, false},
+    {"btRotation", "旋转", EditIcon::Rotate, false},
+    {"btReSize", "重新调整大小", EditIcon::Resize, false},
+    {nullptr, nullptr, EditIcon::Clear, false},
+    {"btCut", "裁剪", EditIcon::Crop, false},
+    {"btClear", "清除", EditIcon::Clear, false},
 };
 
 QPixmap DrawEditIcon(const EditButton& b) {
@@ -127,8 +126,28 @@ QIcon EditButtonIcon(const EditButton& b) {
 } // namespace
 
 void TfrmEditGraph::BuildEditButtons() {
+    // What each button runs, in the table's order (separators run nothing).
+    const std::function<void()> commands[] = {
+        [this] { InsertRows(true); },
+        [this] { InsertRows(false); },
+        [this] { DeleteSelected(false); },
+        {},
+        [this] { InsertColumns(true); },
+        [this] { InsertColumns(false); },
+        [this] { DeleteSelected(true); },
+        {},
+        [this] { MirrorHorizontal(); },
+        [this] { MirrorVertical(); },
+        [this] { R1Click(); },
+        [this] { S1Click(); },
+        {},
+        [this] { CropToSelection(); },
+        [this] { ClearSelection(); },
+    };
+    static_assert(std::size(kButtons) == std::size(commands));
     tbEditSetBar->setIconSize(QSize(24, 24));
-    for (const EditButton& b : kButtons) {
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        const EditButton& b = kButtons[i];
         if (!b.name) {
             tbEditSetBar->addSeparator();
             continue;
@@ -136,7 +155,7 @@ void TfrmEditGraph::BuildEditButtons() {
         QAction* a = tbEditSetBar->addAction(EditButtonIcon(b), QString::fromUtf8(b.hint));
         a->setObjectName(b.name);
         a->setToolTip(QString::fromUtf8(b.hint));
-        connect(a, &QAction::triggered, this, [this, run = b.run] { RunGuarded([&] { run(*this); }); });
+        connect(a, &QAction::triggered, this, [this, run = commands[i]] { Run(run); });
     }
 }
 

@@ -2,10 +2,13 @@
 // beside the view, the tool bar docks and full screen.
 #include "editor/edit_graph.h"
 
+#include "core/base/ui.h"
+#include "core/library/tdm.h"
 #include "core/paint/ruler.h"
 #include "core/paint/zoom.h"
 #include "editor/form_key_preview.h"
 #include "editor/full_screen.h"
+#include "editor/pixel_view.h"
 #include "editor/ruler_bar.h"
 
 #include <QHBoxLayout>
@@ -16,55 +19,66 @@ namespace tav {
 
 // Keys the main window's menus take as their shortcuts (Ctrl+S, Ctrl+Z...)
 // never reach the table while those menus hold them; Ctrl with any other
-// letter acts as the letter alone.
+// letter acts as the letter alone. Every key's command goes through the
+// command entry; Esc ends what is in progress by taking it back.
 bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
-    if (ZoomScrollKey(*ImageView, e->key(), e->modifiers())) return true;
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    switch (e->key()) {
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    std::function<void()> command;
+    switch (key) {
     case Qt::Key_Escape:
-        if (drawing_) {
-            RestoreShapeArea();
-            drawing_ = false;
-            stroke_.reset();
-        }
-        SelectTool(ToolArrow);
+        RunGuarded([this] {
+            ImageView->endDrag();
+            tools_.Escape();
+        });
+        emit stateChanged();
         return true;
-    case Qt::Key_Insert: InsertBySelection(); return true;
-    case Qt::Key_Delete: ClearSelection(); return true;
+    case Qt::Key_Insert: command = [this] { InsertBySelection(); }; break;
+    case Qt::Key_Delete: command = [this] { ClearSelection(); }; break;
     case Qt::Key_A:
         // Ctrl+A belongs to the main window (全部保存).
         if (ctrl) return false;
-        SelectSelectionRect();
-        return true;
+        command = [this] { SelectSelectionRect(); };
+        break;
     case Qt::Key_C:
-        if (ctrl) CopySelection();
-        else TogglePalettePanel();
-        return true;
-    case Qt::Key_G: ToggleRepeatView(true, true); return true;
+        if (ctrl) command = [this] { CopySelection(); };
+        else command = [this] { TogglePalettePanel(); };
+        break;
+    case Qt::Key_G: command = [this] { ToggleRepeatView(true, true); }; break;
     case Qt::Key_R:
-        if (ctrl) Redo();
-        else ToggleRulers();
-        return true;
+        if (ctrl) command = [this] { doc_.Redo(); };
+        else command = [this] { ToggleRulers(); };
+        break;
     case Qt::Key_S:
-        if (ctrl && !readOnly_ && pictureId_ >= 0) SaveOrReport();
-        return ctrl;
-    case Qt::Key_T: ToggleToolbars(); return true;
+        if (!ctrl) return false;
+        command = [this] {
+            if (!readOnly_ && pictureId_ >= 0 && !SaveNow()) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+        };
+        break;
+    case Qt::Key_T: command = [this] { ToggleToolbars(); }; break;
     case Qt::Key_V:
-        if (ctrl) Paste();
-        return ctrl;
+        if (!ctrl) return false;
+        command = [this] { Paste(); };
+        break;
     case Qt::Key_X:
-        if (ctrl) CutSelection();
-        else ToggleRepeatView(true, false);
-        return true;
-    case Qt::Key_Y: ToggleRepeatView(false, true); return true;
+        if (ctrl) command = [this] { CutSelection(); };
+        else command = [this] { ToggleRepeatView(true, false); };
+        break;
+    case Qt::Key_Y: command = [this] { ToggleRepeatView(false, true); }; break;
     case Qt::Key_Z:
-        if (ctrl) Undo();
-        return ctrl;
+        if (!ctrl) return false;
+        command = [this] { doc_.Undo(); };
+        break;
+    // Zooming and scrolling change the view, not the picture: a drag goes
+    // on across them.
     case Qt::Key_F5: ImageView->setZoom(ZoomAddTen(ImageView->zoom())); return true;
     case Qt::Key_F6: ImageView->setZoom(ZoomSubtractTen(ImageView->zoom())); return true;
-    case Qt::Key_F11: ToggleFullScreen(); return true;
-    default: return false;
+    case Qt::Key_F11: command = [this] { ToggleFullScreen(); }; break;
+    default: return ZoomScrollKey(*ImageView, key, mods);
     }
+    Run(command);
+    return true;
 }
 
 // --- view options --------------------------------------------------------------
@@ -84,6 +98,8 @@ void TfrmEditGraph::ToggleFullScreen() {
     SelectTool(ToolArrow);
     ImageView->setFocus();
 }
+
+void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
 
 bool TfrmEditGraph::IsFullScreen() const { return fullScreen_->IsOn(); }
 

@@ -53,7 +53,7 @@ void TfrmEditGraph::BuildFormMenu() {
         QAction* a = formMenu_->addAction(QString::fromUtf8(e.caption));
         a->setObjectName(e.name);
         a->setEnabled(e.handler != nullptr);
-        if (e.handler) connect(a, &QAction::triggered, this, [this, h = e.handler] { Guarded([&] { (this->*h)(); }); });
+        if (e.handler) connect(a, &QAction::triggered, this, [this, h = e.handler] { Run([&] { (this->*h)(); }); });
     }
 }
 

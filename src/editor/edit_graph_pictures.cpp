@@ -1,17 +1,19 @@
-// The pattern editor's picture commands: a picture file inserted into the
-// selection, the stretched paste it ends with, the export of the picture as
-// a BMP file, and the colour replacement of the whole picture or of the
-// selection through the colour-mapping dialog, which the frame provides.
+// The pattern editor's picture commands: hanging lines (吊线), a picture
+// file inserted into the selection, the stretched paste it ends with, the
+// export of the picture as a BMP file, and the colour replacement of the
+// whole picture or of the selection through the colour-mapping dialog,
+// which the frame provides.
 #include "editor/edit_graph.h"
 
 #include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
-#include "core/paint/color_replace.h"
+#include "core/paint/document_commands.h"
+#include "core/paint/picture_bitmap.h"
 #include "core/paint/picture_export.h"
-#include "core/paint/selection_paste.h"
 #include "editor/bitmap_image.h"
-#include "editor/child_window.h"
+#include "editor/draw_dx_option.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QPainter>
 #include <QToolBar>
@@ -61,13 +63,27 @@ QString AskFile(QWidget* parent, const char* name, const QStringList& filters, Q
 } // namespace
 
 void TfrmEditGraph::BuildReplaceColorButton() {
-    btReplaceColor = new QToolButton;
+    auto* btReplaceColor = new QToolButton;
     btReplaceColor->setObjectName("btReplaceColor");
     btReplaceColor->setToolTip(U("颜色替换"));
     btReplaceColor->setIcon(ReplaceColorIcon());
     btReplaceColor->setIconSize(QSize(24, 24));
     tbEditSetBar->addWidget(btReplaceColor);
-    connect(btReplaceColor, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    connect(btReplaceColor, &QToolButton::clicked, this, [this] { Run([this] { SpeedButton1Click(); }); });
+}
+
+// --- hanging lines -------------------------------------------------------------------
+
+void TfrmEditGraph::X1Click() {
+    int start = 0, step = 0, width = 0;
+    if (ShowDrawDxOptions(start, step, width))
+        ShowRefusal(InsertHangingLines(doc_, start, step, width, PenStyle(tbPenStyle->currentIndex())));
+}
+
+void TfrmEditGraph::V1Click() {
+    int x = 0, width = 0;
+    if (ShowVerticalLineOptions(x, width))
+        ShowRefusal(InsertVerticalLine(doc_, x, width, PenStyle(tbPenStyle->currentIndex())));
 }
 
 // --- inserted pictures ------------------------------------------------------------
@@ -83,32 +99,34 @@ void TfrmEditGraph::tmInsertPictureClick() {
 }
 
 void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
-    // A read-only view takes no paste: the dialog is not even shown.
-    if (!HasSelection() || readOnly_) return;
-    Bitmap mapped;
-    try {
-        QImage picture;
-        {
-            const BusyGuard busy;
-            picture = frame_->LoadPictureFile(fileName);
+    Run([&] {
+        // A read-only view takes no paste: the dialog is not even shown.
+        if (!HasSelection() || readOnly_) return;
+        Bitmap mapped;
+        try {
+            QImage picture;
+            {
+                const BusyGuard busy;
+                picture = frame_->LoadPictureFile(fileName);
+            }
+            if (picture.isNull() || !frame_->ShowFilterColor(picture, false, mapped)) return;
+        } catch (const std::exception& e) {
+            // A picture that cannot be read or mapped ends the command
+            // without a word to the designer; the log keeps why.
+            qCWarning(lcCommand).noquote() << "insert of" << fileName << "failed:" << QString::fromUtf8(e.what());
+            return;
         }
-        if (picture.isNull() || !frame_->ShowFilterColor(picture, false, mapped)) return;
-    } catch (const std::exception& e) {
-        // A picture that cannot be read or mapped ends the command without
-        // a word to the designer; the log keeps why.
-        qCWarning(lcCommand).noquote() << "insert of" << fileName << "failed:" << QString::fromUtf8(e.what());
-        return;
-    }
-    PasteBitmapToSelection(mapped);
+        if (mapped.width >= 1 && mapped.height >= 1) StretchIntoSelection(doc_, BitmapPicture(mapped).raster());
+    });
 }
 
 bool TfrmEditGraph::PasteBitmapToSelection(const Bitmap& bitmap) {
-    if (readOnly_ || bitmap.width < 1 || bitmap.height < 1) return false;
-    const std::optional<PixelRect> rect = doc_.SelectionRect();
-    if (!rect || rect->empty()) return false;
-    const Picture32 picture = BitmapPicture(bitmap);
-    doc_.EditStep([&](const Raster32& r) { StretchIntoRect(r, *rect, picture.raster()); });
-    return true;
+    bool pasted = false;
+    Run([&] {
+        if (readOnly_ || bitmap.width < 1 || bitmap.height < 1) return;
+        pasted = StretchIntoSelection(doc_, BitmapPicture(bitmap).raster());
+    });
+    return pasted;
 }
 
 // --- the export --------------------------------------------------------------------
@@ -130,19 +148,14 @@ void TfrmEditGraph::ReplaceColors(PixelRect area) {
     const Bitmap part = RectToBitmap(doc_.Raster(), area);
     if (part.width < 1 || part.height < 1) return;
     Bitmap mapped;
-    if (!frame_->ShowFilterColor(BitmapToImage(part), true, mapped)) return;
-    doc_.EditStep([&](const Raster32& r) { ApplyColorReplacement(r, area, mapped); });
+    if (frame_->ShowFilterColor(BitmapToImage(part), true, mapped)) tav::ReplaceColors(doc_, area, mapped);
 }
 
-void TfrmEditGraph::F1Click() {
-    const Raster32 r = doc_.Raster();
-    ReplaceColors(ColorReplacementArea(std::nullopt, r.width, r.height));
-}
+void TfrmEditGraph::F1Click() { ReplaceColors(ColorReplacementArea(doc_, false)); }
 
 void TfrmEditGraph::A1Click() {
     if (readOnly_ || !HasSelection()) return;
-    const Raster32 r = doc_.Raster();
-    ReplaceColors(ColorReplacementArea(doc_.SelectionRect(), r.width, r.height));
+    ReplaceColors(ColorReplacementArea(doc_, true));
 }
 
 void TfrmEditGraph::SpeedButton1Click() {

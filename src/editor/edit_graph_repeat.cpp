@@ -6,13 +6,11 @@
 #include "editor/edit_graph.h"
 
 #include "core/base/ui.h"
+#include "editor/pixel_view.h"
 
 namespace tav {
 
 void TfrmEditGraph::ToggleRepeatView(bool horizontal, bool vertical) {
-    // A stroke or shape being drawn ends here, as it stands.
-    drawing_ = false;
-    stroke_.reset();
     // The face's top-left corner on the screen, before and after.
     const RepeatView was = doc_.Repeat();
     const QPointF before = ImageView->pictureToScreen(QPointF(CentreTile(was).left, CentreTile(was).top));
@@ -25,8 +23,6 @@ void TfrmEditGraph::ToggleRepeatView(bool horizontal, bool vertical) {
     const PixelRect face = CentreTile(doc_.Repeat());
     const QPointF after = ImageView->pictureToScreen(QPointF(face.left, face.top));
     ImageView->setScrollOffset(ImageView->scrollOffset() + (after - before).toPoint());
-    ShowImageSize();
-    emit stateChanged();
 }
 
 void TfrmEditGraph::LeaveRepeatView() {

@@ -1,13 +1,17 @@
-// The pattern editor's row and column commands: empty columns or rows
-// inserted at the selection (the tool-bar buttons and the Insert key), and
-// the selected rows or columns deleted in the three ways of the delete
-// dialog.
+// The pattern editor's row and column commands (empty columns or rows
+// inserted at the selection, the selected ones deleted in the three ways of
+// the delete dialog) and its whole-picture transforms (mirrors, rotation
+// with the preview dialog, size by scaling or by a new canvas). The window
+// asks the dialogs; the document's commands change the pixels.
 #include "editor/edit_graph.h"
 
 #include "core/base/ui.h"
-#include "core/paint/rows_columns.h"
+#include "core/paint/document_commands.h"
 #include "editor/clear_options.h"
 #include "editor/insert_option.h"
+#include "editor/pixel_view.h"
+#include "editor/resize.h"
+#include "editor/u_rotate.h"
 
 namespace tav {
 
@@ -16,40 +20,37 @@ namespace {
 constexpr const char* kMsgNoInsertPoint = "请先用选择框工具在作图区选择插入点.";
 constexpr const char* kMsgNoDeleteArea = "请先用选择框工具在作图区选择删除区域.";
 
-} // namespace
-
-bool TfrmEditGraph::TakeNewPicture(PictureResult result) {
-    if (!result.ok()) {
-        ShowMsg(result.refusal, kCaptionInfo, MB_EXCLAMATION);
-        return false;
-    }
-    doc_.ReplaceStep(std::move(result.picture));
-    ShowImageSize();
-    return true;
+// The face the rotation and size dialogs show: the current layer, or in the
+// repeat view the centre tile of the tiled picture (its pixels, no copy).
+Raster32 Face(PatternDocument& doc) {
+    if (!doc.InRepeatView()) return doc.Raster();
+    return doc.EditCanvas().raster;
 }
 
-std::optional<PixelRect> TfrmEditGraph::RowColumnRect(const char* missing) {
-    if (readOnly_ || doc_.InRepeatView()) return std::nullopt;
-    std::optional<PixelRect> sel = GetSelectionRect();
-    if (!sel && missing) ShowMsg(missing, kCaptionInfo, MB_OK_);
-    return sel;
+} // namespace
+
+void TfrmEditGraph::ShowRefusal(const std::string& refusal) {
+    if (!refusal.empty()) ShowMsg(refusal, kCaptionInfo, MB_EXCLAMATION);
+}
+
+bool TfrmEditGraph::RowColumnCommandMayRun(const char* missing) {
+    if (readOnly_ || doc_.InRepeatView()) return false;
+    if (doc_.SelectionRect()) return true;
+    if (missing) ShowMsg(missing, kCaptionInfo, MB_OK_);
+    return false;
 }
 
 void TfrmEditGraph::InsertColumns(bool enlarge) {
-    if (const std::optional<PixelRect> sel = RowColumnRect(kMsgNoInsertPoint))
-        TakeNewPicture(tav::InsertColumns(doc_.Raster(), sel->left, sel->width(), enlarge));
+    if (RowColumnCommandMayRun(kMsgNoInsertPoint)) ShowRefusal(InsertColumnsAtSelection(doc_, enlarge));
 }
 
 void TfrmEditGraph::InsertRows(bool enlarge) {
-    if (const std::optional<PixelRect> sel = RowColumnRect(kMsgNoInsertPoint))
-        TakeNewPicture(tav::InsertRows(doc_.Raster(), sel->top, sel->height(), enlarge));
+    if (RowColumnCommandMayRun(kMsgNoInsertPoint)) ShowRefusal(InsertRowsAtSelection(doc_, enlarge));
 }
 
 void TfrmEditGraph::InsertBySelection() {
-    const std::optional<PixelRect> sel = RowColumnRect(nullptr);
-    if (!sel) return;
-    const Raster32 r = doc_.Raster();
-    const InsertDirection direction = InsertBySelectionDirection(*sel, r.width, r.height);
+    if (!RowColumnCommandMayRun(nullptr)) return;
+    const InsertDirection direction = InsertDirectionOfSelection(doc_);
     if (direction == InsertDirection::None) return;
     const int choice = ShowInsertOptions();
     if (choice < 0) return;
@@ -57,20 +58,38 @@ void TfrmEditGraph::InsertBySelection() {
     else InsertRows(choice == 1);
 }
 
-void TfrmEditGraph::DeleteSelectedRows() { DeleteSelected(false); }
-
-void TfrmEditGraph::DeleteSelectedColumns() { DeleteSelected(true); }
-
 void TfrmEditGraph::DeleteSelected(bool columns) {
-    const std::optional<PixelRect> sel = RowColumnRect(kMsgNoDeleteArea);
-    if (!sel) return;
-    const int at = columns ? sel->left : sel->top, count = columns ? sel->width() : sel->height();
-    if (!DeletesSomething(count, columns ? doc_.Raster().width : doc_.Raster().height)) return;
+    if (!RowColumnCommandMayRun(kMsgNoDeleteArea) || !SelectionDeletesSomething(doc_, columns)) return;
     const int choice = ShowClearOptions();
-    if (choice < 0) return;
-    const Raster32 r = doc_.Raster();
-    if (TakeNewPicture(columns ? DeleteColumns(r, at, count, DeleteMode(choice)) : DeleteRows(r, at, count, DeleteMode(choice))))
-        doc_.ClearSelection();
+    if (choice >= 0) ShowRefusal(tav::DeleteSelected(doc_, columns, DeleteMode(choice)));
+}
+
+void TfrmEditGraph::MirrorHorizontal() { Mirror(doc_, true); }
+
+void TfrmEditGraph::MirrorVertical() { Mirror(doc_, false); }
+
+// Rotating and resizing change the picture's size: in the repeat view they
+// work on the face, and the view is left once the dialog's OK commits to
+// the change (a cancelled dialog leaves the view as it was).
+void TfrmEditGraph::R1Click() {
+    TfrmRotate dlg(Face(doc_), this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    LeaveRepeatView();
+    ShowRefusal(RotateLayer(doc_, dlg.Angle(), ImageView->backgroundColor()));
+}
+
+void TfrmEditGraph::S1Click() {
+    const Raster32 face = Face(doc_);
+    int width = face.width, height = face.height, scale = 0, hAlign = 0, vAlign = 0;
+    if (!ShowResizeDialog(width, height, scale, hAlign, vAlign)) return;
+    LeaveRepeatView();
+    if (!scale) {
+        ShowRefusal(ResizeLayerCanvas(doc_, width, height, CanvasAlign(hAlign), CanvasAlign(vAlign)));
+        return;
+    }
+    const std::string refusal = ScaleLayer(doc_, width, height);
+    ShowRefusal(refusal);
+    if (refusal.empty()) ImageView->fit();
 }
 
 } // namespace tav

@@ -1,6 +1,5 @@
 #include "editor/edit_graph_tool_table.h"
 
-#include "editor/edit_graph.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -13,40 +12,40 @@ namespace tav {
 
 namespace {
 
-using T = TfrmEditGraph;
 using I = PixelView::Interaction;
 using K = ToolKind;
 using S = ShapeKind;
 constexpr Qt::CursorShape kCross = Qt::CrossCursor;
 
-// The tool bar from the top; the curve button stays hidden and disabled.
-constexpr ToolInfo kTools[] = {
-    {T::ToolArrow, "btArrow", "光标", K::Arrow, I::ZoomScroll, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolSelect, "btSelect", "矩形选择框", K::RectSelect, I::RectSelect, kCross, S::Line, false, CtrlRule::BackgroundOnly},
-    {T::ToolMagic, "btSelectMagic", "魔术棒", K::MagicWand, I::MagicWand, kCross, S::Line, false, CtrlRule::WholePicture},
-    {T::ToolLasso, "btLassoSelect", "多边形选择", K::Lasso, I::Lasso, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolPen, "btPen", "画笔", K::Pen, I::None, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolLine, "btDrawLine", "直线", K::Shape, I::None, kCross, S::Line, false, CtrlRule::Square},
-    {T::ToolFill, "btInk", "填充", K::Fill, I::None, Qt::PointingHandCursor, S::Line, false, CtrlRule::None},
-    {T::ToolBezier, "btBezier", "曲线", K::Curve, I::None, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolRubber, "btRubber", "橡皮擦", K::Eraser, I::None, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolBrush, "btBrush", "刷子", K::Brush, I::None, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolSpray, "bpSpout", "喷画", K::Spray, I::None, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolText, "btWord", "输入文字", K::Text, I::None, kCross, S::Line, false, CtrlRule::None},
-    {T::ToolRect, "btRectangle", "矩形框", K::Shape, I::None, kCross, S::Rectangle, false, CtrlRule::Square},
-    {T::ToolRectFill, "btRectangleFill", "实心矩形", K::Shape, I::None, kCross, S::Rectangle, true, CtrlRule::Square},
-    {T::ToolRoundRect, "btRoundRect", "圆角矩形", K::Shape, I::None, kCross, S::RoundRect, false, CtrlRule::Square},
-    {T::ToolRoundRectFill, "btRoundRectFill", "实心圆角矩形", K::Shape, I::None, kCross, S::RoundRect, true, CtrlRule::Square},
-    {T::ToolEllipse, "btElipse", "圆形", K::Shape, I::None, kCross, S::Ellipse, false, CtrlRule::Square},
-    {T::ToolEllipseFill, "btElipseFill", "实心圆形", K::Shape, I::None, kCross, S::Ellipse, true, CtrlRule::Square},
-    {T::ToolDiamond, "btDiamond", "菱形", K::Shape, I::None, kCross, S::Diamond, false, CtrlRule::Square},
-    {T::ToolDiamondFill, "btSolidDiamond", "实心菱形", K::Shape, I::None, kCross, S::Diamond, true, CtrlRule::Square},
+// The tool bar from the top, in the order of the core's table; the curve
+// button stays hidden and disabled.
+constexpr ToolButton kButtons[] = {
+    {ToolArrow, "btArrow", "光标", I::ZoomScroll, kCross},
+    {ToolSelect, "btSelect", "矩形选择框", I::RectSelect, kCross},
+    {ToolMagic, "btSelectMagic", "魔术棒", I::MagicWand, kCross},
+    {ToolLasso, "btLassoSelect", "多边形选择", I::Lasso, kCross},
+    {ToolPen, "btPen", "画笔", I::None, kCross},
+    {ToolLine, "btDrawLine", "直线", I::None, kCross},
+    {ToolFill, "btInk", "填充", I::None, Qt::PointingHandCursor},
+    {ToolBezier, "btBezier", "曲线", I::None, kCross},
+    {ToolRubber, "btRubber", "橡皮擦", I::None, kCross},
+    {ToolBrush, "btBrush", "刷子", I::None, kCross},
+    {ToolSpray, "bpSpout", "喷画", I::None, kCross},
+    {ToolText, "btWord", "输入文字", I::None, kCross},
+    {ToolRect, "btRectangle", "矩形框", I::None, kCross},
+    {ToolRectFill, "btRectangleFill", "实心矩形", I::None, kCross},
+    {ToolRoundRect, "btRoundRect", "圆角矩形", I::None, kCross},
+    {ToolRoundRectFill, "btRoundRectFill", "实心圆角矩形", I::None, kCross},
+    {ToolEllipse, "btElipse", "圆形", I::None, kCross},
+    {ToolEllipseFill, "btElipseFill", "实心圆形", I::None, kCross},
+    {ToolDiamond, "btDiamond", "菱形", I::None, kCross},
+    {ToolDiamondFill, "btSolidDiamond", "实心菱形", I::None, kCross},
 };
 
-constexpr ToolInfo kNoTool{T::ToolNone, "", "", K::None, I::None, kCross, S::Line, false, CtrlRule::None};
+constexpr ToolButton kNoButton{ToolNone, "", "", I::None, kCross};
 
 // A small pictogram of the tool.
-QPixmap DrawToolIcon(const ToolInfo& t) {
+QPixmap DrawToolIcon(const ToolRule& t) {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -129,23 +128,12 @@ QPixmap DrawToolIcon(const ToolInfo& t) {
 
 } // namespace
 
-std::span<const ToolInfo> ToolBarTools() { return kTools; }
+std::span<const ToolButton> ToolBarButtons() { return kButtons; }
 
-const ToolInfo& ToolOf(int tool) {
-    const auto* it = std::find_if(std::begin(kTools), std::end(kTools), [tool](const ToolInfo& t) { return t.tool == tool; });
-    return it == std::end(kTools) ? kNoTool : *it;
+const ToolButton& ButtonOf(int tool) {
+    const auto* it = std::find_if(std::begin(kButtons), std::end(kButtons), [tool](const ToolButton& b) { return b.tool == tool; });
+    return it == std::end(kButtons) ? kNoButton : *it;
 }
-
-bool DrawsOnPicture(ToolKind k) {
-    switch (k) {
-    case K::Pen: case K::Brush: case K::Eraser: case K::Fill: case K::Spray: case K::Text: case K::Shape: return true;
-    default: return false;
-    }
-}
-
-bool IsFreehand(ToolKind k) { return k == K::Pen || k == K::Brush || k == K::Eraser; }
-
-bool KeepsSelection(ToolKind k) { return k == K::RectSelect || k == K::MagicWand || k == K::Lasso; }
 
 QIcon CachedIcon(const QString& key, const std::function<QPixmap()>& draw) {
     QPixmap pm;
@@ -156,8 +144,8 @@ QIcon CachedIcon(const QString& key, const std::function<QPixmap()>& draw) {
     return QIcon(pm);
 }
 
-QIcon ToolIcon(const ToolInfo& t) {
-    return CachedIcon(QStringLiteral("tav-tool-icon-%1").arg(t.tool), [&] { return DrawToolIcon(t); });
+QIcon ToolIcon(int tool) {
+    return CachedIcon(QStringLiteral("tav-tool-icon-%1").arg(tool), [&] { return DrawToolIcon(RuleOf(tool)); });
 }
 
 } // namespace tav

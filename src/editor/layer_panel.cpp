@@ -2,8 +2,12 @@
 
 #include "editor/bitmap_image.h"
 
+#include <QGridLayout>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace tav {
@@ -114,6 +118,99 @@ std::vector<int> LayerThumbnails::SelectedIndices() const {
 QImage LayerThumbnails::Picture(int i) const {
     const QListWidgetItem* it = item(i);
     return it ? it->data(kPictureRole).value<QImage>() : QImage();
+}
+
+// --- the panel ------------------------------------------------------------------------
+
+LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
+    : QWidget(parent), doc_(doc), run_(std::move(run)) {
+    setObjectName("pnlLayerList");
+    setFixedWidth(117);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ImageEnMView1 = new LayerThumbnails;
+    column->addWidget(ImageEnMView1, 1);
+    auto* buttons = new QWidget;
+    auto* grid = new QGridLayout(buttons);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    const auto button = [&](const char* name, const char* text, const char* hint, int pos, void (LayerPanel::*command)()) {
+        auto* b = new QToolButton;
+        b->setObjectName(name);
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(b, pos / 2, pos % 2);
+        connect(b, &QToolButton::clicked, this, [this, command] { run_([&] { (this->*command)(); }); });
+    };
+    button("tbDelLayer", "删除", "删除图层", 0, &LayerPanel::tbDelLayerClick);
+    button("tbLayerMerge", "合并", "合并选择图层", 1, &LayerPanel::tbLayerMergeClick);
+    button("tbLayerBringFornt", "上移", "图层上移", 2, &LayerPanel::tbLayerBringForntClick);
+    button("tbLayerBringBack", "后移", "图层后移", 3, &LayerPanel::tbLayerBringBackClick);
+    column->addWidget(buttons);
+    // A click on a thumbnail makes that layer the current one.
+    connect(ImageEnMView1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        run_([&] { doc_.SetCurrentLayer(ImageEnMView1->row(item)); });
+    });
+    hide();
+    observe(&doc_);
+}
+
+void LayerPanel::RefreshLayerList() {
+    ImageEnMView1->SetLayers(doc_);
+    ImageEnMView1->SelectOnly(doc_.CurrentLayer());
+    setVisible(doc_.LayerCount() > 1);
+}
+
+void LayerPanel::tbDelLayerClick() {
+    if (!doc_.DeleteLayer(doc_.CurrentLayer())) return;
+    doc_.SetModified(true);
+    RefreshLayerList();
+    emit layersMerged();
+}
+
+void LayerPanel::tbLayerBringForntClick() {
+    if (doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() - 1)) doc_.SetModified(true);
+    RefreshLayerList();
+}
+
+void LayerPanel::tbLayerBringBackClick() {
+    if (doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() + 1)) doc_.SetModified(true);
+    RefreshLayerList();
+}
+
+void LayerPanel::tbLayerMergeClick() {
+    // The picture as seen stays as it was: the face is not marked modified.
+    if (!doc_.MergeLayers(ImageEnMView1->SelectedIndices())) return;
+    RefreshLayerList();
+    emit layersMerged();
+}
+
+// --- following the document ---------------------------------------------------------
+
+void LayerPanel::pictureChanged(std::optional<PixelRect>) { ScheduleThumbnails(); }
+
+void LayerPanel::pictureReplaced() {
+    // A layer added (a paste) or removed elsewhere: the panel follows.
+    if (ImageEnMView1->count() != doc_.LayerCount()) RefreshLayerList();
+    else ScheduleThumbnails();
+}
+
+void LayerPanel::currentLayerChanged() {
+    // Made current elsewhere (the view, an undo): its thumbnail is marked,
+    // unless it is already among the selected ones.
+    const int i = doc_.CurrentLayer();
+    if (i < ImageEnMView1->count() && !ImageEnMView1->item(i)->isSelected()) ImageEnMView1->SelectOnly(i);
+}
+
+void LayerPanel::ScheduleThumbnails() {
+    if (thumbnailsPending_ || isHidden()) return;
+    thumbnailsPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        thumbnailsPending_ = false;
+        if (ImageEnMView1->count() == doc_.LayerCount()) ImageEnMView1->UpdatePictures(doc_);
+    });
 }
 
 } // namespace tav

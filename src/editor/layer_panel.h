@@ -1,4 +1,14 @@
 #pragma once
+// LayerPanel: the pattern editor's layer panel `pnlLayerList`, at the right
+// of the picture: the thumbnails of the layers (LayerThumbnails) and the
+// four layer commands 删除, 合并, 上移, 后移. It follows the document it is
+// made over: it shows while the picture has more than one layer (a paste
+// without a selection adds one) and hides when one is left; a click on a
+// thumbnail makes that layer the current one. Layer commands take no undo
+// point; those that change the picture as seen (delete, move) mark it
+// modified, so that what a save would store is not lost on closing. The
+// commands run through the editor's command entry.
+//
 // LayerThumbnails: the thumbnail list of the editor's layer panel
 // (`ImageEnMView1`): one cell per layer from the bottom, the layer's picture
 // fitted into a grey box with a black border and the caption "第 i 层" in
@@ -10,6 +20,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <functional>
 #include <vector>
 
 namespace tav {
@@ -33,6 +44,43 @@ public:
     std::vector<int> SelectedIndices() const;
     // The picture cell i shows.
     QImage Picture(int i) const;
+};
+
+class LayerPanel : public QWidget, private PatternDocumentObserver {
+    Q_OBJECT
+public:
+    using Runner = std::function<void(const std::function<void()>&)>;
+    LayerPanel(PatternDocument& doc, Runner run, QWidget* parent = nullptr);
+
+signals:
+    // A command removed layers (delete, merge).
+    void layersMerged();
+
+private:
+    // Rebuilds the thumbnails "第 i 层", one per layer from the bottom, and
+    // selects the current layer's alone.
+    void RefreshLayerList();
+    // "删除图层": removes the current layer unless it is the background.
+    void tbDelLayerClick();
+    // "图层上移" and "图层后移": the current layer one index down or up; the
+    // background stays at the bottom.
+    void tbLayerBringForntClick();
+    void tbLayerBringBackClick();
+    // "合并选择图层": merges the selected thumbnails' layers, from the
+    // highest down into the lowest.
+    void tbLayerMergeClick();
+    // Redraws the thumbnails once the current event is over.
+    void ScheduleThumbnails();
+
+    // What the document reports.
+    void pictureChanged(std::optional<PixelRect> area) override;
+    void pictureReplaced() override;
+    void currentLayerChanged() override;
+
+    PatternDocument& doc_;
+    Runner run_;
+    LayerThumbnails* ImageEnMView1 = nullptr;
+    bool thumbnailsPending_ = false;
 };
 
 // Layer i of doc fitted into a box x box thumbnail, its proportions kept,

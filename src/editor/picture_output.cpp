@@ -62,4 +62,10 @@ void ShowPrintPreview(QWidget* parent, const QString& title, const std::function
     dialog.exec();
 }
 
+void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, bool maximised) {
+    const MergedPicture picture = doc.Merged();
+    const QImage image = RasterImage(picture.raster);
+    ShowPrintPreview(parent, title, [&](QPrinter& printer) { PrintPicture(printer, image); }, maximised);
+}
+
 } // namespace tav

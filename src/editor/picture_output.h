@@ -2,7 +2,7 @@
 // Pictures the editor hands out of the program: written to a picture file
 // in the format its extension names, and printed.
 
-#include "core/paint/raster.h"
+#include "core/paint/pattern_document.h"
 
 #include <QString>
 #include <functional>
@@ -36,5 +36,9 @@ bool PrintPicture(QPrinter& printer, const QImage& picture);
 // the printer it gets.
 void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print,
                       bool maximised = false);
+
+// The print preview of the document's picture as seen (its layers merged),
+// titled with title.
+void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, bool maximised = false);
 
 } // namespace tav

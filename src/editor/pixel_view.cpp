@@ -248,7 +248,7 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
             break;
         case Interaction::MagicWand:
             if (e->button() == Qt::LeftButton)
-                doc->SetSelection(MagicWandSelection(doc->Raster(), pt.x(), pt.y(), wandMode_));
+                doc->SetSelection(doc->WandSelection(pt.x(), pt.y(), wandMode_));
             break;
         case Interaction::None:
             break;
@@ -321,22 +321,40 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
             doc->SetSelection({}); // a click without a drag removes the selection
         break;
     case Drag::MoveSelection:
-        if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
-            zoomAbout(ZoomIn(zoom_, fitZoom()), v);
-        else
-            doc->MoveSelection(doc->GetSelection().box.left, doc->GetSelection().box.top, true);
-        break;
-    case Drag::Lasso:
-        if (lasso_.size() >= 3) doc->SetSelection(PolygonSelection(lasso_, pictureWidth(), pictureHeight()));
-        else doc->SetSelection({});
-        lasso_.clear();
+        if (interaction_ == Interaction::ZoomSelect && !dragMoved_) zoomAbout(ZoomIn(zoom_, fitZoom()), v);
+        else finishDrag();
         break;
     default:
+        finishDrag();
         break;
     }
     if (drag_ == Drag::Pan) viewport()->unsetCursor();
     drag_ = Drag::None;
     emit pictureMouseRelease(pt, e->button(), e->modifiers());
+}
+
+void PixelView::finishDrag() {
+    PatternDocument* doc = document();
+    switch (drag_) {
+    case Drag::Select:
+    case Drag::MoveSelection:
+        // The selection stays where the drag left it.
+        if (doc) doc->SetSelection(doc->GetSelection());
+        break;
+    case Drag::Lasso:
+        if (doc) doc->SetSelection(lasso_.size() >= 3 ? PolygonSelection(lasso_, pictureWidth(), pictureHeight()) : Selection{});
+        lasso_.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void PixelView::endDrag() {
+    finishDrag();
+    if (drag_ == Drag::Pan) viewport()->unsetCursor();
+    drag_ = Drag::None;
+    viewport()->update();
 }
 
 void PixelView::mouseDoubleClickEvent(QMouseEvent* e) {

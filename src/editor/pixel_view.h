@@ -82,6 +82,10 @@ public:
     void setInteraction(Interaction i);
     // How the next click of the magic wand takes its region.
     void setWandMode(WandMode m) { wandMode_ = m; }
+    // Ends a drag of the view's own interaction where it stands (a command
+    // runs while the button is still held): a selection stays as dragged,
+    // a layer where it was moved to; the moves until the release do nothing.
+    void endDrag();
 
 signals:
     void pictureMousePress(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
@@ -130,6 +134,9 @@ private:
     int layerAt(QPoint pt) const;
     // Ends a drag that needs the document when the view has none (any more).
     void endDocumentDrag();
+    // What a release does at the end of a selection drag, also when the
+    // drag is ended early.
+    void finishDrag();
 
     double zoom_ = 100;
     bool grid_ = false;

@@ -66,6 +66,7 @@ namespace tav {
 class IniFile;
 class LibraryTreeModel;
 class TfrmEditGraph;
+enum class EditCommand;
 class TfrmImageNav;
 
 class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost, public ThumbFrame {
@@ -324,6 +325,9 @@ private:
     // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
     // "请先选择一个区域!").
     TfrmEditGraph* EditorWithSelection();
+    // Runs a command on the active pattern editor, when the active child is
+    // one, through the editor's command entry.
+    void ForwardToEditor(EditCommand command);
     // The clipboard's picture as a bitmap; nothing when it holds none, or
     // after saying why when it cannot be taken (beyond the pattern limits).
     static std::optional<Bitmap> ClipboardBitmap();

@@ -24,16 +24,6 @@
 
 namespace tav {
 
-namespace {
-
-// Runs command on the active pattern editor, when the active child is one.
-template <class Command>
-void ForwardToEditor(TfrmEditGraph* editor, Command&& command) {
-    if (editor) RunGuarded([&] { command(*editor); });
-}
-
-} // namespace
-
 TfrmEditGraph* TfrmMain::EditorWithSelection() {
     const char* why = nullptr;
     TfrmEditGraph* editor = ActiveChild<TfrmEditGraph>();
@@ -60,24 +50,22 @@ std::optional<Bitmap> TfrmMain::ClipboardBitmap() {
 // ---- Save and save all -------------------------------------------------------------
 
 void TfrmMain::tbSaveClick() {
-    RunGuarded([this] {
-        // Each window stores through its own save, which reports its own
-        // failures.
-        if (auto* editor = ActiveChild<TfrmEditGraph>()) {
-            if (editor->GetPictureId() != -1) editor->SaveOrReport();
-        } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
-            setup->SaveGroups();
-        } else if (auto* stitches = ActiveChild<TfrmMvkEdit>()) {
-            stitches->SaveToFile();
-        }
-    });
+    // Each window stores through its own save, which reports its own
+    // failures.
+    if (auto* editor = ActiveChild<TfrmEditGraph>()) {
+        if (editor->GetPictureId() != -1) editor->SaveOrReport();
+    } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
+        setup->SaveGroups();
+    } else if (auto* stitches = ActiveChild<TfrmMvkEdit>()) {
+        stitches->SaveToFile();
+    }
     ApplicationEvents1Idle();
 }
 
 void TfrmMain::SaveAllEditors() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
         auto* editor = qobject_cast<TfrmEditGraph*>(sub->widget());
-        if (editor && editor->GetPictureId() != -1) RunGuarded([editor] { editor->SaveOrReport(); });
+        if (editor && editor->GetPictureId() != -1) editor->SaveOrReport();
     }
 }
 
@@ -89,79 +77,55 @@ void TfrmMain::muSaveAllClick() {
 // ---- Print ---------------------------------------------------------------------------
 
 void TfrmMain::tbPrintClick() {
-    RunGuarded([this] {
-        if (auto* editor = ActiveChild<TfrmEditGraph>()) {
-            editor->PrintPreview();
-        } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
-            const QImage face = RasterImage(setup->Face().Merged().raster);
-            ShowPrintPreview(
-                setup, setup->windowTitle(), [&](QPrinter& printer) { PrintPicture(printer, face); }, true);
-        }
-    });
+    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->Execute(EditCommand::Print);
+    else if (auto* setup = ActiveChild<TfrmExportSetup>()) PrintDocument(setup, setup->Face(), setup->windowTitle(), true);
 }
 
 // ---- Edit and View commands of a pattern editor ------------------------------------------
 
-void TfrmMain::muCleanImageClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ClearAll(); }); }
-void TfrmMain::muUndoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Undo(); }); }
-void TfrmMain::muRedoClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Redo(); }); }
+void TfrmMain::ForwardToEditor(EditCommand command) {
+    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->Execute(command);
+}
+
+void TfrmMain::muCleanImageClick() { ForwardToEditor(EditCommand::ClearAll); }
+void TfrmMain::muUndoClick() { ForwardToEditor(EditCommand::Undo); }
+void TfrmMain::muRedoClick() { ForwardToEditor(EditCommand::Redo); }
 
 void TfrmMain::muInsertPicClick() {
-    if (TfrmEditGraph* editor = EditorWithSelection())
-        ForwardToEditor(editor, [](TfrmEditGraph& e) { e.tmInsertPictureClick(); });
+    if (TfrmEditGraph* editor = EditorWithSelection()) editor->Execute(EditCommand::InsertPicture);
 }
 
 void TfrmMain::muZoomPasteClick() {
     if (!ClipboardHasPicture()) return;
     TfrmEditGraph* editor = EditorWithSelection();
     if (!editor) return;
-    RunGuarded([&] {
-        if (const std::optional<Bitmap> picture = ClipboardBitmap()) editor->PasteBitmapToSelection(*picture);
-    });
+    if (const std::optional<Bitmap> picture = ClipboardBitmap()) editor->PasteBitmapToSelection(*picture);
 }
 
-void TfrmMain::muCopyClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CopySelection(); }); }
-void TfrmMain::muCutClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CutSelection(); }); }
-void TfrmMain::muPasteClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.Paste(); }); }
-void TfrmMain::btTransPasteClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.PasteTransparent(); });
-}
+void TfrmMain::muCopyClick() { ForwardToEditor(EditCommand::Copy); }
+void TfrmMain::muCutClick() { ForwardToEditor(EditCommand::Cut); }
+void TfrmMain::muPasteClick() { ForwardToEditor(EditCommand::Paste); }
+void TfrmMain::btTransPasteClick() { ForwardToEditor(EditCommand::PasteTransparent); }
 // 全选 puts the whole picture into the pattern brush and onto the clipboard.
-void TfrmMain::muSelectAllClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CopyAll(); }); }
-void TfrmMain::muClipRectClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.CropToSelection(); });
-}
-void TfrmMain::muCleanClick() { ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ClearSelection(); }); }
+void TfrmMain::muSelectAllClick() { ForwardToEditor(EditCommand::CopyAll); }
+void TfrmMain::muClipRectClick() { ForwardToEditor(EditCommand::Crop); }
+void TfrmMain::muCleanClick() { ForwardToEditor(EditCommand::Clear); }
 
-void TfrmMain::muExportLRClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(true, false); });
-}
-void TfrmMain::muExportUDClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(false, true); });
-}
-void TfrmMain::muExportAllClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleRepeatView(true, true); });
-}
+void TfrmMain::muExportLRClick() { ForwardToEditor(EditCommand::RepeatAcross); }
+void TfrmMain::muExportUDClick() { ForwardToEditor(EditCommand::RepeatDown); }
+void TfrmMain::muExportAllClick() { ForwardToEditor(EditCommand::RepeatAll); }
 // The view entries without a command of their own do what the editor's
 // keys do: T shows or hides its tool bars, Home and End zoom.
-void TfrmMain::muShowDrawToolClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ToggleToolbars(); });
-}
-void TfrmMain::muZoomInClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ImageView->zoomIn(); });
-}
-void TfrmMain::muZoomOutClick() {
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [](TfrmEditGraph& e) { e.ImageView->zoomOut(); });
-}
+void TfrmMain::muShowDrawToolClick() { ForwardToEditor(EditCommand::ToggleToolbars); }
+void TfrmMain::muZoomInClick() { ForwardToEditor(EditCommand::ZoomIn); }
+void TfrmMain::muZoomOutClick() { ForwardToEditor(EditCommand::ZoomOut); }
 
 void TfrmMain::muShowGridClick() {
-    QAction* item = commands_[size_t(FrameCommand::muShowGrid)];
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [item](TfrmEditGraph& e) { e.SetShowGrid(item->isChecked()); });
+    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->SetShowGrid(commands_[size_t(FrameCommand::muShowGrid)]->isChecked());
 }
 
 void TfrmMain::muShowCrossClick() {
-    QAction* item = commands_[size_t(FrameCommand::muShowCross)];
-    ForwardToEditor(ActiveChild<TfrmEditGraph>(), [item](TfrmEditGraph& e) { e.SetShowCross(item->isChecked()); });
+    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->SetShowCross(commands_[size_t(FrameCommand::muShowCross)]->isChecked());
 }
 
 // ---- Windows the frame opens ----------------------------------------------------------------
@@ -175,11 +139,9 @@ void TfrmMain::muShowNavWinClick() {
 void TfrmMain::tbNewViewClick() {
     TfrmEditGraph* editor = ActiveChild<TfrmEditGraph>();
     if (!editor) return;
-    RunGuarded([&] {
-        editor->CopySelection();
-        if (std::optional<Bitmap> picture = ClipboardBitmap())
-            OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
-    });
+    editor->Execute(EditCommand::Copy);
+    if (std::optional<Bitmap> picture = ClipboardBitmap())
+        OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
 }
 
 void TfrmMain::P2Click() { OpenThumbList(*this); }

@@ -2,6 +2,7 @@
 // each command's place, caption and handler read as one line.
 #include "shell/main.h"
 
+#include "editor/child_window.h"
 #include "shell/shell_icons.h"
 
 #include <QAction>
@@ -174,7 +175,9 @@ void TfrmMain::BuildMenus() {
             act->setChecked(e.flags & kChecked);
             act->setVisible(!(e.flags & kHidden));
             act->setEnabled(!(e.flags & kDisabled));
-            if (e.handler) connect(act, &QAction::triggered, this, e.handler);
+            // Every command runs under the one guard: what it throws is
+            // shown in the error box and goes no further.
+            if (e.handler) connect(act, &QAction::triggered, this, [this, h = e.handler] { RunGuarded([&] { (this->*h)(); }); });
         }
     }
     muNearOpenList_ = findChild<QMenu*>("muNearOpenList");
@@ -224,7 +227,7 @@ void TfrmMain::BuildToolBar() {
         QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
         act->setObjectName(t.name);
         act->setToolTip(QString::fromUtf8(t.hint));
-        if (t.handler) connect(act, &QAction::triggered, this, t.handler);
+        if (t.handler) connect(act, &QAction::triggered, this, [this, h = t.handler] { RunGuarded([&] { (this->*h)(); }); });
     }
 }
 

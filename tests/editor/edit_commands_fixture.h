@@ -15,6 +15,7 @@
 #include "support/library_fixture.h"
 #include "support/scripted_ui.h"
 #include "view_mouse.h"
+#include "support/editor_widgets.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -97,8 +98,8 @@ protected:
     static TfrmEditGraph* Show(TfrmEditGraph* e) {
         if (!e) return nullptr;
         QApplication::processEvents();
-        e->ImageView->setZoom(1000);
-        e->ImageView->setScrollOffset({0, 0});
+        View(e)->setZoom(1000);
+        View(e)->setScrollOffset({0, 0});
         return e;
     }
 
@@ -120,17 +121,17 @@ protected:
     // A rectangle selection dragged from corner to corner (both inclusive)
     // with the rectangle selection tool, after any selection is gone.
     static void Select(TfrmEditGraph* e, int x1, int y1, int x2, int y2) {
-        e->SelectTool(TfrmEditGraph::ToolArrow);
-        e->SelectTool(TfrmEditGraph::ToolSelect);
-        ViewDrag(*e->ImageView, {{x1, y1}, {x2, y2}});
+        PickTool(e, ToolArrow);
+        PickTool(e, ToolSelect);
+        ViewDrag(*View(e), {{x1, y1}, {x2, y2}});
     }
     void Select(int x1, int y1, int x2, int y2) { Select(ed, x1, y1, x2, y2); }
 
     // A click on a button of the right tool bar.
     static void Press(TfrmEditGraph* e, const char* name) {
-        auto* a = e->tbEditSetBar->findChild<QAction*>(name);
+        auto* a = Widget<QToolBar>(e, "tbEditSetBar")->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
-        QWidget* button = e->tbEditSetBar->widgetForAction(a);
+        QWidget* button = Widget<QToolBar>(e, "tbEditSetBar")->widgetForAction(a);
         ASSERT_NE(button, nullptr) << name;
         ClickAt(button, button->rect().center());
     }

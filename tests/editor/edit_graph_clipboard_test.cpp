@@ -8,6 +8,7 @@
 #include "editor/copy_option.h"
 #include "editor/edit_graph_palette.h"
 #include "support/threads_cannot_start.h"
+#include "support/editor_widgets.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -18,6 +19,11 @@
 #include <set>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::ImageRows;
@@ -37,10 +43,10 @@ struct ClipboardTest : test::EditCommandsTest {
     }
     // A click on a cell of the colour strip.
     void PickColor(int cell, Qt::KeyboardModifiers mods) {
-        const QRect r = ed->mbColorPalette1->cellRect(cell);
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), ed->mbColorPalette1->mapToGlobal(QPointF(r.center())),
+        const QRect r = Widget<PaletteStrip>(ed, "mbColorPalette1")->cellRect(cell);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), Widget<PaletteStrip>(ed, "mbColorPalette1")->mapToGlobal(QPointF(r.center())),
                       Qt::LeftButton, Qt::LeftButton, mods);
-        QApplication::sendEvent(ed->mbColorPalette1, &e);
+        QApplication::sendEvent(Widget<PaletteStrip>(ed, "mbColorPalette1"), &e);
     }
 };
 
@@ -82,7 +88,7 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
     const PixelRows target(8, "_____11111");
     TfrmEditGraph* other = Open(lib.AddPattern("目标", test::CodedBitmap(target)));
     ASSERT_NE(other, nullptr);
-    other->SelectTool(TfrmEditGraph::ToolPen);
+    PickTool(other, ToolPen);
     KeyIn(other, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(other->Document().LayerCount(), 2);
     EXPECT_EQ(other->Document().CurrentLayer(), 1);
@@ -90,10 +96,10 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
     EXPECT_EQ(Rows(other)[2], "_____11111");
     EXPECT_EQ(UndoPoints(other), 0u);
     EXPECT_TRUE(other->IsModified());
-    EXPECT_EQ(other->CurrentTool(), TfrmEditGraph::ToolArrow);
-    EXPECT_TRUE(other->pnlLayerList->isVisibleTo(other));
+    EXPECT_EQ(CurrentTool(other), ToolArrow);
+    EXPECT_TRUE(Widget<QWidget>(other, "pnlLayerList")->isVisibleTo(other));
     // A drag moves the pasted picture and draws nothing.
-    test::ViewDrag(*other->ImageView, {{1, 0}, {3, 2}, {5, 4}});
+    test::ViewDrag(*View(other), {{1, 0}, {3, 2}, {5, 4}});
     EXPECT_EQ(other->Document().Layer(1).x, 4);
     EXPECT_EQ(other->Document().Layer(1).y, 4);
     PixelRows expect = target;
@@ -153,8 +159,8 @@ TEST_F(ClipboardTest, CutFillsWithTheBackgroundColourAndOneUndoGivesItBack) {
 }
 
 TEST_F(ClipboardTest, ALassoCopiesItsBoxBlackOutsideAndCutsOnlyItsShape) {
-    ed->SelectTool(TfrmEditGraph::ToolLasso);
-    test::ViewDrag(*ed->ImageView, {{1, 1}, {7, 1}, {1, 7}});
+    PickTool(ed, ToolLasso);
+    test::ViewDrag(*View(ed), {{1, 1}, {7, 1}, {1, 7}});
     const Selection s = ed->Document().GetSelection();
     ASSERT_FALSE(s.mask.empty());
     KeyIn(Qt::Key_C, Qt::ControlModifier);
@@ -238,8 +244,8 @@ TEST_F(ClipboardTest, ClearAndCropNeedASelectionAndTakeOneUndoStep) {
     EXPECT_EQ(Rows(), test::kColumns);
 
     // A lasso crop keeps the box; outside the shape the view's grey.
-    ed->SelectTool(TfrmEditGraph::ToolLasso);
-    test::ViewDrag(*ed->ImageView, {{1, 1}, {7, 1}, {1, 7}});
+    PickTool(ed, ToolLasso);
+    test::ViewDrag(*View(ed), {{1, 1}, {7, 1}, {1, 7}});
     const Selection s = ed->Document().GetSelection();
     Press("btCut");
     for (int y = 0; y < s.box.height(); ++y)
@@ -258,8 +264,8 @@ TEST_F(ClipboardTest, AReadOnlyViewCopiesButChangesNothing) {
     KeyIn(view, Qt::Key_X, Qt::ControlModifier);
     KeyIn(view, Qt::Key_Delete);
     KeyIn(view, Qt::Key_V, Qt::ControlModifier);
-    view->CropToSelection();
-    view->CopyAll();
+    view->Execute(EditCommand::Crop);
+    view->Execute(EditCommand::CopyAll);
     EXPECT_FALSE(view->PasteBitmapToSelection(test::CodedBitmap(test::kColumns)));
     EXPECT_EQ(Rows(view), test::kColumns);
     EXPECT_EQ(view->Document().LayerCount(), 1);
@@ -270,10 +276,10 @@ TEST_F(ClipboardTest, AReadOnlyViewCopiesButChangesNothing) {
 
 TEST_F(ClipboardTest, CopyAllFillsThePatternBrushAndTheClipboard) {
     Select(2, 1, 4, 2);
-    ed->CopyAll();
+    ed->Execute(EditCommand::CopyAll);
     EXPECT_EQ(ImageRows(BitmapToImage(frame.ClipBitmap())), test::kColumns);
     EXPECT_EQ(ClipboardRows(), test::kColumns);
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_EQ(CurrentTool(ed), ToolArrow);
     EXPECT_EQ(UndoPoints(), 0u);
     EXPECT_FALSE(ed->IsModified());
 }
@@ -281,8 +287,8 @@ TEST_F(ClipboardTest, CopyAllFillsThePatternBrushAndTheClipboard) {
 TEST_F(ClipboardTest, KeyAMakesTheSelectionItsRectangle) {
     KeyIn(Qt::Key_A);
     EXPECT_FALSE(ed->HasSelection());
-    ed->SelectTool(TfrmEditGraph::ToolLasso);
-    test::ViewDrag(*ed->ImageView, {{1, 1}, {7, 1}, {1, 7}});
+    PickTool(ed, ToolLasso);
+    test::ViewDrag(*View(ed), {{1, 1}, {7, 1}, {1, 7}});
     const PixelRect box = ed->Document().GetSelection().box;
     KeyIn(Qt::Key_A);
     const Selection& s = ed->Document().GetSelection();
@@ -302,7 +308,7 @@ TEST_F(ClipboardTest, StretchedAndTransparentPastesFillTheSelectionRectangle) {
     // The transparent paste leaves the picture where the pasted one is black.
     QGuiApplication::clipboard()->setImage(BitmapToImage(test::CodedBitmap({"#5"})));
     Select(4, 3, 7, 3);
-    ed->PasteTransparent();
+    ed->Execute(EditCommand::PasteTransparent);
     EXPECT_EQ(Rows()[3], "0123456589");
     EXPECT_EQ(UndoPoints(), 2u);
 }

@@ -2,6 +2,7 @@
 // typed text, and the undo points every command of the selection, row,
 // column and transform commands takes.
 #include "edit_commands_fixture.h"
+#include "core/paint/document_commands.h"
 
 #include "editor/clear_options.h"
 #include "editor/copy_option.h"
@@ -9,6 +10,7 @@
 #include "editor/pixel_view.h"
 #include "editor/resize.h"
 #include "editor/u_rotate.h"
+#include "support/editor_widgets.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,6 +24,11 @@
 #include <functional>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::PixelRows;
@@ -212,11 +219,11 @@ TEST_F(DialogsTest, EachCommandTakesOneUndoPointOrNone) {
         {"clear", true, [&] { KeyIn(Qt::Key_Delete); }, 1},
         {"clear without a selection", false, [&] { KeyIn(Qt::Key_Delete); }, 0},
         {"crop", true, [&] { Press("btCut"); }, 1},
-        {"copy all", false, [&] { ed->CopyAll(); }, 0},
+        {"copy all", false, [&] { ed->Execute(EditCommand::CopyAll); }, 0},
         {"paste", true, [&] { test::OnNextModalOf<TfrmCopyOption>(ok); KeyIn(Qt::Key_V, Qt::ControlModifier); }, 1},
         {"paste cancelled", true, [&] { test::OnNextModalOf<TfrmCopyOption>(cancel); KeyIn(Qt::Key_V, Qt::ControlModifier); }, 0},
         {"paste as a layer", false, [&] { KeyIn(Qt::Key_V, Qt::ControlModifier); }, 0},
-        {"transparent paste", true, [&] { ed->PasteTransparent(); }, 1},
+        {"transparent paste", true, [&] { ed->Execute(EditCommand::PasteTransparent); }, 1},
         {"mirror the selection", true, [&] { Press("btMirrorH"); }, 1},
         {"mirror the picture", false, [&] { Press("btMirrorV"); }, 1},
         {"insert columns", true, [&] { Press("btInsertRow1"); }, 1},
@@ -235,7 +242,7 @@ TEST_F(DialogsTest, EachCommandTakesOneUndoPointOrNone) {
         // Each on the original picture, with a fresh history.
         ed->Document().SetBitmap(std::make_shared<const Bitmap>(test::CodedBitmap(test::kColumns)));
         if (c.select) Select(2, 1, 4, 2);
-        else ed->SelectTool(TfrmEditGraph::ToolArrow);
+        else PickTool(ed, ToolArrow);
         c.act();
         EXPECT_EQ(UndoPoints(), c.points) << c.what;
     }
@@ -291,12 +298,12 @@ TEST_F(DialogsTest, InTheRepeatViewRowsColumnsAndCropDoNothingAndASelectionOutsi
     const PixelRows tiled = Rows();
     Select(22, 1, 25, 2); // right of the face (columns 10 to 19)
     ASSERT_TRUE(ed->HasSelection());
-    EXPECT_FALSE(ed->GetSelectionRect().has_value());
+    EXPECT_FALSE(ed->Document().SelectionRect().has_value());
     QGuiApplication::clipboard()->setText("kept");
     test::Ui().reset();
     KeyIn(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("kept"));
-    EXPECT_FALSE(ed->FillSelection(qRgb(0, 0, 0)));
+    EXPECT_FALSE(FillSelection(ed->Document(), qRgb(0, 0, 0)));
     KeyIn(Qt::Key_Delete);
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "请先用选择框工具在作图区选择删除区域.");

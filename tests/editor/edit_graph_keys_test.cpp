@@ -4,6 +4,7 @@
 #include "editor/ruler_bar.h"
 #include "editor_fixture.h"
 #include "view_mouse.h"
+#include "support/editor_widgets.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -19,6 +20,11 @@
 #include <cmath>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::ViewDrag;
@@ -26,12 +32,12 @@ using test::ViewMouse;
 
 // The controls of the drawing page a designer may leave the focus on.
 std::vector<QWidget*> Controls(TfrmEditGraph* ed) {
-    return {ed->ImageView->viewport(), ed->tsTab->tabBar(),
-            ed->tbEditBar->widgetForAction(ed->findChild<QAction*>("btPen")), ed->tbPenWidth};
+    return {View(ed)->viewport(), Widget<QTabWidget>(ed, "tsTab")->tabBar(),
+            Widget<QToolBar>(ed, "tbEditBar")->widgetForAction(ed->findChild<QAction*>("btPen")), Widget<QComboBox>(ed, "tbPenWidth")};
 }
 
 TEST_F(EditorTest, ZoomAndScrollKeysWorkWhereverTheFocusIsInTheEditor) {
-    PixelView* v = ed->ImageView;
+    PixelView* v = View(ed);
     for (QWidget* control : Controls(ed)) {
         ASSERT_NE(control, nullptr);
         SCOPED_TRACE(control->metaObject()->className());
@@ -73,42 +79,42 @@ TEST_F(EditorTest, ZoomAndScrollKeysWorkWhereverTheFocusIsInTheEditor) {
         EXPECT_EQ(v->scrollOffset(), QPoint(250, 190));
     }
     // The pen width stays as it was: the arrows went to the view.
-    EXPECT_EQ(ed->tbPenWidth->currentIndex(), 0);
+    EXPECT_EQ(Widget<QComboBox>(ed, "tbPenWidth")->currentIndex(), 0);
 }
 
 TEST_F(EditorTest, F6StaysAboveZeroAndF5AddsTen) {
-    ed->ImageView->setZoom(15);
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F6);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 5);
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F6);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 5);
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F5);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 15);
-    ed->ImageView->setZoom(5);
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_O);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 1);
+    View(ed)->setZoom(15);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 5);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_F6);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 5);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 15);
+    View(ed)->setZoom(5);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_O);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 1);
 }
 
 TEST_F(EditorTest, EscapeMidDragRemovesTheRubberBandAndPressesTheArrow) {
-    ed->SelectTool(TfrmEditGraph::ToolRect);
-    ViewMouse(*ed->ImageView, QEvent::MouseButtonPress, {5, 5});
-    ViewMouse(*ed->ImageView, QEvent::MouseMove, {20, 15});
+    PickTool(ed, ToolRect);
+    ViewMouse(*View(ed), QEvent::MouseButtonPress, {5, 5});
+    ViewMouse(*View(ed), QEvent::MouseMove, {20, 15});
     ASSERT_NE(At(5, 5), kWhite); // the rubber band is drawn
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_Escape);
-    ViewMouse(*ed->ImageView, QEvent::MouseMove, {25, 20});
-    ViewMouse(*ed->ImageView, QEvent::MouseButtonRelease, {25, 20});
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_Escape);
+    ViewMouse(*View(ed), QEvent::MouseMove, {25, 20});
+    ViewMouse(*View(ed), QEvent::MouseButtonRelease, {25, 20});
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(At(x, y), kWhite) << x << "," << y;
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_EQ(CurrentTool(ed), ToolArrow);
     EXPECT_TRUE(ed->findChild<QAction*>("btArrow")->isChecked());
 }
 
 TEST_F(EditorTest, RTAndCShowAndHideRulersToolBarsAndPalette) {
-    QWidget* control = ed->ImageView->viewport();
+    QWidget* control = View(ed)->viewport();
     struct Case { int key; std::vector<QWidget*> together; };
-    for (const Case& c : std::vector<Case>{{Qt::Key_R, {ed->HorizRulerPanel, ed->VertRuler}},
-                                           {Qt::Key_T, {ed->dpLeftDock, ed->dpRightDock}},
-                                           {Qt::Key_C, {ed->pnColor}}}) {
+    for (const Case& c : std::vector<Case>{{Qt::Key_R, {Widget<QWidget>(ed, "HorizRulerPanel"), Widget<RulerBar>(ed, "VertRuler")}},
+                                           {Qt::Key_T, {Widget<QWidget>(ed, "dpLeftDock"), Widget<QWidget>(ed, "dpRightDock")}},
+                                           {Qt::Key_C, {Widget<QWidget>(ed, "pnColor")}}}) {
         for (QWidget* w : c.together) ASSERT_TRUE(w->isVisible()) << c.key;
         QTest::keyClick(control, c.key);
         for (QWidget* w : c.together) EXPECT_FALSE(w->isVisible()) << c.key;
@@ -116,19 +122,19 @@ TEST_F(EditorTest, RTAndCShowAndHideRulersToolBarsAndPalette) {
         for (QWidget* w : c.together) EXPECT_TRUE(w->isVisible()) << c.key;
     }
     // The tool bars went with their docks and came back with them.
-    EXPECT_TRUE(ed->tbEditBar->isVisible());
+    EXPECT_TRUE(Widget<QToolBar>(ed, "tbEditBar")->isVisible());
 }
 
 // X switches the left-right repeat view on and off; G and Y leave it too,
 // whatever their direction; each leaves the same picture, zoom and no
 // selection.
 TEST_F(EditorTest, XTwiceGivesBackThePictureAndTheOtherKeysLeaveTheView) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{3, 4}, {8, 4}});
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{3, 4}, {8, 4}});
     const QImage before = Shown();
-    ed->ImageView->setZoom(300);
+    View(ed)->setZoom(300);
     ed->Document().SetSelection(RectSelection(1, 1, 5, 5, 40, 30));
-    QWidget* control = ed->ImageView->viewport();
+    QWidget* control = View(ed)->viewport();
     struct Case { int key; int w, h; };
     for (const Case& c : std::vector<Case>{{Qt::Key_X, 120, 30}, {Qt::Key_G, 120, 90}, {Qt::Key_Y, 40, 90}}) {
         QTest::keyClick(control, c.key);
@@ -141,7 +147,7 @@ TEST_F(EditorTest, XTwiceGivesBackThePictureAndTheOtherKeysLeaveTheView) {
         QTest::keyClick(control, Qt::Key_Y);
         EXPECT_FALSE(ed->InRepeatView()) << c.key;
         EXPECT_EQ(Shown(), before) << c.key;
-        EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 300);
+        EXPECT_DOUBLE_EQ(View(ed)->zoom(), 300);
         EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
     }
     // Ctrl+X is the clipboard's: no repeat view.
@@ -153,39 +159,39 @@ TEST_F(EditorTest, AMakesTheSelectionItsRectangleAndCtrlZUndoesCtrlRRedoes) {
     ed->Document().SetSelection(PolygonSelection({{2, 2}, {12, 4}, {5, 10}}, 40, 30));
     ASSERT_FALSE(ed->Document().GetSelection().mask.empty());
     const PixelRect box = ed->Document().GetSelection().box;
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_A);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_A);
     EXPECT_TRUE(ed->Document().GetSelection().mask.empty());
     EXPECT_EQ(ed->Document().GetSelection().box.left, box.left);
     EXPECT_EQ(ed->Document().GetSelection().box.bottom, box.bottom);
 
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{2, 2}});
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{2, 2}});
     ASSERT_EQ(At(2, 2), kBlack);
-    QTest::keyClick(ed->tsTab->tabBar(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Widget<QTabWidget>(ed, "tsTab")->tabBar(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(At(2, 2), kWhite);
-    QTest::keyClick(ed->tsTab->tabBar(), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(Widget<QTabWidget>(ed, "tsTab")->tabBar(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(At(2, 2), kBlack);
-    EXPECT_TRUE(ed->HorizRulerPanel->isVisible()); // Ctrl+R is no ruler key
-    QTest::keyClick(ed->tsTab->tabBar(), Qt::Key_Z);  // Z alone does nothing
+    EXPECT_TRUE(Widget<QWidget>(ed, "HorizRulerPanel")->isVisible()); // Ctrl+R is no ruler key
+    QTest::keyClick(Widget<QTabWidget>(ed, "tsTab")->tabBar(), Qt::Key_Z);  // Z alone does nothing
     EXPECT_EQ(At(2, 2), kBlack);
 }
 
 // Keys typed into a text box of the editor are the box's; the function
 // keys, which no box uses, still reach the editor.
 TEST_F(EditorTest, TextBoxesKeepTheirKeys) {
-    ed->tsTab->setCurrentIndex(1);
-    QLineEdit* box = ed->edtImgWidth;
+    Widget<QTabWidget>(ed, "tsTab")->setCurrentIndex(1);
+    QLineEdit* box = Widget<QLineEdit>(ed, "edtImgWidth");
     box->setFocus();
     box->setText("120");
     box->setCursorPosition(3);
-    const double z = ed->ImageView->zoom();
+    const double z = View(ed)->zoom();
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClick(box, Qt::Key_Left);
     EXPECT_EQ(box->text(), QString("20"));
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), z);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), z);
     QTest::keyClick(box, Qt::Key_F5);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), z + 10);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), z + 10);
 }
 
 // The keys reach an editor only while it is the active window.
@@ -193,35 +199,35 @@ TEST_F(EditorTest, KeysReachOnlyTheActiveEditor) {
     TfrmEditGraph* back = Open(id, 1);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(frame.MdiArea()->activeSubWindow()->widget(), back);
-    const double za = ed->ImageView->zoom(), zb = back->ImageView->zoom();
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_I);
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_R);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), za);
-    EXPECT_TRUE(ed->HorizRulerPanel->isVisible());
-    EXPECT_DOUBLE_EQ(back->ImageView->zoom(), zb);
+    const double za = View(ed)->zoom(), zb = View(back)->zoom();
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_I);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_R);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), za);
+    EXPECT_TRUE(Widget<QWidget>(ed, "HorizRulerPanel")->isVisible());
+    EXPECT_DOUBLE_EQ(View(back)->zoom(), zb);
     frame.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ed->parentWidget()));
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_I);
-    EXPECT_GT(ed->ImageView->zoom(), za);
-    EXPECT_DOUBLE_EQ(back->ImageView->zoom(), zb);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_I);
+    EXPECT_GT(View(ed)->zoom(), za);
+    EXPECT_DOUBLE_EQ(View(back)->zoom(), zb);
 }
 
 // F11 moves the editor's content into a window that covers the screen and
 // back; the keys go on working there, and closing asks in the frame.
 TEST_F(EditorTest, F11CoversTheScreenWithinTheWindowList) {
     QPointer<TfrmEditGraph> alive(ed);
-    PixelView* v = ed->ImageView;
+    PixelView* v = View(ed);
     QWidget* frameWindow = ed->window();
-    ed->SelectTool(TfrmEditGraph::ToolPen);
+    PickTool(ed, ToolPen);
     QTest::keyClick(v->viewport(), Qt::Key_F11);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(ed->IsFullScreen());
     EXPECT_NE(v->window(), frameWindow);
     EXPECT_TRUE(v->window()->windowState() & Qt::WindowFullScreen);
     EXPECT_TRUE(v->window()->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_EQ(CurrentTool(ed), ToolArrow);
     EXPECT_EQ(frame.ChildCount(), 1);
     const double z = v->zoom();
-    QTest::keyClick(ed->tsTab->tabBar(), Qt::Key_O);
+    QTest::keyClick(Widget<QTabWidget>(ed, "tsTab")->tabBar(), Qt::Key_O);
     EXPECT_LT(v->zoom(), z);
     QTest::keyClick(v->viewport(), Qt::Key_F11);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -229,7 +235,7 @@ TEST_F(EditorTest, F11CoversTheScreenWithinTheWindowList) {
     EXPECT_EQ(v->window(), frameWindow);
 
     QTest::keyClick(v->viewport(), Qt::Key_F11);
-    ed->ClearAll();
+    ed->Execute(EditCommand::ClearAll);
     test::Ui().answer(ID_NO);
     frame.CloseAll();
     ASSERT_EQ(test::Ui().shown.size(), 1u);
@@ -242,43 +248,43 @@ TEST_F(EditorTest, F11CoversTheScreenWithinTheWindowList) {
 // The rulers count picture pixels from 1 at the picture's edge and follow
 // every zoom and scroll.
 TEST_F(EditorTest, RulersFollowZoomAndScroll) {
-    PixelView* v = ed->ImageView;
+    PixelView* v = View(ed);
     v->setZoom(4000);
     v->setScrollOffset({0, 0});
     QTest::keyClick(v->viewport(), Qt::Key_Right);
     QTest::keyClick(v->viewport(), Qt::Key_Down, Qt::ControlModifier);
     // 10 and 50 screen pixels at 40 per picture pixel.
-    EXPECT_DOUBLE_EQ(ed->HorizRuler->ViewPosition(), 1.25);
-    EXPECT_DOUBLE_EQ(ed->VertRuler->ViewPosition(), 2.25);
-    EXPECT_DOUBLE_EQ(ed->HorizRuler->PixelsPerUnit(), 40);
-    EXPECT_EQ(ed->HorizRuler->Spacing().tick, 1);
-    EXPECT_EQ(ed->HorizRuler->Spacing().label, 1);
+    EXPECT_DOUBLE_EQ(Widget<RulerBar>(ed, "HorizRuler")->ViewPosition(), 1.25);
+    EXPECT_DOUBLE_EQ(Widget<RulerBar>(ed, "VertRuler")->ViewPosition(), 2.25);
+    EXPECT_DOUBLE_EQ(Widget<RulerBar>(ed, "HorizRuler")->PixelsPerUnit(), 40);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Spacing().tick, 1);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Spacing().label, 1);
     QTest::keyClick(v->viewport(), Qt::Key_O);
-    EXPECT_DOUBLE_EQ(ed->VertRuler->PixelsPerUnit(), 39);
+    EXPECT_DOUBLE_EQ(Widget<RulerBar>(ed, "VertRuler")->PixelsPerUnit(), 39);
     v->setZoom(3500);
-    EXPECT_EQ(ed->VertRuler->Spacing().tick, 1);
-    EXPECT_EQ(ed->VertRuler->Spacing().label, 5);
+    EXPECT_EQ(Widget<RulerBar>(ed, "VertRuler")->Spacing().tick, 1);
+    EXPECT_EQ(Widget<RulerBar>(ed, "VertRuler")->Spacing().label, 5);
     v->setZoom(1000);
-    EXPECT_EQ(ed->HorizRuler->Spacing().tick, 2);
-    EXPECT_EQ(ed->HorizRuler->Spacing().label, 10);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Spacing().tick, 2);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Spacing().label, 10);
     // Zoomed out, the picture is centred: the ruler starts before it.
     v->setZoom(100);
     const int left = (v->viewport()->width() - 40) / 2;
-    EXPECT_DOUBLE_EQ(ed->HorizRuler->ViewPosition(), 1 - left);
-    EXPECT_EQ(ed->HorizRuler->Spacing().tick, 10);
-    EXPECT_EQ(ed->HorizRuler->Spacing().label, 50);
+    EXPECT_DOUBLE_EQ(Widget<RulerBar>(ed, "HorizRuler")->ViewPosition(), 1 - left);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Spacing().tick, 10);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Spacing().label, 50);
     // The ruler shows the picture's first column at the picture's edge.
-    EXPECT_EQ(ed->HorizRuler->mapTo(ed, QPoint(int(ed->HorizRuler->ScreenOf(1)), 0)).x(),
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->mapTo(ed, QPoint(int(Widget<RulerBar>(ed, "HorizRuler")->ScreenOf(1)), 0)).x(),
               v->viewport()->mapTo(ed, QPoint(left, 0)).x());
     // The marker follows the pointer's column and row.
     v->setZoom(1000);
     v->setScrollOffset({0, 0});
     ViewMouse(*v, QEvent::MouseMove, {7, 3}, Qt::NoButton);
-    EXPECT_EQ(ed->HorizRuler->Marker(), 8);
-    EXPECT_EQ(ed->VertRuler->Marker(), 4);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Marker(), 8);
+    EXPECT_EQ(Widget<RulerBar>(ed, "VertRuler")->Marker(), 4);
     // A label stands at column 10: a tick from the ruler's edge.
-    const QImage shot = ed->HorizRuler->grab().toImage();
-    const int x = int(ed->HorizRuler->ScreenOf(10));
+    const QImage shot = Widget<RulerBar>(ed, "HorizRuler")->grab().toImage();
+    const int x = int(Widget<RulerBar>(ed, "HorizRuler")->ScreenOf(10));
     EXPECT_NE(shot.pixel(x, shot.height() - 5), shot.pixel(x + 3, shot.height() - 5));
 }
 
@@ -287,25 +293,25 @@ TEST_F(EditorTest, RulersFollowZoomAndScroll) {
 TEST_F(EditorTest, NavigatorZoomsTheActiveEditorUntilItCloses) {
     TfrmImageNav& nav = frame.nav;
     nav.show();
-    EXPECT_EQ(nav.Target(), ed->ImageView);
+    EXPECT_EQ(nav.Target(), View(ed));
     nav.TrackBar1->setValue(400);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 400);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
     EXPECT_EQ(frame.panels[3], QString::fromUtf8("×400%"));
     TfrmEditGraph* back = Open(id, 1);
-    EXPECT_EQ(nav.Target(), back->ImageView);
+    EXPECT_EQ(nav.Target(), View(back));
     nav.TrackBar1->setValue(1000);
-    EXPECT_DOUBLE_EQ(back->ImageView->zoom(), 1000);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 400);
+    EXPECT_DOUBLE_EQ(View(back)->zoom(), 1000);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
     // Closing the target makes the other editor the active one, and so the
     // target; the closed one is zoomed no more.
     back->Document().SetModified(false);
     ASSERT_TRUE(back->parentWidget()->close());
-    EXPECT_EQ(nav.Target(), ed->ImageView);
+    EXPECT_EQ(nav.Target(), View(ed));
     nav.TrackBar1->setValue(2000);
-    EXPECT_DOUBLE_EQ(back->ImageView->zoom(), 1000);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 2000);
+    EXPECT_DOUBLE_EQ(View(back)->zoom(), 1000);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 2000);
     // With the last editor closed there is no target: nothing is zoomed.
-    QPointer<PixelView> last = ed->ImageView;
+    QPointer<PixelView> last = View(ed);
     ASSERT_TRUE(ed->parentWidget()->close());
     EXPECT_EQ(nav.Target(), nullptr);
     nav.TrackBar1->setValue(300);

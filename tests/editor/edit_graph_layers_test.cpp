@@ -4,11 +4,17 @@
 #include "editor_fixture.h"
 #include "editor/layer_panel.h"
 #include "support/gui_input.h"
+#include "support/editor_widgets.h"
 
 #include <QTest>
 #include <QToolButton>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 struct LayerPanelTest : EditorTest {
@@ -28,7 +34,7 @@ struct LayerPanelTest : EditorTest {
     }
     // A click on thumbnail i, with Ctrl to add it to the selection.
     void ClickThumbnail(int i, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        LayerThumbnails* list = ed->ImageEnMView1;
+        LayerThumbnails* list = Widget<LayerThumbnails>(ed, "ImageEnMView1");
         list->scrollToItem(list->item(i));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(list->item(i)).center());
     }
@@ -49,46 +55,46 @@ struct LayerPanelTest : EditorTest {
 };
 
 TEST_F(LayerPanelTest, ThePanelListsEveryLayerAndFollowsClicks) {
-    EXPECT_TRUE(ed->pnlLayerList->isHidden());
+    EXPECT_TRUE(Widget<QWidget>(ed, "pnlLayerList")->isHidden());
     AddFourLayers();
-    ASSERT_FALSE(ed->pnlLayerList->isHidden());
-    ASSERT_EQ(ed->ImageEnMView1->count(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ed->ImageEnMView1->item(i)->text(), QString::fromUtf8("第 %1 层").arg(i));
-    EXPECT_EQ(ed->ImageEnMView1->SelectedIndices(), std::vector<int>{4}); // the pasted one, current
+    ASSERT_FALSE(Widget<QWidget>(ed, "pnlLayerList")->isHidden());
+    ASSERT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->item(i)->text(), QString::fromUtf8("第 %1 层").arg(i));
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), std::vector<int>{4}); // the pasted one, current
     // Each thumbnail shows its own layer: the background white, the others
     // their one colour.
-    EXPECT_EQ(ed->ImageEnMView1->Picture(0).pixel(10, 10), kWhite);
-    EXPECT_EQ(ed->ImageEnMView1->Picture(2).pixel(0, 0), blue);
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->Picture(0).pixel(10, 10), kWhite);
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->Picture(2).pixel(0, 0), blue);
 
     ClickThumbnail(2);
     EXPECT_EQ(ed->Document().CurrentLayer(), 2);
     // Drawing goes into the current layer; its thumbnail follows.
     ed->Document().EditStep([&](const Raster32& r) { r.at(0, 0) = lime; });
     QApplication::processEvents();
-    EXPECT_EQ(ed->ImageEnMView1->Picture(2).pixel(0, 0), lime);
-    EXPECT_EQ(ed->ImageEnMView1->SelectedIndices(), std::vector<int>{2});
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->Picture(2).pixel(0, 0), lime);
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), std::vector<int>{2});
 }
 
 TEST_F(LayerPanelTest, DeleteAndMovesLeaveTheBackgroundAtTheBottom) {
     AddFourLayers();
     ClickThumbnail(0);
-    ed->SetModified(false);
-    test::Click(ed->tbDelLayer);
-    test::Click(ed->tbLayerBringFornt);
-    test::Click(ed->tbLayerBringBack);
-    EXPECT_EQ(ed->ImageEnMView1->count(), 5);
+    ed->Document().SetModified(false);
+    test::Click(Widget<QToolButton>(ed, "tbDelLayer"));
+    test::Click(Widget<QToolButton>(ed, "tbLayerBringFornt"));
+    test::Click(Widget<QToolButton>(ed, "tbLayerBringBack"));
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->count(), 5);
     EXPECT_EQ(ed->Document().CurrentLayer(), 0);
     EXPECT_FALSE(ed->IsModified());
 
     // Yellow over blue; moved under it, blue shows at (2, 1).
     ClickThumbnail(3);
     EXPECT_EQ(Seen()[1], ".byy.");
-    test::Click(ed->tbLayerBringFornt);
+    test::Click(Widget<QToolButton>(ed, "tbLayerBringFornt"));
     EXPECT_EQ(ed->Document().CurrentLayer(), 2);
-    EXPECT_EQ(ed->ImageEnMView1->SelectedIndices(), std::vector<int>{2});
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), std::vector<int>{2});
     EXPECT_EQ(Seen()[1], ".bby.");
     EXPECT_TRUE(ed->IsModified()); // what a save stores changed
-    test::Click(ed->tbLayerBringBack);
+    test::Click(Widget<QToolButton>(ed, "tbLayerBringBack"));
     EXPECT_EQ(Seen()[1], ".byy.");
     EXPECT_EQ(ed->Document().History().UndoCount(), 0u); // layer commands take no undo point
 
@@ -101,8 +107,8 @@ TEST_F(LayerPanelTest, DeleteAndMovesLeaveTheBackgroundAtTheBottom) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(img.pixel(x, y), At(x, y)) << x << "," << y;
 
     ClickThumbnail(4);
-    test::Click(ed->tbDelLayer);
-    EXPECT_EQ(ed->ImageEnMView1->count(), 4);
+    test::Click(Widget<QToolButton>(ed, "tbDelLayer"));
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->count(), 4);
     EXPECT_EQ(ed->Document().CurrentLayer(), 3); // none above: the one below
     EXPECT_EQ(Seen()[2], ".....");
     EXPECT_TRUE(ed->IsModified());
@@ -110,19 +116,19 @@ TEST_F(LayerPanelTest, DeleteAndMovesLeaveTheBackgroundAtTheBottom) {
 
 TEST_F(LayerPanelTest, FiveLayersMergeFromTheHighestSelectedDown) {
     AddFourLayers();
-    ed->SelectTool(TfrmEditGraph::ToolSelect);
+    PickTool(ed, ToolSelect);
     const std::vector<std::string> before = Seen();
     EXPECT_EQ(before, (std::vector<std::string>{"r....", ".byy.", "...l."}));
-    ed->SetModified(false);
+    ed->Document().SetModified(false);
 
     // Layers 0, 2 and 3: 3 goes into 2, then 2 into 0; 1 and 4 stay.
     ClickThumbnail(0);
     ClickThumbnail(2, Qt::ControlModifier);
     ClickThumbnail(3, Qt::ControlModifier);
-    EXPECT_EQ(ed->ImageEnMView1->SelectedIndices(), (std::vector<int>{0, 2, 3}));
-    test::Click(ed->tbLayerMerge);
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), (std::vector<int>{0, 2, 3}));
+    test::Click(Widget<QToolButton>(ed, "tbLayerMerge"));
     ASSERT_EQ(ed->Document().LayerCount(), 3);
-    EXPECT_EQ(ed->ImageEnMView1->count(), 3);
+    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->count(), 3);
     EXPECT_EQ(ed->Document().CurrentLayer(), 0);
     const PatternDocument& doc = ed->Document();
     EXPECT_EQ(doc.Layer(0).picture.raster().at(2, 1), yellow); // yellow was drawn over blue
@@ -131,18 +137,18 @@ TEST_F(LayerPanelTest, FiveLayersMergeFromTheHighestSelectedDown) {
     EXPECT_EQ(doc.Layer(1).picture.raster().at(0, 0), red);
     EXPECT_EQ(doc.Layer(2).picture.raster().at(0, 0), lime);
     EXPECT_EQ(Seen(), before);
-    EXPECT_FALSE(ed->pnlLayerList->isHidden());
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolSelect);
+    EXPECT_FALSE(Widget<QWidget>(ed, "pnlLayerList")->isHidden());
+    EXPECT_EQ(CurrentTool(ed), ToolSelect);
 
     // The rest merged: one layer is left, the panel goes, the arrow tool
     // comes back, and the picture as seen is still the same.
     ClickThumbnail(0);
     ClickThumbnail(1, Qt::ControlModifier);
     ClickThumbnail(2, Qt::ControlModifier);
-    test::Click(ed->tbLayerMerge);
+    test::Click(Widget<QToolButton>(ed, "tbLayerMerge"));
     EXPECT_EQ(ed->Document().LayerCount(), 1);
-    EXPECT_TRUE(ed->pnlLayerList->isHidden());
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_TRUE(Widget<QWidget>(ed, "pnlLayerList")->isHidden());
+    EXPECT_EQ(CurrentTool(ed), ToolArrow);
     EXPECT_EQ(Seen(), before);
     EXPECT_FALSE(ed->IsModified());
 }
@@ -150,7 +156,7 @@ TEST_F(LayerPanelTest, FiveLayersMergeFromTheHighestSelectedDown) {
 TEST_F(LayerPanelTest, OneSelectedThumbnailMergesNothing) {
     AddFourLayers();
     ClickThumbnail(2);
-    test::Click(ed->tbLayerMerge);
+    test::Click(Widget<QToolButton>(ed, "tbLayerMerge"));
     EXPECT_EQ(ed->Document().LayerCount(), 5);
 }
 

@@ -1,5 +1,6 @@
 // Hanging lines (插入吊线) and single vertical lines (插入垂直线) on a real
 // editor, asked for in their dialog as a designer fills it in.
+#include "core/paint/document_commands.h"
 #include "editor/draw_dx_option.h"
 #include "editor_fixture.h"
 #include "support/gui_input.h"
@@ -55,9 +56,9 @@ TEST_F(EditorTest, HangingLinesFromTheDialogAreOneUndoStep) {
     EXPECT_TRUE(ed->IsModified());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
 
-    ed->Undo();
+    ed->Execute(EditCommand::Undo);
     EXPECT_TRUE(LineColumns(ed->Document()).empty());
-    ed->Redo();
+    ed->Execute(EditCommand::Redo);
     EXPECT_EQ(LineColumns(ed->Document()).size(), 12u);
 }
 
@@ -84,9 +85,8 @@ TEST_F(EditorTest, TheLineDialogRefusesWhatWouldNeverEndOrIsNoNumber) {
     EXPECT_TRUE(LineColumns(ed->Document()).empty());
     EXPECT_EQ(ed->Document().History().UndoCount(), 0u);
     EXPECT_FALSE(ed->IsModified());
-    // Called without the dialog, a step below 1 is refused the same way.
-    ed->InsertHangingLines(0, 0, 1);
-    EXPECT_EQ(test::Ui().last().text, "步进长度和线宽必须至少为 1!");
+    // The command itself refuses a step below 1 the same way.
+    EXPECT_EQ(InsertHangingLines(ed->Document(), 0, 0, 1, PenStyle::Solid), "步进长度和线宽必须至少为 1!");
     EXPECT_EQ(ed->Document().History().UndoCount(), 0u);
 }
 
@@ -104,7 +104,13 @@ TEST_F(EditorTest, OneVerticalLineIsAskedWithoutAStep) {
 }
 
 TEST_F(EditorTest, LinesStartingBeyondThePictureStillTakeTheirStep) {
-    ed->InsertHangingLines(40, 27, 1);
+    test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
+        Fill(d->edtXpos, "40");
+        Fill(d->edtStep, "27");
+        Fill(d->edtWidth, "1");
+        test::Key(d->edtWidth, Qt::Key_Return);
+    });
+    MenuEntry("X1")->trigger();
     EXPECT_TRUE(LineColumns(ed->Document()).empty());
     EXPECT_EQ(ed->Document().History().UndoCount(), 1u);
     EXPECT_TRUE(ed->IsModified());

@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "support/gui_input.h"
 #include "view_mouse.h"
+#include "support/editor_widgets.h"
 
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -17,6 +18,11 @@
 #include <QTextEdit>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::ViewDrag;
@@ -26,7 +32,7 @@ using test::ViewMouse;
 const QRgb kDarkWhite = qRgb(205, 205, 205);
 
 struct RepeatTest : EditorTest {
-    QWidget* Keys() { return ed->ImageView->viewport(); }
+    QWidget* Keys() { return View(ed)->viewport(); }
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Keys(), key, mods); }
     Bitmap Stored() {
         Bitmap b;
@@ -36,24 +42,24 @@ struct RepeatTest : EditorTest {
 };
 
 TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
+    PickTool(ed, ToolPen);
     Press(Qt::Key_G);
     ASSERT_TRUE(ed->InRepeatView());
     ASSERT_EQ(ed->Document().Width(), 120);
     ASSERT_EQ(ed->Document().Height(), 90);
     EXPECT_EQ(At(5, 5), kDarkWhite);
     EXPECT_EQ(At(45, 35), kWhite);
-    ed->ImageView->setZoom(400);
-    ed->ImageView->setScrollOffset({0, 0});
+    View(ed)->setZoom(400);
+    View(ed)->setScrollOffset({0, 0});
     // The pointer over view column 46, row 35 is column 6, row 5 of the tile.
-    ViewMouse(*ed->ImageView, QEvent::MouseMove, {45, 34}, Qt::NoButton);
+    ViewMouse(*View(ed), QEvent::MouseMove, {45, 34}, Qt::NoButton);
     EXPECT_EQ(frame.panels[0], QString("6,5"));
-    ViewMouse(*ed->ImageView, QEvent::MouseMove, {79, 59}, Qt::NoButton);
+    ViewMouse(*View(ed), QEvent::MouseMove, {79, 59}, Qt::NoButton);
     EXPECT_EQ(frame.panels[0], QString("40,30"));
-    EXPECT_EQ(ed->HorizRuler->Marker(), 80);
+    EXPECT_EQ(Widget<RulerBar>(ed, "HorizRuler")->Marker(), 80);
 
-    ViewDrag(*ed->ImageView, {{45, 35}});            // in the centre tile
-    ViewDrag(*ed->ImageView, {{5, 5}, {20, 20}});    // beside it: nothing
+    ViewDrag(*View(ed), {{45, 35}});            // in the centre tile
+    ViewDrag(*View(ed), {{5, 5}, {20, 20}});    // beside it: nothing
     EXPECT_EQ(At(45, 35), kBlack);
     EXPECT_EQ(At(5, 5), kDarkWhite);                 // the copies keep the face as it was
     EXPECT_EQ(At(12, 12), kDarkWhite);
@@ -62,7 +68,7 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
     EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 2")); // the face's colours
 
     // Undo inside the view stays inside it.
-    ViewDrag(*ed->ImageView, {{46, 35}});
+    ViewDrag(*View(ed), {{46, 35}});
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(At(46, 35), kWhite);
     EXPECT_EQ(ed->Document().Width(), 120);
@@ -82,18 +88,18 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
 }
 
 TEST_F(RepeatTest, TheFaceStaysWhereTheDesignerWasLooking) {
-    ed->ImageView->setZoom(200);
-    const QPointF before = ed->ImageView->pictureToScreen({3, 4});
+    View(ed)->setZoom(200);
+    const QPointF before = View(ed)->pictureToScreen({3, 4});
     Press(Qt::Key_G);
-    EXPECT_EQ(ed->ImageView->pictureToScreen({43, 34}), before);
+    EXPECT_EQ(View(ed)->pictureToScreen({43, 34}), before);
     Press(Qt::Key_G);
-    EXPECT_EQ(ed->ImageView->pictureToScreen({3, 4}), before);
+    EXPECT_EQ(View(ed)->pictureToScreen({3, 4}), before);
 }
 
 TEST_F(RepeatTest, SavingInTheRepeatViewStoresTheFace) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
+    PickTool(ed, ToolPen);
     Press(Qt::Key_X);
-    ViewDrag(*ed->ImageView, {{41, 2}});
+    ViewDrag(*View(ed), {{41, 2}});
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(ed->InRepeatView());
     EXPECT_FALSE(ed->IsModified());
@@ -116,12 +122,12 @@ TEST_F(RepeatTest, ACommandThatChangesTheSizeLeavesTheViewFirst) {
     EXPECT_EQ(ed->Document().Width(), 10);
     EXPECT_EQ(ed->Document().Height(), 8);
     // The picture before the import is one undo step away, at its own size.
-    ed->Undo();
+    ed->Execute(EditCommand::Undo);
     EXPECT_EQ(ed->Document().Height(), 30);
     // No edit step changes the tiled picture's size: it is refused.
     Press(Qt::Key_X);
     EXPECT_THROW(ed->Document().ReplaceStep(Picture32::filled(5, 5, kWhite)), CoreError);
-    ed->LeaveRepeatView();
+    Press(Qt::Key_X);
     ed->Document().ReplaceStep(Picture32::filled(5, 5, kWhite));
     EXPECT_EQ(ed->Document().Width(), 5);
 }
@@ -144,60 +150,60 @@ TEST_F(RepeatTest, ATiledPictureBeyondTheLimitsIsRefusedWithAMessage) {
 
 struct PreviewTest : EditorTest {
     void ShowPage(int index) {
-        QTabBar* bar = ed->tsTab->tabBar();
+        QTabBar* bar = Widget<QTabWidget>(ed, "tsTab")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(ed->tsTab->currentIndex(), index);
+        ASSERT_EQ(Widget<QTabWidget>(ed, "tsTab")->currentIndex(), index);
     }
-    const PatternDocument& Preview() { return *ed->PreviewIE->document(); }
+    const PatternDocument& Preview() { return *Widget<PixelView>(ed, "PreviewIE")->document(); }
 };
 
 TEST_F(PreviewTest, ThePageTilesThePictureThreeTimesEachWayUntilTheDesignerTypesASize) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{1, 2}});
-    EXPECT_TRUE(ed->edtImgWidth->text().isEmpty());
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 2}});
+    EXPECT_TRUE(Widget<QLineEdit>(ed, "edtImgWidth")->text().isEmpty());
     ShowPage(1);
-    EXPECT_EQ(ed->edtImgWidth->text(), QString("120"));
-    EXPECT_EQ(ed->edtImgHeight->text(), QString("90"));
+    EXPECT_EQ(Widget<QLineEdit>(ed, "edtImgWidth")->text(), QString("120"));
+    EXPECT_EQ(Widget<QLineEdit>(ed, "edtImgHeight")->text(), QString("90"));
     ASSERT_EQ(Preview().Width(), 120);
     ASSERT_EQ(Preview().Height(), 90);
     for (QPoint p : {QPoint(1, 2), QPoint(41, 2), QPoint(81, 62)}) EXPECT_EQ(Preview().Pixel(p.x(), p.y()), kBlack);
     EXPECT_EQ(Preview().Pixel(2, 2), kWhite);
 
     // A width of 25 squeezes the 40 columns; the typed size stays.
-    ed->edtImgWidth->setText("25");
-    test::Click(ed->AdvGlowButton2);
+    Widget<QLineEdit>(ed, "edtImgWidth")->setText("25");
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton2"));
     EXPECT_EQ(Preview().Width(), 25);
     ShowPage(0);
     ShowPage(1);
-    EXPECT_EQ(ed->edtImgWidth->text(), QString("25"));
+    EXPECT_EQ(Widget<QLineEdit>(ed, "edtImgWidth")->text(), QString("25"));
     EXPECT_EQ(Preview().Width(), 25);
     // A size outside the limits is refused; the preview stays.
-    ed->edtImgHeight->setText("0");
-    test::Click(ed->AdvGlowButton2);
+    Widget<QLineEdit>(ed, "edtImgHeight")->setText("0");
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton2"));
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(Preview().Height(), 90);
-    ed->edtImgHeight->clear();
-    test::Click(ed->AdvGlowButton2);
+    Widget<QLineEdit>(ed, "edtImgHeight")->clear();
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton2"));
     EXPECT_EQ(test::Ui().shown.size(), 2u);
     EXPECT_EQ(Preview().Height(), 90);
 }
 
 TEST_F(PreviewTest, InTheRepeatViewThePreviewTilesTheDarkenedCopiesToo) {
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_X);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_X);
     ShowPage(1);
-    EXPECT_EQ(ed->edtImgWidth->text(), QString("360"));
+    EXPECT_EQ(Widget<QLineEdit>(ed, "edtImgWidth")->text(), QString("360"));
     EXPECT_EQ(Preview().Pixel(0, 0), kDarkWhite);
     EXPECT_EQ(Preview().Pixel(40, 0), kWhite);
 }
 
 TEST_F(PreviewTest, ExportWritesThePreviewOrSaysWhyAndLeavesNothing) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{1, 2}});
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 2}});
     ShowPage(1);
     for (const char* name : {"tiles.png", "tiles.bmp"}) {
         const QString path = QString::fromStdString(dir.file(name));
         test::PickFileInNextDialog(path);
-        test::Click(ed->AdvGlowButton3);
+        test::Click(Widget<QPushButton>(ed, "AdvGlowButton3"));
         const QImage written(path);
         EXPECT_TRUE(test::Ui().shown.empty()) << name;
         ASSERT_EQ(written.size(), QSize(120, 90)) << name;
@@ -205,17 +211,17 @@ TEST_F(PreviewTest, ExportWritesThePreviewOrSaysWhyAndLeavesNothing) {
             for (int x = 0; x < 120; ++x) ASSERT_EQ(written.pixel(x, y), Preview().Pixel(x, y)) << name << x << "," << y;
     }
     // An existing file is replaced without a question.
-    ed->edtImgWidth->setText("50");
-    test::Click(ed->AdvGlowButton2);
+    Widget<QLineEdit>(ed, "edtImgWidth")->setText("50");
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton2"));
     test::PickFileInNextDialog(QString::fromStdString(dir.file("tiles.png")));
-    test::Click(ed->AdvGlowButton3);
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton3"));
     EXPECT_EQ(QImage(QString::fromStdString(dir.file("tiles.png"))).width(), 50);
     EXPECT_TRUE(test::Ui().shown.empty());
 
     for (const std::string& bad : {dir.file("missing/tiles.png"), dir.file("tiles.xyz")}) {
         test::Ui().reset();
         test::PickFileInNextDialog(bad);
-        test::Click(ed->AdvGlowButton3);
+        test::Click(Widget<QPushButton>(ed, "AdvGlowButton3"));
         ASSERT_EQ(test::Ui().shown.size(), 1u) << bad;
         EXPECT_EQ(test::Ui().last().text.rfind("导出图片过程出错!", 0), 0u) << bad;
         EXPECT_FALSE(std::filesystem::exists(bad));
@@ -228,8 +234,8 @@ TEST_F(PreviewTest, ExportWritesThePreviewOrSaysWhyAndLeavesNothing) {
 
 TEST_F(PreviewTest, FullScreenPreviewShowsTheTilesAndEscCloses) {
     ShowPage(1);
-    ed->edtImgWidth->setText("70");
-    test::Click(ed->AdvGlowButton7);
+    Widget<QLineEdit>(ed, "edtImgWidth")->setText("70");
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton7"));
     TfrmPreview* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) shown = p;
@@ -239,9 +245,9 @@ TEST_F(PreviewTest, FullScreenPreviewShowsTheTilesAndEscCloses) {
     EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(shown->Document().Width(), 70);
     EXPECT_EQ(shown->Document().Height(), 90);
-    QTest::keyClick(shown->PreviewIE->viewport(), Qt::Key_I);
+    QTest::keyClick(Widget<PixelView>(shown, "PreviewIE")->viewport(), Qt::Key_I);
     EXPECT_TRUE(alive);
-    QTest::keyClick(shown->PreviewIE->viewport(), Qt::Key_Escape);
+    QTest::keyClick(Widget<PixelView>(shown, "PreviewIE")->viewport(), Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
     EXPECT_TRUE(ed->isVisible());
@@ -264,13 +270,13 @@ TEST_F(PreviewTest, PrintingDrawsThePictureAndThePreviewDialogOpens) {
     // The print preview of the page shown, and of the yarn report.
     for (auto [page, title] : std::vector<std::pair<int, QString>>{{1, QString::fromUtf8("花样一")},
                                                                    {0, QString::fromUtf8("花样一")}}) {
-        ed->tsTab->setCurrentIndex(page);
+        Widget<QTabWidget>(ed, "tsTab")->setCurrentIndex(page);
         QString seen;
         test::OnNextModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
             seen = d->windowTitle();
             d->reject();
         });
-        ed->PrintPreview();
+        ed->Execute(EditCommand::Print);
         EXPECT_EQ(seen, title);
     }
     QString seen;
@@ -278,8 +284,8 @@ TEST_F(PreviewTest, PrintingDrawsThePictureAndThePreviewDialogOpens) {
         seen = d->windowTitle();
         d->reject();
     });
-    ed->RichEdit1->setPlainText("report");
-    ed->AdvGlowButton4->click();
+    Widget<QTextEdit>(ed, "RichEdit1")->setPlainText("report");
+    Widget<QPushButton>(ed, "AdvGlowButton4")->click();
     EXPECT_EQ(seen, QString::fromUtf8("排纱"));
 }
 

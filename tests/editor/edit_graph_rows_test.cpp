@@ -4,12 +4,18 @@
 
 #include "editor/clear_options.h"
 #include "editor/insert_option.h"
+#include "support/editor_widgets.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::PixelRows;
@@ -141,7 +147,7 @@ TEST_F(RowsTest, DeleteButtonsAskHowAndRemoveTheSelection) {
     EXPECT_FALSE(none.Shown());
     EXPECT_EQ(Rows(), test::kColumns);
     // No selection: the message.
-    ed->SelectTool(TfrmEditGraph::ToolArrow);
+    PickTool(ed, ToolArrow);
     test::Ui().reset();
     Press("btDeleteCol");
     ASSERT_EQ(test::Ui().shown.size(), 1u);
@@ -166,7 +172,7 @@ TEST_F(RowsTest, MirrorsTurnTheSelectionOrTheWholePictureInOneUndoStep) {
                           Case{&rows, "N6", false, RowsOf("76543210"), true}}) {
         TfrmEditGraph* e = *c.editor;
         const PixelRows before = Rows(e);
-        e->SelectTool(TfrmEditGraph::ToolArrow);
+        PickTool(e, ToolArrow);
         if (c.select) Select(e, 1, 1, 3, 3);
         if (c.menu)
             Choose(e, c.button);
@@ -204,10 +210,9 @@ TEST_F(RowsTest, AReadOnlyViewInsertsAndDeletesNothing) {
     test::Ui().reset();
     test::NoDialogExpected none;
     KeyIn(view, Qt::Key_Insert);
-    view->InsertColumns(true);
-    view->InsertRows(false);
-    view->DeleteSelectedColumns();
-    view->DeleteSelectedRows();
+    // The buttons are hidden in a view; their actions do nothing either.
+    for (const char* name : {"btInsertRow1", "btInsertCol2", "btDeleteRow", "btDeleteCol"})
+        Widget<QToolBar>(view, "tbEditSetBar")->findChild<QAction*>(name)->trigger();
     EXPECT_FALSE(none.Shown());
     EXPECT_TRUE(test::Ui().shown.empty());
     EXPECT_EQ(Rows(view), test::kColumns);

@@ -2,6 +2,7 @@
 // refreshed by "刷新" with the float coefficient typed below the chart.
 #include "editor_fixture.h"
 #include "support/gui_input.h"
+#include "support/editor_widgets.h"
 #include "support/screenshots.h"
 
 #include <QChartView>
@@ -15,6 +16,13 @@
 namespace tav {
 namespace {
 
+using test::Widget;
+
+// The pie of the page.
+QPieSeries* Series(TfrmEditGraph* ed) {
+    return static_cast<QPieSeries*>(Widget<QChartView>(ed, "Chart1")->chart()->series().at(0));
+}
+
 QRgb Palette(int n) { return ToQRgb(GetPaletteColor(n)); }
 
 // A 10 x 10 face: 60 pixels of colour number 9 (编, sky blue), 40 of colour
@@ -26,15 +34,15 @@ struct StatisticsTest : EditorTest {
         return ImageToBitmap(img);
     }
     void ShowPage() {
-        QTabBar* bar = ed->tsTab->tabBar();
+        QTabBar* bar = Widget<QTabWidget>(ed, "tsTab")->tabBar();
         test::ClickAt(bar, bar->tabRect(2).center());
-        ASSERT_EQ(ed->tsTab->currentIndex(), 2);
+        ASSERT_EQ(Widget<QTabWidget>(ed, "tsTab")->currentIndex(), 2);
     }
     void Refresh(const QString& k) {
-        ed->edMissSum->setFocus();
-        test::Key(ed->edMissSum, Qt::Key_A, Qt::ControlModifier);
-        test::Type(ed->edMissSum, k);
-        test::Click(ed->btShowInfo);
+        Widget<QLineEdit>(ed, "edMissSum")->setFocus();
+        test::Key(Widget<QLineEdit>(ed, "edMissSum"), Qt::Key_A, Qt::ControlModifier);
+        test::Type(Widget<QLineEdit>(ed, "edMissSum"), k);
+        test::Click(Widget<QPushButton>(ed, "btShowInfo"));
     }
     struct Slice {
         QString label;
@@ -43,14 +51,14 @@ struct StatisticsTest : EditorTest {
     };
     std::vector<Slice> Slices() {
         std::vector<Slice> out;
-        for (QPieSlice* s : ed->Series1->slices()) out.push_back({s->label(), s->value(), s->color().rgb()});
+        for (QPieSlice* s : Series(ed)->slices()) out.push_back({s->label(), s->value(), s->color().rgb()});
         return out;
     }
 };
 
 TEST_F(StatisticsTest, ThePageShowsTheYarnShareOfEachColour) {
-    EXPECT_EQ(ed->tsTab->tabText(2), QString::fromUtf8("统计"));
-    EXPECT_TRUE(ed->Series1->slices().isEmpty());
+    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(2), QString::fromUtf8("统计"));
+    EXPECT_TRUE(Series(ed)->slices().isEmpty());
     ShowPage();
     struct Case { const char* k; double maroon, sky; const char* maroonLabel; const char* skyLabel; };
     // k = 0.5: (60 x 0.5 + 40) / 150 and (40 x 0.5 + 60) / 150.
@@ -66,7 +74,7 @@ TEST_F(StatisticsTest, ThePageShowsTheYarnShareOfEachColour) {
         EXPECT_EQ(s[1].colour, Palette(9));
         EXPECT_NEAR(s[1].value, c.sky, 1e-12);
         EXPECT_EQ(s[1].label, c.skyLabel);
-        EXPECT_TRUE(ed->Series1->slices()[0]->isLabelVisible());
+        EXPECT_TRUE(Series(ed)->slices()[0]->isLabelVisible());
     }
     EXPECT_TRUE(test::Ui().shown.empty());
 }
@@ -92,7 +100,7 @@ TEST_F(StatisticsTest, TheChartCountsThePictureAsSeenAfterEveryChange) {
     EXPECT_EQ(s[1].colour, Palette(3));
     EXPECT_EQ(s[1].label, "10 %");
     EXPECT_EQ(s[2].label, "50 %"); // sky blue lost its top row
-    ed->tsTab->setCurrentIndex(0);
+    Widget<QTabWidget>(ed, "tsTab")->setCurrentIndex(0);
     ed->Document().MergeLayers();
     ed->Document().EditStep([](const Raster32& r) { Fill(r, RasterPixel(GetPaletteColor(1))); });
     ShowPage();
@@ -114,10 +122,10 @@ struct StatisticsScreenshot : EditorTest {
 
 TEST_F(StatisticsScreenshot, StatisticsPage) {
     QWidget* window = ed->parentWidget();
-    ed->tsTab->setCurrentIndex(2);
-    ed->edMissSum->setText("0.2");
-    test::Click(ed->btShowInfo);
-    ASSERT_EQ(ed->Series1->count(), 5);
+    Widget<QTabWidget>(ed, "tsTab")->setCurrentIndex(2);
+    Widget<QLineEdit>(ed, "edMissSum")->setText("0.2");
+    test::Click(Widget<QPushButton>(ed, "btShowInfo"));
+    ASSERT_EQ(Series(ed)->count(), 5);
     QApplication::processEvents();
     const QImage shot = window->grab().toImage();
     EXPECT_GT(test::DistinctColors(shot), 8);

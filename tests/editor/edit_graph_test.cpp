@@ -13,6 +13,7 @@
 #include "support/threads_cannot_start.h"
 #include "support/test_paths.h"
 #include "view_mouse.h"
+#include "support/editor_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,11 @@
 #include <gtest/gtest.h>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::ViewDrag;
@@ -39,11 +45,11 @@ using test::ViewMouse;
 
 TEST_F(EditorTest, OpensCaptionedAndFittedWithItsStatus) {
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一 - 正面"));
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
-    ASSERT_EQ(ed->tsTab->count(), 4);
-    EXPECT_EQ(ed->tsTab->tabText(0), QString::fromUtf8("绘图"));
-    EXPECT_TRUE(ed->tsTab->isTabVisible(1));
-    EXPECT_FALSE(ed->tsTab->isTabVisible(3));
+    EXPECT_EQ(CurrentTool(ed), ToolArrow);
+    ASSERT_EQ(Widget<QTabWidget>(ed, "tsTab")->count(), 4);
+    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(0), QString::fromUtf8("绘图"));
+    EXPECT_TRUE(Widget<QTabWidget>(ed, "tsTab")->isTabVisible(1));
+    EXPECT_FALSE(Widget<QTabWidget>(ed, "tsTab")->isTabVisible(3));
     EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
     EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 1"));
     EXPECT_TRUE(std::find(frame.expanded.begin(), frame.expanded.end(), id) != frame.expanded.end());
@@ -57,58 +63,58 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_EQ(ed->ForegroundColor(), red);
     EXPECT_EQ(ed->BackgroundColor(), blue);
 
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{1, 1}});
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 1}});
     EXPECT_EQ(At(1, 1), red);
-    ViewDrag(*ed->ImageView, {{2, 1}}, Qt::RightButton);
+    ViewDrag(*View(ed), {{2, 1}}, Qt::RightButton);
     EXPECT_EQ(At(2, 1), blue);
-    ViewDrag(*ed->ImageView, {{0, 3}, {5, 3}});
+    ViewDrag(*View(ed), {{0, 3}, {5, 3}});
     for (int x = 0; x <= 5; ++x) EXPECT_EQ(At(x, 3), red) << x;
 
     // A release away from the last move draws up to the release point.
-    ViewMouse(*ed->ImageView, QEvent::MouseButtonPress, {0, 5});
-    ViewMouse(*ed->ImageView, QEvent::MouseButtonRelease, {4, 5});
+    ViewMouse(*View(ed), QEvent::MouseButtonPress, {0, 5});
+    ViewMouse(*View(ed), QEvent::MouseButtonRelease, {4, 5});
     for (int x = 0; x <= 4; ++x) EXPECT_EQ(At(x, 5), red) << x;
 
-    ed->SelectTool(TfrmEditGraph::ToolRectFill);
-    ViewDrag(*ed->ImageView, {{10, 10}, {12, 11}, {14, 13}});
+    PickTool(ed, ToolRectFill);
+    ViewDrag(*View(ed), {{10, 10}, {12, 11}, {14, 13}});
     EXPECT_EQ(At(10, 10), red);            // outline in the drawing colour
     EXPECT_EQ(At(13, 10), red);
     EXPECT_EQ(At(11, 11), blue);           // inside in the background colour
     EXPECT_EQ(At(14, 13), kWhite);         // far corner exclusive
     EXPECT_EQ(At(12, 11), blue);           // the rubber band left nothing behind
 
-    ed->SelectTool(TfrmEditGraph::ToolRect);
-    ViewDrag(*ed->ImageView, {{20, 2}, {30, 6}}, Qt::LeftButton, Qt::ControlModifier);
+    PickTool(ed, ToolRect);
+    ViewDrag(*View(ed), {{20, 2}, {30, 6}}, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(frame.panels[0], QString("31,13 [10,10]"));
     EXPECT_EQ(At(20, 11), red);            // a square: 20..29 x 2..11
     EXPECT_EQ(At(29, 2), red);
     EXPECT_EQ(At(25, 6), kWhite);
 
     // Dragged beyond the picture, the corner stops at its edge.
-    ed->SelectTool(TfrmEditGraph::ToolRect);
-    ViewDrag(*ed->ImageView, {{33, 20}, {38, 25}, {60, 45}});
+    PickTool(ed, ToolRect);
+    ViewDrag(*View(ed), {{33, 20}, {38, 25}, {60, 45}});
     EXPECT_EQ(frame.panels[0], QString("40,30 [27,25]"));
     EXPECT_EQ(At(39, 29), red);
     EXPECT_EQ(At(39, 22), red);
     EXPECT_EQ(At(36, 27), kWhite);
-    ed->Undo();
+    ed->Execute(EditCommand::Undo);
 
-    ed->SelectTool(TfrmEditGraph::ToolFill);
+    PickTool(ed, ToolFill);
     Pick(1);
-    ViewDrag(*ed->ImageView, {{25, 6}});
+    ViewDrag(*View(ed), {{25, 6}});
     EXPECT_EQ(At(25, 6), lime);
     EXPECT_EQ(At(21, 3), lime);
     EXPECT_EQ(At(35, 20), kWhite);         // outside the square untouched
 
-    ed->SelectTool(TfrmEditGraph::ToolRubber);
-    ViewDrag(*ed->ImageView, {{1, 1}, {2, 1}});
+    PickTool(ed, ToolRubber);
+    ViewDrag(*View(ed), {{1, 1}, {2, 1}});
     EXPECT_EQ(At(1, 1), kWhite);
     EXPECT_EQ(At(2, 1), kWhite);
 
-    ed->SelectTool(TfrmEditGraph::ToolSpray);
+    PickTool(ed, ToolSpray);
     const QImage before = Shown();
-    ViewDrag(*ed->ImageView, {{2, 16}});
+    ViewDrag(*View(ed), {{2, 16}});
     int changed = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -120,14 +126,14 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_GT(changed, 0);
 
     // The text tool asks its dialog; cancelled, it changes nothing.
-    ed->SelectTool(TfrmEditGraph::ToolText);
+    PickTool(ed, ToolText);
     const QImage sprayed = Shown();
     const size_t points = ed->Document().History().UndoCount();
     test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
         test::Type(dlg->edtText, "X");
         dlg->reject();
     });
-    ViewDrag(*ed->ImageView, {{30, 18}});
+    ViewDrag(*View(ed), {{30, 18}});
     EXPECT_EQ(Shown(), sprayed);
     EXPECT_EQ(ed->Document().History().UndoCount(), points);
     test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
@@ -135,7 +141,7 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
         test::Click(dlg->cbTransparent);
         dlg->accept();
     });
-    ViewDrag(*ed->ImageView, {{30, 18}});
+    ViewDrag(*View(ed), {{30, 18}});
     EXPECT_EQ(ed->Document().History().UndoCount(), points + 1);
     int textPixels = 0;
     for (int y = 18; y < 30; ++y)
@@ -152,43 +158,43 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
 }
 
 TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
-    ed->SelectTool(TfrmEditGraph::ToolFill);
+    PickTool(ed, ToolFill);
     const QImage before = Shown();
-    ViewDrag(*ed->ImageView, {{45, 5}});
-    ed->SelectTool(TfrmEditGraph::ToolSpray);
-    ViewDrag(*ed->ImageView, {{39, 35}});
+    ViewDrag(*View(ed), {{45, 5}});
+    PickTool(ed, ToolSpray);
+    ViewDrag(*View(ed), {{39, 35}});
     EXPECT_EQ(Shown(), before);
     EXPECT_FALSE(ed->Document().History().CanUndo());
     EXPECT_FALSE(ed->IsModified());
 }
 
 TEST_F(EditorTest, EscapeDuringAShapeDragLeavesNoRubberBand) {
-    ed->SelectTool(TfrmEditGraph::ToolEllipse);
-    ViewMouse(*ed->ImageView, QEvent::MouseButtonPress, {5, 5});
-    ViewMouse(*ed->ImageView, QEvent::MouseMove, {20, 15});
+    PickTool(ed, ToolEllipse);
+    ViewMouse(*View(ed), QEvent::MouseButtonPress, {5, 5});
+    ViewMouse(*View(ed), QEvent::MouseMove, {20, 15});
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(ed, &esc);
-    ViewMouse(*ed->ImageView, QEvent::MouseButtonRelease, {20, 15});
+    ViewMouse(*View(ed), QEvent::MouseButtonRelease, {20, 15});
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(At(x, y), kWhite);
-    EXPECT_EQ(ed->CurrentTool(), TfrmEditGraph::ToolArrow);
+    EXPECT_EQ(CurrentTool(ed), ToolArrow);
 }
 
 TEST_F(EditorTest, FiftyOneStrokesUndoFiftyAndRedoAll) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    for (int i = 0; i < 51; ++i) ViewDrag(*ed->ImageView, {{i % 40, i / 40}});
+    PickTool(ed, ToolPen);
+    for (int i = 0; i < 51; ++i) ViewDrag(*View(ed), {{i % 40, i / 40}});
     const QImage drawn = Shown();
-    for (int i = 0; i < 60; ++i) ed->Undo();
+    for (int i = 0; i < 60; ++i) ed->Execute(EditCommand::Undo);
     EXPECT_EQ(At(0, 0), kBlack);           // the first stroke is beyond the 50 points
     for (int i = 1; i < 51; ++i) EXPECT_EQ(At(i % 40, i / 40), kWhite) << i;
-    for (int i = 0; i < 60; ++i) ed->Redo();
+    for (int i = 0; i < 60; ++i) ed->Execute(EditCommand::Redo);
     EXPECT_EQ(Shown(), drawn);
 }
 
 TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
+    PickTool(ed, ToolPen);
     Pick(9); // maroon, colour number 1
-    ViewDrag(*ed->ImageView, {{3, 4}, {9, 4}});
+    ViewDrag(*View(ed), {{3, 4}, {9, 4}});
     ed->Document().AddLayer({Picture32::filled(2, 2, Strip(5)), 30, 20, {}});
     ASSERT_TRUE(ed->SavePattern());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一"));
@@ -204,8 +210,8 @@ TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
 }
 
 TEST_F(EditorTest, CloseQuestionAnswers) {
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{1, 1}});
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 1}});
     // No: the child window closes (as the user closes it) without saving.
     QPointer<QMdiSubWindow> sub = frame.MdiArea()->subWindowList().at(0);
     test::Ui().answer(ID_NO);
@@ -221,8 +227,8 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
 
     // Yes with a library that refuses: message, stays open and modified.
     ed = Open(id, 0);
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ViewDrag(*ed->ImageView, {{1, 1}});
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 1}});
     DM.CloseProject();
     test::Ui().reset();
     test::Ui().answer(ID_YES);
@@ -252,7 +258,7 @@ TEST_F(EditorTest, BackFaceCaptionCycle) {
     TfrmEditGraph* back = Open(id, 1);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一 - 背面"));
-    back->ClearAll();
+    back->Execute(EditCommand::ClearAll);
     EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一*"));
     ASSERT_TRUE(back->SavePattern());
     EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一"));
@@ -264,11 +270,11 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, std::make_shared<const Bitmap>(ImageToBitmap(img)), true);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8(" - 正面"));
-    EXPECT_FALSE(view->tbEditBar->isVisible());
-    EXPECT_FALSE(view->tsTab->isTabVisible(1)); // "预览"
-    EXPECT_FALSE(view->tsTab->isTabVisible(3)); // "排纱"
-    EXPECT_FALSE(view->pnColor->isVisible());
-    view->ClearAll();
+    EXPECT_FALSE(Widget<QToolBar>(view, "tbEditBar")->isVisible());
+    EXPECT_FALSE(Widget<QTabWidget>(view, "tsTab")->isTabVisible(1)); // "预览"
+    EXPECT_FALSE(Widget<QTabWidget>(view, "tsTab")->isTabVisible(3)); // "排纱"
+    EXPECT_FALSE(Widget<QWidget>(view, "pnColor")->isVisible());
+    view->Execute(EditCommand::ClearAll);
     EXPECT_FALSE(view->SavePattern());
     test::Ui().reset();
     EXPECT_TRUE(view->close());
@@ -279,20 +285,20 @@ TEST_F(EditorTest, EachToolKeepsOrDropsTheSelectionAndSetsItsCursor) {
     struct Case { int tool; bool keepsSelection; Qt::CursorShape cursor; };
     using T = TfrmEditGraph;
     const Case cases[] = {
-        {T::ToolArrow, false, Qt::CrossCursor},   {T::ToolSelect, true, Qt::CrossCursor},
-        {T::ToolMagic, true, Qt::CrossCursor},    {T::ToolLasso, true, Qt::CrossCursor},
-        {T::ToolPen, false, Qt::CrossCursor},     {T::ToolFill, false, Qt::PointingHandCursor},
-        {T::ToolRubber, false, Qt::CrossCursor},  {T::ToolBrush, false, Qt::CrossCursor},
-        {T::ToolSpray, false, Qt::CrossCursor},   {T::ToolText, false, Qt::CrossCursor},
-        {T::ToolLine, false, Qt::CrossCursor},    {T::ToolRectFill, false, Qt::CrossCursor},
-        {T::ToolDiamond, false, Qt::CrossCursor},
+        {ToolArrow, false, Qt::CrossCursor},   {ToolSelect, true, Qt::CrossCursor},
+        {ToolMagic, true, Qt::CrossCursor},    {ToolLasso, true, Qt::CrossCursor},
+        {ToolPen, false, Qt::CrossCursor},     {ToolFill, false, Qt::PointingHandCursor},
+        {ToolRubber, false, Qt::CrossCursor},  {ToolBrush, false, Qt::CrossCursor},
+        {ToolSpray, false, Qt::CrossCursor},   {ToolText, false, Qt::CrossCursor},
+        {ToolLine, false, Qt::CrossCursor},    {ToolRectFill, false, Qt::CrossCursor},
+        {ToolDiamond, false, Qt::CrossCursor},
     };
     for (const Case& c : cases) {
         ed->Document().SetSelection(RectSelection(1, 1, 5, 5, 40, 30));
-        ed->SelectTool(c.tool);
+        PickTool(ed, c.tool);
         EXPECT_EQ(ed->HasSelection(), c.keepsSelection) << c.tool;
-        EXPECT_EQ(ed->ImageView->viewport()->cursor().shape(), c.cursor) << c.tool;
-        EXPECT_EQ(ed->CurrentTool(), c.tool);
+        EXPECT_EQ(View(ed)->viewport()->cursor().shape(), c.cursor) << c.tool;
+        EXPECT_EQ(CurrentTool(ed), c.tool);
     }
 }
 
@@ -303,7 +309,7 @@ TEST_F(EditorTest, AReadOnlyViewDisablesExactlyTheToolsThatDraw) {
     ASSERT_NE(view, nullptr);
     const std::set<QString> pointing{"btArrow", "btSelect", "btSelectMagic", "btLassoSelect"};
     int drawing = 0;
-    for (QAction* a : view->tbEditBar->actions()) {
+    for (QAction* a : Widget<QToolBar>(view, "tbEditBar")->actions()) {
         if (a->objectName() == "btBezier") {
             EXPECT_FALSE(a->isEnabled()); // never enabled
             continue;
@@ -342,21 +348,21 @@ TEST_F(EditorTest, AColourCountWhoseThreadCannotStartIsShownAndLeavesNoWindow) {
 
 TEST_F(EditorTest, PaletteStripOrderLabelsAndCtrlFill) {
     const auto order = PaletteStripOrder();
-    ASSERT_EQ(ed->mbColorPalette1->count(), 256);
+    ASSERT_EQ(Widget<PaletteStrip>(ed, "mbColorPalette1")->count(), 256);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(Strip(i), ToQRgb(order[size_t(i)]));
     EXPECT_EQ(Strip(0), kBlack);
     EXPECT_EQ(Strip(7), kWhite);
     // Ctrl+click with a lasso selection fills it; with the rectangle tool it
     // only sets the background colour.
-    ed->SelectTool(TfrmEditGraph::ToolLasso);
-    ViewDrag(*ed->ImageView, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    PickTool(ed, ToolLasso);
+    ViewDrag(*View(ed), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     ASSERT_TRUE(ed->HasSelection());
     EXPECT_EQ(frame.panels[6], QString::fromUtf8("选择区域: (10,10)"));
     Pick(4, Qt::ControlModifier);
     EXPECT_EQ(At(5, 5), Strip(4));
     EXPECT_EQ(At(20, 20), kWhite);
-    ed->SelectTool(TfrmEditGraph::ToolSelect);
-    ViewDrag(*ed->ImageView, {{20, 20}, {25, 25}});
+    PickTool(ed, ToolSelect);
+    ViewDrag(*View(ed), {{20, 20}, {25, 25}});
     Pick(5, Qt::ControlModifier);
     EXPECT_EQ(At(22, 22), kWhite);
     EXPECT_EQ(ed->BackgroundColor(), Strip(5));
@@ -374,33 +380,33 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 }
 
 TEST_F(EditorTest, KeysZoomScrollAndTogglePalette) {
-    ed->ImageView->setZoom(15);
+    View(ed)->setZoom(15);
     Key(ed, Qt::Key_F6);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 5);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 5);
     Key(ed, Qt::Key_F6); // at or below 10: nothing
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 5);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 5);
     Key(ed, Qt::Key_F5);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 15);
-    ed->ImageView->setZoom(4000);
-    ed->ImageView->setScrollOffset({200, 200});
-    ASSERT_EQ(ed->ImageView->scrollOffset(), QPoint(200, 200));
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 15);
+    View(ed)->setZoom(4000);
+    View(ed)->setScrollOffset({200, 200});
+    ASSERT_EQ(View(ed)->scrollOffset(), QPoint(200, 200));
     Key(ed, Qt::Key_Left);
-    EXPECT_EQ(ed->ImageView->scrollOffset(), QPoint(190, 200));
+    EXPECT_EQ(View(ed)->scrollOffset(), QPoint(190, 200));
     Key(ed, Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(ed->ImageView->scrollOffset(), QPoint(190, 250));
+    EXPECT_EQ(View(ed)->scrollOffset(), QPoint(190, 250));
     Key(ed, Qt::Key_I);
-    EXPECT_DOUBLE_EQ(ed->ImageView->zoom(), 4100);
+    EXPECT_DOUBLE_EQ(View(ed)->zoom(), 4100);
     EXPECT_EQ(frame.panels[3], QString::fromUtf8("×4100%"));
-    ASSERT_TRUE(ed->pnColor->isVisible());
+    ASSERT_TRUE(Widget<QWidget>(ed, "pnColor")->isVisible());
     Key(ed, Qt::Key_C);
-    EXPECT_FALSE(ed->pnColor->isVisible());
+    EXPECT_FALSE(Widget<QWidget>(ed, "pnColor")->isVisible());
     Key(ed, Qt::Key_C);
-    EXPECT_TRUE(ed->pnColor->isVisible());
+    EXPECT_TRUE(Widget<QWidget>(ed, "pnColor")->isVisible());
     // Ctrl+Z undoes the last stroke.
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    ed->ImageView->setZoom(1000);
-    ed->ImageView->setScrollOffset({0, 0});
-    ViewDrag(*ed->ImageView, {{2, 2}});
+    PickTool(ed, ToolPen);
+    View(ed)->setZoom(1000);
+    View(ed)->setScrollOffset({0, 0});
+    ViewDrag(*View(ed), {{2, 2}});
     EXPECT_EQ(At(2, 2), kBlack);
     Key(ed, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(At(2, 2), kWhite);
@@ -413,18 +419,18 @@ namespace tav {
 namespace {
 
 TEST_F(EditorTest, PenWidthAndStyleChoosersShapeTheBrushAndEraser) {
-    ed->tbPenWidth->setCurrentIndex(3); // "1 pt": 3 pixels
-    ed->SelectTool(TfrmEditGraph::ToolBrush);
-    ViewDrag(*ed->ImageView, {{5, 10}, {15, 10}});
+    Widget<QComboBox>(ed, "tbPenWidth")->setCurrentIndex(3); // "1 pt": 3 pixels
+    PickTool(ed, ToolBrush);
+    ViewDrag(*View(ed), {{5, 10}, {15, 10}});
     for (int y = 8; y <= 12; ++y) EXPECT_EQ(At(10, y), y >= 9 && y <= 11 ? kBlack : kWhite) << y;
-    ed->SelectTool(TfrmEditGraph::ToolRubber);
-    ViewDrag(*ed->ImageView, {{10, 10}, {10, 10}});
+    PickTool(ed, ToolRubber);
+    ViewDrag(*View(ed), {{10, 10}, {10, 10}});
     for (int y = 9; y <= 11; ++y) EXPECT_EQ(At(10, y), kWhite) << y;
     EXPECT_EQ(At(8, 10), kBlack);
-    ed->tbPenWidth->setCurrentIndex(0);
-    ed->tbPenStyle->setCurrentIndex(2); // "Dot": three on, three off
-    ed->SelectTool(TfrmEditGraph::ToolLine);
-    ViewDrag(*ed->ImageView, {{0, 20}, {11, 20}});
+    Widget<QComboBox>(ed, "tbPenWidth")->setCurrentIndex(0);
+    Widget<QComboBox>(ed, "tbPenStyle")->setCurrentIndex(2); // "Dot": three on, three off
+    PickTool(ed, ToolLine);
+    ViewDrag(*View(ed), {{0, 20}, {11, 20}});
     std::string row;
     for (int x = 0; x < 12; ++x) row += At(x, 20) == kBlack ? '#' : '.';
     EXPECT_EQ(row, "###...###...");

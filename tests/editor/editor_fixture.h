@@ -11,6 +11,7 @@
 #include "support/fake_frame.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
+#include "support/editor_widgets.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -21,6 +22,11 @@
 #include <gtest/gtest.h>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 
 const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0);
 
@@ -47,8 +53,8 @@ struct EditorTest : ::testing::Test {
         ASSERT_GT(id, 0);
         ed = Open(id, 0);
         ASSERT_NE(ed, nullptr);
-        ed->ImageView->setZoom(1000);
-        ed->ImageView->setScrollOffset({0, 0});
+        View(ed)->setZoom(1000);
+        View(ed)->setScrollOffset({0, 0});
     }
     void TearDown() override {
         test::Ui().reset();
@@ -69,12 +75,12 @@ struct EditorTest : ::testing::Test {
     // A copy of the picture being edited.
     QImage Shown() { return RasterImage(ed->Document().Raster()).copy(); }
     void Pick(int stripIndex, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        const QRect r = ed->mbColorPalette1->cellRect(stripIndex);
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), ed->mbColorPalette1->mapToGlobal(QPointF(r.center())),
+        const QRect r = Widget<PaletteStrip>(ed, "mbColorPalette1")->cellRect(stripIndex);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(r.center()), Widget<PaletteStrip>(ed, "mbColorPalette1")->mapToGlobal(QPointF(r.center())),
                       Qt::LeftButton, Qt::LeftButton, mods);
-        QApplication::sendEvent(ed->mbColorPalette1, &e);
+        QApplication::sendEvent(Widget<PaletteStrip>(ed, "mbColorPalette1"), &e);
     }
-    QRgb Strip(int i) { return ed->mbColorPalette1->color(i); }
+    QRgb Strip(int i) { return Widget<PaletteStrip>(ed, "mbColorPalette1")->color(i); }
     // An entry of the editor's menu "工具(&T)".
     QAction* MenuEntry(const char* name) {
         QAction* a = ed->FormMenu()->findChild<QAction*>(name);

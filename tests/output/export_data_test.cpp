@@ -10,6 +10,7 @@
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
+#include "support/editor_widgets.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -28,6 +29,11 @@
 #include <gtest/gtest.h>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::HookedUi;
@@ -233,7 +239,7 @@ TEST_F(ExportDataDialog, ExportWritesTheFileAndOpensItsView) {
     ASSERT_EQ(frame.ChildCount(), 1);
     auto* view = qobject_cast<TfrmEditGraph*>(frame.MdiArea()->subWindowList()[0]->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->tbEditBar->isHidden()); // a read-only view has no tools
+    EXPECT_TRUE(Widget<QToolBar>(view, "tbEditBar")->isHidden()); // a read-only view has no tools
     EXPECT_EQ(view->GetPictureId(), -1);
     EXPECT_EQ(view->Document().Height(), 4);
     EXPECT_TRUE(test::Ui().shown.empty());

@@ -8,6 +8,7 @@
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
+#include "support/editor_widgets.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -17,6 +18,11 @@
 #include <gtest/gtest.h>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::Click;
@@ -63,17 +69,17 @@ protected:
         test::Ui().reset();
     }
     void SetCounts(const QString& feeders, const QString& fingers) {
-        for (auto [edit, text] : {std::pair{ed->edtMaxFeed, feeders}, {ed->edtMaxFinger, fingers}}) {
+        for (auto [edit, text] : {std::pair{Widget<QLineEdit>(ed, "edtMaxFeed"), feeders}, {Widget<QLineEdit>(ed, "edtMaxFinger"), fingers}}) {
             Key(edit, Qt::Key_A, Qt::ControlModifier);
             test::Type(edit, text);
         }
     }
-    QStringList ReportLines() const { return ed->RichEdit1->toPlainText().split('\n'); }
+    QStringList ReportLines() const { return Widget<QTextEdit>(ed, "RichEdit1")->toPlainText().split('\n'); }
     // Analyses a jacquard file picked in the open dialog.
     void AnalyseFile(const std::string& path) {
-        if (!ed->cbLoadFromFile->isChecked()) Click(ed->cbLoadFromFile);
+        if (!Widget<QCheckBox>(ed, "cbLoadFromFile")->isChecked()) Click(Widget<QCheckBox>(ed, "cbLoadFromFile"));
         PickFileInNextDialog(path);
-        Click(ed->AdvGlowButton1);
+        Click(Widget<QPushButton>(ed, "AdvGlowButton1"));
     }
     // A layout-1 file of the editor's picture, written by the core.
     std::string WrittenFile() {
@@ -99,13 +105,13 @@ protected:
 };
 
 TEST_F(YarnPage, PageIsHiddenWithItsDefaults) {
-    EXPECT_FALSE(ed->tsTab->isTabVisible(3));
-    EXPECT_EQ(ed->tsTab->tabText(3), QStringLiteral("排纱"));
-    EXPECT_EQ(ed->edtMaxFeed->text(), "72");
-    EXPECT_EQ(ed->edtMaxFinger->text(), "4");
-    EXPECT_FALSE(ed->cbLoadFromFile->isChecked());
-    EXPECT_TRUE(ed->RichEdit1->isReadOnly());
-    EXPECT_EQ(ed->AdvGlowButton1->text(), QStringLiteral("分析"));
+    EXPECT_FALSE(Widget<QTabWidget>(ed, "tsTab")->isTabVisible(3));
+    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(3), QStringLiteral("排纱"));
+    EXPECT_EQ(Widget<QLineEdit>(ed, "edtMaxFeed")->text(), "72");
+    EXPECT_EQ(Widget<QLineEdit>(ed, "edtMaxFinger")->text(), "4");
+    EXPECT_FALSE(Widget<QCheckBox>(ed, "cbLoadFromFile")->isChecked());
+    EXPECT_TRUE(Widget<QTextEdit>(ed, "RichEdit1")->isReadOnly());
+    EXPECT_EQ(Widget<QPushButton>(ed, "AdvGlowButton1")->text(), QStringLiteral("分析"));
 }
 
 TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
@@ -116,7 +122,7 @@ TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
         PickFileInNextDialog(path);
         Click(d->findChild<QPushButton*>("BitBtn1"));
     });
-    Click(ed->AdvGlowButton1);
+    Click(Widget<QPushButton>(ed, "AdvGlowButton1"));
     // Only the first row of each pair counts: every feeder meets finger 1.
     QStringList expected = Report(3, "1     ");
     expected << "自动间控制指令                            |"
@@ -128,8 +134,8 @@ TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
 
 TEST_F(YarnPage, CancelledExportLeavesTheReportAlone) {
     OnNextModalOf<TfrmExportData>([](TfrmExportData* d) { Click(d->findChild<QPushButton*>("BitBtn2")); });
-    Click(ed->AdvGlowButton1);
-    EXPECT_TRUE(ed->RichEdit1->toPlainText().isEmpty());
+    Click(Widget<QPushButton>(ed, "AdvGlowButton1"));
+    EXPECT_TRUE(Widget<QTextEdit>(ed, "RichEdit1")->toPlainText().isEmpty());
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
@@ -146,7 +152,7 @@ TEST_F(YarnPage, BadCountsAreRefusedAndLeaveTheReport) {
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "请输入正确的路数!");
     EXPECT_EQ(test::Ui().last().flags, 32);
-    EXPECT_TRUE(ed->RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(Widget<QTextEdit>(ed, "RichEdit1")->toPlainText().isEmpty());
     test::Ui().reset();
     SetCounts("7x", "4");
     AnalyseFile(path);

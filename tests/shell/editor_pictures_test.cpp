@@ -13,6 +13,7 @@
 #include "editor/view_mouse.h"
 #include "shell/filter_color.h"
 #include "support/gui_input.h"
+#include "support/editor_widgets.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,11 @@
 #include <filesystem>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 // Palette colours: lime is number 250, white 255, red 249, blue 252, the
@@ -53,8 +59,8 @@ protected:
         Settle();
         ed = w.FindEditor(id, 0);
         ASSERT_NE(ed, nullptr);
-        ed->ImageView->setZoom(1000);
-        ed->ImageView->setScrollOffset({0, 0});
+        View(ed)->setZoom(1000);
+        View(ed)->setScrollOffset({0, 0});
         before = Shown();
     }
     void TearDown() override {
@@ -66,8 +72,8 @@ protected:
     }
     // A rectangle selected with the mouse from a to b.
     void Select(QPoint a, QPoint b) {
-        ed->SelectTool(TfrmEditGraph::ToolSelect);
-        test::ViewDrag(*ed->ImageView, {a, b});
+        PickTool(ed, ToolSelect);
+        test::ViewDrag(*View(ed), {a, b});
         ASSERT_TRUE(ed->HasSelection());
     }
     QImage Shown() { return RasterImage(ed->Document().Raster()).copy(); }
@@ -141,7 +147,7 @@ TEST_F(EditorPictures, APictureFileIsMappedAndStretchedIntoTheSelection) {
         }
     EXPECT_EQ(Steps(), 1u);
     EXPECT_TRUE(ed->IsModified());
-    ed->Undo();
+    ed->Execute(EditCommand::Undo);
     EXPECT_EQ(Shown(), before);
     EXPECT_TRUE(test::Ui().shown.empty());
 }
@@ -172,16 +178,16 @@ TEST_F(EditorPictures, TheReplaceButtonMapsTheWholePictureWithoutASelection) {
         ASSERT_EQ(d->ListBox1->count(), 2); // lime, white
         Retarget(d, 0, cell);
     });
-    test::Click(ed->btReplaceColor);
+    test::Click(Widget<QToolButton>(ed, "btReplaceColor"));
     const QImage now = Shown();
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) ASSERT_EQ(now.pixel(x, y), x < 15 ? chosen : kWhite) << x << "," << y;
     EXPECT_EQ(Steps(), 1u);
-    ed->Undo();
+    ed->Execute(EditCommand::Undo);
     EXPECT_EQ(Shown(), before);
 
     CancelMapping();
-    test::Click(ed->btReplaceColor);
+    test::Click(Widget<QToolButton>(ed, "btReplaceColor"));
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(Steps(), 0u);
 }
@@ -196,7 +202,7 @@ TEST_F(EditorPictures, WithASelectionOnlyItsRectangleIsReplaced) {
         ASSERT_EQ(d->ListBox1->count(), 2);
         Retarget(d, 0, cell); // lime, the first colour of the rectangle
     });
-    test::Click(ed->btReplaceColor);
+    test::Click(Widget<QToolButton>(ed, "btReplaceColor"));
     const QImage now = Shown();
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) {

@@ -13,6 +13,7 @@
 #include "editor/ruler_bar.h"
 #include "editor/view_mouse.h"
 #include "support/screenshots.h"
+#include "support/editor_widgets.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -21,6 +22,11 @@
 #include <cstdlib>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 QRgb Palette(int n) { return ToQRgb(GetPaletteColor(n)); }
@@ -59,7 +65,7 @@ protected:
     // Clicks the colour-strip cell of palette colour n: without Ctrl it sets
     // the drawing and the fill colour, with Ctrl the fill colour only.
     static void Pick(TfrmEditGraph& ed, int n, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        PaletteStrip* strip = ed.mbColorPalette1;
+        PaletteStrip* strip = Widget<PaletteStrip>(&ed, "mbColorPalette1");
         int cell = 0;
         while (cell < strip->count() && strip->color(cell) != Palette(n)) ++cell;
         ASSERT_LT(cell, strip->count()) << "colour " << n << " is not on the strip";
@@ -108,22 +114,22 @@ TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     TfrmEditGraph* ed = nullptr;
     ASSERT_NO_FATAL_FAILURE(ed = OpenJacquard());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("提花样例 - 正面"));
-    ed->ImageView->fit();
+    View(ed)->fit();
     Settle();
-    EXPECT_GT(ed->ImageView->zoom(), 800.0); // the pattern fills the editor
+    EXPECT_GT(View(ed)->zoom(), 800.0); // the pattern fills the editor
 
     Pick(*ed, 1);                          // maroon outline
     Pick(*ed, 9, Qt::ControlModifier);     // sky-blue inside
-    ed->SelectTool(TfrmEditGraph::ToolEllipseFill);
-    test::ViewDrag(*ed->ImageView, {{6, 8}, {20, 20}, {30, 32}});
+    PickTool(ed, ToolEllipseFill);
+    test::ViewDrag(*View(ed), {{6, 8}, {20, 20}, {30, 32}});
     Pick(*ed, 249);                        // red
-    ed->tbPenWidth->setCurrentIndex(2);
-    ed->SelectTool(TfrmEditGraph::ToolLine);
-    test::ViewDrag(*ed->ImageView, {{2, 46}, {30, 40}, {62, 34}});
+    Widget<QComboBox>(ed, "tbPenWidth")->setCurrentIndex(2);
+    PickTool(ed, ToolLine);
+    test::ViewDrag(*View(ed), {{2, 46}, {30, 40}, {62, 34}});
     Pick(*ed, 0);                          // black outline
     Pick(*ed, 251, Qt::ControlModifier);   // yellow inside
-    ed->SelectTool(TfrmEditGraph::ToolDiamondFill);
-    test::ViewDrag(*ed->ImageView, {{36, 4}, {50, 20}, {62, 36}});
+    PickTool(ed, ToolDiamondFill);
+    test::ViewDrag(*View(ed), {{36, 4}, {50, 20}, {62, 36}});
     Settle();
 
     const PatternDocument& pic = ed->Document();
@@ -141,7 +147,7 @@ TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     const QImage shot = w.grab().toImage();
     EXPECT_GT(test::DistinctColors(shot), 12);
     // The editor's picture shows the drawing, pixel for pixel at its zoom.
-    const QPoint centre = ed->ImageView->viewport()->mapTo(&w, ed->ImageView->pictureToScreen({18.5, 20.5}).toPoint());
+    const QPoint centre = View(ed)->viewport()->mapTo(&w, View(ed)->pictureToScreen({18.5, 20.5}).toPoint());
     EXPECT_EQ(shot.pixel(centre), Palette(9));
     test::Keep(shot, "editor.png");
 }
@@ -153,20 +159,20 @@ TEST_F(EditorScreenshot, EditorInTheRepeatViewWithRulers) {
     ASSERT_NE(ed, nullptr);
     ed->parentWidget()->showMaximized();
     Settle();
-    QTest::keyClick(ed->ImageView->viewport(), Qt::Key_G);
+    QTest::keyClick(View(ed)->viewport(), Qt::Key_G);
     ASSERT_TRUE(ed->InRepeatView());
     EXPECT_EQ(ed->Document().Width(), 3 * 64);
-    ed->ImageView->fit();
+    View(ed)->fit();
     Settle();
-    ASSERT_TRUE(ed->HorizRuler->isVisible());
-    ASSERT_TRUE(ed->VertRuler->isVisible());
+    ASSERT_TRUE(Widget<RulerBar>(ed, "HorizRuler")->isVisible());
+    ASSERT_TRUE(Widget<RulerBar>(ed, "VertRuler")->isVisible());
 
     const QImage shot = ed->grab().toImage();
     EXPECT_GT(test::DistinctColors(shot), 8);
     // The face's navy border in the centre tile, darkened in the copy above
     // it (navy darkened by 50 on each channel).
     const auto at = [&](double x, double y) {
-        return shot.pixel(ed->ImageView->viewport()->mapTo(ed, ed->ImageView->pictureToScreen({x, y}).toPoint()));
+        return shot.pixel(View(ed)->viewport()->mapTo(ed, View(ed)->pictureToScreen({x, y}).toPoint()));
     };
     const QRgb navy = Palette(4);
     EXPECT_EQ(at(64 + 10.5, 48 + 1.5), navy);

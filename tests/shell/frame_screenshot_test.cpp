@@ -10,6 +10,7 @@
 #include "editor/edit_graph.h"
 #include "shell/thumb.h"
 #include "support/screenshots.h"
+#include "support/editor_widgets.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -21,6 +22,11 @@
 #include <QToolBar>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 // A w x h face of horizontal bands of the palette colours given.
@@ -76,7 +82,7 @@ TEST_F(FrameScreenshot, MainWindowShowsItsWholeMenuBarAndToolBar) {
     w.OpenPattern(ids[2], 0);
     TfrmEditGraph* ed = w.FindEditor(ids[2], 0);
     ASSERT_NE(ed, nullptr);
-    ed->ImageView->fit();
+    View(ed)->fit();
     emit QAbstractEventDispatcher::instance()->aboutToBlock();
     Settle();
     QStringList titles;

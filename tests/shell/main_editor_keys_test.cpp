@@ -7,6 +7,7 @@
 #include "core/machine/mvk_test_files.h"
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
+#include "support/editor_widgets.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +18,11 @@
 #include <QTimer>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 class EditorInFrame : public test::ShellTest {
@@ -59,8 +65,8 @@ protected:
         return n;
     }
     void Draw() {
-        ed->SelectTool(TfrmEditGraph::ToolPen);
-        test::ViewDrag(*ed->ImageView, {{1, 1}});
+        PickTool(ed, ToolPen);
+        test::ViewDrag(*View(ed), {{1, 1}});
         ASSERT_TRUE(ed->IsModified());
     }
 
@@ -72,9 +78,9 @@ protected:
 // Delete and Insert typed into one of the editor's text boxes edit the
 // text; only on the focused tree do they remove a node or import a picture.
 TEST_F(EditorInFrame, InsertAndDeleteInATextBoxNeverRunTheTreesCommands) {
-    QTabBar* tabs = ed->tsTab->tabBar();
+    QTabBar* tabs = Widget<QTabWidget>(ed, "tsTab")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QLineEdit* box = ed->edtImgWidth;
+    QLineEdit* box = Widget<QLineEdit>(ed, "edtImgWidth");
     box->setFocus();
     box->setText("1234");
     box->setCursorPosition(1);
@@ -119,13 +125,13 @@ TEST_F(EditorInFrame, FullScreenEditorIsAskedOnSwitchAndExit) {
             ASSERT_NO_FATAL_FAILURE(OpenFront());
         }
         Draw();
-        QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F11);
+        QTest::keyClick(View(ed)->viewport(), Qt::Key_F11);
         ASSERT_TRUE(ed->IsFullScreen());
-        QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F11);
+        QTest::keyClick(View(ed)->viewport(), Qt::Key_F11);
         ASSERT_FALSE(ed->IsFullScreen());
-        QTest::keyClick(ed->ImageView->viewport(), Qt::Key_F11);
+        QTest::keyClick(View(ed)->viewport(), Qt::Key_F11);
         ASSERT_TRUE(ed->IsFullScreen());
-        ASSERT_NE(ed->ImageView->window(), &w);
+        ASSERT_NE(View(ed)->window(), &w);
         ASSERT_NO_FATAL_FAILURE(SwitchOrExitAnswering(w, answer, other));
         EXPECT_EQ(test::Ui().last().text, "图形 [键] 已经被修改,是否保存?");
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,12 +7,18 @@
 #include "editor/picture_clipboard.h"
 #include "output/export_setup.h"
 #include "shell/thumb.h"
+#include "support/editor_widgets.h"
 
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QTest>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::Frame;
@@ -39,7 +45,7 @@ TEST_F(Forward, EditCommandsReachTheActiveEditorOnly) {
     const uint64_t before = ea->Document().Revision();
     // 撤销 by its shortcut, 重复 from its tool button.
     // (2,0) and (0,2) had the same colour before the pen line.
-    QTest::keyClick(eb->ImageView, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(View(eb), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(At(eb, 2, 0), At(eb, 0, 2));
     EXPECT_NE(At(eb, 2, 0), 0u);
     QTest::mouseClick(Button("tbRedo"), Qt::LeftButton);
@@ -58,7 +64,7 @@ TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
     ASSERT_NE(inside, 0xFFFFFFu);
     // 复制 by its shortcut: the selection goes onto the clipboard.
     Select(eb);
-    QTest::keyClick(eb->ImageView, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(View(eb), Qt::Key_C, Qt::ControlModifier);
     PictureResult copied = PictureFromClipboard();
     ASSERT_TRUE(copied.ok());
     EXPECT_EQ(copied.picture.width(), 4);
@@ -117,30 +123,30 @@ TEST_F(Forward, ViewCommandsReachTheActiveEditorOnly) {
 
     // The check marks belong to the frame: each click inverts them and
     // hands the new state to the active editor.
-    const bool gridA = ea->ImageView->gridVisible();
+    const bool gridA = View(ea)->gridVisible();
     Item("muShowGrid")->trigger();
     EXPECT_FALSE(Item("muShowGrid")->isChecked());
-    EXPECT_FALSE(eb->ImageView->gridVisible());
+    EXPECT_FALSE(View(eb)->gridVisible());
     Item("muShowGrid")->trigger();
-    EXPECT_TRUE(eb->ImageView->gridVisible());
+    EXPECT_TRUE(View(eb)->gridVisible());
     Item("muShowCross")->trigger();
     EXPECT_TRUE(Item("muShowCross")->isChecked());
     EXPECT_TRUE(eb->ShowCross());
     Item("muShowCross")->trigger();
     EXPECT_FALSE(eb->ShowCross());
-    EXPECT_EQ(ea->ImageView->gridVisible(), gridA);
+    EXPECT_EQ(View(ea)->gridVisible(), gridA);
     EXPECT_TRUE(ea->ShowCross());
 
-    const double zoomA = ea->ImageView->zoom(), zoomB = eb->ImageView->zoom();
+    const double zoomA = View(ea)->zoom(), zoomB = View(eb)->zoom();
     Item("muZoomIn")->trigger();
-    EXPECT_GT(eb->ImageView->zoom(), zoomB);
+    EXPECT_GT(View(eb)->zoom(), zoomB);
     Item("muZoomOut")->trigger();
     Item("muZoomOut")->trigger();
-    EXPECT_LT(eb->ImageView->zoom(), zoomB);
-    EXPECT_EQ(ea->ImageView->zoom(), zoomA);
-    const bool docks = eb->dpLeftDock->isVisible();
+    EXPECT_LT(View(eb)->zoom(), zoomB);
+    EXPECT_EQ(View(ea)->zoom(), zoomA);
+    const bool docks = Widget<QWidget>(eb, "dpLeftDock")->isVisible();
     Item("muShowDrawTool")->trigger();
-    EXPECT_NE(eb->dpLeftDock->isVisible(), docks);
+    EXPECT_NE(Widget<QWidget>(eb, "dpLeftDock")->isVisible(), docks);
 }
 
 // 插入图片 and 缩放粘贴 say why they cannot run, in that order of checks.
@@ -254,7 +260,7 @@ TEST_F(Forward, TheNavigatorFollowsItsCheckMarkAndClosesWithTheLastChildWindow) 
     EXPECT_FALSE(nav->isVisible());
     Item("muShowNavWin")->trigger();
     EXPECT_TRUE(nav->isVisible());
-    EXPECT_EQ(nav->Target(), eb->ImageView);
+    EXPECT_EQ(nav->Target(), View(eb));
     Item("muShowNavWin")->trigger();
     EXPECT_FALSE(nav->isVisible());
     Item("muShowNavWin")->trigger();

@@ -9,6 +9,7 @@
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
 #include "support/gui_input.h"
+#include "support/editor_widgets.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -68,12 +69,12 @@ protected:
     }
     // Draws a short pen line into the editor's picture.
     static void Draw(TfrmEditGraph* ed) {
-        ed->SelectTool(TfrmEditGraph::ToolPen);
-        ViewDrag(*ed->ImageView, {{0, 0}, {3, 0}});
+        PickTool(ed, ToolPen);
+        ViewDrag(*View(ed), {{0, 0}, {3, 0}});
     }
     static void Select(TfrmEditGraph* ed) {
-        ed->SelectTool(TfrmEditGraph::ToolSelect);
-        ViewDrag(*ed->ImageView, {{1, 1}, {4, 3}});
+        PickTool(ed, ToolSelect);
+        ViewDrag(*View(ed), {{1, 1}, {4, 3}});
     }
     // The editor's menu stands in the menu bar, in the place of the
     // frame's hidden 工具 entry.

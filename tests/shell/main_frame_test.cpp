@@ -6,6 +6,7 @@
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
 #include "shell/thumb.h"
+#include "support/editor_widgets.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,11 @@
 #include <QTest>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::Frame;

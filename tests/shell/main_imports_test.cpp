@@ -12,6 +12,7 @@
 #include "core/platform/paths.h"
 #include "output/mvk_edit.h"
 #include "shell/filter_color.h"
+#include "support/editor_widgets.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -25,6 +26,11 @@
 #include <fstream>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,7 +162,7 @@ TEST_F(Imports, IntoTheBackFaceWhoseEditorIsOpenKeepsTheOldPictureOneUndoAway) {
     EXPECT_EQ(back->Document().Pixel(1, 0), kBlue);
     EXPECT_FALSE(back->IsModified());
     // Closing the editor now writes nothing over the imported face.
-    back->Undo();
+    back->Execute(EditCommand::Undo);
     EXPECT_EQ(back->Document().Width(), 3);
     EXPECT_EQ(back->Document().Pixel(1, 0), kWhite);
     EXPECT_EQ(FaceNumbers(id, true), (Numbers{249, 252, 249, 252}));
@@ -234,7 +240,7 @@ TEST_F(Imports, WacDrawingDecompositionAndView) {
     TfrmEditGraph* view = ActiveEditor();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetPictureId(), -1);
-    EXPECT_TRUE(view->tbEditBar->isHidden()); // read-only: no tools
+    EXPECT_TRUE(Widget<QToolBar>(view, "tbEditBar")->isHidden()); // read-only: no tools
     EXPECT_EQ(view->Document().Height(), 2);
     EXPECT_EQ(PatternCount(), before);
     EXPECT_TRUE(test::Ui().shown.empty());
@@ -289,7 +295,7 @@ TEST_F(Imports, JacquardFilesToAPatternToBothViewsAndToTheStitchEditor) {
     TfrmEditGraph* rows = ActiveEditor();
     ASSERT_NE(rows, nullptr);
     ASSERT_NE(rows, picture);
-    EXPECT_TRUE(rows->tbEditBar->isHidden());
+    EXPECT_TRUE(Widget<QToolBar>(rows, "tbEditBar")->isHidden());
     const std::vector<uint8_t> bytes = ReadFileBytes(mvk);
     EXPECT_EQ(rows->Document().Width(), 6);
     EXPECT_EQ(rows->Document().Height(), GetU16LE(&bytes[8])); // one line per pass row

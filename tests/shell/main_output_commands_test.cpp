@@ -8,6 +8,7 @@
 #include "output/export_doc.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
+#include "support/editor_widgets.h"
 
 #include <QAction>
 #include <QTest>
@@ -16,6 +17,11 @@
 #include <QMdiSubWindow>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 class OutputCommands : public test::ShellTest {
@@ -74,7 +80,7 @@ TEST_F(OutputCommands, ExportFromEveryEntryOpensTheExportWindow) {
 TEST_F(OutputCommands, ExportAsksAboutAModifiedFrontFaceEditorFirst) {
     TfrmEditGraph* e = OpenPatternEditor(&w, id, 0, std::make_shared<const Bitmap>(face), false);
     ASSERT_NE(e, nullptr);
-    e->SetModified(true);
+    e->Document().SetModified(true);
     ASSERT_TRUE(w.SelectPictureNode(id).isValid());
     test::Ui().answer(ID_NO);
     Trigger("pmExport");

@@ -9,6 +9,7 @@
 #include "editor/view_mouse.h"
 #include "shell/new_graph.h"
 #include "support/gui_input.h"
+#include "support/editor_widgets.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -23,6 +24,11 @@
 #include <fstream>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 using test::OnNextModal;
@@ -96,7 +102,7 @@ TEST_F(PatternCommands, DoubleClickOpensAFaceAndBringsItsEditorBack) {
     EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样 - 背面"));
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
     // The pattern node opens the front face: its open editor comes forward.
-    front->ClearAll();
+    front->Execute(EditCommand::ClearAll);
     DoubleClick(PatternNode(id));
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(Active(), front);
@@ -135,19 +141,19 @@ TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
     DoubleClick(FaceNode(id, "正面"));
     TfrmEditGraph* ed = w.FindEditor(id, 0);
     ASSERT_NE(ed, nullptr);
-    ed->ImageView->setZoom(1000);
-    ed->ImageView->setScrollOffset({0, 0});
-    ed->SelectTool(TfrmEditGraph::ToolEllipseFill);
-    test::ViewDrag(*ed->ImageView, {{2, 2}, {10, 8}, {20, 15}});
+    View(ed)->setZoom(1000);
+    View(ed)->setScrollOffset({0, 0});
+    PickTool(ed, ToolEllipseFill);
+    test::ViewDrag(*View(ed), {{2, 2}, {10, 8}, {20, 15}});
     EXPECT_EQ(w.StatusText(0), QString("21,16 [18,13]"));
     // 51 more strokes: 50 come back by undo, all by redo.
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    for (int i = 0; i < 51; ++i) test::ViewDrag(*ed->ImageView, {{i % 30, 19 - i / 30}});
+    PickTool(ed, ToolPen);
+    for (int i = 0; i < 51; ++i) test::ViewDrag(*View(ed), {{i % 30, 19 - i / 30}});
     const QImage drawn = RasterImage(ed->Document().Raster()).copy();
-    for (int i = 0; i < 51; ++i) ed->Undo();
+    for (int i = 0; i < 51; ++i) ed->Execute(EditCommand::Undo);
     EXPECT_EQ(ed->Document().Pixel(0, 19), qRgb(0, 0, 0)); // the first stroke stays
     EXPECT_EQ(ed->Document().Pixel(1, 19), kWhite);
-    for (int i = 0; i < 51; ++i) ed->Redo();
+    for (int i = 0; i < 51; ++i) ed->Execute(EditCommand::Redo);
     EXPECT_EQ(RasterImage(ed->Document().Raster()), drawn);
     ASSERT_TRUE(ed->SavePattern());
     Bitmap stored;
@@ -231,13 +237,13 @@ TEST_F(PatternCommands, ASelectionCopiedInAnEditorPastesAsANewPattern) {
     DoubleClick(FaceNode(id, "正面"));
     TfrmEditGraph* ed = w.FindEditor(id, 0);
     ASSERT_NE(ed, nullptr);
-    ed->ImageView->setZoom(1000);
-    ed->ImageView->setScrollOffset({0, 0});
-    ed->SelectTool(TfrmEditGraph::ToolPen);
-    test::ViewDrag(*ed->ImageView, {{2, 2}});
-    test::ViewDrag(*ed->ImageView, {{4, 3}});
-    ed->SelectTool(TfrmEditGraph::ToolSelect);
-    test::ViewDrag(*ed->ImageView, {{2, 2}, {5, 3}});
+    View(ed)->setZoom(1000);
+    View(ed)->setScrollOffset({0, 0});
+    PickTool(ed, ToolPen);
+    test::ViewDrag(*View(ed), {{2, 2}});
+    test::ViewDrag(*View(ed), {{4, 3}});
+    PickTool(ed, ToolSelect);
+    test::ViewDrag(*View(ed), {{2, 2}, {5, 3}});
     test::Key(ed, Qt::Key_C, Qt::ControlModifier);
     w.findChild<QAction*>("muPasteAsNew")->trigger();
     Settle();

@@ -7,6 +7,7 @@
 #include "editor/edit_graph.h"
 #include "shell/thumb.h"
 #include "support/gui_input.h"
+#include "support/editor_widgets.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -17,6 +18,11 @@
 #include <QTreeView>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 class MainThumbs : public test::ShellTest {

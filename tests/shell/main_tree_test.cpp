@@ -3,6 +3,7 @@
 
 #include "core/library/tdm.h"
 #include "editor/edit_graph.h"
+#include "support/editor_widgets.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +14,11 @@
 #include <memory>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 

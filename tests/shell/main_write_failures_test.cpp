@@ -7,6 +7,7 @@
 #include "core/library/tdm.h"
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
+#include "support/editor_widgets.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,6 +16,11 @@
 #include <QTest>
 
 namespace tav {
+
+using test::Widget;
+using test::CurrentTool;
+using test::PickTool;
+using test::View;
 namespace {
 
 class WriteFailures : public test::ShellTest {
@@ -57,8 +63,8 @@ protected:
         return w.FindEditor(id, 0);
     }
     static void Draw(TfrmEditGraph* ed) {
-        ed->SelectTool(TfrmEditGraph::ToolPen);
-        test::ViewDrag(*ed->ImageView, {{0, 0}, {2, 1}});
+        PickTool(ed, ToolPen);
+        test::ViewDrag(*View(ed), {{0, 0}, {2, 1}});
         ASSERT_TRUE(ed->IsModified());
     }
 
@@ -118,7 +124,7 @@ TEST_F(WriteFailures, FailedCtrlSKeepsTheChangesMarkedAndSaysWhy) {
     Draw(ed);
     RefuseWrites();
     test::Ui().reset();
-    QTest::keyClick(ed->ImageView, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(View(ed), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     ExpectFailure(kMsgSaveFailed);
     EXPECT_EQ(test::Ui().last().flags, MB_OK_);
@@ -127,7 +133,7 @@ TEST_F(WriteFailures, FailedCtrlSKeepsTheChangesMarkedAndSaysWhy) {
 
     ASSERT_TRUE(ExecSql("PRAGMA query_only = 0"));
     test::Ui().reset();
-    QTest::keyClick(ed->ImageView, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(View(ed), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(test::Ui().shown.empty());
     EXPECT_FALSE(ed->IsModified());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("p0"));

@@ -8,21 +8,24 @@ namespace {
 
 int LineCentre(int64_t x, int width) { return x == 0 ? width / 2 : int(x); }
 
-void DrawLine(const Raster32& r, int centre, int width, Pen pen) {
+// Draws the line centred on raster column `centre` (which may lie outside).
+void DrawLine(const Raster32& r, int64_t centre, int width, Pen pen) {
     pen.width = width;
     if (width == 1) {
+        if (centre < 0 || centre >= r.width) return;
         // One column follows the pen's dash style.
         PenStroke stroke(pen);
-        stroke.moveTo(centre, 0);
-        stroke.lineTo(r, centre, r.height - 1);
+        stroke.moveTo(int(centre), 0);
+        stroke.lineTo(r, int(centre), r.height - 1);
         return;
     }
     // A wide pen draws solid: the whole band of columns from the top row to
     // the bottom one, however wide (the work is the band's part inside the
     // picture, so a huge width costs no more than the picture).
     if (pen.style == PenStyle::Clear) return;
-    const int64_t from = std::max<int64_t>(int64_t(centre) - width / 2, 0);
-    const int64_t to = std::min<int64_t>(int64_t(centre) + (width - 1) / 2, int64_t(r.width) - 1);
+    const int64_t from = std::max<int64_t>(centre - width / 2, 0);
+    const int64_t to = std::min<int64_t>(centre + (width - 1) / 2, int64_t(r.width) - 1);
+    if (from > to) return;
     for (int y = 0; y < r.height; ++y) std::fill(r.row(y) + from, r.row(y) + to + 1, pen.color);
 }
 
@@ -46,15 +49,16 @@ std::vector<int> HangingLineCentres(int pictureWidth, int start, int step, int w
     return out;
 }
 
-std::string InsertHangingLines(const Raster32& r, int start, int step, int width, Pen pen) {
+std::string InsertHangingLines(const Raster32& r, int start, int step, int width, Pen pen, LineFace face) {
     if (std::string refusal = CheckHangingLines(step, width); !refusal.empty()) return refusal;
-    for (int centre : HangingLineCentres(r.width, start, step, width)) DrawLine(r, centre, width, pen);
+    for (int centre : HangingLineCentres(face.width < 0 ? r.width : face.width, start, step, width))
+        DrawLine(r, int64_t(centre) - face.left, width, pen);
     return "";
 }
 
-std::string InsertVerticalLine(const Raster32& r, int x, int width, Pen pen) {
+std::string InsertVerticalLine(const Raster32& r, int x, int width, Pen pen, LineFace face) {
     if (std::string refusal = CheckHangingLines(1, width); !refusal.empty()) return refusal;
-    DrawLine(r, LineCentre(x, width), width, pen);
+    DrawLine(r, int64_t(LineCentre(x, width)) - face.left, width, pen);
     return "";
 }
 

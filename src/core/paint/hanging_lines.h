@@ -24,14 +24,24 @@ std::vector<int> HangingLineCentres(int pictureWidth, int start, int step, int w
 // the request (the loop would never reach the picture's width).
 std::string CheckHangingLines(int step, int width);
 
+// The face the lines are counted on, as the raster drawn on sees it: the
+// raster's column 0 is column `left` of a face `width` columns wide (a
+// pasted layer further right, the centre tile of the repeat view). The
+// default is the raster itself.
+struct LineFace {
+    int left = 0;
+    int width = -1; // -1: the raster's width
+};
+
 // Draws the hanging lines with `pen` (its width set to `width`): each line
 // from the top row to the bottom row; a line one pixel wide follows the
 // pen's dash style, a wider one is a solid band of `width` columns (as a
-// wide pen draws). Returns the refusal of CheckHangingLines, drawing
+// wide pen draws). Columns are counted on the face; what falls outside the
+// raster is left out. Returns the refusal of CheckHangingLines, drawing
 // nothing, or "".
-std::string InsertHangingLines(const Raster32& r, int start, int step, int width, Pen pen);
+std::string InsertHangingLines(const Raster32& r, int start, int step, int width, Pen pen, LineFace face = {});
 // One vertical line at column x (centred on width / 2 when x is 0); a width
 // below 1 is refused as above.
-std::string InsertVerticalLine(const Raster32& r, int x, int width, Pen pen);
+std::string InsertVerticalLine(const Raster32& r, int x, int width, Pen pen, LineFace face = {});
 
 } // namespace tav

@@ -27,6 +27,7 @@ PatternDocument::~PatternDocument() {
 // --- loading ---------------------------------------------------------------------
 
 void PatternDocument::SetPicture(Picture32 picture) {
+    editing_ = false;
     layers_.clear();
     layers_.push_back({std::move(picture), 0, 0, {}});
     source_.reset();
@@ -34,6 +35,7 @@ void PatternDocument::SetPicture(Picture32 picture) {
 }
 
 void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap) {
+    editing_ = false;
     layers_.clear();
     layers_.push_back({});
     source_ = std::move(bitmap);
@@ -96,11 +98,13 @@ Bitmap PatternDocument::MergedBitmap() {
 
 void PatternDocument::SetCurrentLayer(int i) {
     if (i < 0 || i >= LayerCount() || i == current_) return;
+    CloseEdit();
     current_ = i;
     Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
+    CloseEdit();
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
     current_ = LayerCount() - 1;
@@ -110,6 +114,7 @@ int PatternDocument::AddLayer(PictureLayer layer) {
 }
 
 void PatternDocument::SetLayerPosition(int i, int x, int y) {
+    CloseEdit();
     PictureLayer& l = layers_.at(size_t(i));
     l.x = x;
     l.y = y;
@@ -130,6 +135,7 @@ void PatternDocument::LayersRearranged(int current) {
 
 bool PatternDocument::DeleteLayer(int i) {
     if (i <= 0 || i >= LayerCount()) return false;
+    CloseEdit();
     const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
     history_.ForgetLayer(removed);
@@ -140,6 +146,7 @@ bool PatternDocument::DeleteLayer(int i) {
 
 bool PatternDocument::MoveLayer(int from, int to) {
     if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
+    CloseEdit();
     const uint64_t current = layers_[size_t(current_)].id;
     const auto at = [this](int i) { return layers_.begin() + i; };
     if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
@@ -153,6 +160,7 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (selected.size() < 2) return false;
+    CloseEdit();
     if (selected[0] == 0) Background();
     std::vector<uint64_t> mergedAway;
     for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
@@ -170,21 +178,66 @@ void PatternDocument::MergeLayers() {
 
 // --- edit steps --------------------------------------------------------------------
 
-void PatternDocument::ReplaceStep(Picture32 picture) {
+void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
+    CloseEdit();
     if (repeat_.on && current_ == 0 && (picture.width() != Width() || picture.height() != Height()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
-    SaveUndo();
+    PictureLayer& l = layers_[size_t(current_)];
+    history_.Push(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
     if (current_ == 0) source_.reset();
-    layers_[size_t(current_)].picture = std::move(picture);
+    else l.x += dx, l.y += dy;
+    l.picture = std::move(picture);
     modified_ = true;
     NotifyModified();
     NotifyReplaced();
 }
 
+void PatternDocument::BeginEdit() {
+    CloseEdit();
+    const Raster32 r = Raster();
+    const PictureLayer& l = layers_[size_t(current_)];
+    edit_ = UndoRecord::Parts(r.width, r.height, l.id, l.x, l.y);
+    editing_ = true;
+    modified_ = true;
+    NotifyModified();
+}
+
+void PatternDocument::Touch(PixelRect area) {
+    if (editing_) edit_.Keep(Raster(), area);
+}
+
+void PatternDocument::RestoreTouched(PixelRect area) {
+    if (!editing_) return;
+    edit_.RestoreArea(Raster(), area);
+    Changed(area);
+}
+
+void PatternDocument::EndEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    history_.Push(std::move(edit_));
+    edit_ = UndoRecord();
+}
+
+void PatternDocument::CloseEdit() { EndEdit(); }
+
+PixelRect PatternDocument::InPicture(PixelRect a) const {
+    const PictureLayer& l = layers_[size_t(current_)];
+    return {a.left + l.x, a.top + l.y, a.right + l.x, a.bottom + l.y};
+}
+
 void PatternDocument::Changed(PixelRect area) {
+    const PictureLayer& l = layers_[size_t(current_)];
+    const int w = current_ == 0 ? Width() : l.picture.width(), h = current_ == 0 ? Height() : l.picture.height();
+    area = Intersect(area, {0, 0, w, h});
     if (area.empty()) return;
+    if (area.width() == w && area.height() == h) {
+        Changed();
+        return;
+    }
     ++revision_;
-    Notify([&](PatternDocumentObserver& o) { o.pictureChanged(area); });
+    const PixelRect shown = InPicture(area);
+    Notify([&](PatternDocumentObserver& o) { o.pictureChanged(shown); });
 }
 
 void PatternDocument::Changed() {
@@ -192,44 +245,99 @@ void PatternDocument::Changed() {
     Notify([](PatternDocumentObserver& o) { o.pictureChanged(std::nullopt); });
 }
 
-void PatternDocument::RestoreUndoArea(PixelRect area) {
-    const PictureSnapshot* last = history_.Last();
-    if (!last || last->layer() != layers_[size_t(current_)].id) return;
-    RestoreSnapshotArea(*last, Raster(), area);
-    Changed(area);
+// --- where commands and tools work ----------------------------------------------------
+
+PixelRect PatternDocument::EditableArea() const {
+    PixelRect a{0, 0, Width(), Height()};
+    if (repeat_.on) a = Intersect(a, CentreTile(repeat_));
+    return a;
+}
+
+PatternDocument::Canvas PatternDocument::EditCanvas() {
+    const Raster32 r = Raster();
+    const PictureLayer& l = layers_[size_t(current_)];
+    const PixelRect e = EditableArea();
+    const PixelRect in = Intersect({e.left - l.x, e.top - l.y, e.right - l.x, e.bottom - l.y}, {0, 0, r.width, r.height});
+    if (in.empty()) return {Raster32{r.bits, 0, 0, r.stride}, l.x, l.y, {}};
+    return {Raster32{r.row(in.top) + in.left, in.width(), in.height(), r.stride}, l.x + in.left, l.y + in.top, in};
+}
+
+Selection PatternDocument::SelectionOnLayer() const {
+    const std::optional<PixelRect> rect = SelectionRect();
+    if (!rect) return {};
+    const PictureLayer& l = layers_[size_t(current_)];
+    const int w = current_ == 0 ? Width() : l.picture.width(), h = current_ == 0 ? Height() : l.picture.height();
+    const PixelRect box = selection_.box;
+    // What is kept of the selection's box, in picture coordinates.
+    const PixelRect kept = Intersect(*rect, {l.x, l.y, l.x + w, l.y + h});
+    if (kept.empty()) return {};
+    Selection s;
+    s.box = {kept.left - l.x, kept.top - l.y, kept.right - l.x, kept.bottom - l.y};
+    if (!selection_.mask.empty()) {
+        s.mask.resize(size_t(kept.width()) * size_t(kept.height()));
+        for (int y = kept.top; y < kept.bottom; ++y)
+            for (int x = kept.left; x < kept.right; ++x)
+                s.mask[size_t(y - kept.top) * size_t(kept.width()) + size_t(x - kept.left)] =
+                    selection_.mask[size_t(y - box.top) * size_t(box.width()) + size_t(x - box.left)];
+    }
+    return s;
+}
+
+std::optional<PixelRect> PatternDocument::SelectionRectOnLayer() const {
+    const Selection s = SelectionOnLayer();
+    if (s.empty()) return std::nullopt;
+    return s.box;
+}
+
+Selection PatternDocument::WandSelection(int x, int y, WandMode mode) {
+    const PictureLayer& l = layers_[size_t(current_)];
+    Selection s = MagicWandSelection(Raster(), x - l.x, y - l.y, mode);
+    if (s.empty()) return s;
+    s.box = {s.box.left + l.x, s.box.top + l.y, s.box.right + l.x, s.box.bottom + l.y};
+    return s;
 }
 
 // --- undo and redo -------------------------------------------------------------------
 
-PictureSnapshot PatternDocument::Capture() {
-    const Raster32 r = Raster();
-    return PictureSnapshot::capture(r, layers_[size_t(current_)].id);
-}
-
-void PatternDocument::SaveUndo() { history_.Push(Capture()); }
-
-void PatternDocument::Restore(const PictureSnapshot& s) {
+void PatternDocument::Restore(const UndoRecord& r) {
+    if (!r.whole()) {
+        r.restore(Raster());
+        const PixelRect b = r.Bounds();
+        if (!b.empty()) Changed(b);
+        return;
+    }
+    if (current_ == 0) Background();
+    PictureLayer& l = layers_[size_t(current_)];
+    l.x = r.x();
+    l.y = r.y();
     // A picture of the same size is restored in place: no new memory.
-    Picture32& picture = layers_[size_t(current_)].picture;
-    if (picture.width() != s.width() || picture.height() != s.height())
-        picture = Picture32::allocate(s.width(), s.height());
-    s.restore(picture.raster());
+    Picture32& picture = l.picture;
+    if (picture.width() != r.width() || picture.height() != r.height())
+        picture = Picture32::allocate(r.width(), r.height());
+    r.restore(picture.raster());
     NotifyReplaced();
 }
 
+UndoRecord PatternDocument::Counterpart(const UndoRecord& r) {
+    const PictureLayer& l = layers_[size_t(current_)];
+    return r.Counterpart(Raster(), l.x, l.y);
+}
+
 bool PatternDocument::Undo() {
-    const PictureSnapshot* last = history_.Last();
+    CloseEdit();
+    const UndoRecord* last = history_.Last();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
-    Restore(history_.Undo(Capture()));
+    Restore(history_.Undo(Counterpart(*last)));
     return true;
 }
 
 bool PatternDocument::Redo() {
-    const PictureSnapshot* last = history_.LastRedo();
+    CloseEdit();
+    const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
-    Restore(history_.Redo(Capture()));
+    Restore(history_.Redo(Counterpart(*last)));
     return true;
 }
 

@@ -29,8 +29,19 @@
 // core/paint: FillSelection inside EditStep, or a PictureResult (InsertRows,
 // RotatePicture...) whose refusal the window shows and whose picture, when
 // there is one, goes into ReplaceStep; a refused command takes no step.
-// Strokes that go on after their first step report what they draw next
-// with Changed().
+//
+// A tool's edit goes on while the pointer moves: BeginEdit opens it (the
+// document is marked modified), Touch keeps the parts it is about to change
+// before it changes them, RestoreTouched puts parts back (a shape's rubber
+// band) and EndEdit makes it one undo point. Each undo point holds only
+// what its edit changed. Every other change of the document (another step,
+// undo, redo, a layer command, loading) ends an open edit first, as its
+// release would, so nothing a command does can mix with a drag in progress.
+//
+// Commands and tools work on the current layer at picture coordinates:
+// EditCanvas gives the part of the layer's pixels a tool may change (in the
+// repeat view only what lies in the centre tile) and where it lies in the
+// picture; SelectionOnLayer gives the selection over the layer's pixels.
 //
 // A document loaded from a bitmap keeps the bitmap (shared, never written)
 // as its background until something needs the pixels themselves (drawing,
@@ -169,22 +180,70 @@ public:
 
     // --- edit steps ---------------------------------------------------------
     // One edit of the current layer: the undo point of the layer as it
-    // stands, then change(raster) draws on it, then the document is marked
-    // modified and its observers repaint.
+    // stands (of area alone when given, in the layer's pixels), then
+    // change(raster) draws on it, then the document is marked modified and
+    // its observers repaint. A change must stay inside the area it names.
     template <class Change>
     void EditStep(Change&& change);
+    template <class Change>
+    void EditStep(PixelRect area, Change&& change);
     // One edit that puts a new picture in place of the current layer (its
-    // size may differ): undo point, the new picture, modified, repaint. In
-    // the repeat view a background of another size is refused (CoreError,
-    // nothing changed): such a command leaves the view first.
-    void ReplaceStep(Picture32 picture);
-    // The current layer's pixels changed within area, or anywhere.
+    // size may differ): undo point, the new picture, modified, repaint. A
+    // layer above the background may move by (dx, dy) with it (a crop keeps
+    // what it cut where it was), which its undo takes back. In the repeat
+    // view a background of another size is refused (CoreError, nothing
+    // changed): such a command leaves the view first.
+    void ReplaceStep(Picture32 picture, int dx = 0, int dy = 0);
+
+    // An edit that goes on (a stroke, a shape being dragged) on the current
+    // layer. BeginEdit opens it and marks the document modified; Touch(area)
+    // keeps the layer's pixels in area (layer coordinates) for the undo
+    // point before the caller writes them; Changed(area) then tells the
+    // observers. RestoreTouched(area) writes back what was kept within area
+    // (pixels not touched are unchanged anyway). EndEdit makes the edit one
+    // undo point, also when nothing was touched. Any other change of the
+    // document ends an open edit first.
+    void BeginEdit();
+    void Touch(PixelRect area);
+    void RestoreTouched(PixelRect area);
+    void EndEdit();
+    bool Editing() const { return editing_; }
+
+    // The current layer's pixels changed within area (layer coordinates),
+    // or anywhere.
     void Changed(PixelRect area);
     void Changed();
-    // Restores area of the current layer from the last undo point (a shape
-    // being dragged erases its last outline so); nothing without an undo
-    // point or when its size differs.
-    void RestoreUndoArea(PixelRect area);
+
+    // --- where commands and tools work ----------------------------------------
+    // The part of the current layer that tools and commands may change: the
+    // layer within the picture and, in the repeat view, within the centre
+    // tile. raster holds those pixels, (x, y) is the picture pixel of its
+    // top-left corner and inLayer where it lies in the layer. A bitmap
+    // background is converted first.
+    struct Canvas {
+        Raster32 raster;
+        int x = 0, y = 0;
+        PixelRect inLayer;
+        // A canvas area as an area of the layer (what Touch and Changed take).
+        PixelRect InLayer(PixelRect a) const {
+            return {a.left + inLayer.left, a.top + inLayer.top, a.right + inLayer.left, a.bottom + inLayer.top};
+        }
+    };
+    Canvas EditCanvas();
+    // One edit of the canvas: as EditStep, with area and change(raster) in
+    // the canvas's coordinates.
+    template <class Change>
+    void CanvasStep(PixelRect area, Change&& change);
+    // The selection over the current layer's pixels: moved by the layer's
+    // position, cut to the layer (and, in the repeat view, the centre tile
+    // first). Empty without a selection or where it misses the layer.
+    Selection SelectionOnLayer() const;
+    // The rectangle of SelectionOnLayer; none when it is empty.
+    std::optional<PixelRect> SelectionRectOnLayer() const;
+    // The magic wand clicked at picture pixel (x, y): the area of the
+    // current layer's pixels it takes, as a selection in picture
+    // coordinates. Empty when (x, y) misses the layer.
+    Selection WandSelection(int x, int y, WandMode mode);
 
     // --- undo and redo ---------------------------------------------------------
     // Both leave the modified flag as it is; false with nothing to undo
@@ -213,6 +272,9 @@ public:
     // Whether a tool may draw at picture pixel (x, y): inside the picture
     // and, in the repeat view, inside the centre tile.
     bool Editable(int x, int y) const { return Contains(x, y) && InEditableTile(repeat_, x, y); }
+    // The part of the picture tools may change (picture coordinates): the
+    // picture, in the repeat view its centre tile.
+    PixelRect EditableArea() const;
 
     // --- the repeat view (左右扩展, 上下扩展, 全部扩展) -------------------------------
     bool InRepeatView() const { return repeat_.on; }
@@ -237,11 +299,16 @@ private:
     void Loaded();
     // The background's pixels, converted from the bitmap first.
     Raster32 Background();
-    // The current layer's pixels as an undo point of that layer.
-    PictureSnapshot Capture();
-    void SaveUndo();
-    // Puts a restored snapshot in place of the current layer.
-    void Restore(const PictureSnapshot& s);
+    // Ends an open edit (EndEdit) before another change.
+    void CloseEdit();
+    // Puts an undo record back into the current layer (a whole record of
+    // another size gives the layer that size) and tells the observers.
+    void Restore(const UndoRecord& r);
+    // The counterpart of an undo record in the current layer (for redo, or
+    // for undo after a redo).
+    UndoRecord Counterpart(const UndoRecord& r);
+    // A layer area as the picture area observers are told of.
+    PixelRect InPicture(PixelRect layerArea) const;
     // The index of the layer with that id; -1 when none has it.
     int LayerIndex(uint64_t id) const;
     // The layers were removed or reordered: layer `current` becomes the
@@ -265,16 +332,35 @@ private:
     uint64_t repeatRevision_ = 0;
     bool modified_ = false;
     uint64_t revision_ = 0;
+    // The edit that goes on, while editing_.
+    bool editing_ = false;
+    UndoRecord edit_;
     std::vector<PatternDocumentObserver*> observers_;
 };
 
 template <class Change>
 void PatternDocument::EditStep(Change&& change) {
-    SaveUndo();
+    EditStep(PixelRect{0, 0, INT32_MAX, INT32_MAX}, std::forward<Change>(change));
+}
+
+template <class Change>
+void PatternDocument::EditStep(PixelRect area, Change&& change) {
+    BeginEdit();
+    Touch(area);
     change(Raster());
-    modified_ = true;
-    NotifyModified();
-    Changed();
+    Changed(area);
+    EndEdit();
+}
+
+template <class Change>
+void PatternDocument::CanvasStep(PixelRect area, Change&& change) {
+    const Canvas c = EditCanvas();
+    area = Intersect(area, {0, 0, c.raster.width, c.raster.height});
+    BeginEdit();
+    Touch(c.InLayer(area));
+    change(c.raster);
+    Changed(c.InLayer(area));
+    EndEdit();
 }
 
 template <class Call>

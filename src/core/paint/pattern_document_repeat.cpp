@@ -8,6 +8,7 @@ namespace tav {
 std::string PatternDocument::EnterRepeatView(bool across, bool down) {
     if (repeat_.on) return {};
     if (!across && !down) return "请选择重复显示的方向.";
+    CloseEdit();
     const int w = Width(), h = Height();
     PictureResult tiled = MakeRepeatPreview(Merged().raster, across, down);
     if (!tiled.ok()) return tiled.refusal;
@@ -30,6 +31,7 @@ std::string PatternDocument::EnterRepeatView(bool across, bool down) {
 
 void PatternDocument::LeaveRepeatView() {
     if (!repeat_.on) return;
+    CloseEdit();
     MergeLayers();
     // The tiled picture keeps its size (ReplaceStep refuses any other), so
     // the centre tile lies inside it.

@@ -42,6 +42,9 @@ public:
     // Stamps one point with the pen (in its phase).
     void plot(const Raster32& r, int x, int y);
     const Pen& pen() const { return pen_; }
+    // The current point.
+    int x() const { return x_; }
+    int y() const { return y_; }
 private:
     Pen pen_;
     int x_ = 0, y_ = 0;

@@ -146,26 +146,118 @@ void RestoreSnapshotArea(const PictureSnapshot& s, const Raster32& out, PixelRec
     s.restoreRows(out, a.top, a.bottom, a.left, a.right);
 }
 
-void UndoHistory::Bound(std::deque<PictureSnapshot>& list) {
+// --- undo records -------------------------------------------------------------
+
+namespace {
+
+// The part of r inside `at`, as a raster of its own (the same pixels).
+Raster32 Within(const Raster32& r, PixelRect at) {
+    return Raster32{r.row(at.top) + at.left, at.width(), at.height(), r.stride};
+}
+
+} // namespace
+
+UndoRecord::UndoRecord(PictureSnapshot whole, int x, int y)
+    : width_(whole.width()), height_(whole.height()), x_(x), y_(y), layer_(whole.layer()), whole_(true) {
+    parts_.push_back({{0, 0, width_, height_}, std::move(whole)});
+}
+
+UndoRecord UndoRecord::Parts(int width, int height, uint64_t layer, int x, int y) {
+    UndoRecord r;
+    r.width_ = width;
+    r.height_ = height;
+    r.x_ = x;
+    r.y_ = y;
+    r.layer_ = layer;
+    return r;
+}
+
+void UndoRecord::Keep(const Raster32& r, PixelRect area) {
+    if (whole_ || r.width != width_ || r.height != height_) return;
+    area = Intersect(area, {0, 0, width_, height_});
+    if (area.empty()) return;
+    if (parts_.empty() && area.width() == width_ && area.height() == height_) {
+        // Every pixel changes: one snapshot of the whole is smaller and
+        // quicker than its tiles.
+        *this = UndoRecord(PictureSnapshot::capture(r, layer_), x_, y_);
+        return;
+    }
+    const int across = (width_ + kTile - 1) / kTile;
+    if (held_.empty()) held_.assign(size_t(across) * size_t((height_ + kTile - 1) / kTile), false);
+    for (int ty = area.top / kTile; ty <= (area.bottom - 1) / kTile; ++ty) {
+        for (int tx = area.left / kTile; tx <= (area.right - 1) / kTile; ++tx) {
+            const size_t t = size_t(ty) * size_t(across) + size_t(tx);
+            if (held_[t]) continue;
+            held_[t] = true;
+            const PixelRect at = Intersect({tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
+                                           {0, 0, width_, height_});
+            parts_.push_back({at, PictureSnapshot::capture(Within(r, at), layer_)});
+        }
+    }
+}
+
+void UndoRecord::RestoreArea(const Raster32& r, PixelRect area) const {
+    if (r.width != width_ || r.height != height_) return;
+    for (const Part& p : parts_) {
+        const PixelRect a = Intersect(area, p.at);
+        if (a.empty()) continue;
+        RestoreSnapshotArea(p.pixels, Within(r, p.at), {a.left - p.at.left, a.top - p.at.top, a.right - p.at.left, a.bottom - p.at.top});
+    }
+}
+
+void UndoRecord::restore(const Raster32& out) const {
+    if (out.width != width_ || out.height != height_) return;
+    for (const Part& p : parts_) p.pixels.restore(Within(out, p.at));
+}
+
+PixelRect UndoRecord::Bounds() const {
+    if (parts_.empty()) return {};
+    PixelRect b = parts_.front().at;
+    for (const Part& p : parts_) {
+        b.left = std::min(b.left, p.at.left);
+        b.top = std::min(b.top, p.at.top);
+        b.right = std::max(b.right, p.at.right);
+        b.bottom = std::max(b.bottom, p.at.bottom);
+    }
+    return b;
+}
+
+UndoRecord UndoRecord::Counterpart(const Raster32& r, int x, int y) const {
+    if (whole_ || r.width != width_ || r.height != height_) return UndoRecord(PictureSnapshot::capture(r, layer_), x, y);
+    UndoRecord c = Parts(width_, height_, layer_, x, y);
+    c.parts_.reserve(parts_.size());
+    for (const Part& p : parts_) c.parts_.push_back({p.at, PictureSnapshot::capture(Within(r, p.at), layer_)});
+    return c;
+}
+
+size_t UndoRecord::memoryBytes() const {
+    size_t n = sizeof(*this) + parts_.capacity() * sizeof(Part) + held_.capacity() / 8;
+    for (const Part& p : parts_) n += p.pixels.memoryBytes() - sizeof(PictureSnapshot);
+    return n;
+}
+
+// --- the history -----------------------------------------------------------------
+
+void UndoHistory::Bound(std::deque<UndoRecord>& list) {
     while (list.size() > limit_) list.pop_front();
 }
 
-void UndoHistory::Push(PictureSnapshot s) {
+void UndoHistory::Push(UndoRecord s) {
     undo_.push_back(std::move(s));
     Bound(undo_);
     redo_.clear();
 }
 
-PictureSnapshot UndoHistory::Undo(PictureSnapshot current) {
-    PictureSnapshot s = std::move(undo_.back());
+UndoRecord UndoHistory::Undo(UndoRecord current) {
+    UndoRecord s = std::move(undo_.back());
     undo_.pop_back();
     redo_.push_back(std::move(current));
     Bound(redo_);
     return s;
 }
 
-PictureSnapshot UndoHistory::Redo(PictureSnapshot current) {
-    PictureSnapshot s = std::move(redo_.back());
+UndoRecord UndoHistory::Redo(UndoRecord current) {
+    UndoRecord s = std::move(redo_.back());
     redo_.pop_back();
     undo_.push_back(std::move(current));
     Bound(undo_);
@@ -173,7 +265,7 @@ PictureSnapshot UndoHistory::Redo(PictureSnapshot current) {
 }
 
 void UndoHistory::ForgetLayer(uint64_t layer) {
-    const auto of = [layer](const PictureSnapshot& s) { return s.layer() == layer; };
+    const auto of = [layer](const UndoRecord& s) { return s.layer() == layer; };
     std::erase_if(undo_, of);
     std::erase_if(redo_, of);
 }

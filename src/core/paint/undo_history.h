@@ -1,5 +1,6 @@
 #pragma once
-// The editor's undo and redo: snapshots of the whole picture, kept compact.
+// The editor's undo and redo: undo points of the parts of the picture an
+// edit changed (or of the whole picture), kept compact.
 //
 // A snapshot stores the picture's size and its pixels as 8-bit indices into
 // a table of the colours it uses, packed in runs; a picture of palette
@@ -43,7 +44,67 @@ private:
     std::vector<size_t> rowStart_; // indexed: where each row's runs begin
 };
 
-// Undo and redo lists of at most `limit` snapshots each. A new undo point
+// An undo point of one layer of a picture: what an edit is about to
+// change, kept before it changes it. Either the whole picture (a command
+// that makes a new picture, or one that changes every pixel), which may be
+// of another size than the picture it goes back into; or the parts of a
+// picture of a fixed size that the edit touched, kept tile by tile as the
+// edit goes on (a stroke grows as the pointer moves), so that a point
+// costs what its edit changed, whatever the picture's size.
+class UndoRecord {
+public:
+    // The side of the tiles an edit's parts are kept in.
+    static constexpr int kTile = 64;
+
+    UndoRecord() = default;
+    // The whole picture a snapshot holds, of a layer whose top-left corner
+    // was at (x, y).
+    UndoRecord(PictureSnapshot whole, int x = 0, int y = 0);
+    // A record of parts of a width x height picture of a layer at (x, y),
+    // holding none yet.
+    static UndoRecord Parts(int width, int height, uint64_t layer, int x = 0, int y = 0);
+
+    uint64_t layer() const { return layer_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool whole() const { return whole_; }
+    // The position of the layer the record was taken of.
+    int x() const { return x_; }
+    int y() const { return y_; }
+    // Keeps the pixels of r under area (clipped to it) that the record does
+    // not hold yet; r is the picture the record is of. A record of parts
+    // that is asked for all of r keeps it whole.
+    void Keep(const Raster32& r, PixelRect area);
+    // Writes what the record holds within area back into r; pixels it does
+    // not hold are left alone. Nothing when r is not of the record's size.
+    void RestoreArea(const Raster32& r, PixelRect area) const;
+    // Writes all the record holds into out; nothing when out is not of the
+    // record's size (a whole record of another size goes into a picture
+    // made for it).
+    void restore(const Raster32& out) const;
+    // The box of what the record holds; the whole picture for a whole one.
+    PixelRect Bounds() const;
+    // The record of the same places in r, the picture of a layer at (x, y)
+    // this record is about to go back into: what undoing it replaces, kept
+    // for redo. A whole record's counterpart holds the whole of r.
+    UndoRecord Counterpart(const Raster32& r, int x = 0, int y = 0) const;
+    // Bytes held by the record.
+    size_t memoryBytes() const;
+
+private:
+    struct Part {
+        PixelRect at;
+        PictureSnapshot pixels;
+    };
+    int width_ = 0, height_ = 0, x_ = 0, y_ = 0;
+    uint64_t layer_ = 0;
+    bool whole_ = false;
+    std::vector<Part> parts_;
+    // While parts are kept: which tiles are held already.
+    std::vector<bool> held_;
+};
+
+// Undo and redo lists of at most `limit` records each. A new undo point
 // drops the oldest one beyond the limit and clears the redo list (the edit
 // that follows it makes the redo pictures unreachable).
 class UndoHistory {
@@ -51,21 +112,20 @@ public:
     static constexpr size_t kDefaultLimit = 50;
     explicit UndoHistory(size_t limit = kDefaultLimit) : limit_(limit) {}
 
-    void Push(PictureSnapshot s);
+    void Push(UndoRecord s);
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // Takes the last undo point; `current` (the picture it replaces) goes to
     // the redo list. Precondition: CanUndo().
-    PictureSnapshot Undo(PictureSnapshot current);
+    UndoRecord Undo(UndoRecord current);
     // Takes the last redo record; `current` goes back to the undo list
     // (the redo list stays), so an undo after a redo returns to it.
     // Precondition: CanRedo().
-    PictureSnapshot Redo(PictureSnapshot current);
-    // The last undo point, without taking it (shape rubber bands restore
-    // their area from it); null when there is none.
-    const PictureSnapshot* Last() const { return undo_.empty() ? nullptr : &undo_.back(); }
+    UndoRecord Redo(UndoRecord current);
+    // The last undo point, without taking it; null when there is none.
+    const UndoRecord* Last() const { return undo_.empty() ? nullptr : &undo_.back(); }
     // The last redo record, without taking it; null when there is none.
-    const PictureSnapshot* LastRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
+    const UndoRecord* LastRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
     // Drops every undo point and redo record of the layer (a layer removed
     // from the picture); the others keep their order.
     void ForgetLayer(uint64_t layer);
@@ -76,9 +136,9 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    void Bound(std::deque<PictureSnapshot>& list);
+    void Bound(std::deque<UndoRecord>& list);
     size_t limit_;
-    std::deque<PictureSnapshot> undo_, redo_;
+    std::deque<UndoRecord> undo_, redo_;
 };
 
 // Copies the rectangle `area` (clipped to both) of a snapshot into `out`;

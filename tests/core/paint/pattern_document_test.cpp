@@ -82,14 +82,16 @@ TEST(PatternDocument, UndoKeepsFiftyPointsAndRedoReturnsEveryStep) {
     EXPECT_EQ(doc.Pixel(0, 0), 51u);
 }
 
-TEST(PatternDocument, LoadingStartsAfreshAndRestoreUndoAreaErasesARubberBand) {
+TEST(PatternDocument, LoadingStartsAfreshAndRestoreTouchedErasesARubberBand) {
     PatternDocument doc;
     doc.SetPicture(PictureOf({"....", "...."}));
-    doc.EditStep([](const Raster32&) {});
+    doc.BeginEdit();
+    doc.Touch({0, 0, 4, 2});
     doc.Raster().at(0, 0) = 'a';
     doc.Raster().at(3, 1) = 'b';
-    doc.RestoreUndoArea({0, 0, 2, 2});
+    doc.RestoreTouched({0, 0, 2, 2});
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"....", "...b"}));
+    doc.EndEdit();
     doc.SetSelection(RectSelection(0, 0, 1, 1, 4, 2));
     Recorder r;
     r.observe(&doc);

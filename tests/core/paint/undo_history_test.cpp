@@ -9,7 +9,7 @@ namespace {
 using test::TestPicture;
 
 PictureSnapshot Snap(TestPicture& p) { return PictureSnapshot::capture(p.raster()); }
-uint32_t Restored(const PictureSnapshot& s) {
+uint32_t Restored(const UndoRecord& s) {
     TestPicture out(s.width(), s.height());
     s.restore(out.raster());
     return out.at(0, 0);
@@ -61,7 +61,7 @@ TEST(UndoHistory, KeepsTheLastFiftyAndRedoNeverLosesAnEdit) {
     EXPECT_EQ(h.UndoCount(), 50u);
     uint32_t cur = 51;
     while (h.CanUndo()) {
-        PictureSnapshot s = h.Undo(Snap(p));
+        UndoRecord s = h.Undo(Snap(p));
         s.restore(p.raster());
         EXPECT_EQ(p.at(0, 0), --cur);
     }

@@ -1,13 +1,12 @@
-// The pattern editor's yarn arrangement page "排纱": the feeder and finger
-// counts, the "分析" and "打印" buttons and the report. The page's tab is
-// hidden.
-#include "editor/edit_graph.h"
+#include "editor/yarn_page.h"
 
 #include "core/base/byte_buffer.h"
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
 #include "core/machine/yarn_analysis.h"
+#include "editor/editor_frame.h"
 #include "editor/int_edit.h"
+#include "editor/picture_output.h"
 #include "editor/window_font.h"
 
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -40,8 +40,10 @@ QString AskJacquardFile(QWidget* parent) {
 
 } // namespace
 
-void TfrmEditGraph::BuildCalcPage(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
+YarnPage::YarnPage(PatternDocument& shown, EditorFrame& frame, Runner run, QWidget* parent)
+    : QWidget(parent), shown_(shown), frame_(frame), run_(std::move(run)) {
+    setObjectName("CalcPage");
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     RichEdit1 = new QTextEdit;
@@ -69,33 +71,35 @@ void TfrmEditGraph::BuildCalcPage(QWidget* page) {
     cbLoadFromFile = new QCheckBox(U("从文件加载"));
     cbLoadFromFile->setObjectName("cbLoadFromFile");
     row->addWidget(cbLoadFromFile);
-    AdvGlowButton1 = new QPushButton(U("分析"));
-    AdvGlowButton1->setObjectName("AdvGlowButton1");
-    row->addWidget(AdvGlowButton1);
-    AdvGlowButton4 = new QPushButton(U("打印"));
-    AdvGlowButton4->setObjectName("AdvGlowButton4");
-    row->addWidget(AdvGlowButton4);
+    const auto button = [&](const char* name, const char* caption, void (YarnPage::*handler)()) {
+        auto* b = new QPushButton(U(caption));
+        b->setObjectName(name);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, handler] { run_([&] { (this->*handler)(); }); });
+    };
+    button("AdvGlowButton1", "分析", &YarnPage::BitBtn1Click);
+    button("AdvGlowButton4", "打印", &YarnPage::AdvGlowButton4Click);
     row->addStretch(1);
     layout->addWidget(panel);
 }
 
-void TfrmEditGraph::BitBtn1Click() {
+void YarnPage::BitBtn1Click() {
     if (cbLoadFromFile->isChecked()) {
         const QString path = AskJacquardFile(this);
         if (!path.isEmpty()) AnalyseYarnArrangement(ReadFileBytes(path.toStdString()));
         return;
     }
-    const Bitmap picture = ColorNumberPicture(doc_.MergedBitmap());
+    const Bitmap picture = ColorNumberPicture(shown_.MergedBitmap());
     ByteBuffer file;
     std::vector<std::string> yarnText;
-    if (!frame_->RunFirstExporter(picture, file, yarnText)) return;
+    if (!frame_.RunFirstExporter(picture, file, yarnText)) return;
     AnalyseYarnArrangement(file.span());
     RichEdit1->append(U("自动间控制指令                            |"));
     RichEdit1->append(U("------------------------------------------+"));
     for (const std::string& line : yarnText) RichEdit1->append(QString::fromStdString(line));
 }
 
-void TfrmEditGraph::AnalyseYarnArrangement(std::span<const uint8_t> file) {
+void YarnPage::AnalyseYarnArrangement(std::span<const uint8_t> file) {
     const int feeders = IntOfEdit(edtMaxFeed);
     const int fingers = IntOfEdit(edtMaxFinger);
     const std::optional<std::vector<std::string>> report = tav::AnalyseYarnArrangement(file, feeders, fingers);
@@ -103,6 +107,10 @@ void TfrmEditGraph::AnalyseYarnArrangement(std::span<const uint8_t> file) {
     QStringList lines;
     for (const std::string& line : *report) lines << QString::fromStdString(line);
     RichEdit1->setPlainText(lines.join('\n'));
+}
+
+void YarnPage::AdvGlowButton4Click() {
+    ShowPrintPreview(this, U("排纱"), [this](QPrinter& printer) { RichEdit1->print(&printer); });
 }
 
 } // namespace tav

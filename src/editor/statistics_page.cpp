@@ -1,12 +1,7 @@
-// The pattern editor's statistics page "统计": a pie chart of the estimated
-// yarn share of each colour of the picture (core/paint/yarn_statistics.h),
-// refreshed by "刷新" and whenever the page is shown, with the float
-// coefficient typed below it.
-#include "editor/edit_graph.h"
+#include "editor/statistics_page.h"
 
 #include "core/base/ui.h"
 #include "editor/bitmap_image.h"
-#include "editor/child_window.h"
 
 #include <QChart>
 #include <QChartView>
@@ -24,8 +19,10 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
-void TfrmEditGraph::BuildSumPage(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
+StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent)
+    : QWidget(parent), shown_(shown), run_(std::move(run)) {
+    setObjectName("SumPage");
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* chart = new QChart;
@@ -57,15 +54,15 @@ void TfrmEditGraph::BuildSumPage(QWidget* page) {
     edMissSum->setObjectName("edMissSum");
     edMissSum->setFixedWidth(60);
     row->addWidget(edMissSum);
-    btShowInfo = new QPushButton(U("刷新"));
+    auto* btShowInfo = new QPushButton(U("刷新"));
     btShowInfo->setObjectName("btShowInfo");
     row->addWidget(btShowInfo);
     row->addStretch(1);
     layout->addWidget(panel);
-    connect(btShowInfo, &QPushButton::clicked, this, [this] { Guarded([this] { btShowInfoClick(); }); });
+    connect(btShowInfo, &QPushButton::clicked, this, [this] { run_([this] { btShowInfoClick(); }); });
 }
 
-void TfrmEditGraph::btShowInfoClick() {
+void StatisticsPage::btShowInfoClick() {
     std::string refusal;
     const double k = ReadFloatCoefficient(edMissSum->text().toStdString(), &refusal);
     if (!refusal.empty()) {
@@ -75,13 +72,13 @@ void TfrmEditGraph::btShowInfoClick() {
     const BusyGuard busy;
     // The picture as seen and saved; a face only looked at is counted from
     // its bitmap, without converting it.
-    const Bitmap* bitmap = doc_.BackgroundBitmap();
-    const std::array<uint64_t, 256> counts = bitmap && doc_.LayerCount() == 1 ? CountColorNumbers(*bitmap)
-                                                                              : CountColorNumbers(doc_.Merged().raster);
+    const Bitmap* bitmap = shown_.BackgroundBitmap();
+    const std::array<uint64_t, 256> counts = bitmap && shown_.LayerCount() == 1 ? CountColorNumbers(*bitmap)
+                                                                                : CountColorNumbers(shown_.Merged().raster);
     ShowYarnStatistics(YarnStatistics(counts, k));
 }
 
-void TfrmEditGraph::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
+void StatisticsPage::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
     Series1->clear();
     for (const YarnSlice& s : slices) {
         QPieSlice* slice = Series1->append(QString::fromStdString(s.label), s.share);

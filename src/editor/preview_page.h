@@ -1,0 +1,62 @@
+#pragma once
+// PreviewPage: the pattern editor's page "预览". It shows the picture being
+// edited tiled to a size of the designer's choice (the boxes below the
+// view, three times the picture's size until the designer types one), in a
+// document of its own; exports that tiled picture to a picture file, shows
+// it in a full-screen window and prints it. Its buttons run their commands
+// through the editor's command entry.
+
+#include "core/paint/pattern_document.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tav {
+
+class PixelView;
+
+class PreviewPage : public QWidget {
+    Q_OBJECT
+public:
+    using Runner = std::function<void(const std::function<void()>&)>;
+    // The page over the editor's document `shown`.
+    PreviewPage(PatternDocument& shown, Runner run, QWidget* parent = nullptr);
+
+    // The page became the current one: empty size boxes take three times
+    // the picture's size, then the preview is refreshed.
+    void Shown();
+    // The print preview of the tiled picture, titled title.
+    void Print(const QString& title);
+    // What the page shows.
+    PatternDocument& Preview() { return preview_; }
+
+private:
+    // "刷新": the picture as seen, tiled to the boxes' size; a size that is
+    // no whole number or lies outside the pattern limits is refused with a
+    // message and the preview stays.
+    void btPreviewClick();
+    // "导出图片": writes the preview's picture to the file chosen in the
+    // save-picture dialog, in the format its extension names, through a
+    // temporary file; a failure is reported and leaves no file behind.
+    void AdvGlowButton3Click();
+    // "全屏显示": the same tiled picture in a full-screen preview window.
+    void AdvGlowButton7Click();
+    // The size boxes' tiled picture, or nothing after a message.
+    std::optional<Picture32> PreviewPicture();
+
+    PatternDocument& shown_;
+    PatternDocument preview_;
+    Runner run_;
+    PixelView* PreviewIE = nullptr;
+    QLineEdit* edtImgWidth = nullptr;
+    QLineEdit* edtImgHeight = nullptr;
+    // The folder the preview was last exported to, where the next export's
+    // dialog opens.
+    QString exportFolder_;
+};
+
+} // namespace tav

@@ -1,0 +1,45 @@
+#pragma once
+// StatisticsPage: the pattern editor's page "统计", a pie chart of the
+// estimated yarn share of each colour of the picture being edited
+// (core/paint/yarn_statistics.h), refreshed by "刷新" and whenever the page
+// is shown, with the float coefficient typed below it.
+
+#include "core/paint/pattern_document.h"
+#include "core/paint/yarn_statistics.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+
+QT_BEGIN_NAMESPACE
+class QChartView;
+class QPieSeries;
+QT_END_NAMESPACE
+
+namespace tav {
+
+class StatisticsPage : public QWidget {
+    Q_OBJECT
+public:
+    using Runner = std::function<void(const std::function<void()>&)>;
+    StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent = nullptr);
+
+    // "刷新" and the page's showing: reads the float coefficient (a number
+    // outside 0 to 1 is refused with a message and the chart stays) and
+    // shows the yarn share of every colour of the picture as seen.
+    void btShowInfoClick();
+
+private:
+    // Puts the slices into the pie Series1 (none: an empty chart).
+    void ShowYarnStatistics(const std::vector<YarnSlice>& slices);
+
+    PatternDocument& shown_;
+    Runner run_;
+    QChartView* Chart1 = nullptr;
+    QPieSeries* Series1 = nullptr;
+    QLineEdit* edMissSum = nullptr;
+};
+
+} // namespace tav

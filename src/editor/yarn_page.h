@@ -1,0 +1,47 @@
+#pragma once
+// YarnPage: the pattern editor's page "排纱" (its tab is hidden and nothing
+// shows it): the feeder and finger counts, "分析" and "打印" and the report
+// of the yarn arrangement analysis, over a jacquard file the designer picks
+// or the one the first exporter makes of the picture being edited.
+
+#include "core/paint/pattern_document.h"
+
+#include <QWidget>
+#include <functional>
+#include <span>
+
+class QCheckBox;
+class QLineEdit;
+class QTextEdit;
+
+namespace tav {
+
+class EditorFrame;
+
+class YarnPage : public QWidget {
+    Q_OBJECT
+public:
+    using Runner = std::function<void(const std::function<void()>&)>;
+    YarnPage(PatternDocument& shown, EditorFrame& frame, Runner run, QWidget* parent = nullptr);
+
+private:
+    // "分析": analyses a jacquard file chosen by the designer, or the file
+    // the first exporter makes of the current picture followed by its
+    // yarn-change commands.
+    void BitBtn1Click();
+    // "打印": the report, titled "排纱".
+    void AdvGlowButton4Click();
+    // Writes the analysis of a jacquard file into RichEdit1 (a file that
+    // fails its checks leaves the report as it was).
+    void AnalyseYarnArrangement(std::span<const uint8_t> file);
+
+    PatternDocument& shown_;
+    EditorFrame& frame_;
+    Runner run_;
+    QLineEdit* edtMaxFeed = nullptr;
+    QLineEdit* edtMaxFinger = nullptr;
+    QCheckBox* cbLoadFromFile = nullptr;
+    QTextEdit* RichEdit1 = nullptr;
+};
+
+} // namespace tav
