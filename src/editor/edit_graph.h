@@ -242,8 +242,9 @@ private:
     void Paste();
     void PasteSpecial();
     void PasteTransparent();
-    // The clipboard's picture into the selection in a paste mode.
-    void PasteClipboard(PasteMode mode, QRgb key);
+    // The clipboard's picture handed to paste (into the selection); a
+    // picture beyond the pattern limits is refused with a message.
+    void PasteClipboard(const std::function<void(const Raster32&)>& paste);
     void CopyAll();
 
     // --- rows, columns, transforms (edit_graph_rows.cpp) ---------------------------

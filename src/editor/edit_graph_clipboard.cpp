@@ -13,12 +13,6 @@
 
 namespace tav {
 
-namespace {
-
-constexpr QRgb kBlack = 0xFF000000u;
-
-} // namespace
-
 void TfrmEditGraph::SelectSelectionRect() {
     const std::optional<PixelRect> r = doc_.SelectionRect();
     if (!r) return;
@@ -29,13 +23,13 @@ void TfrmEditGraph::SelectSelectionRect() {
 
 void TfrmEditGraph::CopySelection() {
     if (!doc_.SelectionRect()) return;
-    const PictureResult copy = tav::CopySelection(doc_, kBlack);
+    const PictureResult copy = CopyForClipboard(doc_);
     if (copy.ok()) PutPictureOnClipboard(copy.picture.raster());
 }
 
 void TfrmEditGraph::CutSelection() {
     if (readOnly_ || !doc_.SelectionRect()) return;
-    const PictureResult copy = tav::CopySelection(doc_, kBlack);
+    const PictureResult copy = CopyForClipboard(doc_);
     // What is erased must be on the clipboard first.
     if (!copy.ok() || !PutPictureOnClipboard(copy.picture.raster())) return;
     FillSelection(doc_, tools_.Background());
@@ -56,10 +50,10 @@ void TfrmEditGraph::ClearSelection() {
         ShowMsg("请先用选择框工具在作图区选择删除区域.", kCaptionInfo, MB_OK_);
         return;
     }
-    FillSelection(doc_, kWhitePixel);
+    tav::ClearSelection(doc_);
 }
 
-void TfrmEditGraph::PasteClipboard(PasteMode mode, QRgb key) {
+void TfrmEditGraph::PasteClipboard(const std::function<void(const Raster32&)>& paste) {
     if (!doc_.SelectionRect()) return;
     const PictureResult pasted = PictureFromClipboard();
     if (!pasted.ok()) {
@@ -67,7 +61,7 @@ void TfrmEditGraph::PasteClipboard(PasteMode mode, QRgb key) {
         return;
     }
     const BusyGuard busy;
-    PasteIntoSelection(doc_, pasted.picture.raster(), mode, key);
+    paste(pasted.picture.raster());
 }
 
 void TfrmEditGraph::Paste() {
@@ -82,8 +76,7 @@ void TfrmEditGraph::Paste() {
         return;
     }
     if (pasted.picture.empty()) return;
-    doc_.AddLayer({std::move(pasted.picture), 0, 0, {}});
-    doc_.SetModified(true);
+    PasteAsLayer(doc_, std::move(pasted.picture));
     // The pasted picture is dragged into place; no tool draws meanwhile.
     SelectTool(ToolArrow);
     ImageView->setInteraction(PixelView::Interaction::MoveLayers);
@@ -91,14 +84,14 @@ void TfrmEditGraph::Paste() {
 
 void TfrmEditGraph::PasteSpecial() {
     if (!ClipboardHasPicture()) return;
-    QRgb key = kBlack;
+    QRgb key = kBlackPixel;
     const int mode = ShowCopyOptions(key);
     if (mode < 0) return;
-    PasteClipboard(PasteMode(mode), key);
+    PasteClipboard([&](const Raster32& pattern) { PasteIntoSelection(doc_, pattern, PasteMode(mode), key); });
 }
 
 void TfrmEditGraph::PasteTransparent() {
-    if (ClipboardHasPicture()) PasteClipboard(PasteMode::AllButKey, kBlack);
+    if (ClipboardHasPicture()) PasteClipboard([&](const Raster32& pattern) { tav::PasteTransparent(doc_, pattern); });
 }
 
 void TfrmEditGraph::CopyAll() {

@@ -56,6 +56,26 @@ TEST_F(Forward, EditCommandsReachTheActiveEditorOnly) {
     EXPECT_EQ(At(ea, 2, 0), 0u);
 }
 
+// 撤销 from the menu while a rectangle is dragged in the editor: the
+// rectangle ends as its own step and is undone; the pen line drawn before
+// stays whole and the rest of the drag draws nothing.
+TEST_F(Forward, AForwardedCommandEndsTheDragInProgressFirst) {
+    const QRgb line = At(eb, 2, 0), edge = At(eb, 5, 2), beyond = At(eb, 7, 2);
+    ASSERT_NE(edge, 0u);
+    PickTool(eb, ToolRect);
+    test::ViewMouse(*View(eb), QEvent::MouseButtonPress, {1, 0});
+    test::ViewMouse(*View(eb), QEvent::MouseMove, {6, 5});
+    ASSERT_EQ(At(eb, 5, 2), 0u); // the rectangle's right side
+    Item("muUndo")->trigger();
+    test::ViewMouse(*View(eb), QEvent::MouseMove, {8, 7});
+    test::ViewMouse(*View(eb), QEvent::MouseButtonRelease, {8, 7});
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(At(eb, x, 0), line) << x;
+    EXPECT_EQ(At(eb, 5, 2), edge);
+    EXPECT_EQ(At(eb, 7, 2), beyond);
+    QTest::mouseClick(Button("tbRedo"), Qt::LeftButton);
+    EXPECT_EQ(At(eb, 5, 2), 0u);
+}
+
 // The clipboard commands of 编辑 and the tool bar on the active editor's
 // selection (1,1)-(4,3); the other editor is left as it was.
 TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {

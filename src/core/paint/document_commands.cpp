@@ -46,6 +46,10 @@ PictureResult CopySelection(PatternDocument& doc, uint32_t outside) {
     return tav::CopySelection(doc.Raster(), doc.SelectionOnLayer(), outside);
 }
 
+PictureResult CopyForClipboard(PatternDocument& doc) { return CopySelection(doc, kBlackPixel); }
+
+bool ClearSelection(PatternDocument& doc) { return FillSelection(doc, kWhitePixel); }
+
 bool CropToSelection(PatternDocument& doc, uint32_t outside) {
     const Selection s = doc.SelectionOnLayer();
     if (s.empty()) return false;
@@ -61,6 +65,15 @@ bool PasteIntoSelection(PatternDocument& doc, const Raster32& pattern, PasteMode
     if (!target || pattern.width < 1 || pattern.height < 1) return false;
     doc.EditStep(*target, [&](const Raster32& r) { PasteIntoRect(r, *target, pattern, mode, key); });
     return true;
+}
+
+bool PasteTransparent(PatternDocument& doc, const Raster32& pattern) {
+    return PasteIntoSelection(doc, pattern, PasteMode::AllButKey, kBlackPixel);
+}
+
+void PasteAsLayer(PatternDocument& doc, Picture32 picture) {
+    doc.AddLayer({std::move(picture), 0, 0, {}});
+    doc.SetModified(true);
 }
 
 bool StretchIntoSelection(PatternDocument& doc, const Raster32& src) {

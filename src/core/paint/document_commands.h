@@ -32,6 +32,12 @@ bool FillSelection(PatternDocument& doc, uint32_t value);
 // The pixels of the selection's box on the current layer, those outside a
 // lasso or magic-wand shape `outside`; refused without a selection over it.
 PictureResult CopySelection(PatternDocument& doc, uint32_t outside);
+// What a copy puts on the clipboard: the selection's box, black outside
+// its shape.
+PictureResult CopyForClipboard(PatternDocument& doc);
+// The selection's shape white (清除); false without a selection over the
+// current layer.
+bool ClearSelection(PatternDocument& doc);
 // The current layer cut down to the selection's box (outside the shape
 // `outside`), the selection removed; a layer above the background keeps
 // what was cut where it was. False without a selection over the layer.
@@ -42,6 +48,12 @@ bool PasteIntoSelection(PatternDocument& doc, const Raster32& pattern, PasteMode
 // The whole of src stretched into the selection rectangle; false without a
 // selection or an empty picture.
 bool StretchIntoSelection(PatternDocument& doc, const Raster32& src);
+// The transparent paste: the paste into the selection with black the key
+// colour of the pasted picture (black pixels leave the picture as it was).
+bool PasteTransparent(PatternDocument& doc, const Raster32& pattern);
+// A pasted picture as a new layer at the picture's top-left corner, current
+// and marked modified (no undo point: a layer stays apart until merged).
+void PasteAsLayer(PatternDocument& doc, Picture32 picture);
 
 // --- rows and columns ----------------------------------------------------------------
 // What the Insert key inserts for the selection (None without one).

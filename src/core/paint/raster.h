@@ -46,6 +46,7 @@ constexpr TColor RasterColor(uint32_t pixel) {
 }
 // Inserted, freed and cleared pixels are white.
 constexpr uint32_t kWhitePixel = RasterPixel(MakeColor(255, 255, 255));
+constexpr uint32_t kBlackPixel = RasterPixel(MakeColor(0, 0, 0));
 
 // An integer rectangle, left/top inclusive, right/bottom exclusive.
 struct PixelRect {

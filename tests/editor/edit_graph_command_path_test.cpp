@@ -1,0 +1,144 @@
+// Where a command or a tool meets a state of the editor: a pasted layer that
+// is current at an offset, a mouse button still held when a command comes,
+// the repeat view's darkened copies. Driven with the mouse and keys; the
+// picture is checked as it is saved into the library.
+#include "edit_commands_fixture.h"
+#include "editor/picture_clipboard.h"
+
+#include <QMouseEvent>
+
+namespace tav {
+namespace {
+
+using test::PixelRows;
+using test::PickTool;
+using test::View;
+using test::ViewDrag;
+using test::ViewMouse;
+
+class CommandPathTest : public test::EditCommandsTest {
+protected:
+    // The face as it stands in the library, after Ctrl+S.
+    PixelRows Saved() {
+        KeyIn(Qt::Key_S, Qt::ControlModifier);
+        Bitmap b;
+        EXPECT_TRUE(DM.LoadFace(id, false, b));
+        return test::ImageRows(BitmapToImage(b));
+    }
+    // A 3 x 3 picture of column colour '2' pasted without a selection (a
+    // layer at the top-left corner) and dragged with the arrow to (4, 3).
+    void PasteLayerAt43() {
+        QImage pasted(3, 3, QImage::Format_RGB32);
+        pasted.fill(test::ColumnColor(2));
+        ASSERT_TRUE(PutPictureOnClipboard(ReadRaster(pasted)));
+        KeyIn(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(ed->Document().LayerCount(), 2);
+        ViewDrag(*View(ed), {{1, 1}, {3, 2}, {5, 4}});
+        ASSERT_EQ(ed->Document().Layer(1).x, 4);
+        ASSERT_EQ(ed->Document().Layer(1).y, 3);
+    }
+    static PixelRows WithLayer(const char* code) {
+        PixelRows rows = test::kColumns;
+        for (int y = 3; y < 6; ++y) rows[size_t(y)].replace(4, 3, code);
+        return rows;
+    }
+};
+
+// The pen and the selection land on the pasted layer where it lies, in
+// picture coordinates; nothing lands on its own pixels at the pointer's
+// numbers, and the background beside the layer stays.
+TEST_F(CommandPathTest, ToolsAndCommandsOnACurrentLayerLandWhereItLies) {
+    PasteLayerAt43();
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{0, 0}});
+    EXPECT_EQ(Saved(), WithLayer("222"));
+    ViewDrag(*View(ed), {{4, 3}});
+    PixelRows want = WithLayer("222");
+    want[3][4] = '#';
+    EXPECT_EQ(Saved(), want);
+
+    // Delete: a selection beside the layer clears nothing; one over it
+    // clears the layer's pixels there.
+    Select(0, 0, 1, 1);
+    KeyIn(Qt::Key_Delete);
+    EXPECT_EQ(Saved(), want);
+    Select(5, 4, 6, 5);
+    KeyIn(Qt::Key_Delete);
+    want[4].replace(5, 2, "__");
+    want[5].replace(5, 2, "__");
+    EXPECT_EQ(Saved(), want);
+}
+
+// The wand reads the layer at the pointer: a click on it selects the
+// layer's area where it lies.
+TEST_F(CommandPathTest, TheWandOnACurrentLayerSelectsItsAreaWhereItLies) {
+    PasteLayerAt43();
+    PickTool(ed, ToolMagic);
+    ViewDrag(*View(ed), {{5, 4}});
+    ASSERT_TRUE(ed->HasSelection());
+    const PixelRect box = ed->Document().GetSelection().box;
+    EXPECT_EQ(box.left, 4);
+    EXPECT_EQ(box.top, 3);
+    EXPECT_EQ(box.width(), 3);
+    EXPECT_EQ(box.height(), 3);
+}
+
+// Ctrl+Z while a rectangle is dragged: the rectangle ends as a step of its
+// own and is undone; the earlier pen line stays whole, the moves after it
+// draw nothing, and Redo brings the rectangle back.
+TEST_F(CommandPathTest, ACommandWhileTheButtonIsHeldEndsTheDragFirst) {
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{0, 6}, {9, 6}});
+    PixelRows lineA = test::kColumns;
+    lineA[6] = "##########";
+    ASSERT_EQ(Rows(), lineA);
+
+    PickTool(ed, ToolRect);
+    ViewMouse(*View(ed), QEvent::MouseButtonPress, {2, 1});
+    ViewMouse(*View(ed), QEvent::MouseMove, {8, 5});
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rows(), lineA);
+    ViewMouse(*View(ed), QEvent::MouseMove, {9, 7});
+    ViewMouse(*View(ed), QEvent::MouseButtonRelease, {9, 7});
+    EXPECT_EQ(Rows(), lineA);
+
+    KeyIn(Qt::Key_R, Qt::ControlModifier);
+    PixelRows rect = lineA;
+    rect[1].replace(2, 6, "######");
+    for (int y = 2; y < 4; ++y) rect[size_t(y)][2] = rect[size_t(y)][7] = '#';
+    rect[4].replace(2, 6, "######");
+    EXPECT_EQ(Rows(), rect);
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rows(), test::kColumns);
+}
+
+// In the repeat view a stroke and a shape dragged out of the centre tile
+// draw nothing outside it: the darkened copies never show what leaving the
+// view would drop, and the face keeps exactly what was drawn in the tile.
+TEST_F(CommandPathTest, InTheRepeatViewToolsStayInsideTheCentreTile) {
+    KeyIn(Qt::Key_X);
+    ASSERT_TRUE(ed->InRepeatView());
+    const PixelRows tiled = Rows();
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{12, 2}, {18, 2}, {25, 2}, {28, 2}});
+    PickTool(ed, ToolRect);
+    ViewDrag(*View(ed), {{15, 4}, {19, 6}, {26, 7}});
+    const PixelRows shown = Rows();
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(shown[size_t(y)].substr(0, 10), tiled[size_t(y)].substr(0, 10)) << y;
+        EXPECT_EQ(shown[size_t(y)].substr(20), tiled[size_t(y)].substr(20)) << y;
+    }
+    KeyIn(Qt::Key_X);
+    ASSERT_FALSE(ed->InRepeatView());
+    PixelRows want = test::kColumns;
+    // Moves outside the tile draw nothing: the stroke and the rectangle
+    // stay as the last move inside left them.
+    want[2].replace(2, 7, "#######");
+    want[4].replace(5, 4, "####");
+    want[5].replace(5, 4, "####");
+    EXPECT_EQ(Saved(), want);
+}
+
+} // namespace
+} // namespace tav
