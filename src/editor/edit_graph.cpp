@@ -79,8 +79,8 @@ void TfrmEditGraph::Execute(EditCommand command) {
     Run([&] {
         switch (command) {
         case EditCommand::ClearAll: tav::ClearAll(doc_); break;
-        case EditCommand::Undo: doc_.Undo(); break;
-        case EditCommand::Redo: doc_.Redo(); break;
+        case EditCommand::Undo: Undo(); break;
+        case EditCommand::Redo: Redo(); break;
         case EditCommand::InsertPicture: tmInsertPictureClick(); break;
         case EditCommand::Copy: CopySelection(); break;
         case EditCommand::Cut: CutSelection(); break;
@@ -346,8 +346,16 @@ void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
         doc_.MergeLayers();
         doc_.ReplaceStep(BitmapPicture(picture));
         doc_.SetModified(false);
+        importPoints_ = doc_.History().UndoCount();
     });
 }
+
+void TfrmEditGraph::Undo() {
+    if (!doc_.Undo()) return;
+    if (importPoints_ && doc_.History().UndoCount() < *importPoints_) doc_.SetModified(true);
+}
+
+void TfrmEditGraph::Redo() { doc_.Redo(); }
 
 bool TfrmEditGraph::FormCloseQuery() {
     if (IsModified() && !readOnly_) {

@@ -2,7 +2,7 @@
 
 #include "core/base/ui.h"
 #include "core/codec/bmp.h"
-#include "core/codec/halftone.h"
+#include "core/codec/palette_map.h"
 #include "core/paint/picture_bitmap.h"
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"
@@ -53,7 +53,7 @@ PictureResult PictureFromClipboard() {
     if (img.isNull()) return {};
     if (std::string refusal = CheckPatternSize(img.width(), img.height()); !refusal.empty()) return {{}, refusal};
     Bitmap b = ImageToBitmap(img.hasAlphaChannel() ? OntoWhite(img) : img);
-    SetTo8Bit(b);
+    SetToPaletteColors(b);
     return PictureFromBitmap(b);
 }
 

@@ -5,7 +5,8 @@
 // (a BMP file), so that what is copied here pastes back with every colour
 // unchanged. A picture that another program copied is set to 8 bits as the
 // imports set a picture (transparency onto white, at most 256 colours kept,
-// others onto the halftone table).
+// others onto the halftone table), each colour then given its nearest
+// palette colour: every pixel of a face is a palette colour.
 
 #include "core/paint/picture.h"
 

@@ -110,33 +110,49 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
     EXPECT_EQ(other->Document().LayerCount(), 3);
 }
 
-TEST_F(ClipboardTest, PicturesOfOtherProgramsAreSetTo8Bits) {
-    // At most 256 colours, palette colours or not: kept exactly;
-    // transparency shows as on white paper.
+// Every pixel of a face is a palette colour: a picture of another program
+// is set to 8 bits (at most 256 colours kept, others onto the halftone
+// table), each colour then given its nearest palette colour, so the face is
+// stored as 8 bits like every other.
+TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
+    const auto nearest = [](int r, int g, int b) { return ToQRgb(GetPaletteColor(NearestColorNumber(MakeColor(r, g, b)))); };
+    // Transparency shows as on white paper.
     QImage few(2, 1, QImage::Format_ARGB32);
     few.setPixel(0, 0, qRgba(0x12, 0x34, 0x56, 255));
     few.setPixel(1, 0, qRgba(255, 0, 0, 0));
     QGuiApplication::clipboard()->setImage(few);
     Select(0, 0, 1, 0);
     PasteWithDialog(ed, &TfrmCopyOption::rbCopyAll, -1);
-    EXPECT_EQ(ed->Document().Pixel(0, 0), qRgb(0x12, 0x34, 0x56));
+    ASSERT_NE(nearest(0x12, 0x34, 0x56), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(ed->Document().Pixel(0, 0), nearest(0x12, 0x34, 0x56));
     EXPECT_EQ(ed->Document().Pixel(1, 0), qRgb(255, 255, 255));
 
-    // 400 colours: each goes to its nearest halftone colour.
+    // 400 colours: onto the halftone table, then the palette.
     QImage many(20, 20, QImage::Format_RGB32);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) many.setPixel(x, y, qRgb(x * 12 + 3, y * 12 + 3, 0x77));
-    many.setPixel(0, 0, qRgb(0x34, 0x66, 0x99)); // next to the cube colour 336699
     many.setPixel(1, 0, qRgb(0xC0, 0xC0, 0xC0)); // silver, a static colour
     QGuiApplication::clipboard()->setImage(many);
     Select(0, 0, 9, 7);
     PasteWithDialog(ed, &TfrmCopyOption::rbCopyAll, -1);
-    EXPECT_EQ(ed->Document().Pixel(0, 0), qRgb(0x33, 0x66, 0x99));
     EXPECT_EQ(ed->Document().Pixel(1, 0), qRgb(0xC0, 0xC0, 0xC0));
-    std::set<QRgb> halftone;
-    for (TColor c : HalftoneColors) halftone.insert(ToQRgb(c));
+    std::set<QRgb> palette;
+    for (int n = 0; n < 256; ++n) palette.insert(ToQRgb(GetPaletteColor(n)));
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 10; ++x) EXPECT_TRUE(halftone.count(ed->Document().Pixel(x, y))) << x << "," << y;
+        for (int x = 0; x < 10; ++x) EXPECT_TRUE(palette.count(ed->Document().Pixel(x, y))) << x << "," << y;
+
+    // As a layer, too; the face is stored with 8 bits a pixel.
+    QImage png(4, 4, QImage::Format_RGB32);
+    png.fill(qRgb(0x12, 0x34, 0x56));
+    QGuiApplication::clipboard()->setImage(png);
+    PickTool(ed, ToolArrow);
+    KeyIn(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ed->Document().LayerCount(), 2);
+    KeyIn(Qt::Key_S, Qt::ControlModifier);
+    Bitmap stored;
+    ASSERT_TRUE(DM.LoadFace(id, false, stored));
+    EXPECT_EQ(stored.format, PixelFormat::pf8bit);
+    EXPECT_EQ(ToQRgb(stored.pixel(3, 3)), nearest(0x12, 0x34, 0x56));
 }
 
 TEST_F(ClipboardTest, CutFillsWithTheBackgroundColourAndOneUndoGivesItBack) {

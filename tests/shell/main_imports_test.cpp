@@ -14,6 +14,7 @@
 #include "shell/filter_color.h"
 #include "support/editor_widgets.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QFileDialog>
 #include <QListWidget>
@@ -166,6 +167,14 @@ TEST_F(Imports, IntoTheBackFaceWhoseEditorIsOpenKeepsTheOldPictureOneUndoAway) {
     EXPECT_EQ(back->Document().Width(), 3);
     EXPECT_EQ(back->Document().Pixel(1, 0), kWhite);
     EXPECT_EQ(FaceNumbers(id, true), (Numbers{249, 252, 249, 252}));
+    // The editor now holds a picture the library does not: it counts as
+    // modified, and 保存 stores it.
+    EXPECT_TRUE(back->IsModified());
+    emit QAbstractEventDispatcher::instance()->aboutToBlock(); // the idle pass
+    ASSERT_TRUE(w.findChild<QAction*>("muSave")->isEnabled());
+    Trigger("muSave");
+    EXPECT_EQ(FaceNumbers(id, true), Numbers(6, 255));
+    EXPECT_FALSE(back->IsModified());
 }
 
 TEST_F(Imports, PicturesAreFoundByContentAndOtherFilesGiveNothing) {
