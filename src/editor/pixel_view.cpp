@@ -187,6 +187,31 @@ void PixelView::setInteraction(Interaction i) {
     viewport()->update();
 }
 
+bool PixelView::layerHandlesShown() const {
+    const PatternDocument* doc = document();
+    return doc && doc->CurrentLayer() > 0 &&
+           (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll);
+}
+
+std::array<QRect, 8> PixelView::layerHandleRects() const {
+    const PictureLayer& l = document()->Layer(document()->CurrentLayer());
+    const QRectF r = pictureRectOnScreen({l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()});
+    const double mx = (r.left() + r.right()) / 2, my = (r.top() + r.bottom()) / 2;
+    const QPointF at[8] = {r.topLeft(), {mx, r.top()}, r.topRight(), {r.right(), my},
+                           r.bottomRight(), {mx, r.bottom()}, r.bottomLeft(), {r.left(), my}};
+    std::array<QRect, 8> out;
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = QRect(at[i].toPoint() - QPoint(kHandle / 2, kHandle / 2), QSize(kHandle, kHandle));
+    return out;
+}
+
+LayerHandle PixelView::layerHandleAt(QPoint v) const {
+    if (!layerHandlesShown()) return LayerHandle::None;
+    const std::array<QRect, 8> rects = layerHandleRects();
+    for (int i = 0; i < 8; ++i)
+        if (rects[size_t(i)].adjusted(-1, -1, 1, 1).contains(v)) return LayerHandle(i + 1);
+    return LayerHandle::None;
+}
+
 int PixelView::layerAt(QPoint pt) const {
     const PatternDocument& doc = *document();
     for (int i = doc.LayerCount(); i-- > 1;) {
@@ -219,7 +244,12 @@ void PixelView::mousePressEvent(QMouseEvent* e) {
         case Interaction::ZoomScroll:
         case Interaction::MoveLayers: {
             const int l = doc->LayerCount() > 1 ? layerAt(pt) : 0;
-            if (l > 0) {
+            if (const LayerHandle h = layerHandleAt(v); h != LayerHandle::None && e->button() == Qt::LeftButton) {
+                drag_ = Drag::SizeLayer;
+                dragHandle_ = h;
+                const PictureLayer& layer = doc->Layer(doc->CurrentLayer());
+                dragLayer_ = {Picture32::copyOf(layer.picture.raster()), layer.x, layer.y, layer.opaque, layer.id};
+            } else if (l > 0) {
                 doc->SetCurrentLayer(l);
                 drag_ = Drag::Layer;
                 dragLayerPos_ = QPoint(doc->Layer(l).x, doc->Layer(l).y);
@@ -285,6 +315,9 @@ void PixelView::mouseMoveEvent(QMouseEvent* e) {
         doc->SetLayerPosition(doc->CurrentLayer(), at.x(), at.y());
     }
         break;
+    case Drag::SizeLayer:
+        sizeLayerTo(pt);
+        break;
     case Drag::MoveSelection: {
         // The shape moves with the pointer and stays inside the picture.
         const PixelRect b = dragSelectionBox_;
@@ -324,13 +357,28 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
         if (interaction_ == Interaction::ZoomSelect && !dragMoved_) zoomAbout(ZoomIn(zoom_, fitZoom()), v);
         else finishDrag();
         break;
+    case Drag::SizeLayer:
+        // The handle ends where the button comes up.
+        sizeLayerTo(pt);
+        break;
     default:
         finishDrag();
         break;
     }
     if (drag_ == Drag::Pan) viewport()->unsetCursor();
     drag_ = Drag::None;
+    dragLayer_ = {};
     emit pictureMouseRelease(pt, e->button(), e->modifiers());
+}
+
+void PixelView::sizeLayerTo(QPoint pt) {
+    PatternDocument& doc = *document();
+    const PixelRect from{dragLayer_.x, dragLayer_.y, dragLayer_.x + dragLayer_.picture.width(),
+                         dragLayer_.y + dragLayer_.picture.height()};
+    const PixelRect to = ResizeByHandle(from, dragHandle_, pt.x() - dragStartPicture_.x(), pt.y() - dragStartPicture_.y());
+    const PictureLayer& now = doc.Layer(doc.CurrentLayer());
+    if (to.left != now.x || to.top != now.y || to.width() != now.picture.width() || to.height() != now.picture.height())
+        doc.SetLayer(doc.CurrentLayer(), StretchedLayer(dragLayer_, to));
 }
 
 void PixelView::finishDrag() {
@@ -352,6 +400,7 @@ void PixelView::finishDrag() {
 
 void PixelView::endDrag() {
     finishDrag();
+    dragLayer_ = {};
     if (drag_ == Drag::Pan) viewport()->unsetCursor();
     drag_ = Drag::None;
     viewport()->update();

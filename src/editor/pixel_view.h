@@ -20,6 +20,7 @@
 // bitmap, so a pattern that is only looked at is never converted. A
 // middle-button drag always pans.
 
+#include "core/paint/layer_resize.h"
 #include "core/paint/pattern_document.h"
 
 #include <QAbstractScrollArea>
@@ -27,6 +28,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
         ZoomSelect, // as RectSelect, but a click zooms (left in, right out)
         Lasso,      // likewise
         MagicWand,
-        MoveLayers, // drag moves the pasted layers
+        MoveLayers, // drag moves the pasted layers; the current one's handles size it
     };
 
     explicit PixelView(QWidget* parent = nullptr);
@@ -70,6 +72,8 @@ public:
     bool gridVisible() const { return grid_; }
     // The screen pixel size from which the grid is drawn.
     static constexpr double kGridMinPixel = 6.0;
+    // The side of a pasted layer's handles, in screen pixels.
+    static constexpr int kHandle = 7;
     void setBackgroundColor(QRgb c);
     QRgb backgroundColor() const { return background_; }
 
@@ -132,11 +136,21 @@ private:
     void paintSelection(QPainter& p, const QRect& exposed) const;
     QRectF pictureRectOnScreen(PixelRect r) const;
     int layerAt(QPoint pt) const;
+    // Whether the current pasted layer shows its frame and handles (it can
+    // be moved and sized now).
+    bool layerHandlesShown() const;
+    // The screen squares of the current layer's handles, in the order of
+    // LayerHandle after None.
+    std::array<QRect, 8> layerHandleRects() const;
+    // The handle of the current layer under viewport position v, if any.
+    LayerHandle layerHandleAt(QPoint v) const;
     // Ends a drag that needs the document when the view has none (any more).
     void endDocumentDrag();
     // What a release does at the end of a selection drag, also when the
     // drag is ended early.
     void finishDrag();
+    // The current layer sized by the dragged handle to picture point pt.
+    void sizeLayerTo(QPoint pt);
 
     double zoom_ = 100;
     bool grid_ = false;
@@ -145,7 +159,10 @@ private:
     WandMode wandMode_ = WandMode::Outline;
 
     // Mouse state of the view's own interaction.
-    enum class Drag { None, Pan, Scroll, Select, Lasso, Layer, MoveSelection } drag_ = Drag::None;
+    enum class Drag { None, Pan, Scroll, Select, Lasso, Layer, SizeLayer, MoveSelection } drag_ = Drag::None;
+    // A layer being sized: the handle, and the layer as the drag began.
+    LayerHandle dragHandle_ = LayerHandle::None;
+    PictureLayer dragLayer_;
     QPoint dragStartScreen_, dragStartScroll_, dragStartPicture_, dragLayerPos_;
     PixelRect dragSelectionBox_;
     bool dragMoved_ = false;

@@ -277,14 +277,18 @@ void PixelView::paintEvent(QPaintEvent* e) {
         cacheDirty_ -= due;
         p.drawImage(exposed.topLeft(), cache_, exposed);
     }
-    const PatternDocument* doc = document();
-    if (doc && doc->LayerCount() > 1 &&
-        (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll)) {
-        const PictureLayer& l = doc->Layer(doc->CurrentLayer());
+    if (layerHandlesShown()) {
+        // The current pasted layer's frame and the handles that size it.
+        const PictureLayer& l = document()->Layer(document()->CurrentLayer());
         QPen pen(Qt::red);
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
         p.drawRect(pictureRectOnScreen({l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()}).adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        for (const QRect& h : layerHandleRects()) {
+            p.fillRect(h, Qt::white);
+            p.drawRect(h.adjusted(0, 0, -1, -1));
+        }
     }
     paintSelection(p, exposed);
 }

@@ -3,6 +3,7 @@
 // the repeat view's darkened copies. Driven with the mouse and keys; the
 // picture is checked as it is saved into the library.
 #include "edit_commands_fixture.h"
+#include "core/paint/picture_bitmap.h"
 #include "editor/picture_clipboard.h"
 
 #include <QMouseEvent>
@@ -137,6 +138,46 @@ TEST_F(CommandPathTest, InTheRepeatViewToolsStayInsideTheCentreTile) {
     want[2].replace(2, 7, "#######");
     want[4].replace(5, 4, "####");
     want[5].replace(5, 4, "####");
+    EXPECT_EQ(Saved(), want);
+}
+
+// A mouse event at a point of the view's viewport (not a pixel's centre).
+void ScreenMouse(PixelView& v, QEvent::Type type, QPointF pos) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, pos, v.viewport()->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(v.viewport(), &e);
+}
+
+// A pasted layer is sized by its handles: its picture stretched pixel for
+// pixel (no new colours), from the picture it had when the drag began; the
+// face is saved with it.
+TEST_F(CommandPathTest, APastedLayerIsSizedByItsHandles) {
+    ASSERT_TRUE(PutPictureOnClipboard(BitmapPicture(test::CodedBitmap({"23", "45"})).raster()));
+    KeyIn(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ed->Document().LayerCount(), 2);
+    PixelView& v = *View(ed);
+    // The bottom-right handle, from (2, 2) to (4, 4) and back to (3, 4).
+    ScreenMouse(v, QEvent::MouseButtonPress, v.pictureToScreen({2, 2}));
+    ScreenMouse(v, QEvent::MouseMove, v.pictureToScreen({4, 4}));
+    EXPECT_EQ(ed->Document().Layer(1).picture.width(), 4);
+    ScreenMouse(v, QEvent::MouseMove, v.pictureToScreen({3, 4}));
+    ScreenMouse(v, QEvent::MouseButtonRelease, v.pictureToScreen({3, 4}));
+    EXPECT_TRUE(ed->IsModified());
+    PixelRows want = test::kColumns;
+    want[0].replace(0, 3, "223");
+    want[1].replace(0, 3, "223");
+    want[2].replace(0, 3, "445");
+    want[3].replace(0, 3, "445");
+    EXPECT_EQ(Rows(), want);
+    // The left edge's handle moves that edge alone; the 3 columns "223" are
+    // squeezed into 2.
+    ScreenMouse(v, QEvent::MouseButtonPress, v.pictureToScreen({0, 2}));
+    ScreenMouse(v, QEvent::MouseButtonRelease, v.pictureToScreen({1, 2}));
+    EXPECT_EQ(ed->Document().Layer(1).x, 1);
+    EXPECT_EQ(ed->Document().Layer(1).picture.width(), 2);
+    want = test::kColumns;
+    for (int y = 0; y < 4; ++y) want[size_t(y)].replace(1, 2, y < 2 ? "22" : "44");
     EXPECT_EQ(Saved(), want);
 }
 

@@ -283,7 +283,6 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
 
 TEST_F(EditorTest, EachToolKeepsOrDropsTheSelectionAndSetsItsCursor) {
     struct Case { int tool; bool keepsSelection; Qt::CursorShape cursor; };
-    using T = TfrmEditGraph;
     const Case cases[] = {
         {ToolArrow, false, Qt::CrossCursor},   {ToolSelect, true, Qt::CrossCursor},
         {ToolMagic, true, Qt::CrossCursor},    {ToolLasso, true, Qt::CrossCursor},

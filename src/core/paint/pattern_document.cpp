@@ -121,6 +121,15 @@ void PatternDocument::SetLayerPosition(int i, int x, int y) {
     NotifyReplaced();
 }
 
+void PatternDocument::SetLayer(int i, PictureLayer layer) {
+    if (i <= 0 || i >= LayerCount()) return;
+    CloseEdit();
+    layer.id = layers_[size_t(i)].id;
+    layers_[size_t(i)] = std::move(layer);
+    SetModified(true);
+    NotifyReplaced();
+}
+
 int PatternDocument::LayerIndex(uint64_t id) const {
     for (size_t i = 0; i < layers_.size(); ++i)
         if (layers_[i].id == id) return int(i);

@@ -159,6 +159,10 @@ public:
     // picture so). The document gives it its id.
     int AddLayer(PictureLayer layer);
     void SetLayerPosition(int i, int x, int y);
+    // Layer i (above the background) takes the picture, mask and position of
+    // `layer` (its id stays): a pasted layer sized by its handles. Marks the
+    // document modified; no undo point, as for every layer command.
+    void SetLayer(int i, PictureLayer layer);
     // Removes layer i; the layer that takes its index (else the one below)
     // becomes the current one, and the undo points of the removed layer go
     // with it. False, changing nothing, for the background (layer 0) or an

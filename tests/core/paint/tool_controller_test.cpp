@@ -78,17 +78,23 @@ TEST_P(ToolTable, DrawsExactlyAndIsOneUndoStep) {
     DragWith(tools, c.drag);
     EXPECT_FALSE(tools.Drawing());
     EXPECT_EQ(Background(doc), c.background);
-    if (c.state == State::Layer) EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), c.layer);
+    if (c.state == State::Layer) {
+        EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), c.layer);
+    }
     EXPECT_EQ(doc.History().UndoCount(), points + 1);
     EXPECT_TRUE(doc.IsModified());
 
     // Undo gives back exactly what was there, redo the drawing again.
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Background(doc), beforeBg);
-    if (c.state == State::Layer) EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), beforeLayer);
+    if (c.state == State::Layer) {
+        EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), beforeLayer);
+    }
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(Background(doc), c.background);
-    if (c.state == State::Layer) EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), c.layer);
+    if (c.state == State::Layer) {
+        EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), c.layer);
+    }
 }
 
 const Rows kPlain = {"........", "........", "........", "........", "........"};
