@@ -6,6 +6,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
+#include "core/machine/mvk_format.h"
 #include "core/machine/yarn_analysis.h"
 #include "editor/int_edit.h"
 #include "editor/window_font.h"
@@ -82,7 +83,7 @@ void TfrmEditGraph::BuildCalcPage(QWidget* page) {
 void TfrmEditGraph::BitBtn1Click() {
     if (cbLoadFromFile->isChecked()) {
         const QString path = AskJacquardFile(this);
-        if (!path.isEmpty()) AnalyseYarnArrangement(ReadFileBytes(path.toStdString()));
+        if (!path.isEmpty()) AnalyseYarnArrangement(ReadMvkFileBytes(path.toStdString()));
         return;
     }
     const Bitmap picture = ColorNumberPicture(doc_.MergedBitmap());
