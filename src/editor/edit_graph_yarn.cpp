@@ -51,7 +51,8 @@ void TfrmEditGraph::BuildCalcPage(QWidget* page) {
     RichEdit1->setFrameShape(QFrame::NoFrame);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setFont(UiFont(12));
+    // The report's tables are laid out in characters.
+    RichEdit1->setFont(ColumnFont(12));
     layout->addWidget(RichEdit1, 1);
 
     auto* panel = new QWidget;
