@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,20 +119,28 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes bytes to fd with the mode a replaced file had, and flushes them
-// to the disk; false (errno set) on failure.
-bool WriteAndFlush(int fd, std::span<const uint8_t> bytes, const struct stat* replaced) {
-    if (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) return false;
+// Writes the new content to a descriptor: false (errno set) when a write
+// fails; a source that cannot be read throws FileError.
+using Fill = std::function<bool(int fd)>;
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < n) {
+        const ssize_t w = ::write(fd, p + done, n - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         done += size_t(w);
     }
-    return ::fsync(fd) == 0;
+    return true;
+}
+
+// Fills fd, gives it the mode a replaced file had, and flushes it to the
+// disk; false (errno set) on failure.
+bool FillAndFlush(int fd, const Fill& fill, const struct stat* replaced) {
+    if (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) return false;
+    return fill(fd) && ::fsync(fd) == 0;
 }
 
 [[noreturn]] void WriteFailed(const std::string& path, const std::string& why) {
@@ -149,10 +158,10 @@ void ReplaceBy(const std::string& tmp, const std::string& path) {
 // The unnamed file: nothing of it stays should the program die before it
 // is named. False when the system or the file system offers no unnamed
 // files, or no way to name one: the caller then writes a named temporary.
-bool WriteThroughUnnamedFile(const std::string& path, std::span<const uint8_t> bytes, const struct stat* replaced) {
+bool WriteThroughUnnamedFile(const std::string& path, const Fill& fill, const struct stat* replaced) {
     Fd f{::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
     if (f.fd < 0) return false;
-    if (!WriteAndFlush(f.fd, bytes, replaced)) WriteFailed(path, Why());
+    if (!FillAndFlush(f.fd, fill, replaced)) WriteFailed(path, Why());
     const std::string self = "/proc/self/fd/" + std::to_string(f.fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string tmp = TemporaryName(path);
@@ -171,7 +180,7 @@ bool WriteThroughUnnamedFile(const std::string& path, std::span<const uint8_t> b
 }
 
 // A named temporary, for file systems without unnamed files.
-void WriteThroughNamedFile(const std::string& path, std::span<const uint8_t> bytes, const struct stat* replaced) {
+void WriteThroughNamedFile(const std::string& path, const Fill& fill, const struct stat* replaced) {
     Fd f;
     std::string tmp;
     for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
@@ -180,7 +189,14 @@ void WriteThroughNamedFile(const std::string& path, std::span<const uint8_t> byt
         if (f.fd < 0 && errno != EEXIST) break;
     }
     if (f.fd < 0) throw FileError("无法创建文件: " + path + " (" + Why() + ")");
-    if (!WriteAndFlush(f.fd, bytes, replaced) || !f.close()) {
+    bool written = false;
+    try {
+        written = FillAndFlush(f.fd, fill, replaced) && f.close();
+    } catch (...) {
+        std::remove(tmp.c_str());
+        throw;
+    }
+    if (!written) {
         const std::string why = Why();
         std::remove(tmp.c_str());
         WriteFailed(path, why);
@@ -188,13 +204,33 @@ void WriteThroughNamedFile(const std::string& path, std::span<const uint8_t> byt
     ReplaceBy(tmp, path);
 }
 
-} // namespace
-
-void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+// Replaces the file at path by what fill writes.
+void ReplaceFile(const std::string& path, const Fill& fill) {
     struct stat st {};
     const bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const struct stat* replaced = replacing ? &st : nullptr;
-    if (!WriteThroughUnnamedFile(path, bytes, replaced)) WriteThroughNamedFile(path, bytes, replaced);
+    if (!WriteThroughUnnamedFile(path, fill, replaced)) WriteThroughNamedFile(path, fill, replaced);
+}
+
+} // namespace
+
+void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+    ReplaceFile(path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+void CopyFileAtomic(const std::string& source, const std::string& target) {
+    const FileReader in(source);
+    // A piece at a time from the start, also when a second attempt writes
+    // the copy again: a library may be far larger than memory allows.
+    ReplaceFile(target, [&](int fd) {
+        constexpr size_t kPiece = size_t(1) << 20;
+        for (uint64_t at = 0; at < in.size(); at += kPiece) {
+            const std::vector<uint8_t> piece = in.readAt(at, kPiece);
+            if (piece.empty()) break;   // the source shrank
+            if (!WriteAll(fd, piece.data(), piece.size())) return false;
+        }
+        return true;
+    });
 }
 
 } // namespace tav

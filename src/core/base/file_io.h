@@ -10,7 +10,7 @@
 // file (readAll), which refuses a file larger than the format's limit
 // before reading it and makes its buffer once, at the size known.
 //
-// WriteFileAtomic replaces a file whole: the new content is written into
+// WriteFileAtomic (and CopyFileAtomic) replace a file whole: the new content is written into
 // an unnamed file beside the target that the system removes should the
 // program die before it is complete; only then does it get a name and
 // take the target's place by a rename. A failure never leaves a truncated
@@ -61,5 +61,9 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = 
 // read-only); a new file gets the usual ones. Throws FileError on failure,
 // the target then untouched.
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
+// The same with a copy of the regular file source, read a piece at a time
+// (a library may be larger than memory allows). Throws FileError when the
+// source cannot be read and on every failure of WriteFileAtomic.
+void CopyFileAtomic(const std::string& source, const std::string& target);
 
 } // namespace tav

@@ -129,5 +129,42 @@ TEST(WriteFileAtomic, AWriterThatDiesMidWriteLeavesNothingBehind) {
     EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{7, 7, 7}));
 }
 
+// A copy (a library saved under another name) goes the same way: more
+// than one piece of 1 MiB copied whole, the mode of a replaced file kept,
+// a source that is no regular file refused with the target untouched, and
+// a copy that dies midway leaves nothing behind.
+TEST(CopyFileAtomic, CopiesWholeKeepsTheReplacedModeAndLeavesNothingBehind) {
+    test::TempDir dir;
+    const std::string source = dir.file("a.mvd"), target = dir.file("b.mvd");
+    std::vector<uint8_t> bytes((5 << 19) + 3);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31 + i / 977);
+    WriteFileAtomic(source, bytes);
+    WriteFileAtomic(target, std::vector<uint8_t>{1});
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(target, readOnly);
+    CopyFileAtomic(source, target);
+    EXPECT_EQ(ReadFileBytes(target), bytes);
+    EXPECT_EQ(fs::status(target).permissions(), readOnly);
+
+    const std::string fifo = dir.file("pipe.mvd");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(CopyFileAtomic(fifo, target), FileError);
+    EXPECT_EQ(ReadFileBytes(target), bytes);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit noCore{0, 0}, small{1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        CopyFileAtomic(source, dir.file("c.mvd"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"a.mvd", "b.mvd", "pipe.mvd"}));
+}
+
 } // namespace
 } // namespace tav
