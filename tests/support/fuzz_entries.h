@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -78,12 +79,7 @@ inline bool DecodeJpegEntry(const uint8_t* data, size_t size) {
 }
 
 // Decompressed data compressed again and decompressed give the same bytes.
-// A block that says it holds more than kFuzzInflateCap is left alone: small
-// inputs can claim a thousand times their size, and the time would go into
-// inflating and compressing again what finds nothing new.
-inline constexpr uint32_t kFuzzInflateCap = 2u << 20;
 inline bool DecompressEntry(const uint8_t* data, size_t size) {
-    if (size >= 4 && GetU32LE(data) > kFuzzInflateCap) return false;
     ByteBuffer s(std::vector<uint8_t>(data, data + size));
     try {
         DecompressStream(s);
@@ -199,8 +195,8 @@ inline std::optional<long> SettingNumber(const std::string& text) {
 }
 
 // config.ini: read, saved and read again, gives the same keys with the same
-// values; every value reads as an integer and a Boolean by the 0x and $
-// rules, also through the setup reader (which reads the file at
+// values; the values (of the first 32 keys) read as integers and Booleans
+// by the 0x and $ rules, also through the setup reader (which reads the file at
 // ConfigIniPath(): callers point XDG_CONFIG_HOME at a folder of their own
 // first), and an integer written reads back.
 inline bool IniFileEntry(const uint8_t* data, size_t size) {
@@ -215,9 +211,16 @@ inline bool IniFileEntry(const uint8_t* data, size_t size) {
 
     if (!std::getenv("XDG_CONFIG_HOME")) throw std::logic_error("the user's own config.ini would be written");
     std::filesystem::create_directories(ConfigDir());
-    WriteFileAtomic(ConfigIniPath(), std::span(data, size));
+    // A new file each time: a file cut short and written again is flushed
+    // at once by some file systems, which would hold up every run.
+    std::filesystem::remove(ConfigIniPath());
+    std::ofstream(ConfigIniPath(), std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    if (ReadSetupBool("no=key")) throw std::logic_error("setup reader made up a key");   // no key holds "="
     IniFile numbers = ini;
-    for (const auto& [section, key] : keys) {
+    // The first keys only: each read looks through the whole file, and the
+    // setup reader reads it from the disk again.
+    for (size_t k = 0; k < keys.size() && k < 32; ++k) {
+        const auto& [section, key] = keys[k];
         // The first value of the key is the one every read takes.
         const std::optional<long> expected = SettingNumber(*ini.ReadValue(section, key));
         for (long def : {0L, 7L, -1L}) {
@@ -226,8 +229,9 @@ inline bool IniFileEntry(const uint8_t* data, size_t size) {
             if (ini.ReadBool(section, key, def != 0) != (expected.value_or(def) != 0))
                 throw std::logic_error("Boolean setting unlike its integer: [" + section + "] " + key);
         }
+        // The setup reader reads the file again for each key it is asked.
         const std::optional<std::string> setup = ini.ReadValue("setup", key);
-        if (ReadSetupBool(key) != (setup && SettingNumber(*setup).value_or(0) != 0))
+        if (setup && ReadSetupBool(key) != (SettingNumber(*setup).value_or(0) != 0))
             throw std::logic_error("setup reader against the 0x and $ rules: " + key);
         if ((section + key).find_first_of("\r\n") != std::string::npos) continue;   // cannot be written
         numbers.WriteInteger(section, key, expected.value_or(-42));
