@@ -360,7 +360,8 @@ private:
         return v;
     }
     std::span<const uint8_t> bytes() {
-        const size_t n = std::min<size_t>(byte(), size_t(end_ - p_));
+        const size_t length = byte();
+        const size_t n = std::min(length, size_t(end_ - p_));
         const std::span<const uint8_t> out(p_, n);
         p_ += n;
         return out;
