@@ -1,6 +1,19 @@
-// libFuzzer target: config.ini: read, save, read back, through the same entry point the seed-replay
-// tests call.
+// libFuzzer target: config.ini: read, save, read back, and its values read
+// as integers and Booleans, also through the setup reader, through the
+// same entry point the seed-replay tests call.
 #include "support/fuzz_entries.h"
+
+#include <cstdlib>
+#include <string>
+
+// The setup reader reads config.ini from XDG_CONFIG_HOME: a folder of this
+// run's own, never the user's.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tavrin-fuzz-config-XXXXXX").string();
+    if (!mkdtemp(folder.data())) std::abort();
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tav::fuzz::IniFileEntry(data, size);

@@ -7,14 +7,14 @@
 #
 #   scripts/fuzz.sh [seconds] [target...]
 #   targets: bmp_reader jpeg_decoder decompress mvk_reader face_blob mvk_edit config_ini update_check mvz_reader
-#            wac_reader pcx_reader psd_reader
+#            wac_reader pcx_reader psd_reader instance_message library_rows
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(bmp_reader jpeg_decoder decompress mvk_reader face_blob mvk_edit config_ini update_check mvz_reader
-  wac_reader pcx_reader psd_reader)
+  wac_reader pcx_reader psd_reader instance_message library_rows)
 build="$here/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -24,7 +24,7 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 declare -A seeds=([bmp_reader]=bmp [jpeg_decoder]=jpeg [decompress]=compressed [mvk_reader]=mvk
   [face_blob]=face [mvk_edit]=mvk [config_ini]=ini [update_check]=update [mvz_reader]=mvz
-  [wac_reader]=wac [pcx_reader]=pcx [psd_reader]=psd)
+  [wac_reader]=wac [pcx_reader]=pcx [psd_reader]=psd [instance_message]=instance [library_rows]=library)
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$build/artifacts"
 for t in "${targets[@]}"; do

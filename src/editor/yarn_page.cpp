@@ -3,6 +3,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
+#include "core/machine/mvk_format.h"
 #include "core/machine/yarn_analysis.h"
 #include "editor/editor_frame.h"
 #include "editor/int_edit.h"
@@ -52,7 +53,8 @@ YarnPage::YarnPage(PatternDocument& shown, EditorFrame& frame, Runner run, QWidg
     RichEdit1->setFrameShape(QFrame::NoFrame);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setFont(UiFont(12));
+    // The report's tables are laid out in characters.
+    RichEdit1->setFont(ColumnFont(12));
     layout->addWidget(RichEdit1, 1);
 
     auto* panel = new QWidget;
@@ -86,7 +88,7 @@ YarnPage::YarnPage(PatternDocument& shown, EditorFrame& frame, Runner run, QWidg
 void YarnPage::BitBtn1Click() {
     if (cbLoadFromFile->isChecked()) {
         const QString path = AskJacquardFile(this);
-        if (!path.isEmpty()) AnalyseYarnArrangement(ReadFileBytes(path.toStdString()));
+        if (!path.isEmpty()) AnalyseYarnArrangement(ReadMvkFileBytes(path.toStdString()));
         return;
     }
     const Bitmap picture = ColorNumberPicture(shown_.MergedBitmap());

@@ -105,12 +105,14 @@ QString TfrmExportData::AskFileName(bool yarnFile) {
     dialog.selectFile(QString::fromStdString(DM.GetPictureName(FPictureId)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     QString path = dialog.selectedFiles().first();
-    if (QFileInfo::exists(path) && ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) != ID_YES)
-        return {};
+    // A yarn-change file is written under the extension the controller
+    // expects; the question is about the file that is then replaced.
     if (yarnFile) {
         const QFileInfo info(path);
         path = info.dir().filePath(info.completeBaseName() + ".MVZ");
     }
+    if (QFileInfo::exists(path) && ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) != ID_YES)
+        return {};
     return path;
 }
 

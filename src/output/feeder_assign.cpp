@@ -97,7 +97,6 @@ TfrmFeederAssign::TfrmFeederAssign(QWidget* parent) : QWidget(parent) {
     header.setBold(true);
     grCtrGrid->horizontalHeader()->setFont(header);
     grCtrGrid->verticalHeader()->setVisible(false);
-    grCtrGrid->setItemDelegate(new FingerCellDelegate(FColorList, grCtrGrid));
 
     auto* panel = new QWidget;
     panel->setObjectName("Panel1");
@@ -150,6 +149,10 @@ bool TfrmFeederAssign::LoadData(int pictureId, Bitmap face) {
 
 void TfrmFeederAssign::InitGrid() {
     grCtrGrid->setColumnCount(kFirstFinger + kFingerColumnCount);
+    // The finger columns alone hold colour indexes: the feeder numbers and
+    // the types are drawn and edited as the grid's own cells.
+    auto* fingers = new FingerCellDelegate(FColorList, grCtrGrid);
+    for (int c = kFirstFinger; c < grCtrGrid->columnCount(); ++c) grCtrGrid->setItemDelegateForColumn(c, fingers);
     grCtrGrid->setRowCount(kAssignFeeders);
     QStringList headers{U("路数"), U("类  型")};
     for (int g = 0; g < kAssignGroups; ++g)
@@ -163,6 +166,9 @@ void TfrmFeederAssign::InitGrid() {
     for (int r = 0; r < kAssignFeeders; ++r) {
         SetCenteredItem(grCtrGrid, r, 0, QString::number(r + 1), false);
         auto* cell = new RadioCell(types, 0);
+        // A widget in the grid's viewport would fill with the viewport's
+        // role (its base colour); the type's colour is the window role's.
+        cell->setBackgroundRole(QPalette::Window);
         cell->setAutoFillBackground(true);
         const auto paintType = [cell](int type) {
             QPalette pal = cell->palette();

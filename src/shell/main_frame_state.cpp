@@ -68,6 +68,7 @@ void TfrmMain::ApplicationEvents1Idle() {
             now.activeChild = ChildKind::PatternEditor;
             now.hasSelection = editor->HasSelection();
             now.modified = editor->IsModified();
+            now.freeStanding = editor->GetPictureId() == -1;
         } else if (auto* setup = qobject_cast<TfrmExportSetup*>(child)) {
             now.activeChild = ChildKind::OutputSettings;
             now.modified = setup->IsModified();

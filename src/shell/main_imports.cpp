@@ -112,7 +112,9 @@ int TfrmMain::ImportPicture(const QString& file) {
         if (!LoadAndMapPicture(file, mapped)) return -1;
         if (!DM.IsProjectOpen()) muNewProjectClick();
         if (!DM.IsProjectOpen()) return -1;
-        return DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &mapped);
+        const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &mapped);
+        if (id == -1) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+        return id;
     } catch (const std::exception& e) {
         // An unreadable picture ends the import without a word to the
         // designer; the log keeps why.
@@ -125,7 +127,10 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
     Bitmap mapped;
     try {
         if (!LoadAndMapPicture(file, mapped)) return false;
-        if (DM.SavePicture(-1, pictureId, back, "", &mapped) != pictureId) return false;
+        if (DM.SavePicture(-1, pictureId, back, "", &mapped) != pictureId) {
+            ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+            return false;
+        }
     } catch (const std::exception& e) {
         qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
         return false;
@@ -170,7 +175,10 @@ bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture, 
     }
     if (!DM.IsProjectOpen()) return false;
     const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &picture);
-    if (id == -1) return false;
+    if (id == -1) {
+        ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+        return false;
+    }
     AddPictureNode(id);
     OpenPattern(id, 0);
     return true;

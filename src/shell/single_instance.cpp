@@ -6,8 +6,10 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 
+#include "core/app/instance_message.h"
 #include "core/platform/paths.h"
 
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,8 +20,6 @@ Q_LOGGING_CATEGORY(lcInstance, "tavrin.instance")
 namespace {
 constexpr int kConnectMs = 1000;
 constexpr int kTransferMs = 3000;
-// A path longer than this is no path; the running instance drops it.
-constexpr qint64 kMaxMessage = 1 << 16;
 } // namespace
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
@@ -50,8 +50,7 @@ bool SingleInstance::HandOff(const QString& path) {
         return false;
     }
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    // One line of UTF-8 text; the running instance reads up to the newline.
-    socket.write(absolute.toUtf8() + '\n');
+    socket.write(QByteArray::fromStdString(InstanceMessage(absolute.toUtf8().toStdString())));
     if (!socket.waitForBytesWritten(kTransferMs)) return false;
     // Wait until the running instance has read the line and hung up, so the
     // hand-off is complete when this start ends.
@@ -97,19 +96,19 @@ void SingleInstance::AcceptConnection() {
             socket->abort();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxMessage) socket->abort();
-                return;
-            }
-            const QByteArray line = socket->readLine(kMaxMessage);
-            if (!line.endsWith('\n')) {
+        auto reader = std::make_shared<InstanceMessageReader>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+            // Never more than the reader can take is read at once.
+            const QByteArray bytes = socket->read(qint64(kMaxInstanceMessage) + 1);
+            const auto state = reader->take({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+            if (state == InstanceMessageReader::State::Waiting) return;
+            if (state == InstanceMessageReader::State::Refused) {
+                qCWarning(lcInstance) << "refused a message that is no path";
                 socket->abort();
                 return;
             }
-            const QString path = QString::fromUtf8(line.chopped(1));
             socket->disconnectFromServer();
-            emit PathReceived(path);
+            emit PathReceived(QString::fromStdString(reader->path()));
         });
     }
 }

@@ -287,6 +287,33 @@ TEST_F(ExportDataDialog, OverwriteIsAskedAndNoKeepsTheFile) {
     EXPECT_EQ(ReadFileBytes(path), stream.bytes());
 }
 
+// The yarn-change file is written as NAME.MVZ whatever extension was
+// chosen: the overwrite question is about that file. Chosen "yarn.mvz"
+// with a "yarn.MVZ" beside it asks (No keeps it); a "plain.mvz" with no
+// "plain.MVZ" beside it is not asked about and stays as it is.
+TEST_F(ExportDataDialog, YarnChangeSaveAsksAboutTheFileItWrites) {
+    const Bitmap p = Picture({{20, 21}, {21, 20}});
+    const std::string written = dir.file("yarn.MVZ");
+    WriteFileAtomic(written, std::vector<uint8_t>{1, 2, 3});
+    const std::string plainChosen = dir.file("plain.mvz");
+    WriteFileAtomic(plainChosen, std::vector<uint8_t>{4, 5});
+    test::Ui().answer(ID_NO);
+    EXPECT_TRUE(Run(p, [&](TfrmExportData* d) {
+        Click(find<QCheckBox>(d, "cbEnableFeed"));
+        find<QCheckBox>(d, "cbExportDxData")->setChecked(true);   // hidden: no designer reaches it
+        ExportTo(d, dir.file("yarn.mvz"));
+        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖?");
+        EXPECT_EQ(ReadFileBytes(written), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_TRUE(d->isVisible());
+        ExportTo(d, plainChosen);
+    }));
+    ASSERT_EQ(test::Ui().shown.size(), 1u);   // nothing asked about plain.mvz
+    EXPECT_EQ(ReadFileBytes(plainChosen), (std::vector<uint8_t>{4, 5}));
+    EXPECT_EQ(ReadFileBytes(dir.file("plain.MVZ")), stream.bytes());
+    EXPECT_EQ(ReadFileBytes(written), (std::vector<uint8_t>{1, 2, 3}));
+}
+
 TEST_F(ExportDataDialog, DoubleJerseyWithoutABackWritesNothing) {
     const Bitmap p = Picture({{20, 20}});
     const std::string path = dir.file("double.mvk");

@@ -8,6 +8,7 @@
 #include "support/gui_input.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -113,6 +114,48 @@ TEST_F(FeederAssign, FingerCellsShowTheirColor) {
     EXPECT_EQ(Inside(shot, 2, 2), qRgb(255, 255, 255));   // an empty cell has no swatch
     Choose(1, 2, 0);   // the empty item clears the cell
     EXPECT_TRUE(w->Grid()->item(1, 2)->text().isEmpty());
+}
+
+// The 路数 column holds plain numbers, centred on the cell's background and
+// edited as text, never as a colour index; the 类  型 cell is drawn in the
+// colour of its type.
+TEST_F(FeederAssign, FeederNumbersArePlainAndTypeCellsShowTheirColour) {
+    w->resize(900, 700);
+    w->show();
+    QTableWidget* g = w->Grid();
+    const QImage shot = g->viewport()->grab().toImage();
+    for (int row : {0, 1, 2}) {
+        SCOPED_TRACE(row);
+        const QRect r = g->visualRect(g->model()->index(row, 0));
+        EXPECT_EQ(Inside(shot, row, 0), g->palette().color(QPalette::Base).rgb());   // no swatch
+        // The number's ink lies in the middle of the cell, none at its sides.
+        EXPECT_TRUE(HasInk(shot, row, 0, qRgb(0, 0, 0)));
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            EXPECT_EQ(shot.pixel(r.left() + r.width() / 4, y), Inside(shot, row, 0));
+            EXPECT_EQ(shot.pixel(r.right() - r.width() / 4, y), Inside(shot, row, 0));
+        }
+    }
+    g->setCurrentCell(1, 0);
+    Key(g, Qt::Key_F2);
+    EXPECT_EQ(g->findChild<QComboBox*>(), nullptr);
+    auto* editor = g->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    Key(editor, Qt::Key_Escape);
+    EXPECT_EQ(g->item(1, 0)->text(), "2");
+
+    // The type cell's background, sampled left of its radio buttons.
+    auto* type = static_cast<RadioCell*>(g->cellWidget(3, 1));
+    const auto background = [&] {
+        const QImage cell = type->grab().toImage();
+        return cell.pixel(1, cell.height() / 2);
+    };
+    EXPECT_EQ(background(), QApplication::palette().color(QPalette::Button).rgb());   // [X]
+    Click(type->findChildren<QRadioButton*>()[1]);
+    EXPECT_EQ(background(), qRgb(0x80, 0x80, 0x00));   // [D]
+    Click(type->findChildren<QRadioButton*>()[2]);
+    EXPECT_EQ(background(), qRgb(0x80, 0x80, 0x80));   // [T]
+    Click(type->findChildren<QRadioButton*>()[0]);
+    EXPECT_EQ(background(), QApplication::palette().color(QPalette::Button).rgb());
 }
 
 TEST_F(FeederAssign, SaveKeepsTheWindowAndCancelClosesIt) {

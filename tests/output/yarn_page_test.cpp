@@ -14,7 +14,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -143,6 +147,47 @@ TEST_F(YarnPage, AnalysesAPickedFile) {
     SetCounts("2", "2");
     AnalyseFile(WrittenFile());
     EXPECT_EQ(ReportLines(), Report(2, "1     "));
+}
+
+// The report's tables line up: each bar of a title row stands under the
+// plus of the frame line, each feeder row's bar too, Chinese titles and
+// Latin frames alike.
+TEST_F(YarnPage, ReportTablesLineUp) {
+    SetCounts("2", "2");
+    AnalyseFile(WrittenFile());
+    const QTextDocument* doc = Widget<QTextEdit>(ed, "RichEdit1")->document();
+    // The left edge of the character at column of line.
+    const auto x = [&](int line, int column) {
+        QTextCursor c(doc->findBlockByNumber(line));
+        c.setPosition(c.block().position() + column);
+        return Widget<QTextEdit>(ed, "RichEdit1")->cursorRect(c).left();
+    };
+    const QStringList lines = ReportLines();
+    const int frame = int(lines.indexOf("--------+---------------------------------------------+"));
+    const int titles = frame + 1;
+    ASSERT_TRUE(lines[titles].startsWith(QStringLiteral("手指编号|")));
+    EXPECT_EQ(x(titles, 4), x(frame, 8));
+    EXPECT_EQ(x(titles, int(lines[titles].size()) - 1), x(frame, int(lines[frame].size()) - 1));
+    const int feeder = int(lines.indexOf(QStringLiteral("[No. 1] |  1     ")));
+    ASSERT_GT(feeder, 0);
+    EXPECT_EQ(x(feeder, 8), x(frame, 8));
+}
+
+// 从文件加载 reads no more than a jacquard file can hold: a valid file made
+// into a sparse file of 3 GiB is refused at once, before it is read, and
+// the report stays as it was.
+TEST_F(YarnPage, FileFarLargerThanAJacquardFileIsRefusedBeforeItIsRead) {
+    SetCounts("2", "2");
+    const std::string path = WrittenFile();
+    AnalyseFile(path);
+    const QString before = Widget<QTextEdit>(ed, "RichEdit1")->toPlainText();
+    std::filesystem::resize_file(path, uint64_t(3) << 30);
+    test::Ui().reset();
+    AnalyseFile(path);
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().flags, 16);   // the error box, with the sizes
+    EXPECT_NE(test::Ui().last().text.find(std::to_string(uint64_t(3) << 30)), std::string::npos);
+    EXPECT_EQ(Widget<QTextEdit>(ed, "RichEdit1")->toPlainText(), before);
 }
 
 TEST_F(YarnPage, BadCountsAreRefusedAndLeaveTheReport) {

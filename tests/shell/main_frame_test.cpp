@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
+#include <filesystem>
 
 namespace tav {
 
@@ -186,6 +187,30 @@ TEST_F(Frame, TheIdlePassShowsTheCommandsOfTheActiveChildWindow) {
     for (const char* off : {"muUndo", "muSave", "muCopy", "muPaste", "muPrint", "muCascade", "AdvToolBarButton16"})
         EXPECT_FALSE(On(off)) << off;
     EXPECT_TRUE(On("muPasteAsNew"));
+}
+
+// A WAC file's decomposition view cleared with 全部清除 is modified, yet it
+// belongs to no library pattern: 保存 stays grey and stores nothing.
+TEST_F(Frame, SaveIsGreyForAModifiedFreeStandingView) {
+    ShowActive();
+    const std::string wac = dir.file("views.wac");
+    std::filesystem::copy_file(test::TestDataPath("fuzz_seeds/wac/views.wac"), wac);
+    test::PickFileInNextDialog(wac);
+    Item("WACA1")->trigger();
+    auto* view = qobject_cast<TfrmEditGraph*>(w.MdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetPictureId(), -1);
+    Item("muCleanImage")->trigger();
+    Idle();
+    ASSERT_TRUE(view->IsModified());
+    EXPECT_FALSE(On("muSave"));
+    EXPECT_FALSE(On("tbSave"));
+    EXPECT_TRUE(On("muUndo"));
+    const size_t patterns = DM.ListAllPictures().size();
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(DM.ListAllPictures().size(), patterns);
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_TRUE(test::Ui().shown.empty());
 }
 
 TEST_F(Frame, SaveFromTheFrameStoresEachKindOfWindowThroughItsOwnSave) {

@@ -6,14 +6,19 @@
 
 #include "core/library/tdm.h"
 #include "editor/edit_graph.h"
+#include "core/machine/mvk_test_files.h"
 #include "editor/view_mouse.h"
+#include "shell/filter_color.h"
 #include "support/editor_widgets.h"
+#include "support/gui_input.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 namespace tav {
 
@@ -137,6 +142,52 @@ TEST_F(WriteFailures, FailedCtrlSKeepsTheChangesMarkedAndSaysWhy) {
     EXPECT_TRUE(test::Ui().shown.empty());
     EXPECT_FALSE(ed->IsModified());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("p0"));
+}
+
+// Every import whose store the library refuses says so, with the
+// library's reason, and leaves the tree as it was: a picture as a new
+// pattern and into a face, a WAC drawing, a jacquard file's picture and a
+// yarn-change file.
+TEST_F(WriteFailures, FailedImportsSayWhy) {
+    w.resize(1200, 800);
+    w.show();
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    const std::string png = dir.file("red.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+    const std::string wac = dir.file("views.wac");
+    std::filesystem::copy_file(test::TestDataPath("fuzz_seeds/wac/views.wac"), wac);
+    const std::string mvz = dir.file("example.mvz");
+    std::filesystem::copy_file(test::TestDataPath("fuzz_seeds/mvz/example.mvz"), mvz);
+    const std::string mvk = dir.file("woven.mvk");
+    WriteFileAtomic(mvk, test::MakeFile({}));
+    const auto confirmMapping = [] {
+        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btOk); });
+    };
+    const size_t patterns = DM.ListAllPictures().size();
+    RefuseWrites();
+    const struct {
+        const char* action;
+        std::string file;
+        bool mapped;
+    } imports[] = {
+        {"muImportPic", png, true}, {"I1", png, true}, {"muImportWac", wac, false},
+        {"N19", mvk, false},        {"muImportZyj", mvz, false},
+    };
+    for (const auto& import : imports) {
+        SCOPED_TRACE(import.action);
+        test::Ui().reset();
+        w.TreeView()->setCurrentIndex(Child(m, Graph(), "p0"));
+        test::PickFileInNextDialog(import.file);
+        if (import.mapped) confirmMapping();
+        w.findChild<QAction*>(import.action)->trigger();
+        Settle();
+        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        ExpectFailure(kMsgSaveFailed);
+        EXPECT_EQ(test::Ui().last().flags, MB_OK_);
+        EXPECT_EQ(DM.ListAllPictures().size(), patterns);
+        EXPECT_EQ(Top(), (QStringList{"A", "C", "p0"}));
+    }
 }
 
 // Exit with two modified editors whose saves fail: the first asks, fails,

@@ -2,12 +2,16 @@
 // The entry points of the fuzz targets, shared with the tests that replay
 // the seed corpus (tests/data/fuzz_seeds): the BMP, JPEG, PCX, Photoshop,
 // compressed-block, jacquard-file, yarn-change and WAC readers, library
-// face blobs, the stitch editor's document, config.ini and the update
-// check's inputs. Each returns true
+// face blobs, the stitch editor's document, config.ini and the setup
+// reader, the update check's inputs, the running instance's reader of
+// handed-over paths and the library rows that the tree and the thumbnail
+// list read. Each returns true
 // when the input was decoded and false when it was refused with one of the
 // core's typed errors. Any other exception, or a broken round trip
 // (std::logic_error), is a fault and escapes.
 
+#include "core/app/instance_message.h"
+#include "core/app/thumb_list.h"
 #include "core/app/update_check.h"
 #include "core/base/errors.h"
 #include "core/base/ini_file.h"
@@ -22,12 +26,24 @@
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
+#include "core/library/sql.h"
+#include "core/library/tdm.h"
 #include "core/paint/raster.h"
+#include "core/platform/paths.h"
+#include "core/platform/setup_reader.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace tav::fuzz {
 
@@ -152,16 +168,76 @@ inline bool MvkEditDocumentEntry(const uint8_t* data, size_t size) {
     return true;
 }
 
+// The number a setting's text holds by the rule of ReadInteger, worked out
+// apart from it: an optional sign, then decimal digits, or hexadecimal ones
+// after "0x", "0X" or "$", the magnitude within a long; else nothing.
+inline std::optional<long> SettingNumber(const std::string& text) {
+    size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    const bool negative = i == 1 && text[0] == '-';
+    unsigned base = 10;
+    if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) base = 16, i += 2;
+    else if (text.compare(i, 1, "$") == 0) base = 16, i += 1;
+    if (i >= text.size()) return std::nullopt;
+    // The magnitude may be one past LONG_MAX for a negative number.
+    const unsigned long long limit = (unsigned long long)LONG_MAX + (negative ? 1 : 0);
+    unsigned long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned d = 0;
+        if (c >= '0' && c <= '9') d = unsigned(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f') d = unsigned(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F') d = unsigned(c - 'A' + 10);
+        else return std::nullopt;
+        if (magnitude > (limit - d) / base) return std::nullopt;
+        magnitude = magnitude * base + d;
+    }
+    return negative ? long(0 - magnitude) : long(magnitude);
+}
+
 // config.ini: read, saved and read again, gives the same keys with the same
-// values.
+// values; the values (of the first 32 keys) read as integers and Booleans
+// by the 0x and $ rules, also through the setup reader (which reads the file at
+// ConfigIniPath(): callers point XDG_CONFIG_HOME at a folder of their own
+// first), and an integer written reads back.
 inline bool IniFileEntry(const uint8_t* data, size_t size) {
-    const IniFile ini = IniFile::FromText(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const IniFile ini = IniFile::FromText(text);
     const IniFile again = IniFile::FromText(ini.Text());
     const auto keys = ini.Keys();
     if (again.Keys() != keys) throw std::logic_error("config.ini keys changed by a save");
     for (const auto& [section, key] : keys)
         if (again.ReadValue(section, key) != ini.ReadValue(section, key))
             throw std::logic_error("config.ini value changed by a save: [" + section + "] " + key);
+
+    if (!std::getenv("XDG_CONFIG_HOME")) throw std::logic_error("the user's own config.ini would be written");
+    std::filesystem::create_directories(ConfigDir());
+    // A new file each time: a file cut short and written again is flushed
+    // at once by some file systems, which would hold up every run.
+    std::filesystem::remove(ConfigIniPath());
+    std::ofstream(ConfigIniPath(), std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    if (ReadSetupBool("no=key")) throw std::logic_error("setup reader made up a key");   // no key holds "="
+    IniFile numbers = ini;
+    // The first keys only: each read looks through the whole file, and the
+    // setup reader reads it from the disk again.
+    for (size_t k = 0; k < keys.size() && k < 32; ++k) {
+        const auto& [section, key] = keys[k];
+        // The first value of the key is the one every read takes.
+        const std::optional<long> expected = SettingNumber(*ini.ReadValue(section, key));
+        for (long def : {0L, 7L, -1L}) {
+            if (ini.ReadInteger(section, key, def) != expected.value_or(def))
+                throw std::logic_error("integer setting read against the 0x and $ rules: [" + section + "] " + key);
+            if (ini.ReadBool(section, key, def != 0) != (expected.value_or(def) != 0))
+                throw std::logic_error("Boolean setting unlike its integer: [" + section + "] " + key);
+        }
+        // The setup reader reads the file again for each key it is asked.
+        const std::optional<std::string> setup = ini.ReadValue("setup", key);
+        if (setup && ReadSetupBool(key) != (SettingNumber(*setup).value_or(0) != 0))
+            throw std::logic_error("setup reader against the 0x and $ rules: " + key);
+        if ((section + key).find_first_of("\r\n") != std::string::npos) continue;   // cannot be written
+        numbers.WriteInteger(section, key, expected.value_or(-42));
+        if (numbers.ReadInteger(section, key, 0) != expected.value_or(-42))
+            throw std::logic_error("integer setting written does not read back: [" + section + "] " + key);
+    }
     return !keys.empty();
 }
 
@@ -225,5 +301,148 @@ bool ReadProbedPicture(const uint8_t* data, size_t size, Probe probe, Read read)
 
 inline bool ReadPcxEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePcx, ReadPcx); }
 inline bool ReadPsdEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePsd, ReadPsd); }
+
+// The running instance's reader of the messages of later starts. The
+// input arrives in pieces of 1 + its first byte bytes. A path taken is
+// empty or absolute, valid UTF-8 without NUL or newline, shorter than the
+// limit, and handed over again it reads the same in one piece.
+inline bool InstanceMessageEntry(const uint8_t* data, size_t size) {
+    if (size == 0) return false;
+    const size_t piece = size_t(data[0]) + 1;
+    InstanceMessageReader reader;
+    for (size_t at = 1; at < size && reader.state() == InstanceMessageReader::State::Waiting; at += piece)
+        reader.take({data + at, std::min(piece, size - at)});
+    if (reader.state() != InstanceMessageReader::State::Complete) return false;
+    const std::string& path = reader.path();
+    if (path.size() >= kMaxInstanceMessage || (!path.empty() && path[0] != '/') ||
+        path.find_first_of(std::string("\n\0", 2)) != std::string::npos || !IsValidUtf8(path))
+        throw std::logic_error("a message that is no path was taken");
+    const std::string message = InstanceMessage(path);
+    InstanceMessageReader again;
+    if (again.take({reinterpret_cast<const uint8_t*>(message.data()), message.size()}) !=
+            InstanceMessageReader::State::Complete ||
+        again.path() != path)
+        throw std::logic_error("a path handed over again reads otherwise");
+    return true;
+}
+
+// Values of a library row taken from fuzz input: each a kind byte, then
+// the value (a small number, a 64-bit number, a real, a text or a blob of
+// up to 255 bytes, or NULL); a face kind gives a small valid face.
+class FuzzRowValues {
+public:
+    FuzzRowValues(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
+    uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
+    bool more() const { return p_ < end_; }
+    void bind(SqlStatement& q, int index, bool faceKind) {
+        const uint8_t kind = byte() % (faceKind ? 7 : 6);
+        switch (kind) {
+        case 0: q.bindNull(index); break;
+        case 1: q.bindInt(index, int8_t(byte())); break;
+        case 2: q.bindInt(index, int64_t(bits())); break;
+        case 3: {
+            const uint64_t b = bits();
+            double d;
+            std::memcpy(&d, &b, sizeof d);
+            q.bindReal(index, d);
+            break;
+        }
+        case 4: q.bindText(index, span()); break;
+        case 5: q.bindBlob(index, bytes()); break;
+        default: q.bindBlob(index, Face()); break;
+        }
+    }
+
+private:
+    uint64_t bits() {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= uint64_t(byte()) << (8 * i);
+        return v;
+    }
+    std::span<const uint8_t> bytes() {
+        const size_t length = byte();
+        const size_t n = std::min(length, size_t(end_ - p_));
+        const std::span<const uint8_t> out(p_, n);
+        p_ += n;
+        return out;
+    }
+    std::string_view span() {
+        const std::span<const uint8_t> b = bytes();
+        return {reinterpret_cast<const char*>(b.data()), b.size()};
+    }
+    static std::span<const uint8_t> Face() {
+        static const std::vector<uint8_t> blob = [] {
+            Bitmap b = Bitmap::create(3, 2, PixelFormat::pf8bit);
+            for (size_t i = 0; i < b.pixels.size(); ++i) b.pixels[i] = uint8_t(250 + i);
+            ByteBuffer block(WriteBmp(b));
+            CompressStream(block);
+            return block.bytes();
+        }();
+        return blob;
+    }
+    const uint8_t* p_;
+    const uint8_t* end_;
+};
+
+// A library of the template (TemplateLibraryPath(): callers set the
+// program folder first) holding up to 4 classes and 8 patterns made of
+// fuzzed values (rows SQLite refuses are left out), opened and read as the
+// library tree and the thumbnail list read it. A library that opens shows
+// every row its look-ups select: none is lost to a value the reads cannot
+// take. Returns whether it opened.
+inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("tavrin-fuzz-rows-" + std::to_string(::getpid()) + ".mvd")).string();
+    std::filesystem::copy_file(TemplateLibraryPath(), path, std::filesystem::copy_options::overwrite_existing);
+    struct Db {
+        sqlite3* db = nullptr;
+        ~Db() { sqlite3_close_v2(db); }
+    } raw;
+    if (sqlite3_open_v2(path.c_str(), &raw.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::logic_error("the template copy does not open");
+    // A scratch copy: nothing of it needs to reach the disk.
+    SqlRun(raw.db, "PRAGMA synchronous = OFF");
+    SqlRun(raw.db, "BEGIN");
+    FuzzRowValues values(data, size);
+    const int classes = values.byte() % 5, pictures = values.byte() % 9;
+    for (int i = 0; i < classes + pictures && values.more(); ++i) {
+        const bool isClass = i < classes;
+        SqlStatement q(raw.db, isClass ? "INSERT INTO class (id, parent_id, name) VALUES (?1, ?2, ?3)"
+                                       : "INSERT INTO picture (id, class_id, name, width, height, Deleted, image) "
+                                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        for (int k = 1; k <= (isClass ? 3 : 7); ++k) values.bind(q, k, k == 7);
+        try {
+            q.run();
+        } catch (const DatabaseError&) {
+            // A row SQLite refuses (a NULL where none may be, an id taken).
+        }
+    }
+    SqlRun(raw.db, "COMMIT");
+    // What the look-ups select, counted by SQLite itself.
+    const auto count = [&](const std::string& where, std::optional<int64_t> classId = std::nullopt) {
+        SqlStatement q(raw.db, "SELECT count(*) FROM picture WHERE " + where);
+        if (classId) q.bindInt(1, *classId);
+        q.step();
+        return size_t(q.int64At(0));
+    };
+    TDM dm;
+    if (!dm.OpenProject(path)) return false;
+    if (dm.ListAllPictures().size() != count("Deleted = 0") || dm.ListRecycleBin().size() != count("Deleted = 1"))
+        throw std::logic_error("the tree's look-ups lost rows of a library that opened");
+    std::vector<int> parents = {-1};
+    for (size_t i = 0; i < parents.size() && i < 64; ++i) {
+        for (const LibClass& c : dm.ListClasses(parents[i])) parents.push_back(c.id);
+        if (dm.ListPictures(parents[i]).size() != count("Deleted = 0 AND class_id = ?1", parents[i]))
+            throw std::logic_error("a class's patterns were lost");
+    }
+    for (const LibPicture& p : dm.ListAllPictures())
+        if (!dm.FindPicture(p.id)) throw std::logic_error("a listed pattern is not found");
+    ThumbFill thumbs(dm, 32);
+    if (thumbs.size() != count("Deleted = 0")) throw std::logic_error("the thumbnail list lost rows");
+    for (const ThumbEntry& e : thumbs.Next(thumbs.size()))
+        if (e.picture.width() < 1 || e.picture.height() < 1 || e.picture.width() > 32 || e.picture.height() > 32)
+            throw std::logic_error("a thumbnail outside its box");
+    return true;
+}
 
 } // namespace tav::fuzz

@@ -79,7 +79,7 @@ FrameCommandStates IdleCommandStates(const FrameSituation& now, const FrameComma
         s[C::muToolBar].visible = editor;
         setAll(kEditorOnly, editor);
         setAll(kNeedSelection, editor && now.hasSelection);
-        s[C::muSave].enabled = kind != ChildKind::None && now.modified;
+        s[C::muSave].enabled = kind != ChildKind::None && now.modified && !now.freeStanding;
     }
     setAll(kAnyChild, kind != ChildKind::None);
     s[C::muPaste].enabled = kind != ChildKind::None && now.clipboardHasPicture;

@@ -68,6 +68,9 @@ struct FrameSituation {
     bool clipboardHasPicture = false;
     // An import is reading a file or mapping its colours.
     bool importing = false;
+    // The active pattern editor is a free-standing view (a picture of no
+    // library pattern): it cannot be saved, whatever it shows.
+    bool freeStanding = false;
 };
 
 struct CommandState {
@@ -98,7 +101,7 @@ FrameCommandStates InitialCommandStates();
 // One idle pass: the states that follow from now, starting from last.
 // - With no child window the editor commands are off; a pattern editor
 //   turns them on (裁剪 and 清除 only with a selection, 保存 only when
-//   modified); the output-settings window and the stitch editor turn them
+//   modified and not free-standing); the output-settings window and the stitch editor turn them
 //   off but for 保存 (when modified), 打印 and the copy and view commands;
 //   any other child leaves the editor commands as the last pass set them.
 // - 粘贴 needs a child window and a picture on the clipboard; 粘贴为新花型

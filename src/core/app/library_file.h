@@ -1,7 +1,9 @@
 #pragma once
 // File-level operations on library files: the checks before a library is
-// copied under another name, and a copy that never leaves a half-written
-// target.
+// copied under another name (the copy itself is CopyFileAtomic, which never
+// leaves a half-written target).
+
+#include "core/base/file_io.h"
 
 #include <string>
 
@@ -21,10 +23,5 @@ SaveAsCheck CheckSaveAs(const std::string& source, const std::string& target);
 // otherwise: names differing only in case are different files.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Copies source to target: the bytes go to a temporary file beside target,
-// which is flushed and renamed over target, so target is either the old
-// file or the complete copy. Throws FileError on failure (target unchanged,
-// no temporary file left).
-void CopyFileAtomic(const std::string& source, const std::string& target);
 
 } // namespace tav

@@ -7,6 +7,10 @@
 // past the end throws StreamReadError, so a truncated input never yields
 // uninitialised bytes.
 
+// The whole-file helpers come with the buffer: most of its users read or
+// write whole files.
+#include "core/base/file_io.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -65,13 +69,5 @@ inline void PutU16LE(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t
 inline void PutU32LE(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
 }
-
-// Whole-file helpers. ReadFileBytes throws FileError when the file cannot be
-// read, and LimitError, before reading anything, when it is larger than
-// maxBytes. WriteFileAtomic writes to a temporary file beside the target, flushes
-// it to disk and renames it over the target, so a failure never leaves a
-// truncated file; it throws FileError on failure (the target is untouched).
-std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = UINT64_MAX);
-void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
 } // namespace tav

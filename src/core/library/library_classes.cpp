@@ -17,19 +17,6 @@ int NewRowId(sqlite3* db) {
     return int(id);
 }
 
-void CheckIdsFit(sqlite3* db) {
-    // Only numbers are looked at: a reference the readers take as 0 (NULL,
-    // text) cannot name another row.
-    static constexpr const char* kChecks[] = {
-        "SELECT 1 FROM picture WHERE id NOT BETWEEN 1 AND 2147483647 OR (typeof(class_id) IN ('integer', 'real') "
-        "AND class_id NOT BETWEEN -2147483648 AND 2147483647) LIMIT 1",
-        "SELECT 1 FROM class WHERE id NOT BETWEEN 1 AND 2147483647 OR (typeof(parent_id) IN ('integer', 'real') "
-        "AND parent_id NOT BETWEEN -2147483648 AND 2147483647) LIMIT 1",
-    };
-    for (const char* sql : kChecks)
-        if (SqlStatement(db, sql).step()) throw DatabaseError("图库中有超出 32 位的编号, 图库已损坏");
-}
-
 bool ClassExists(sqlite3* db, int64_t classId) {
     if (classId == -1) return true;
     SqlStatement q(db, "SELECT 1 FROM class WHERE id = ?1");

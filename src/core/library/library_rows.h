@@ -22,10 +22,14 @@ bool PictureExists(sqlite3* db, int pictureId);
 // program hands around.
 int NewRowId(sqlite3* db);
 
-// Throws DatabaseError when a pattern or class id lies outside 1 ..
-// 2147483647, or a class reference (picture.class_id, class.parent_id)
-// outside 32 bits: such a library (damaged or crafted) is not opened.
-void CheckIdsFit(sqlite3* db);
+// Throws DatabaseError when a value that the library tree or the
+// thumbnail list reads as a 32-bit number does not fit, as those reads
+// convert it: a pattern or class id outside 1 .. 2147483647, a class
+// reference (picture.class_id, class.parent_id), a pattern's width or
+// height outside 32 bits. The message names the first such row, its
+// column and its value. Such a library (damaged or crafted) is not opened:
+// its tree would show nothing.
+void CheckTreeRowsFit(sqlite3* db);
 
 // Whether classId names a class; -1 (the top level, no class) counts as one.
 bool ClassExists(sqlite3* db, int64_t classId);

@@ -1,8 +1,11 @@
 // The look-ups that the library tree runs.
+#include "core/base/errors.h"
+#include "core/library/library_rows.h"
 #include "core/library/names.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tav {
@@ -82,6 +85,49 @@ std::optional<LibPicture> TDM::FindPicture(int pictureId) {
     } catch (const std::exception& e) {
         ReadFailed("FindPicture", e);
         return std::nullopt;
+    }
+}
+
+// --- What the look-ups can read ---------------------------------------------------
+
+namespace {
+
+// A column that the look-ups read as a 32-bit number, and the values it
+// may hold.
+struct NumberColumn {
+    const char* table;
+    const char* column;
+    const char* name;   // in the message
+    int64_t low, high;
+};
+
+constexpr NumberColumn kTreeNumbers[] = {
+    {"picture", "id", "编号", 1, INT32_MAX},
+    {"class", "id", "编号", 1, INT32_MAX},
+    {"picture", "class_id", "分类", INT32_MIN, INT32_MAX},
+    {"class", "parent_id", "上级分类", INT32_MIN, INT32_MAX},
+    {"picture", "width", "宽度", INT32_MIN, INT32_MAX},
+    {"picture", "height", "高度", INT32_MIN, INT32_MAX},
+};
+
+} // namespace
+
+void CheckTreeRowsFit(sqlite3* db) {
+    for (const NumberColumn& c : kTreeNumbers) {
+        // SQLite finds the rows that hold anything but NULL or a whole
+        // number in range; each is then read as the look-ups read it (a
+        // text or a real may convert to a number in range).
+        const std::string col = c.column;
+        SqlStatement q(db, "SELECT id, " + col + " FROM " + c.table + " WHERE NOT (typeof(" + col +
+                               ") = 'null' OR (typeof(" + col + ") = 'integer' AND " + col + " BETWEEN ?1 AND ?2))");
+        q.bindInt(1, c.low).bindInt(2, c.high);
+        while (q.step()) {
+            const int64_t value = q.int64At(1);
+            if (value >= c.low && value <= c.high) continue;
+            const std::string row = std::string(c.table) == "picture" ? "图形" : "分类";
+            throw DatabaseError("图库已损坏: " + row + " " + std::to_string(q.int64At(0)) + " 的" + c.name + " (" +
+                                q.textAt(1) + ") 超出 " + std::to_string(c.low) + " 到 " + std::to_string(c.high));
+        }
     }
 }
 

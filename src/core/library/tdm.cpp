@@ -67,7 +67,7 @@ bool TDM::OpenProject(const std::string& file) {
         // the file has proved to be a library.
         if (!HasTable(db, "picture") || !HasTable(db, "class") || !HasTable(db, "group_def"))
             throw DatabaseError("不是图库文件");
-        CheckIdsFit(db);
+        CheckTreeRowsFit(db);
         SqlRun(db, "PRAGMA journal_mode = DELETE");
         SqlRun(db, "PRAGMA synchronous = FULL");
         db_ = db;

@@ -113,8 +113,8 @@ public:
     // exist: false at once, the open library stays open, nothing shown.
     // Otherwise the open library is closed first; a file that is no library
     // (not SQLite, or without the tables picture, class and group_def), a
-    // library holding ids past 32 bits (see CheckIdsFit), or any error while
-    // opening shows "无法打开文件!" with the reason on a second line ("提示",
+    // library holding ids, references or sizes past 32 bits (see
+    // CheckTreeRowsFit), or any error while opening shows "无法打开文件!" with the reason on a second line ("提示",
     // 48) and returns false with no library open.
     bool OpenProject(const std::string& file);
     // Closes the library (nothing reported).

@@ -303,7 +303,39 @@ TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture) {
 
 // ---- Files on disk -------------------------------------------------------------
 
-std::vector<uint8_t> ReadMvkFileBytes(const std::string& path) { return ReadFileBytes(path, kMaxMvkFileBytes); }
+uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t> backEntry) {
+    if (header.size() < kMvkHeaderSize) return kMvkHeaderSize;
+    const TMvkHeader h = TMvkHeader::readFrom(header.data());
+    uint64_t end = kMvkHeaderSize;
+    const auto reach = [&end](uint64_t offset, uint64_t size) {
+        if (size != 0) end = std::max(end, offset + size);
+    };
+    reach(h.dataOffset, h.storedSize);
+    reach(h.thumbOffset, h.thumbSize);
+    reach(h.picOffset, h.picSize);
+    if (h.frontEntryOffset != 0) reach(h.frontEntryOffset, kMvkEntrySize);
+    if (h.backEntryOffset != 0) reach(h.backEntryOffset, kMvkEntrySize);
+    if (backEntry.size() >= kMvkEntrySize) {
+        const TMvkSectionEntry back = TMvkSectionEntry::readFrom(backEntry.data());
+        reach(back.dataOffset, back.storedSize);
+    }
+    return end;
+}
+
+std::vector<uint8_t> ReadMvkFileBytes(const std::string& path) {
+    const FileReader file(path);
+    file.checkSize(kMaxMvkFileBytes);
+    const std::vector<uint8_t> header = file.readAt(0, kMvkHeaderSize);
+    std::vector<uint8_t> backEntry;
+    if (header.size() == kMvkHeaderSize)
+        if (const uint32_t at = TMvkHeader::readFrom(header.data()).backEntryOffset; at != 0)
+            backEntry = file.readAt(at, kMvkEntrySize);
+    const uint64_t limit = std::min(MvkFileExtent(header, backEntry) + kMvkFileSlack, kMaxMvkFileBytes);
+    if (file.size() > limit)
+        throw LimitError("文件比其文件头所述的内容大得多 (" + std::to_string(file.size()) + " 字节, 文件头所述最多 " +
+                         std::to_string(limit) + " 字节), 不是提花文件: " + path);
+    return file.readAll(limit);
+}
 
 std::optional<Bitmap> LoadMvkFile(const std::string& path, bool picture, bool back) {
     const std::vector<uint8_t> file = ReadMvkFileBytes(path);

@@ -127,9 +127,20 @@ TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture);
 // Offsets and sizes in the file are 32-bit: nothing past 4 GB can belong to
 // a jacquard file.
 constexpr uint64_t kMaxMvkFileBytes = UINT32_MAX;
-// The bytes of the jacquard file at path. Throws FileError when it cannot be
-// read, and LimitError, before anything is read, when it is larger than the
-// format can address.
+// Bytes a file may hold past the end of what its header and section entries
+// describe (padding added on the way to the machine) and still be read.
+constexpr uint64_t kMvkFileSlack = 64 * 1024;
+// Where the last block that the header (64 bytes, fewer when the file is
+// shorter) and the back section's entry (32 bytes, or none) describe ends:
+// the main section, the thumbnail, the embedded picture and the entries.
+// At least the header's 64 bytes.
+uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t> backEntry);
+// The bytes of the jacquard file at path: first its header and back entry,
+// then, with its size checked against what they describe, the whole file.
+// Throws FileError when it cannot be read or is no regular file, and
+// LimitError, before more than the header and the entry are read, when it
+// is larger than the format can address or larger than its header and
+// entries describe by more than kMvkFileSlack (the message gives the sizes).
 std::vector<uint8_t> ReadMvkFileBytes(const std::string& path);
 // Reads the file at path (ReadMvkFileBytes) and returns
 // ReadMvkPicture (embedded picture preferred) when picture is set, else

@@ -7,7 +7,6 @@
 #include "core/pattern/text_helpers.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace tav {
 
@@ -145,10 +144,9 @@ std::optional<Bitmap> ReadMvzData(std::span<const uint8_t> file) {
 }
 
 std::optional<Bitmap> ReadMvzFile(const std::string& path) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMvzMaxFileSize) return std::nullopt;
-    return ReadMvzData(ReadFileBytes(path));
+    const FileReader file(path);
+    if (file.size() > kMvzMaxFileSize) return std::nullopt;
+    return ReadMvzData(file.readAll(kMvzMaxFileSize));
 }
 
 std::string TZyjEntry::runText() const { return count >= 2 ? std::to_string(count) + text : text; }

@@ -62,8 +62,9 @@ TColor FingerTextColor(const std::string& letters);
 // the file, whose record checksum or checksum sum does not match. Runs past
 // the picture's last row are not drawn.
 std::optional<Bitmap> ReadMvzData(std::span<const uint8_t> file);
-// The same for a file on disk; throws FileError when it cannot be read.
-// A file over 65535 bytes is no yarn-change file and is not read.
+// The same for a file on disk; throws FileError when it cannot be read or
+// is not a regular file. A file over 65535 bytes is no yarn-change file and
+// is not read.
 std::optional<Bitmap> ReadMvzFile(const std::string& path);
 
 // A run of consecutive pass rows with the same non-empty finger text.

@@ -7,8 +7,6 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace tav {
@@ -35,6 +33,9 @@ struct WacHeader {
 };
 
 void Tell(const char* text) { ShowMsg(text, kCaptionInfo, MB_INFORMATION); }
+
+// The format mark "SC" at offset 6.
+bool HasWacMark(std::span<const uint8_t> f) { return f.size() >= 8 && f[6] == 'S' && f[7] == 'C'; }
 
 WacHeader ReadHeader(std::span<const uint8_t> f) {
     WacHeader h;
@@ -133,28 +134,26 @@ std::array<uint8_t, 256> CodeNumbers() {
 
 } // namespace
 
-bool IsWacFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw FileError("无法打开文件: " + path);
-    char head[8];
-    if (!f.read(head, sizeof head)) return false;
-    return head[6] == 'S' && head[7] == 'C';
-}
+bool IsWacFile(const std::string& path) { return HasWacMark(FileReader(path).readAt(0, 8)); }
 
 std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileSize) {
+    const FileReader file(path);
+    // The mark first, and the size against what a WAC file can be: a file
+    // of another kind, however large, is refused before it is read.
+    if (!HasWacMark(file.readAt(0, 8))) {
+        Tell(kMsgWacNotWac);
+        return std::nullopt;
+    }
+    if (file.size() > kMaxFileSize) {
         Tell(kMsgWacBadSize);
         return std::nullopt;
     }
-    const std::vector<uint8_t> file = ReadFileBytes(path);
-    return ReadWacData(file, mode, merge);
+    return ReadWacData(file.readAll(kMaxFileSize), mode, merge);
 }
 
 std::optional<Bitmap> ReadWacData(std::span<const uint8_t> f, int mode, bool merge) {
     const BusyGuard busy;
-    if (f.size() < 8 || f[6] != 'S' || f[7] != 'C') {
+    if (!HasWacMark(f)) {
         Tell(kMsgWacNotWac);
         return std::nullopt;
     }

@@ -37,7 +37,8 @@ inline constexpr const char* kMsgWacTooLarge = "WAC文件的图形太大!每边�
 enum WacMode : int { kWacDrawing = 0, kWacDecomposition = 1 };
 
 // True when the two bytes at offset 6 of the file are "SC"; false for a
-// file of fewer than 8 bytes. Throws FileError when it cannot be opened.
+// file of fewer than 8 bytes. Only those 8 bytes are read. Throws FileError
+// when it cannot be opened or is not a regular file.
 bool IsWacFile(const std::string& path);
 
 // Reads the view of the mode as a new 8-bit picture on the palette (each
@@ -45,9 +46,11 @@ bool IsWacFile(const std::string& path);
 // message. A file without drawing rows read in mode 0 asks whether to take
 // the decomposition instead (OK: mode 1 with merged rows). With merge in
 // mode 1, every group of rows that each hold one yarn colour becomes one
-// row (see ReadWacData). Throws FileError when the file cannot be opened
-// and StreamReadError when a code's bytes are cut off by the end of the
-// file.
+// row (see ReadWacData). The mark is checked, and the file's size against
+// the 1 GiB a WAC file can have ("文件大小不正确!"), before the file is
+// read. Throws FileError when the file cannot be opened or is not a
+// regular file, and StreamReadError when a code's bytes are cut off by the
+// end of the file.
 std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge);
 // The same over a file held in memory.
 std::optional<Bitmap> ReadWacData(std::span<const uint8_t> file, int mode, bool merge);

@@ -182,6 +182,21 @@ TEST(CommandStates, AnotherChildKeepsWhatTheEditorLeft) {
     EXPECT_TRUE(s.closeNavigator);
 }
 
+// A free-standing view (a jacquard or WAC file's picture, a copied
+// selection) stores nowhere: 保存 stays grey however it was changed.
+TEST(CommandStates, SaveIsOffForAFreeStandingViewHoweverModified) {
+    for (bool lastOn : {false, true}) {
+        FrameSituation now{K::PatternEditor, true, false, true, false, false};
+        now.freeStanding = true;
+        const FrameCommandStates s = IdleCommandStates(now, Uniform(lastOn));
+        EXPECT_FALSE(s[C::muSave].enabled);
+        EXPECT_FALSE(s[C::tbSave].enabled);
+        EXPECT_TRUE(s[C::muUndo].enabled);   // its other commands are on as for any editor
+        now.freeStanding = false;
+        EXPECT_TRUE(IdleCommandStates(now, Uniform(lastOn))[C::muSave].enabled);
+    }
+}
+
 TEST(CommandStates, CheckMarksChangeOnlyThroughTheirCommands) {
     FrameCommandStates s = InitialCommandStates();
     EXPECT_TRUE(s[C::muShowGrid].checked);

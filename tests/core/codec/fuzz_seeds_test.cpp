@@ -36,11 +36,19 @@ TEST(FuzzSeeds, MvkReaderSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::Re
 TEST(FuzzSeeds, MvzReaderSurvivesSeedsAndTheirVariants) { Replay("mvz", fuzz::ReadMvzEntry); }
 TEST(FuzzSeeds, FaceBlobReaderSurvivesSeedsAndTheirVariants) { Replay("face", fuzz::DecodeFaceEntry); }
 TEST(FuzzSeeds, StitchEditorDocumentSurvivesSeedsAndTheirVariants) { Replay("mvk", fuzz::MvkEditDocumentEntry); }
-TEST(FuzzSeeds, ConfigIniSurvivesSeedsAndTheirVariants) { Replay("ini", fuzz::IniFileEntry); }
+TEST(FuzzSeeds, ConfigIniSurvivesSeedsAndTheirVariants) {
+    const test::UseTempXdg xdg;   // the setup reader's config.ini is the test's own
+    Replay("ini", fuzz::IniFileEntry);
+}
 TEST(FuzzSeeds, UpdateCheckSurvivesSeedsAndTheirVariants) { Replay("update", fuzz::UpdateCheckEntry); }
 TEST(FuzzSeeds, WacReaderSurvivesSeedsAndTheirVariants) { Replay("wac", fuzz::ReadWacEntry); }
 TEST(FuzzSeeds, PcxReaderSurvivesSeedsAndTheirVariants) { Replay("pcx", fuzz::ReadPcxEntry); }
 TEST(FuzzSeeds, PsdReaderSurvivesSeedsAndTheirVariants) { Replay("psd", fuzz::ReadPsdEntry); }
+TEST(FuzzSeeds, InstanceMessageReaderSurvivesSeedsAndTheirVariants) { Replay("instance", fuzz::InstanceMessageEntry); }
+TEST(FuzzSeeds, LibraryRowsSurviveSeedsAndTheirVariants) {
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    Replay("library", fuzz::LibraryRowsEntry);
+}
 
 } // namespace
 } // namespace tav

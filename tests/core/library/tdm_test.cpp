@@ -113,6 +113,12 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
         {"class reference past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (class_id, name) VALUES (4294967303, 'y')"); }},
         {"parent reference past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO class (parent_id, name) VALUES (-4294967296, 'd')"); }},
         {"pattern id below 1", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (id, class_id, name) VALUES (-1, -1, 'z')"); }},
+        // Sizes the tree and the thumbnail list read: one such value would
+        // leave both empty.
+        {"width past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (name, width, height) VALUES ('w', 4294967296, 3)"); }},
+        {"height past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (name, width, height) VALUES ('h', 3, -2147483649)"); }},
+        {"width as a huge real", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (name, width) VALUES ('r', 1e300)"); }},
+        {"class reference as a text past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (class_id, name) VALUES ('4294967303 x', 't')"); }},
     };
     SetProgramDir(TAVRIN_PROGRAM_DIR);
     for (const Case& c : cases) {
@@ -137,6 +143,32 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
         if (std::filesystem::is_regular_file(bad)) EXPECT_EQ(ReadFileBytes(bad), before);
         EXPECT_EQ(dm.GetPictureName(1), "");
     }
+}
+
+// One pattern of five whose width is past 32 bits: the library is refused
+// and the reason names the pattern, its column and its value. Values that
+// the reads take as numbers in range (texts and reals) open as before.
+TEST(TDMOpen, SizePastThirtyTwoBitsIsRefusedNamingItsRow) {
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    test::TempDir dir;
+    const std::string path = dir.file("five.mvd");
+    CraftedLibrary(path, "INSERT INTO picture (name, width, height) VALUES ('a', 4, 4), ('b', 4, 4), ('c', 4, 4), "
+                         "('d', 4, 4), ('e', 4, 4)");
+    RawDb(path).exec("UPDATE picture SET width = 4294967296 WHERE id = 3");
+    TDM dm;
+    Ui().reset();
+    EXPECT_FALSE(dm.OpenProject(path));
+    ASSERT_EQ(Ui().shown.size(), 1u);
+    EXPECT_NE(Ui().last().text.find("\n图库已损坏: 图形 3 的宽度 (4294967296)"), std::string::npos) << Ui().last().text;
+
+    RawDb(path).exec("UPDATE picture SET width = '12px', height = 2.5 WHERE id = 3");
+    Ui().reset();
+    ASSERT_TRUE(dm.OpenProject(path));
+    const std::vector<LibPicture> all = dm.ListAllPictures();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[2].width, 12);
+    EXPECT_EQ(all[2].height, 2);
+    EXPECT_TRUE(Ui().shown.empty());
 }
 
 TEST_F(LibraryTest, ExecSqlOnRunsExactlyOneStatement) {

@@ -7,12 +7,15 @@
 #include "core/codec/crc16.h"
 #include "core/color/palette.h"
 #include "core/pattern/pattern_stream.h"
+#include "core/machine/mvk_test_files.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +272,85 @@ TEST_F(MvkReader, LoadMvkFileFollowsThePictureFlagAndTheInfoSetting) {
     std::ofstream(ConfigIniPath()) << "[setup]\nPrevShowInfo=1\n";
     EXPECT_EQ(LoadMvkFile(path, false, false)->width, 13);
     EXPECT_THROW(LoadMvkFile(dir.file("missing.mvk"), false, false), FileError);
+}
+
+// Where the blocks that a header and a back entry describe end: the
+// furthest of the main section, the thumbnail, the embedded picture, the
+// entries and the back section; blocks of size 0 are absent.
+TEST(MvkFileExtent, IsTheEndOfTheFurthestBlockDescribed) {
+    struct Case {
+        const char* what;
+        std::function<void(TMvkHeader&, TMvkSectionEntry&)> set;
+        bool withBack;
+        uint64_t extent;
+    };
+    const std::vector<Case> cases = {
+        {"main section", [](TMvkHeader& h, TMvkSectionEntry&) { h.dataOffset = 64, h.storedSize = 100; }, false, 164},
+        {"thumbnail last",
+         [](TMvkHeader& h, TMvkSectionEntry&) { h.dataOffset = 64, h.storedSize = 100, h.thumbOffset = 164, h.thumbSize = 4836; },
+         false, 5000},
+        {"embedded picture last", [](TMvkHeader& h, TMvkSectionEntry&) { h.picOffset = 5000, h.picSize = 4000; }, false, 9000},
+        {"absent blocks count for nothing",
+         [](TMvkHeader& h, TMvkSectionEntry&) { h.thumbOffset = 99999, h.picOffset = 88888; }, false, 64},
+        {"front entry", [](TMvkHeader& h, TMvkSectionEntry&) { h.frontEntryOffset = 64; }, false, 96},
+        {"back entry without its section read",
+         [](TMvkHeader& h, TMvkSectionEntry&) { h.backEntryOffset = 200; }, false, 232},
+        {"back section last",
+         [](TMvkHeader& h, TMvkSectionEntry& e) { h.backEntryOffset = 200, e.dataOffset = 300, e.storedSize = 8000; },
+         true, 8300},
+        {"past 4 GB", [](TMvkHeader& h, TMvkSectionEntry&) { h.dataOffset = 0xFFFFFFF0u, h.storedSize = 0x100; }, false,
+         0x1000000F0ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMvkHeader h;
+        TMvkSectionEntry e;
+        c.set(h, e);
+        std::vector<uint8_t> header(kMvkHeaderSize), entry(kMvkEntrySize);
+        h.writeTo(header.data());
+        e.writeTo(entry.data());
+        EXPECT_EQ(MvkFileExtent(header, c.withBack ? std::span<const uint8_t>(entry) : std::span<const uint8_t>()),
+                  c.extent);
+    }
+    EXPECT_EQ(MvkFileExtent(std::vector<uint8_t>(10, 0xFF), {}), kMvkHeaderSize);   // a file shorter than a header
+}
+
+// A valid file made into a sparse file of 3 GiB: refused at once by its
+// size against what its header and entries describe, before the rest is
+// read; a few kilobytes of padding after the last block are read.
+TEST_F(MvkReader, FileFarLargerThanItsHeaderDescribesIsRefusedBeforeItIsRead) {
+    test::TempDir dir;
+    const std::string path = dir.file("padded.mvk");
+    test::FileSpec spec;
+    spec.back = true;
+    const std::vector<uint8_t> file = test::MakeFile(spec);
+    WriteFileAtomic(path, file);
+    std::filesystem::resize_file(path, uint64_t(3) << 30);
+    try {
+        ReadMvkFileBytes(path);
+        ADD_FAILURE() << "a 3 GiB file was read";
+    } catch (const LimitError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(uint64_t(3) << 30)), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(LoadMvkFile(path, false, false), LimitError);
+    EXPECT_TRUE(test::Ui().shown.empty());
+    std::filesystem::resize_file(path, file.size() + kMvkFileSlack);
+    const std::vector<uint8_t> padded = ReadMvkFileBytes(path);
+    EXPECT_EQ(padded.size(), file.size() + kMvkFileSlack);
+    EXPECT_TRUE(ReadMvkSection(padded, MvkSide::Back));
+    std::filesystem::resize_file(path, file.size() + kMvkFileSlack + 1);
+    EXPECT_THROW(ReadMvkFileBytes(path), LimitError);
+}
+
+// A FIFO or a link to a device picked as a jacquard file is refused before
+// anything is read from it.
+TEST_F(MvkReader, WhatIsNoRegularFileIsRefused) {
+    test::TempDir dir;
+    const std::string fifo = dir.file("pipe.mvk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.file("zero.mvk");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {fifo, zero}) EXPECT_THROW(LoadMvkFile(path, false, false), FileError) << path;
 }
 
 } // namespace

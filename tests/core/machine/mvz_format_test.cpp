@@ -4,7 +4,9 @@
 #include "core/base/errors.h"
 #include "support/test_paths.h"
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -217,6 +219,18 @@ TEST(MvzFormat, ReadMvzFileReadsFromDiskAndSkipsHugeFiles) {
     }
     EXPECT_FALSE(ReadMvzFile(dir.file("big.mvz")));
     EXPECT_THROW(ReadMvzFile(dir.file("missing.mvz")), FileError);
+}
+
+// A name that leads to no regular file (a link to /dev/zero, a FIFO
+// nothing writes to) is refused before anything is read: no endless read,
+// no wait.
+TEST(MvzFormat, ReadMvzFileRefusesWhatIsNoRegularFile) {
+    test::TempDir dir;
+    const std::string zero = dir.file("zero.mvz");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string fifo = dir.file("pipe.mvz");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {zero, fifo}) EXPECT_THROW(ReadMvzFile(path), FileError) << path;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "support/test_paths.h"
 
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -194,6 +196,38 @@ TEST_F(Wac, FilesOnDisk) {
     EXPECT_FALSE(IsWacFile(small));
     EXPECT_THROW(IsWacFile(dir.file("missing")), FileError);
     EXPECT_THROW(ReadWacFile(dir.file("missing"), kWacDrawing, false), FileError);
+}
+
+// The mark is checked first and the size against the 1 GiB a WAC file can
+// have before the file is read (sparse files: nothing of them is on the
+// disk); what is no regular file is refused before anything is read.
+TEST_F(Wac, FilesAreJudgedBeforeTheyAreRead) {
+    test::TempDir dir;
+    const uint64_t past = (uint64_t(1) << 30) + 1;
+    const std::string other = dir.file("other.bin");
+    std::ofstream(other, std::ios::binary) << "not a pattern file";
+    std::filesystem::resize_file(other, past);
+    EXPECT_FALSE(ReadWacFile(other, kWacDrawing, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{kMsgWacNotWac});
+
+    test::Ui().reset();
+    const std::string marked = dir.file("marked.wac");
+    const Bytes f = WacFile{1, 2, 0, 1, {0, 7}}.bytes();
+    std::ofstream(marked, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
+    std::filesystem::resize_file(marked, past);
+    EXPECT_FALSE(ReadWacFile(marked, kWacDrawing, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{kMsgWacBadSize});
+
+    test::Ui().reset();
+    const std::string fifo = dir.file("pipe.wac");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.file("zero.wac");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {fifo, zero}) {
+        EXPECT_THROW(IsWacFile(path), FileError) << path;
+        EXPECT_THROW(ReadWacFile(path, kWacDrawing, false), FileError) << path;
+    }
+    EXPECT_TRUE(Texts().empty());
 }
 
 } // namespace

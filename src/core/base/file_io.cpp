@@ -1,0 +1,236 @@
+#include "core/base/file_io.h"
+
+#include "core/base/errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tav {
+
+namespace {
+
+std::string Why() { return std::strerror(errno); }
+
+[[noreturn]] void TooLarge(const std::string& path, uint64_t size, uint64_t maxBytes) {
+    throw LimitError("文件太大 (" + std::to_string(size) + " 字节, 最多 " + std::to_string(maxBytes) +
+                     " 字节): " + path);
+}
+
+// Reads up to n bytes at offset into out; the count read (0 at the end).
+size_t ReadSome(int fd, uint8_t* out, size_t n, uint64_t offset, const std::string& path) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, out, n, off_t(offset));
+        if (got >= 0) return size_t(got);
+        if (errno != EINTR) throw FileError("读取文件失败: " + path + " (" + Why() + ")");
+    }
+}
+
+// Fills out from offset until it is full or the file ends; the count read.
+size_t ReadFull(int fd, uint8_t* out, size_t n, uint64_t offset, const std::string& path) {
+    size_t done = 0;
+    while (done < n) {
+        const size_t got = ReadSome(fd, out + done, n - done, offset + done, path);
+        if (got == 0) break;
+        done += got;
+    }
+    return done;
+}
+
+} // namespace
+
+FileReader::FileReader(const std::string& path) : path_(path) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) throw FileError("无法打开文件: " + path + " (" + Why() + ")");
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        throw FileError("不是普通文件, 无法读取: " + path);
+    }
+    size_ = uint64_t(st.st_size);
+}
+
+FileReader::~FileReader() { ::close(fd_); }
+
+std::vector<uint8_t> FileReader::readAt(uint64_t offset, size_t n) const {
+    std::vector<uint8_t> out(offset < size_ ? size_t(std::min<uint64_t>(n, size_ - offset)) : 0);
+    out.resize(ReadFull(fd_, out.data(), out.size(), offset, path_));
+    return out;
+}
+
+void FileReader::checkSize(uint64_t maxBytes) const {
+    if (size_ > maxBytes) TooLarge(path_, size_, maxBytes);
+}
+
+std::vector<uint8_t> FileReader::readAll(uint64_t maxBytes) const {
+    checkSize(maxBytes);
+    std::vector<uint8_t> out(static_cast<size_t>(size_));
+    out.resize(ReadFull(fd_, out.data(), out.size(), 0, path_));
+    if (out.size() < size_) return out;   // the file shrank while it was read
+    // A file that grew while it was read: the rest, up to the limit.
+    uint8_t chunk[65536];
+    while (const size_t got = ReadSome(fd_, chunk, sizeof chunk, out.size(), path_)) {
+        if (out.size() + got > maxBytes) TooLarge(path_, out.size() + got, maxBytes);
+        out.insert(out.end(), chunk, chunk + got);
+    }
+    return out;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
+    return FileReader(path).readAll(maxBytes);
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Closes now; false (errno set) when the close reports a failure.
+    bool close() {
+        const int rc = ::close(fd);
+        fd = -1;
+        return rc == 0;
+    }
+};
+
+// A name beside the target that nothing else uses as it is tried.
+std::string TemporaryName(const std::string& path) {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::string name = path + ".tmp-";
+    for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
+    return name;
+}
+
+// The folder of path, for the unnamed file.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes the new content to a descriptor: false (errno set) when a write
+// fails; a source that cannot be read throws FileError.
+using Fill = std::function<bool(int fd)>;
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, p + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(w);
+    }
+    return true;
+}
+
+// Fills fd, gives it the mode a replaced file had, and flushes it to the
+// disk; false (errno set) on failure.
+bool FillAndFlush(int fd, const Fill& fill, const struct stat* replaced) {
+    if (replaced && ::fchmod(fd, replaced->st_mode & 07777) != 0) return false;
+    return fill(fd) && ::fsync(fd) == 0;
+}
+
+[[noreturn]] void WriteFailed(const std::string& path, const std::string& why) {
+    throw FileError("写入文件失败: " + path + " (" + why + ")");
+}
+
+// Renames the complete temporary over the target; removes it on failure.
+void ReplaceBy(const std::string& tmp, const std::string& path) {
+    if (std::rename(tmp.c_str(), path.c_str()) == 0) return;
+    const std::string why = Why();
+    std::remove(tmp.c_str());
+    WriteFailed(path, why);
+}
+
+// The unnamed file: nothing of it stays should the program die before it
+// is named. False when the system or the file system offers no unnamed
+// files, or no way to name one: the caller then writes a named temporary.
+bool WriteThroughUnnamedFile(const std::string& path, const Fill& fill, const struct stat* replaced) {
+    Fd f{::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
+    if (f.fd < 0) return false;
+    if (!FillAndFlush(f.fd, fill, replaced)) WriteFailed(path, Why());
+    const std::string self = "/proc/self/fd/" + std::to_string(f.fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tmp = TemporaryName(path);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (!f.close()) {
+                const std::string why = Why();
+                std::remove(tmp.c_str());
+                WriteFailed(path, why);
+            }
+            ReplaceBy(tmp, path);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// A named temporary, for file systems without unnamed files.
+void WriteThroughNamedFile(const std::string& path, const Fill& fill, const struct stat* replaced) {
+    Fd f;
+    std::string tmp;
+    for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
+        tmp = TemporaryName(path);
+        f.fd = ::open(tmp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (f.fd < 0 && errno != EEXIST) break;
+    }
+    if (f.fd < 0) throw FileError("无法创建文件: " + path + " (" + Why() + ")");
+    bool written = false;
+    try {
+        written = FillAndFlush(f.fd, fill, replaced) && f.close();
+    } catch (...) {
+        std::remove(tmp.c_str());
+        throw;
+    }
+    if (!written) {
+        const std::string why = Why();
+        std::remove(tmp.c_str());
+        WriteFailed(path, why);
+    }
+    ReplaceBy(tmp, path);
+}
+
+// Replaces the file at path by what fill writes.
+void ReplaceFile(const std::string& path, const Fill& fill) {
+    struct stat st {};
+    const bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const struct stat* replaced = replacing ? &st : nullptr;
+    if (!WriteThroughUnnamedFile(path, fill, replaced)) WriteThroughNamedFile(path, fill, replaced);
+}
+
+} // namespace
+
+void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes) {
+    ReplaceFile(path, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+void CopyFileAtomic(const std::string& source, const std::string& target) {
+    const FileReader in(source);
+    // A piece at a time from the start, also when a second attempt writes
+    // the copy again: a library may be far larger than memory allows.
+    ReplaceFile(target, [&](int fd) {
+        constexpr size_t kPiece = size_t(1) << 20;
+        for (uint64_t at = 0; at < in.size(); at += kPiece) {
+            const std::vector<uint8_t> piece = in.readAt(at, kPiece);
+            if (piece.empty()) break;   // the source shrank
+            if (!WriteAll(fd, piece.data(), piece.size())) return false;
+        }
+        return true;
+    });
+}
+
+} // namespace tav
