@@ -7,6 +7,7 @@
 // - the colour statistics against one pass that reads every pixel;
 // - entering the 3 x 3 repeat view against one copy of the tiled picture's
 //   pixels.
+#include "core/paint/pattern_document.h"
 #include "core/paint/repeat_view.h"
 #include "core/paint/rows_columns.h"
 #include "core/paint/yarn_statistics.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 namespace tav {
 namespace {
@@ -90,19 +92,28 @@ void BM_YarnStatistics(benchmark::State& state) {
 }
 BENCHMARK(BM_YarnStatistics)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Entering the repeat view of a face against one copy of the face; the
+// copies it keeps are counted per face pixel (the same whatever the tiling).
 void BM_EnterRepeatView(benchmark::State& state) {
-    const Picture32 p = PatternPicture(kSide, kSide);
-    const Picture32 tiled = Picture32::filled(3 * kSide, 3 * kSide, 0);
-    const Picture32 copy = Picture32::filled(3 * kSide, 3 * kSide, 0);
-    const size_t bytes = size_t(9) * kSide * kSide * 4;
+    const Picture32 face = PatternPicture(kSide, kSide);
+    const Picture32 copy = Picture32::filled(kSide, kSide, 0);
+    const size_t bytes = size_t(kSide) * kSide * 4;
+    PatternDocument doc;
+    doc.SetPicture(Picture32::copyOf(face.raster()));
     for (auto _ : state) {
         Report(state, "repeat", BestOfBoth(3, [&] {
-            PictureResult r = MakeRepeatPreview(p.raster(), true, true);
-            benchmark::DoNotOptimize(r.picture.raster().bits);
+            doc.EnterRepeatView(true, true);
+            benchmark::DoNotOptimize(doc.Copies().width());
+            doc.LeaveRepeatView();
         }, [&] {
-            std::memcpy(copy.raster().bits, tiled.raster().bits, bytes);
+            std::memcpy(copy.raster().bits, face.raster().bits, bytes);
             benchmark::ClobberMemory();
         }));
+        for (auto [across, down, name] : {std::tuple{true, false, "copies_bytes_per_pixel_3x1"}, {true, true, "copies_bytes_per_pixel_3x3"}}) {
+            doc.EnterRepeatView(across, down);
+            state.counters[name] = double(doc.Copies().memoryBytes()) / (double(kSide) * kSide);
+            doc.LeaveRepeatView();
+        }
     }
 }
 BENCHMARK(BM_EnterRepeatView)->Iterations(1)->Unit(benchmark::kMillisecond);

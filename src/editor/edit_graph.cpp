@@ -269,14 +269,8 @@ void TfrmEditGraph::ShowZoom() {
 
 void TfrmEditGraph::ShowColorCount() {
     if (countedRevision_ != doc_.Revision()) {
-        const MergedPicture m = doc_.Merged();
-        Raster32 r = m.raster;
         // In the repeat view the face counts, not its darkened copies.
-        if (doc_.InRepeatView()) {
-            const PixelRect t = CentreTile(doc_.Repeat());
-            r = Raster32{r.row(t.top) + t.left, t.width(), t.height(), r.stride};
-        }
-        colorCount_ = CountDistinctColors(r);
+        colorCount_ = CountDistinctColors(doc_.Merged().raster);
         countedRevision_ = doc_.Revision();
     }
     frame_->SetStatusText(5, U("颜色量: ") + QString::number(colorCount_));

@@ -139,7 +139,13 @@ void TfrmEditGraph::tmExportPictureClick() {
 
 void TfrmEditGraph::ExportPicture(const QString& path) {
     const BusyGuard busy;
-    ExportPictureBmp(doc_.Merged().raster, path.toStdString());
+    // The picture as seen: in the repeat view the tiled picture.
+    const PictureResult seen = doc_.SeenPicture();
+    if (!seen.ok()) {
+        ShowRefusal(seen.refusal);
+        return;
+    }
+    ExportPictureBmp(seen.picture.raster(), path.toStdString());
 }
 
 // --- colour replacement ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/ui.h"
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"
 
@@ -63,8 +64,12 @@ void ShowPrintPreview(QWidget* parent, const QString& title, const std::function
 }
 
 void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, bool maximised) {
-    const MergedPicture picture = doc.Merged();
-    const QImage image = RasterImage(picture.raster);
+    const PictureResult picture = doc.SeenPicture();
+    if (!picture.ok()) {
+        ShowMsg(picture.refusal, kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
+    const QImage image = RasterImage(picture.picture.raster());
     ShowPrintPreview(parent, title, [&](QPrinter& printer) { PrintPicture(printer, image); }, maximised);
 }
 

@@ -68,13 +68,32 @@ void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRec
     const QRgb bg = background_;
     const bool oneToOne = k == 1.0;
     const GridLines grid = gridLines(a);
+    // In the repeat view the copies fill the tiled picture under the face:
+    // the run of screen columns over it, and each one's column of the face.
+    const bool repeat = doc && doc->InRepeatView() && !layers.empty();
+    const RepeatCopies* copies = repeat ? &doc->Copies() : nullptr;
+    int tiledFrom = 0, tiledTo = 0;
+    std::vector<int> faceCols;
+    if (repeat) {
+        tiledFrom = int(std::lower_bound(cols.begin(), cols.end(), 0) - cols.begin());
+        tiledTo = int(std::lower_bound(cols.begin(), cols.end(), doc->Width()) - cols.begin());
+        faceCols.resize(cols.size());
+        for (int i = tiledFrom; i < tiledTo; ++i) faceCols[size_t(i)] = cols[size_t(i)] % copies->width();
+    }
 
     // One picture row as the screen shows it, at the area's columns.
     const auto sampleRow = [&](int py, QRgb* dst) {
-        const bool baseRow = !layers.empty() && py >= 0 && py < layers[0].height;
-        const int baseFrom = baseRow ? layers[0].from : 0, baseTo = baseRow ? layers[0].to : 0;
-        std::fill(dst, dst + baseFrom, bg);
-        std::fill(dst + std::max(baseTo, baseFrom), dst + a.width(), bg);
+        if (repeat && py >= 0 && py < doc->Height()) {
+            std::fill(dst, dst + tiledFrom, bg);
+            std::fill(dst + std::max(tiledTo, tiledFrom), dst + a.width(), bg);
+            const int fy = py % copies->height();
+            for (int i = tiledFrom; i < tiledTo; ++i) dst[i] = copies->at(faceCols[size_t(i)], fy);
+        } else {
+            const bool baseRow = !layers.empty() && !repeat && py >= 0 && py < layers[0].height;
+            const int baseFrom = baseRow ? layers[0].from : 0, baseTo = baseRow ? layers[0].to : 0;
+            std::fill(dst, dst + baseFrom, bg);
+            std::fill(dst + std::max(baseTo, baseFrom), dst + a.width(), bg);
+        }
         for (size_t li = 0; li < layers.size(); ++li) {
             const Shown& l = layers[li];
             const int ly = py - l.y;

@@ -73,7 +73,9 @@ void PreviewPage::Shown() {
 
 std::optional<Picture32> PreviewPage::PreviewPicture() {
     const int w = IntOfEdit(edtImgWidth), h = IntOfEdit(edtImgHeight);
-    PictureResult tiled = TilePreview(shown_.Merged().raster, w, h);
+    // The picture the view holds: in the repeat view its darkened copies too.
+    const PictureResult seen = shown_.SeenPicture();
+    PictureResult tiled = seen.ok() ? TilePreview(seen.picture.raster(), w, h) : PictureResult{{}, seen.refusal};
     if (!tiled.ok()) {
         ShowMsg(tiled.refusal, kCaptionInfo, MB_EXCLAMATION);
         return std::nullopt;

@@ -73,8 +73,17 @@ void StatisticsPage::btShowInfoClick() {
     // The picture as seen and saved; a face only looked at is counted from
     // its bitmap, without converting it.
     const Bitmap* bitmap = shown_.BackgroundBitmap();
-    const std::array<uint64_t, 256> counts = bitmap && shown_.LayerCount() == 1 ? CountColorNumbers(*bitmap)
-                                                                                : CountColorNumbers(shown_.Merged().raster);
+    std::array<uint64_t, 256> counts{};
+    if (bitmap && shown_.LayerCount() == 1 && !shown_.InRepeatView()) {
+        counts = CountColorNumbers(*bitmap);
+    } else {
+        const PictureResult seen = shown_.SeenPicture();
+        if (!seen.ok()) {
+            ShowMsg(seen.refusal, kCaptionInfo, MB_EXCLAMATION);
+            return;
+        }
+        counts = CountColorNumbers(seen.picture.raster());
+    }
     ShowYarnStatistics(YarnStatistics(counts, k));
 }
 

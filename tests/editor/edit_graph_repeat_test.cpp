@@ -78,12 +78,14 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
     EXPECT_EQ(ed->Document().Width(), 40);
     EXPECT_EQ(ed->Document().Height(), 30);
     EXPECT_EQ(At(5, 5), kBlack);
-    // Neither undo nor redo brings a picture of the other size back.
-    for (int key : {Qt::Key_Z, Qt::Key_R}) {
-        Press(key, Qt::ControlModifier);
-        EXPECT_EQ(ed->Document().Width(), 40);
-        EXPECT_EQ(At(5, 5), kBlack);
-    }
+    // The steps made in the view are steps of the face: undo and redo go on
+    // after leaving it, at the face's size.
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->Document().Width(), 40);
+    EXPECT_EQ(At(5, 5), kWhite);
+    Press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(ed->Document().Width(), 40);
+    EXPECT_EQ(At(5, 5), kBlack);
     EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
 }
 
@@ -132,15 +134,19 @@ TEST_F(RepeatTest, ACommandThatChangesTheSizeLeavesTheViewFirst) {
     EXPECT_EQ(ed->Document().Width(), 5);
 }
 
-TEST_F(RepeatTest, ATiledPictureBeyondTheLimitsIsRefusedWithAMessage) {
+// The view draws its copies from the face: a face whose tiled picture
+// would pass the pattern limits is seen repeated all the same.
+TEST_F(RepeatTest, AnyFaceIsSeenRepeated) {
     const Bitmap wide = ImageToBitmap([] { QImage i(6000, 2, QImage::Format_RGB32); i.fill(qRgb(255, 255, 255)); return i; }());
     const int wideId = DM.SavePicture(-1, -1, false, "宽", &wide);
     ed = Open(wideId, 0);
     ASSERT_NE(ed, nullptr);
     Press(Qt::Key_X);
-    EXPECT_FALSE(ed->InRepeatView());
-    ASSERT_EQ(test::Ui().shown.size(), 1u);
-    EXPECT_NE(test::Ui().last().text.find("16384"), std::string::npos);
+    EXPECT_TRUE(ed->InRepeatView());
+    EXPECT_TRUE(test::Ui().shown.empty());
+    EXPECT_EQ(ed->Document().Width(), 18000);
+    EXPECT_EQ(At(17999, 1), kDarkWhite);
+    Press(Qt::Key_X);
     Press(Qt::Key_Y);
     EXPECT_TRUE(ed->InRepeatView());
     EXPECT_EQ(ed->Document().Height(), 6);

@@ -46,6 +46,7 @@ void PatternDocument::Loaded() {
     current_ = 0;
     selection_ = {};
     repeat_ = {};
+    copies_ = {};
     history_.Clear();
     historyAside_.Clear();
     modified_ = false;
@@ -55,17 +56,23 @@ void PatternDocument::Loaded() {
 
 // --- the picture -------------------------------------------------------------------
 
-int PatternDocument::Width() const { return source_ ? source_->width : layers_[0].picture.width(); }
-int PatternDocument::Height() const { return source_ ? source_->height : layers_[0].picture.height(); }
+int PatternDocument::FaceWidth() const { return source_ ? source_->width : layers_[0].picture.width(); }
+int PatternDocument::FaceHeight() const { return source_ ? source_->height : layers_[0].picture.height(); }
+
+int PatternDocument::Width() const { return FaceWidth() * (repeat_.on && repeat_.across ? 3 : 1); }
+int PatternDocument::Height() const { return FaceHeight() * (repeat_.on && repeat_.down ? 3 : 1); }
 
 uint32_t PatternDocument::Pixel(int x, int y) const {
     if (!Contains(x, y)) return 0;
+    // Beside the centre tile of the repeat view: the copies.
+    if (!InEditableTile(repeat_, x, y)) return copies_.at(x % FaceWidth(), y % FaceHeight());
     for (size_t i = layers_.size(); i-- > 1;) {
         const PictureLayer& l = layers_[i];
         const int lx = x - l.x, ly = y - l.y;
         if (l.picture.raster().contains(lx, ly) && l.covers(lx, ly)) return l.picture.raster().at(lx, ly);
     }
-    return source_ ? RasterPixel(source_->pixel(x, y)) : layers_[0].picture.raster().at(x, y);
+    const int fx = x - layers_[0].x, fy = y - layers_[0].y;
+    return source_ ? RasterPixel(source_->pixel(fx, fy)) : layers_[0].picture.raster().at(fx, fy);
 }
 
 Raster32 PatternDocument::Background() {
@@ -85,8 +92,15 @@ MergedPicture PatternDocument::Merged() {
     if (layers_.size() == 1) return {Picture32(), background};
     MergedPicture m{Picture32::copyOf(background), {}};
     m.raster = m.copy.raster();
-    for (size_t i = 1; i < layers_.size(); ++i) DrawLayer(m.raster, layers_[i], layers_[i].x, layers_[i].y);
+    for (size_t i = 1; i < layers_.size(); ++i)
+        DrawLayer(m.raster, layers_[i], layers_[i].x - layers_[0].x, layers_[i].y - layers_[0].y);
     return m;
+}
+
+PictureResult PatternDocument::SeenPicture() {
+    MergedPicture m = Merged();
+    if (!repeat_.on) return {m.copy.empty() ? Picture32::copyOf(m.raster) : std::move(m.copy), ""};
+    return RepeatPicture(m.raster, copies_, repeat_);
 }
 
 Bitmap PatternDocument::MergedBitmap() {
@@ -119,6 +133,13 @@ void PatternDocument::SetLayerPosition(int i, int x, int y) {
     l.x = x;
     l.y = y;
     NotifyReplaced();
+}
+
+void PatternDocument::ShiftLayers(int dx, int dy) {
+    for (PictureLayer& l : layers_) {
+        l.x += dx;
+        l.y += dy;
+    }
 }
 
 void PatternDocument::SetLayer(int i, PictureLayer layer) {
@@ -173,7 +194,11 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     if (selected[0] == 0) Background();
     std::vector<uint64_t> mergedAway;
     for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
+    // The merge takes positions from the background's corner.
+    const int bx = layers_[0].x, by = layers_[0].y;
+    ShiftLayers(-bx, -by);
     MergeSelectedLayers(layers_, selected);
+    ShiftLayers(bx, by);
     for (uint64_t id : mergedAway) history_.ForgetLayer(id);
     LayersRearranged(selected[0]);
     return true;
@@ -189,7 +214,7 @@ void PatternDocument::MergeLayers() {
 
 void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
     CloseEdit();
-    if (repeat_.on && current_ == 0 && (picture.width() != Width() || picture.height() != Height()))
+    if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     PictureLayer& l = layers_[size_t(current_)];
     history_.Push(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
@@ -237,7 +262,7 @@ PixelRect PatternDocument::InPicture(PixelRect a) const {
 
 void PatternDocument::Changed(PixelRect area) {
     const PictureLayer& l = layers_[size_t(current_)];
-    const int w = current_ == 0 ? Width() : l.picture.width(), h = current_ == 0 ? Height() : l.picture.height();
+    const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
     area = Intersect(area, {0, 0, w, h});
     if (area.empty()) return;
     if (area.width() == w && area.height() == h) {
@@ -275,7 +300,7 @@ Selection PatternDocument::SelectionOnLayer() const {
     const std::optional<PixelRect> rect = SelectionRect();
     if (!rect) return {};
     const PictureLayer& l = layers_[size_t(current_)];
-    const int w = current_ == 0 ? Width() : l.picture.width(), h = current_ == 0 ? Height() : l.picture.height();
+    const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
     const PixelRect box = selection_.box;
     // What is kept of the selection's box, in picture coordinates.
     const PixelRect kept = Intersect(*rect, {l.x, l.y, l.x + w, l.y + h});
@@ -317,8 +342,12 @@ void PatternDocument::Restore(const UndoRecord& r) {
     }
     if (current_ == 0) Background();
     PictureLayer& l = layers_[size_t(current_)];
-    l.x = r.x();
-    l.y = r.y();
+    // A pasted layer goes back where it was (a crop moves it); the
+    // background stays where it lies.
+    if (current_ > 0) {
+        l.x = r.x();
+        l.y = r.y();
+    }
     // A picture of the same size is restored in place: no new memory.
     Picture32& picture = l.picture;
     if (picture.width() != r.width() || picture.height() != r.height())

@@ -6,20 +6,24 @@
 // compact snapshots), the modified flag and a revision count, and the
 // repeat view's state, which decides where the tools may draw.
 //
-// In the repeat view the document's picture is the tiled picture (the face
-// in the centre, darkened copies around it); leaving it keeps the centre
-// tile. Undo and redo never reach across entering or leaving, and no edit
-// step may change the tiled picture's size, so the face always comes back
-// whole. A command that would change the picture's size does one of two
-// things while InRepeatView() holds, and never anything else:
+// In the repeat view the picture as seen is the tiled picture: the face in
+// the centre tile, darkened copies of the face as it was on entering around
+// it (RepeatCopies). Picture coordinates are then those of the tiled
+// picture (Width and Height are its size); the face itself stays the
+// background layer, lying at the centre tile, so tools and commands reach it
+// where it is seen and nothing is ever drawn on the copies. Undo and redo
+// inside the view never reach back before it was entered; after leaving,
+// the steps from before and inside the view are one history. No edit step
+// may change the face's size in the view: a command that would does one of
+// two things while InRepeatView() holds, and never anything else:
 //  - it does nothing (inserting or deleting rows or columns, cropping):
 //    check InRepeatView() before taking a step;
 //  - it works on the face (rotating, resizing): LeaveRepeatView() first
 //    (the editor's TfrmEditGraph::LeaveRepeatView also keeps the face where
 //    it was on the screen), then its ReplaceStep.
-// ReplaceStep refuses a picture of another size in the repeat view
+// ReplaceStep refuses a background of another size in the repeat view
 // (CoreError, nothing changed), so a command that forgets both fails
-// loudly instead of leaving a tiled picture of the wrong size.
+// loudly.
 //
 // A command changes the document in one edit step: EditStep (the change is
 // made on the current layer) or ReplaceStep (the command made a new
@@ -139,9 +143,14 @@ public:
     // converted first). Report what was drawn with Changed or, better,
     // draw inside an edit step.
     Raster32 Raster();
-    // Every layer drawn onto the background, cut to the background's size.
-    // Throws std::bad_alloc without memory for the copy.
+    // Every layer drawn onto the background, cut to the background's size
+    // (in the repeat view: the face). Throws std::bad_alloc without memory
+    // for the copy.
     MergedPicture Merged();
+    // The picture as the view shows it, as one picture: Merged, or in the
+    // repeat view the tiled picture (RepeatPicture), refused beyond the
+    // pattern limits.
+    PictureResult SeenPicture();
     // The same as a 24-bit bitmap (to store or hand on).
     Bitmap MergedBitmap();
     // The bitmap that stands for the background until it is converted;
@@ -284,19 +293,19 @@ public:
     bool InRepeatView() const { return repeat_.on; }
     const RepeatView& Repeat() const { return repeat_; }
     // Enters the repeat view across, down or both (pattern_document_repeat.cpp):
-    // the picture as seen (layers merged) becomes MakeRepeatPreview of it,
-    // the tile size its size; one layer, no selection; undo and redo start
-    // empty and the history so far is put aside. Not an edit: the modified
-    // flag stays. Returns the refusal, nothing changed, when the tiled
-    // picture would pass the pattern limits or no direction is given;
-    // nothing happens while the view is on.
+    // the layers are merged onto the face, which keeps its pixels and lies
+    // at the centre tile; the copies are the face as it is now; the tile
+    // size is its size; no selection; undo and redo start empty, the history
+    // so far put aside. Not an edit: the modified flag stays. Returns the
+    // refusal, nothing changed, when no direction is given; nothing happens
+    // while the view is on. Any face may be seen repeated.
     std::string EnterRepeatView(bool across, bool down);
-    // Leaves the repeat view (nothing while it is off): the centre tile of
-    // the picture as seen becomes the picture; no selection. The history
-    // put aside comes back when nothing changed in the repeat view, else
-    // undo and redo start empty. Throws std::bad_alloc without memory for
-    // the tile, the view then still on.
+    // Leaves the repeat view (nothing while it is off): the face (a layer
+    // pasted in the view merged onto it) is the picture; no selection. The
+    // steps from before the view come back, followed by those made in it.
     void LeaveRepeatView();
+    // The copies around the centre tile (empty while the view is off).
+    const RepeatCopies& Copies() const { return copies_; }
 
 private:
     friend class PatternDocumentObserver;
@@ -313,6 +322,12 @@ private:
     UndoRecord Counterpart(const UndoRecord& r);
     // A layer area as the picture area observers are told of.
     PixelRect InPicture(PixelRect layerArea) const;
+    // The background's own size (the face's in the repeat view).
+    int FaceWidth() const;
+    int FaceHeight() const;
+    // Moves every layer by (dx, dy): the background to the centre tile on
+    // entering the repeat view, back on leaving.
+    void ShiftLayers(int dx, int dy);
     // The index of the layer with that id; -1 when none has it.
     int LayerIndex(uint64_t id) const;
     // The layers were removed or reordered: layer `current` becomes the
@@ -329,11 +344,10 @@ private:
     uint64_t lastLayerId_ = 0;
     Selection selection_;
     RepeatView repeat_;
+    RepeatCopies copies_;
     UndoHistory history_;
-    // While the repeat view is on: the history from before it, and the
-    // revision the view began at.
+    // While the repeat view is on: the history from before it.
     UndoHistory historyAside_;
-    uint64_t repeatRevision_ = 0;
     bool modified_ = false;
     uint64_t revision_ = 0;
     // The edit that goes on, while editing_.

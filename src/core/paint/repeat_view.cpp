@@ -17,15 +17,71 @@ int WithinTile(int p, int tile) {
     return r == 0 ? tile : r;
 }
 
-// The pixel darkened by kRepeatDarken per colour channel, top byte kept.
-uint32_t Darken(uint32_t p) {
+} // namespace
+
+uint32_t DarkenedPixel(uint32_t p) {
     uint32_t out = p & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8)
         out |= uint32_t(std::max(int((p >> shift) & 0xFF) - kRepeatDarken, 0)) << shift;
     return out;
 }
 
-} // namespace
+// --- the copies ------------------------------------------------------------------
+
+RepeatCopies RepeatCopies::Of(const Raster32& face) {
+    RepeatCopies c;
+    c.width_ = face.width;
+    c.height_ = face.height;
+    // A table of the face's colours while there are at most 256 of them.
+    std::vector<uint32_t> table;
+    std::vector<uint8_t> indices(size_t(face.width) * size_t(face.height));
+    uint32_t last = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < face.height && table.size() <= 256; ++y) {
+        const uint32_t* row = face.row(y);
+        for (int x = 0; x < face.width; ++x) {
+            if (row[x] != last || lastIndex < 0) {
+                const auto it = std::find(table.begin(), table.end(), row[x]);
+                if (it == table.end()) {
+                    if (table.size() == 256) {
+                        table.push_back(0); // one too many: whole pixels
+                        break;
+                    }
+                    table.push_back(row[x]);
+                }
+                last = row[x];
+                lastIndex = int(std::find(table.begin(), table.end(), row[x]) - table.begin());
+            }
+            indices[size_t(y) * size_t(face.width) + size_t(x)] = uint8_t(lastIndex);
+        }
+    }
+    if (table.size() <= 256) {
+        c.indices_ = std::move(indices);
+        for (size_t i = 0; i < table.size(); ++i) c.darkened_[i] = DarkenedPixel(table[i]);
+        return c;
+    }
+    c.pixels_.resize(size_t(face.width) * size_t(face.height));
+    ForRowBands(face.height, c.pixels_.size(), [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < face.width; ++x) c.pixels_[size_t(y) * size_t(face.width) + size_t(x)] = DarkenedPixel(face.at(x, y));
+    });
+    return c;
+}
+
+RepeatCopies RepeatCopies::Of(std::shared_ptr<const Bitmap> face) {
+    if (face->format != PixelFormat::pf8bit) {
+        const Picture32 p = Picture32::allocate(face->width, face->height);
+        for (int y = 0; y < face->height; ++y)
+            for (int x = 0; x < face->width; ++x) p.raster().at(x, y) = RasterPixel(face->pixel(x, y));
+        return Of(p.raster());
+    }
+    RepeatCopies c;
+    c.width_ = face->width;
+    c.height_ = face->height;
+    for (size_t i = 0; i < 256; ++i) c.darkened_[i] = DarkenedPixel(RasterPixel(face->colorTable[i]));
+    c.bitmap_ = std::move(face);
+    return c;
+}
 
 bool InEditableTile(const RepeatView& v, int x, int y) {
     if (!v.on) return true;
@@ -42,33 +98,20 @@ int TileY(const RepeatView& v, int y) {
     return v.on && v.down && v.tileHeight > 0 ? WithinTile(y, v.tileHeight) : y;
 }
 
-PictureResult MakeRepeatPreview(const Raster32& src, bool across, bool down) {
-    const int across3 = across ? 3 : 1, down3 = down ? 3 : 1;
-    if (!CheckPatternSize(int64_t(across3) * src.width, int64_t(down3) * src.height).empty())
+PictureResult RepeatPicture(const Raster32& face, const RepeatCopies& copies, const RepeatView& v) {
+    const int across3 = v.across ? 3 : 1, down3 = v.down ? 3 : 1;
+    const int w = face.width, h = face.height;
+    if (!CheckPatternSize(int64_t(across3) * w, int64_t(down3) * h).empty())
         return {{}, "图形太大, 重复显示后每边超过 " + std::to_string(kMaxPatternSide) + " 点!"};
-    if (!across && !down) return {Picture32::copyOf(src), ""};
-    const int w = src.width, h = src.height;
-    // The copies are the source darkened once; every row of the tiled
-    // picture is then a few row copies.
-    const Picture32 dark = Picture32::allocate(w, h);
-    const Raster32 d = dark.raster();
-    ForRowBands(h, size_t(w) * size_t(h), [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            const uint32_t* s = src.row(y);
-            uint32_t* o = d.row(y);
-            for (int x = 0; x < w; ++x) o[x] = Darken(s[x]);
-        }
-    });
     PictureResult out{Picture32::allocate(across3 * w, down3 * h), ""};
     const Raster32 t = out.picture.raster();
-    const int centreI = across ? 1 : 0, centreJ = down ? 1 : 0;
+    const PixelRect centre = CentreTile(v);
     ForRowBands(t.height, size_t(t.width) * size_t(t.height), [&](int from, int to) {
         for (int y = from; y < to; ++y) {
-            const int j = y / h, sy = y % h;
-            for (int i = 0; i < across3; ++i) {
-                const Raster32& copy = i == centreI && j == centreJ ? src : d;
-                std::memcpy(t.row(y) + size_t(i) * w, copy.row(sy), size_t(w) * sizeof(uint32_t));
-            }
+            const int sy = y % h;
+            uint32_t* o = t.row(y);
+            for (int x = 0; x < t.width; ++x) o[x] = copies.at(x % w, sy);
+            if (y >= centre.top && y < centre.bottom) std::memcpy(o + centre.left, face.row(sy), size_t(w) * sizeof(uint32_t));
         }
     });
     return out;
@@ -78,8 +121,6 @@ PixelRect CentreTile(const RepeatView& v) {
     const int x = v.across ? v.tileWidth : 0, y = v.down ? v.tileHeight : 0;
     return {x, y, x + v.tileWidth, y + v.tileHeight};
 }
-
-PictureResult ExtractTile(const Raster32& tiled, const RepeatView& v) { return CopyRect(tiled, CentreTile(v)); }
 
 PictureResult TilePreview(const Raster32& src, int width, int height) {
     std::string refusal = CheckPatternSize(width, height);

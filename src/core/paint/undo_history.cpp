@@ -270,6 +270,15 @@ void UndoHistory::ForgetLayer(uint64_t layer) {
     std::erase_if(redo_, of);
 }
 
+void UndoHistory::Append(UndoHistory later) {
+    if (later.undo_.empty() && later.redo_.empty()) return;
+    // A step made later makes this history's redo records unreachable.
+    if (!later.undo_.empty()) redo_.clear();
+    for (UndoRecord& r : later.undo_) undo_.push_back(std::move(r));
+    Bound(undo_);
+    if (!later.redo_.empty()) redo_ = std::move(later.redo_);
+}
+
 void UndoHistory::Clear() {
     undo_.clear();
     redo_.clear();

@@ -130,6 +130,11 @@ public:
     // from the picture); the others keep their order.
     void ForgetLayer(uint64_t layer);
     void Clear();
+    // The undo points of later (steps made after those of this history,
+    // from where it stands) follow this history's; their redo list replaces
+    // this one's when it has any, else this one's stays. The oldest points
+    // beyond the limit are dropped.
+    void Append(UndoHistory later);
 
     size_t UndoCount() const { return undo_.size(); }
     size_t RedoCount() const { return redo_.size(); }

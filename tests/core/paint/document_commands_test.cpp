@@ -106,24 +106,34 @@ TEST(DocumentCommands, TheWandReadsTheLayerAtThePointer) {
     EXPECT_TRUE(d.doc.WandSelection(0, 0, WandMode::Connected).empty());
 }
 
-// In the repeat view the whole-picture commands change the centre tile
-// only, and hanging lines count from the tile's left edge.
+// The picture as the view shows it, as text rows.
+Rows SeenRows(const PatternDocument& doc) {
+    Rows out;
+    for (int y = 0; y < doc.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < doc.Width(); ++x) row += test::CharOfPixel(doc.Pixel(x, y));
+        out.push_back(row);
+    }
+    return out;
+}
+
+// In the repeat view the whole-picture commands change the face in the
+// centre tile only, and hanging lines count from the tile's left edge.
 TEST(DocumentCommands, WholePictureCommandsInTheRepeatViewChangeTheCentreTile) {
     PatternDocument doc;
     doc.SetPicture(PictureOf({"ab..", "cd.."}));
     ASSERT_EQ(doc.EnterRepeatView(true, false), "");
-    const Rows tiled = RasterRows(doc.Raster());
-    const uint32_t copy = doc.Raster().at(1, 0);
+    const Rows tiled = SeenRows(doc);
     Mirror(doc, true);
     Rows want = tiled;
     want[0].replace(4, 4, "..ba");
     want[1].replace(4, 4, "..dc");
-    EXPECT_EQ(RasterRows(doc.Raster()), want);
+    EXPECT_EQ(SeenRows(doc), want);
     EXPECT_EQ(InsertVerticalLine(doc, 1, 1, PenStyle::Solid), "");
-    EXPECT_EQ(doc.Raster().at(5, 0), RasterPixel(GetPaletteColor(3)));
-    EXPECT_EQ(doc.Raster().at(1, 0), copy);
+    EXPECT_EQ(doc.Pixel(5, 0), RasterPixel(GetPaletteColor(3)));
+    EXPECT_EQ(SeenRows(doc)[0].substr(0, 4), tiled[0].substr(0, 4));
     ClearAll(doc);
-    for (int x = 0; x < 12; ++x) EXPECT_EQ(doc.Raster().at(x, 1) == kWhitePixel, x >= 4 && x < 8) << x;
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(doc.Pixel(x, 1) == kWhitePixel, x >= 4 && x < 8) << x;
 }
 
 // An undo point costs what its edit changed: a few pixels of a large

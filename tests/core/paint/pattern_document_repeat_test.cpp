@@ -15,24 +15,33 @@ using test::Rows;
 // byte, clamped at 0), spelled as a character of the rows.
 char Dark(char c) { return char(std::max(int(c) - kRepeatDarken, 0)); }
 
-TEST(PatternDocumentRepeat, EnteringTilesThePictureAndLeavingKeepsTheCentreTile) {
+// The picture as the view shows it, as text rows.
+Rows SeenRows(const PatternDocument& doc) {
+    Rows out;
+    for (int y = 0; y < doc.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < doc.Width(); ++x) row += test::CharOfPixel(doc.Pixel(x, y));
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(PatternDocumentRepeat, EnteringTilesThePictureAndLeavingKeepsTheFace) {
     PatternDocument doc;
     doc.SetPicture(PictureOf({"pq", "rs"}));
     const std::string d = {Dark('p'), Dark('q')}, e = {Dark('r'), Dark('s')};
     ASSERT_EQ(doc.EnterRepeatView(true, false), "");
     EXPECT_TRUE(doc.InRepeatView());
-    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{d + "pq" + d, e + "rs" + e}));
+    EXPECT_EQ(SeenRows(doc), (Rows{d + "pq" + d, e + "rs" + e}));
     EXPECT_EQ(doc.Repeat().tileWidth, 2);
     EXPECT_EQ(doc.Repeat().tileHeight, 2);
     EXPECT_FALSE(doc.Editable(1, 0));
     EXPECT_TRUE(doc.Editable(2, 1));
     EXPECT_FALSE(doc.IsModified());
-    // A change in the centre tile stays; one beside it (as a whole-picture
-    // command makes) is dropped on leaving.
-    doc.EditStep([](const Raster32& r) {
-        r.at(3, 1) = 'X';
-        r.at(0, 0) = 'Y';
-    });
+    // A change of the face shows in the centre tile; the copies keep the
+    // face as it was on entering.
+    doc.EditStep([](const Raster32& r) { r.at(1, 1) = 'X'; });
+    EXPECT_EQ(SeenRows(doc), (Rows{d + "pq" + d, e + "rX" + e}));
     doc.LeaveRepeatView();
     EXPECT_FALSE(doc.InRepeatView());
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"pq", "rX"}));
@@ -44,6 +53,7 @@ TEST(PatternDocumentRepeat, EnteringTilesThePictureAndLeavingKeepsTheCentreTile)
         EXPECT_EQ(doc.Width(), w);
         EXPECT_EQ(doc.Height(), h);
         EXPECT_EQ(doc.Pixel(across ? 3 : 1, 3), uint32_t('X'));
+        EXPECT_EQ(doc.Pixel(across ? 3 : 1, 5), uint32_t(Dark('X')));
         doc.LeaveRepeatView();
         EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"pq", "rX"}));
     }
@@ -74,34 +84,42 @@ TEST(PatternDocumentRepeat, UndoNeverCrossesEnteringOrLeaving) {
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"xy", "cd"}));
 
-    // A stroke inside the view is undone there, within the tiled picture;
-    // after leaving, nothing older comes back over it.
+    // A step inside the view is undone there and never reaches back before
+    // it; after leaving, the steps from before the view are still there,
+    // before those made in it.
     ASSERT_EQ(doc.EnterRepeatView(true, true), "");
-    doc.EditStep([](const Raster32& r) { r.at(2, 2) = 'z'; });
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'z'; });
+    EXPECT_EQ(doc.Pixel(2, 2), uint32_t('z'));
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(doc.Pixel(2, 2), uint32_t('x'));
+    EXPECT_FALSE(doc.Undo());
     EXPECT_EQ(doc.Width(), 6);
     ASSERT_TRUE(doc.Redo());
     EXPECT_FALSE(doc.History().CanRedo());
     doc.LeaveRepeatView();
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"zy", "cd"}));
+    for (const Rows& back : {Rows{"xy", "cd"}, Rows{"xb", "cd"}, Rows{"ab", "cd"}}) {
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(RasterRows(doc.Raster()), back);
+    }
     EXPECT_FALSE(doc.Undo());
-    EXPECT_FALSE(doc.Redo());
-    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"zy", "cd"}));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"xb", "cd"}));
 }
 
-TEST(PatternDocumentRepeat, NoStepChangesTheTiledPicturesSize) {
+TEST(PatternDocumentRepeat, NoStepChangesTheFacesSizeInTheView) {
     PatternDocument doc;
     doc.SetPicture(PictureOf({"ab", "cd"}));
     ASSERT_EQ(doc.EnterRepeatView(true, false), "");
-    doc.EditStep([](const Raster32& r) { r.at(2, 0) = 'q'; });
+    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'q'; });
     EXPECT_THROW(doc.ReplaceStep(PictureOf({"ab"})), CoreError);
+    EXPECT_THROW(doc.ReplaceStep(PictureOf({"cdabcd", "cdabcd"})), CoreError);
     EXPECT_EQ(doc.Width(), 6);
     EXPECT_EQ(doc.History().UndoCount(), 1u);
-    // A picture of the same size (a mirror of the whole) is an edit like any.
-    doc.ReplaceStep(PictureOf({"cdabcd", "cdabcd"}));
+    // A picture of the face's size (a mirror of the whole) is an edit like any.
+    doc.ReplaceStep(PictureOf({"ba", "dc"}));
     doc.LeaveRepeatView();
-    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"ab", "ab"}));
+    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"ba", "dc"}));
     // Out of the view, any size goes.
     doc.ReplaceStep(PictureOf({"abc"}));
     EXPECT_EQ(doc.Width(), 3);
@@ -117,7 +135,8 @@ TEST(PatternDocumentRepeat, PastedLayersAndSelectionsGoIntoThePicture) {
     EXPECT_EQ(doc.CurrentLayer(), 0);
     EXPECT_FALSE(doc.HasSelection());
     EXPECT_EQ(doc.Pixel(5, 1), uint32_t('L'));
-    // A layer pasted in the view is merged on leaving, then the tile cut.
+    // A layer pasted in the view is merged onto the face on leaving; what of
+    // it lies beside the face is left out.
     doc.AddLayer({PictureOf({"M"}), 6, 0, {}});
     doc.SetSelection(RectSelection(0, 0, 2, 2, 12, 2));
     doc.LeaveRepeatView();
@@ -131,15 +150,25 @@ TEST(PatternDocumentRepeat, PastedLayersAndSelectionsGoIntoThePicture) {
     EXPECT_TRUE(doc.Editable(0, 0));
 }
 
-TEST(PatternDocumentRepeat, ATiledPictureBeyondTheLimitsIsRefusedAndChangesNothing) {
+// The view draws the copies from the one face: any face is seen repeated,
+// its copies kept at a byte a pixel whatever the tiling. Only as one
+// picture (exported, printed) is a tiled picture beyond the limits refused.
+TEST(PatternDocumentRepeat, AnyFaceIsSeenRepeated) {
+    constexpr int kW = kMaxPatternSide / 3 + 1;
     PatternDocument doc;
-    doc.SetPicture(Picture32::filled(kMaxPatternSide / 3 + 1, 2, 'a'));
+    doc.SetPicture(Picture32::filled(kW, 2, 'a'));
     doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'b'; });
-    EXPECT_NE(doc.EnterRepeatView(true, false), "");
-    EXPECT_FALSE(doc.InRepeatView());
-    EXPECT_EQ(doc.Width(), kMaxPatternSide / 3 + 1);
+    ASSERT_EQ(doc.EnterRepeatView(true, true), "");
+    EXPECT_EQ(doc.Width(), 3 * kW);
+    EXPECT_EQ(doc.Height(), 6);
+    EXPECT_EQ(doc.Pixel(0, 0), DarkenedPixel('b'));
+    EXPECT_EQ(doc.Pixel(kW, 2), uint32_t('b'));
+    EXPECT_LE(doc.Copies().memoryBytes(), size_t(kW) * 2);
+    EXPECT_FALSE(doc.SeenPicture().ok());
+    EXPECT_FALSE(doc.History().CanUndo());
+    doc.LeaveRepeatView();
     EXPECT_TRUE(doc.History().CanUndo());
-    EXPECT_EQ(doc.EnterRepeatView(false, true), "");
+    EXPECT_TRUE(doc.SeenPicture().ok());
 }
 
 } // namespace

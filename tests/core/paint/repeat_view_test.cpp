@@ -43,6 +43,11 @@ TEST(RepeatView, OnlyTheCentreTileIsEditable) {
     }
 }
 
+// The tiled picture of a face entered and shown as it is.
+PictureResult Tiled(const Raster32& face, bool across, bool down) {
+    return RepeatPicture(face, RepeatCopies::Of(face), {true, across, down, face.width, face.height});
+}
+
 TEST(RepeatView, CopiesAroundTheCentreAreDarkenedBy50) {
     const uint32_t a = 0x12000000u | 100u << 16 | 30u << 8 | 200u;   // top byte kept
     const uint32_t b = 0xFF000000u | 60u << 16 | 255u << 8 | 49u;
@@ -56,7 +61,7 @@ TEST(RepeatView, CopiesAroundTheCentreAreDarkenedBy50) {
              {false, true, 2, 3, {da, db, a, b, da, db}},
              {true, true, 6, 3, {da, db, da, db, da, db, da, db, a, b, da, db, da, db, da, db, da, db}},
              {false, false, 2, 1, {a, b}}}) {
-        PictureResult r = MakeRepeatPreview(p.raster(), c.across, c.down);
+        PictureResult r = Tiled(p.raster(), c.across, c.down);
         ASSERT_TRUE(r.ok());
         const Raster32 o = r.picture.raster();
         ASSERT_EQ(o.width, c.w);
@@ -67,41 +72,45 @@ TEST(RepeatView, CopiesAroundTheCentreAreDarkenedBy50) {
     }
 }
 
-TEST(RepeatView, LeavingKeepsTheCentreTile) {
-    TestPicture tiled(Rows{"aaabbbccc", "aaabbbccc", "dddXYZfff", "dddUVWfff", "ggghhhiii", "ggghhhiii"});
-    PictureResult both = ExtractTile(tiled.raster(), {true, true, true, 3, 2});
-    ASSERT_TRUE(both.ok());
-    EXPECT_EQ(RasterRows(both.picture.raster()), (Rows{"XYZ", "UVW"}));
-    TestPicture row(Rows{"abcXYZdef"});
-    PictureResult across = ExtractTile(row.raster(), {true, true, false, 3, 1});
-    EXPECT_EQ(RasterRows(across.picture.raster()), Rows{"XYZ"});
-    // A view picture smaller than the tiles expects is cut, never read past.
-    TestPicture small(Rows{"abcdX"});
-    PictureResult cut = ExtractTile(small.raster(), {true, true, false, 3, 1});
-    ASSERT_TRUE(cut.ok());
-    EXPECT_EQ(RasterRows(cut.picture.raster()), Rows{"dX"});
+// The copies show the face as it was on entering; the centre shows it as
+// it is. An 8-bit face is shared by its copies, not copied.
+TEST(RepeatView, TheCopiesKeepTheFaceAsItWasOnEntering) {
+    TestPicture face(Rows{"abc", "def"});
+    const RepeatCopies copies = RepeatCopies::Of(face.raster());
+    face.px[0] = 'X';
+    PictureResult r = RepeatPicture(face.raster(), copies, {true, true, false, 3, 2});
+    ASSERT_TRUE(r.ok());
+    const char a = char('a' - kRepeatDarken), d = char('d' - kRepeatDarken);
+    EXPECT_EQ(RasterRows(r.picture.raster())[0], std::string{a} + char('b' - kRepeatDarken) + char('c' - kRepeatDarken) + "Xbc" +
+                                                     a + char('b' - kRepeatDarken) + char('c' - kRepeatDarken));
+    EXPECT_EQ(copies.at(0, 1), DarkenedPixel('d'));
+    EXPECT_EQ(RasterRows(r.picture.raster())[1].substr(0, 1), std::string{d});
+
+    auto bitmap = std::make_shared<Bitmap>(Bitmap::create(1000, 1000, PixelFormat::pf8bit));
+    bitmap->colorTable[0] = MakeColor(100, 120, 140);
+    const RepeatCopies shared = RepeatCopies::Of(bitmap);
+    EXPECT_EQ(shared.memoryBytes(), 0u);
+    EXPECT_EQ(shared.at(999, 999), DarkenedPixel(RasterPixel(MakeColor(100, 120, 140))));
 }
 
-TEST(RepeatView, EnteringAndLeavingGivesBackThePicture) {
-    TestPicture p(Rows{"abcd", "efgh", "ijkl"});
-    for (auto [across, down] : std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {true, true}}) {
-        PictureResult tiled = MakeRepeatPreview(p.raster(), across, down);
-        ASSERT_TRUE(tiled.ok());
-        PictureResult back = ExtractTile(tiled.picture.raster(), {true, across, down, 4, 3});
-        ASSERT_TRUE(back.ok());
-        EXPECT_EQ(RasterRows(back.picture.raster()), p.rows());
-    }
+// A face of more than 256 colours keeps its darkened pixels whole.
+TEST(RepeatView, CopiesOfManyColours) {
+    TestPicture many(30, 10);
+    for (size_t i = 0; i < many.px.size(); ++i) many.px[i] = 0xFF000000u | uint32_t(i * 97);
+    const RepeatCopies c = RepeatCopies::Of(many.raster());
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 30; ++x) EXPECT_EQ(c.at(x, y), DarkenedPixel(many.at(x, y)));
 }
 
 TEST(RepeatView, ATiledPictureBeyondTheLimitsIsRefused) {
     std::vector<uint32_t> row(size_t(kMaxPatternSide), 'x');
     const Raster32 wide{row.data(), kMaxPatternSide / 3 + 1, 1, 0};
-    EXPECT_FALSE(MakeRepeatPreview(wide, true, false).ok());
-    EXPECT_TRUE(MakeRepeatPreview(wide, false, true).ok());
+    EXPECT_FALSE(Tiled(wide, true, false).ok());
+    EXPECT_TRUE(Tiled(wide, false, true).ok());
     const Raster32 fits{row.data(), kMaxPatternSide / 3, 1, 0};
-    EXPECT_TRUE(MakeRepeatPreview(fits, true, false).ok());
+    EXPECT_TRUE(Tiled(fits, true, false).ok());
     const Raster32 tall{row.data(), 2, kMaxPatternSide / 3 + 1, 0};
-    PictureResult r = MakeRepeatPreview(tall, false, true);
+    PictureResult r = Tiled(tall, false, true);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.refusal.find("16384"), std::string::npos);
 }

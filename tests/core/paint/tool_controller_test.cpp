@@ -59,7 +59,17 @@ void DragWith(ToolController& tools, const Drag& d) {
     tools.Release(rx, ry, d.button);
 }
 
-Rows Background(PatternDocument& doc) { return RasterRows(doc.Layer(0).picture.raster()); }
+// The background as it is seen: in the repeat view the tiled picture.
+Rows Background(PatternDocument& doc) {
+    if (!doc.InRepeatView()) return RasterRows(doc.Layer(0).picture.raster());
+    Rows out;
+    for (int y = 0; y < doc.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < doc.Width(); ++x) row += test::CharOfPixel(doc.Pixel(x, y));
+        out.push_back(row);
+    }
+    return out;
+}
 
 class ToolTable : public ::testing::TestWithParam<Case> {};
 
@@ -147,7 +157,7 @@ TEST(ToolController, PressesThatMayNotDrawTakeNoStep) {
     tools.SelectTool(ToolPen);
     DragWith(tools, {{{1, 1}, {5, 1}}});
     EXPECT_EQ(doc.History().UndoCount(), 0u);
-    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"............", "............", "............"}));
+    EXPECT_EQ(Background(doc), (Rows{"............", "............", "............"}));
     doc.LeaveRepeatView();
     tools.SetReadOnly(true);
     DragWith(tools, {{{1, 1}, {2, 1}}});
