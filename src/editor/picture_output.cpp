@@ -45,7 +45,12 @@ bool PrintPicture(QPrinter& printer, const QImage& picture) {
     const QRect page = p.viewport();
     QSize size = picture.size();
     size.scale(page.size(), Qt::KeepAspectRatio);
+    // Every stitch stays a sharp block of its exact colour: no smoothing
+    // when the picture is enlarged onto the page, and no lossy compression
+    // of the picture in the printer's file (a PDF engine otherwise stores
+    // it as a JPEG, whose blur mixes the colours at every border).
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
     p.drawImage(QRect(page.topLeft(), size), picture);
     return p.end();
 }

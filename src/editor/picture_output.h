@@ -28,7 +28,8 @@ void WritePictureFile(const Raster32& r, const QString& path);
 
 // Paints the picture on the printer's page, as large as the printable area
 // allows with its proportions kept, every picture pixel an exact block of
-// its colour (no smoothing). Returns false when the printer cannot start.
+// its colour (no smoothing), stored without loss where the printer writes
+// a file. Returns false when the printer cannot start.
 bool PrintPicture(QPrinter& printer, const QImage& picture);
 
 // The platform's print preview dialog titled with title (the printed
