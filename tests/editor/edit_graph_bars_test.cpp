@@ -1,12 +1,17 @@
 // The bars around the editor's picture as the designer reads them: the
-// rulers' ticks and numbers at every zoom.
+// tool bar's line choosers and the rulers' ticks and numbers at every zoom.
 #include "editor/ruler_bar.h"
 #include "editor_fixture.h"
 #include "support/editor_widgets.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QStyleOptionComboBox>
+#include <QToolBar>
 #include <QTest>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace tav {
@@ -14,6 +19,96 @@ namespace tav {
 using test::View;
 using test::Widget;
 namespace {
+
+// The room a combo box has for its chosen item (its picture and text).
+QRect ItemRoom(QComboBox* c) {
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = c->isEditable();
+    option.frame = c->hasFrame();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+}
+
+// Chooses the item from the combo box's list: a click opens it, the arrow
+// keys go to the item and Enter chooses it.
+void Choose(QComboBox* c, int item) {
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    QAbstractItemView* list = c->view();
+    ASSERT_TRUE(list->isVisible());
+    for (int at = c->currentIndex(); at != item; at += at < item ? 1 : -1)
+        QTest::keyClick(list, at < item ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_FALSE(list->isVisible());
+    ASSERT_EQ(c->currentIndex(), item);
+}
+
+// The middle row of an item's picture as '#' (dark) and '.' (light), from
+// its first dark pixel on, without the light end.
+std::string SampleRow(QComboBox* c, int item) {
+    const QImage img = c->itemIcon(item).pixmap(c->iconSize()).toImage();
+    std::string row;
+    for (int x = 0; x < img.width(); ++x) row += qGray(img.pixel(x, img.height() / 2)) < 128 ? '#' : '.';
+    const size_t from = row.find('#'), to = row.rfind('#');
+    return from == std::string::npos ? std::string() : row.substr(from, to - from + 1);
+}
+
+// The style chooser shows the seven styles as drawn line samples, named
+// by their hints; chosen from the list, the sample stays readable in the
+// bar. The width chooser keeps its texts, each beside a line of its width,
+// and shows the chosen one whole.
+TEST_F(EditorTest, LineChoosersShowReadableSamples) {
+    auto* style = Widget<QComboBox>(ed, "tbPenStyle");
+    struct Case {
+        const char* hint;
+        std::vector<int> dashes; // pixels on, off, on... repeated; none for an unbroken line
+        bool drawn;
+    };
+    const Case cases[] = {{"Solid", {}, true},        {"Dash", {18, 6}, true},
+                          {"Dot", {3, 3}, true},      {"DashDot", {9, 6, 3, 6}, true},
+                          {"DashDotDot", {9, 3, 3, 3, 3, 3}, true}, {"Clear", {}, false},
+                          {"InsideFrame", {}, true}};
+    ASSERT_EQ(style->count(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const Case& c = cases[i];
+        EXPECT_TRUE(style->itemText(i).isEmpty()) << c.hint;
+        EXPECT_EQ(style->itemData(i, Qt::ToolTipRole).toString(), QString(c.hint));
+        const std::string row = SampleRow(style, i);
+        if (!c.drawn) {
+            EXPECT_EQ(row, "") << c.hint;
+            continue;
+        }
+        ASSERT_GE(row.size(), 40u) << c.hint;
+        std::string expected;
+        for (size_t k = 0; expected.size() < row.size(); ++k)
+            expected += c.dashes.empty() ? std::string(1, '#')
+                                         : std::string(size_t(c.dashes[k % c.dashes.size()]), k % 2 ? '.' : '#');
+        EXPECT_EQ(row, expected.substr(0, row.size())) << c.hint;
+    }
+    for (int i = 6; i >= 0; --i) {
+        ASSERT_NO_FATAL_FAILURE(Choose(style, i));
+        EXPECT_GE(ItemRoom(style).width(), style->iconSize().width()) << i;
+    }
+
+    auto* width = Widget<QComboBox>(ed, "tbPenWidth");
+    const std::vector<const char*> texts = {"1/4 pt", "1/2 pt", "3/4 pt", "1 pt",      "1 1/2 pt", "2 1/4 pt", "3 pt",
+                                            "4 1/2 pt", "6 pt", "3 pt",   "4 1/2 pt", "4 1/2 pt", "6 pt",    "More Lines"};
+    const int pixels[] = {1, 1, 2, 3, 4, 6, 8, 12, 20, 1, 1, 1, 1, 1};
+    ASSERT_EQ(width->count(), int(texts.size()));
+    for (int i = width->count() - 1; i >= 0; --i) {
+        ASSERT_NO_FATAL_FAILURE(Choose(width, i));
+        EXPECT_EQ(width->itemText(i), QString(texts[size_t(i)]));
+        // The sample: a line as thick as the pen, as high as the picture allows.
+        const QImage img = width->itemIcon(i).pixmap(width->iconSize()).toImage();
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y) dark += qGray(img.pixel(img.width() / 2, y)) < 128;
+        EXPECT_EQ(dark, std::min(pixels[i], img.height())) << texts[size_t(i)];
+        EXPECT_GE(ItemRoom(width).width(), width->iconSize().width() + width->fontMetrics().horizontalAdvance(texts[size_t(i)]))
+            << texts[size_t(i)];
+    }
+    // Both whole inside the bar.
+    for (QComboBox* c : {style, width})
+        EXPECT_TRUE(Widget<QToolBar>(ed, "tbEditSetBar")->rect().contains(c->geometry())) << c->objectName().toStdString();
+}
 
 // A face wide enough for four-digit columns.
 struct WideFaceTest : EditorTest {
