@@ -1,12 +1,17 @@
 // The editor's pictures on their way out of the program, driven as the
-// designer does: printed from the print preview into a PDF file.
+// designer does: printed from the print preview into a PDF file, and the
+// preview exported to picture files.
 #include "core/codec/compress.h"
 #include "editor/picture_output.h"
+#include "editor/pixel_view.h"
 #include "editor_fixture.h"
 #include "support/gui_input.h"
+#include "support/scripted_ui.h"
 #include "support/editor_widgets.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -109,6 +114,54 @@ TEST_F(OutputTest, PrintingStoresThePictureLosslesslyWithSharpPixels) {
             const uint8_t* p = &rgb[size_t(3 * (y * 40 + x))];
             ASSERT_EQ(qRgb(p[0], p[1], p[2]), At(x, y)) << x << "," << y;
         }
+}
+
+// 导出图片 on the preview page: the busy state from the closed dialog to the
+// written file, the windows let repaint before the writing starts; formats
+// with a colour table get 8 bits per pixel with the palette, every colour
+// exact.
+TEST_F(OutputTest, PreviewExportWritesPalettePicturesInTheBusyState) {
+    ShowPage(1);
+    const PatternDocument& preview = *Widget<PixelView>(ed, "PreviewIE")->document();
+    ASSERT_EQ(preview.Width(), 120);
+    test::HookedUi ui;
+    SetUiServices(&ui);
+    for (const char* name : {"tiles.png", "tiles.tif", "tiles.xpm", "tiles.jpg"}) {
+        const QString path = QString::fromStdString(dir.file(name));
+        std::vector<std::pair<int, bool>> repaints; // busy depth, file there
+        ui.hook = [&] { repaints.push_back({ui.busyDepth, QFile::exists(path)}); };
+        test::PickFileInNextDialog(path);
+        test::Click(Widget<QPushButton>(ed, "AdvGlowButton3"));
+        EXPECT_TRUE(ui.shown.empty()) << name;
+        EXPECT_EQ(repaints, (std::vector<std::pair<int, bool>>{{1, false}})) << name;
+        EXPECT_EQ(ui.busyDepth, 0);
+        QImageReader reader(path);
+        const QImage written = reader.read();
+        ASSERT_EQ(written.size(), QSize(120, 90)) << name;
+        if (std::string(name) == "tiles.jpg") continue; // a format of its own colours
+        EXPECT_EQ(written.format(), QImage::Format_Indexed8) << name;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) ASSERT_EQ(written.pixel(x, y), preview.Pixel(x, y)) << name << x << "," << y;
+    }
+    SetUiServices(&test::Ui());
+}
+
+// A picture with a colour outside the palette keeps its colours in a
+// format with a colour table, in 24 bits.
+TEST(PictureFiles, OtherColorsAreWrittenAsThemselves) {
+    test::TempDir dir;
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(ToQRgb(GetPaletteColor(9)));
+    img.setPixel(2, 1, qRgb(1, 2, 3));
+    for (const char* name : {"other.png", "other.tif", "other.bmp"}) {
+        const QString path = QString::fromStdString(dir.file(name));
+        WritePictureFile(ReadRaster(img), path);
+        const QImage written(path);
+        ASSERT_EQ(written.size(), img.size()) << name;
+        EXPECT_NE(written.format(), QImage::Format_Indexed8) << name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(written.pixel(x, y), img.pixel(x, y)) << name << x << "," << y;
+    }
 }
 
 } // namespace
