@@ -2,6 +2,7 @@
 // and the mouse, handed to the tool controller, which decides the pixels.
 #include "editor/edit_graph.h"
 
+#include "core/paint/shapes.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/edit_graph_tool_table.h"
@@ -9,10 +10,10 @@
 #include "editor/pixel_view.h"
 #include "editor/ruler_bar.h"
 
-#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -52,6 +53,20 @@ TextStamp RenderText(const QString& text, QFont font, bool transparent) {
     return stamp;
 }
 
+// The sizes of the choosers' line samples: the widths up to 20 pixels, the
+// styles' dashes at least twice over.
+constexpr QSize kWidthSample(28, 20), kStyleSample(56, 12);
+
+// A line drawn with the pen across the middle of a picture of that size,
+// as the line tool draws it: black on white.
+QIcon LineSample(QSize size, Pen pen) {
+    const Picture32 picture = Picture32::filled(size.width(), size.height(), kWhitePixel);
+    pen.color = kBlackPixel;
+    const int y = size.height() / 2;
+    DrawShape(picture.raster(), ShapeKind::Line, 2, y, size.width() - 2, y, pen, nullptr);
+    return QIcon(QPixmap::fromImage(RasterImage(picture.raster()).copy()));
+}
+
 } // namespace
 
 void TfrmEditGraph::BuildToolBars() {
@@ -79,22 +94,30 @@ void TfrmEditGraph::BuildToolBars() {
     tbEditSetBar = new QToolBar;
     tbEditSetBar->setObjectName("tbEditSetBar");
     tbEditSetBar->setOrientation(Qt::Vertical);
-    tbEditSetBar->setFixedWidth(48);
-    tbPenWidth = new QComboBox;
-    tbPenWidth->setObjectName("tbPenWidth");
-    tbPenWidth->setToolTip(U("线宽"));
-    for (const char* s : {"1/4 pt", "1/2 pt", "3/4 pt", "1 pt", "1 1/2 pt", "2 1/4 pt", "3 pt", "4 1/2 pt", "6 pt",
-                          "3 pt", "4 1/2 pt", "4 1/2 pt", "6 pt", "More Lines"})
-        tbPenWidth->addItem(U(s));
-    tbPenStyle = new QComboBox;
-    tbPenStyle->setObjectName("tbPenStyle");
-    tbPenStyle->setToolTip(U("线形"));
-    for (const char* s : {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "InsideFrame"}) tbPenStyle->addItem(s);
-    // The bar is narrow; the lists open wide enough to read.
-    tbPenWidth->view()->setMinimumWidth(110);
-    tbPenStyle->view()->setMinimumWidth(110);
-    tbEditSetBar->addWidget(tbPenWidth);
-    tbEditSetBar->addWidget(tbPenStyle);
+    // Each chooser shows its items as line samples drawn by the line tool.
+    const auto chooser = [this](const char* name, const char* hint, QSize sample) {
+        auto* c = new QComboBox;
+        c->setObjectName(name);
+        c->setToolTip(U(hint));
+        c->setIconSize(sample);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        tbEditSetBar->addWidget(c);
+        return c;
+    };
+    tbPenWidth = chooser("tbPenWidth", "线宽", kWidthSample);
+    const char* widths[] = {"1/4 pt", "1/2 pt", "3/4 pt", "1 pt", "1 1/2 pt", "2 1/4 pt", "3 pt",
+                            "4 1/2 pt", "6 pt", "3 pt", "4 1/2 pt", "4 1/2 pt", "6 pt", "More Lines"};
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        tbPenWidth->addItem(LineSample(kWidthSample, {0, PenWidthForItem(i), PenStyle::Solid}), U(widths[i]));
+    tbPenStyle = chooser("tbPenStyle", "线形", kStyleSample);
+    const char* styles[] = {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "InsideFrame"};
+    for (int i = 0; i < int(std::size(styles)); ++i) {
+        tbPenStyle->addItem(LineSample(kStyleSample, {0, 1, PenStyle(i)}), QString());
+        tbPenStyle->setItemData(i, U(styles[i]), Qt::ToolTipRole);
+        tbPenStyle->setItemData(i, U(styles[i]), Qt::AccessibleTextRole);
+    }
+    // The bar is as wide as the choosers need to show the chosen item whole.
+    tbEditSetBar->setFixedWidth(std::max(48, tbEditSetBar->sizeHint().width()));
     connect(tbPenWidth, &QComboBox::currentIndexChanged, this, [this](int i) { Run([&] { SetPenWidthItem(i); }); });
     connect(tbPenStyle, &QComboBox::currentIndexChanged, this, [this](int i) { Run([&] { SetPenStyleItem(i); }); });
     BuildEditButtons();

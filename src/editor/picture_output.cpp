@@ -23,6 +23,34 @@ QString PictureSaveFilter() {
     return QStringLiteral("图片文件 (%1);;BMP文件(*.bmp);;所有文件 (*)").arg(patterns.join(' '));
 }
 
+namespace {
+
+// The formats whose writers store an 8-bit picture with its colour table
+// as such (the others would turn it into grey or lose colours).
+bool KeepsColorTable(const QString& suffix) {
+    static const QStringList kFormats{"png", "tif", "tiff", "xpm"};
+    return kFormats.contains(suffix);
+}
+
+// The picture a writer is given: an 8-bit picture of the palette numbers
+// with the palette as colour table where the format keeps it and every
+// pixel is a palette colour (a third of the bytes to compress or write),
+// else the raster's own pixels, not copied.
+QImage ImageToWrite(const Raster32& r, const QString& suffix) {
+    if (KeepsColorTable(suffix)) {
+        QImage numbers(r.width, r.height, QImage::Format_Indexed8);
+        if (!numbers.isNull() && PaletteNumbers(r, numbers.bits(), numbers.bytesPerLine())) {
+            QList<QRgb> table;
+            for (TColor c : PaletteColors) table << ToQRgb(c);
+            numbers.setColorTable(table);
+            return numbers;
+        }
+    }
+    return RasterImage(r);
+}
+
+} // namespace
+
 void WritePictureFile(const Raster32& r, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const std::string file = path.toStdString();
@@ -36,7 +64,8 @@ void WritePictureFile(const Raster32& r, const QString& path) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, suffix.toLatin1());
-    if (!writer.write(RasterImage(r))) throw FileError("无法写入图片 " + file + ": " + writer.errorString().toStdString());
+    if (!writer.write(ImageToWrite(r, suffix)))
+        throw FileError("无法写入图片 " + file + ": " + writer.errorString().toStdString());
     WriteFileAtomic(file, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
 
@@ -46,7 +75,12 @@ bool PrintPicture(QPrinter& printer, const QImage& picture) {
     const QRect page = p.viewport();
     QSize size = picture.size();
     size.scale(page.size(), Qt::KeepAspectRatio);
+    // Every stitch stays a sharp block of its exact colour: no smoothing
+    // when the picture is enlarged onto the page, and no lossy compression
+    // of the picture in the printer's file (a PDF engine otherwise stores
+    // it as a JPEG, whose blur mixes the colours at every border).
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
     p.drawImage(QRect(page.topLeft(), size), picture);
     return p.end();
 }

@@ -20,15 +20,18 @@ QString PictureSaveFilter();
 // Writes the raster's colours to path in the format of its extension: BMP
 // through the program's own codec (8 bits with the palette when every pixel
 // is a palette colour, as faces are stored), any other format through the
-// platform's image writers. The file is written under a temporary name and
-// renamed over path, so a failure never leaves a partial or damaged file.
+// platform's image writers: PNG, TIFF and XPM as 8 bits with the palette
+// as colour table when every pixel is a palette colour. The file is
+// written under a temporary name and renamed over path, so a failure never
+// leaves a partial or damaged file.
 // Throws FileError, naming the cause, for an extension no writer knows or
 // a file that cannot be written.
 void WritePictureFile(const Raster32& r, const QString& path);
 
 // Paints the picture on the printer's page, as large as the printable area
 // allows with its proportions kept, every picture pixel an exact block of
-// its colour (no smoothing). Returns false when the printer cannot start.
+// its colour (no smoothing), stored without loss where the printer writes
+// a file. Returns false when the printer cannot start.
 bool PrintPicture(QPrinter& printer, const QImage& picture);
 
 // The platform's print preview dialog titled with title (the printed

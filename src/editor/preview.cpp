@@ -32,12 +32,17 @@ bool TfrmPreview::FormKeyDown(int key) {
     return true;
 }
 
+void TfrmPreview::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // The layout has already given the view the window's new size.
+    PreviewIE->fit();
+}
+
 TfrmPreview* ShowPreview(Picture32 picture) {
     auto* w = new TfrmPreview;
     w->Document().SetPicture(std::move(picture));
-    w->showMaximized();
     w->PreviewIE->setGridVisible(true);
-    w->PreviewIE->fit();
+    w->showMaximized();
     w->activateWindow();
     return w;
 }

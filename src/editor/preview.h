@@ -1,6 +1,8 @@
 #pragma once
 // TfrmPreview "预览": a tiled picture shown alone, without border, on top
-// of everything, maximised, to be zoomed and scrolled; Esc closes it. Each
+// of everything, maximised, to be zoomed and scrolled; Esc closes it. The
+// picture is fitted to the window whenever the window's size changes (the
+// window system maximises it only after it is shown). Each
 // call of ShowPreview makes a new one; it keeps its own picture and does
 // not depend on the editor that opened it.
 
@@ -23,11 +25,14 @@ public:
     PixelView* PreviewIE = nullptr;
     PatternDocument& Document() { return doc_; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     PatternDocument doc_;
 };
 
-// Shows picture in a new preview window (fitted, its grid on) and returns
+// Shows picture in a new preview window (its grid on) and returns
 // the window, which frees itself when closed.
 TfrmPreview* ShowPreview(Picture32 picture);
 

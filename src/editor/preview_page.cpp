@@ -105,6 +105,10 @@ void PreviewPage::AdvGlowButton3Click() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();
     exportFolder_ = dialog.directory().absolutePath();
+    // A large preview takes seconds to write: the busy state shows it, and
+    // the windows are repainted where the dialog was before the work starts.
+    const BusyGuard busy;
+    ProcessMessages();
     try {
         WritePictureFile(preview_.Raster(), path);
     } catch (const FileError& e) {

@@ -40,8 +40,10 @@ private:
     // message and the preview stays.
     void btPreviewClick();
     // "导出图片": writes the preview's picture to the file chosen in the
-    // save-picture dialog, in the format its extension names, through a
-    // temporary file; a failure is reported and leaves no file behind.
+    // save-picture dialog, in the format its extension names
+    // (WritePictureFile), through a temporary file, in the busy state once
+    // the windows were repainted after the dialog; a failure is reported
+    // and leaves no file behind.
     void AdvGlowButton3Click();
     // "全屏显示": the same tiled picture in a full-screen preview window.
     void AdvGlowButton7Click();

@@ -10,6 +10,8 @@ namespace tav {
 namespace {
 // Grip base and the tick lengths (a label's tick is the longest).
 constexpr int kGripBase = 10, kTick = 5, kLabelTick = 15;
+// A number starts this far past its tick.
+constexpr int kNumberIndent = 2;
 } // namespace
 
 RulerBar::RulerBar(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), orientation_(orientation) {
@@ -36,6 +38,12 @@ void RulerBar::SetMarker(int position) {
     update();
 }
 
+std::vector<RulerMark> RulerBar::Marks() const {
+    const QFontMetrics fm(font());
+    return RulerMarks(viewPosition_, pixelsPerUnit_, spacing_, orientation_ == Qt::Horizontal ? width() : height(),
+                      [&fm](long v) { return double(kNumberIndent + fm.horizontalAdvance(QString::number(v))); });
+}
+
 void RulerBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool across = orientation_ == Qt::Horizontal;
@@ -51,20 +59,16 @@ void RulerBar::paintEvent(QPaintEvent*) {
     line(0, 0, 0);
     if (across) p.drawLine(0, depth - 1, length, depth - 1);
     else p.drawLine(depth - 1, 0, depth - 1, length);
-    const double last = viewPosition_ + length / pixelsPerUnit_;
-    const long first = long(std::ceil(viewPosition_ / spacing_.tick)) * spacing_.tick;
     const QFontMetrics fm(font());
-    for (long v = first; v <= last; v += spacing_.tick) {
-        const double s = ScreenOf(double(v));
-        const bool labelled = v % spacing_.label == 0;
-        line(s, 0, labelled ? std::min(kLabelTick, depth - kGripBase) : kTick);
-        if (!labelled) continue;
-        const QString text = QString::number(v);
+    for (const RulerMark& m : Marks()) {
+        line(m.offset, 0, m.labelled ? std::min(kLabelTick, depth - kGripBase) : kTick);
+        if (!m.numbered) continue;
+        const QString text = QString::number(m.value);
         if (across) {
-            p.drawText(QPointF(s + 2, fm.ascent() + 1), text);
+            p.drawText(QPointF(m.offset + kNumberIndent, fm.ascent() + 1), text);
         } else {
             p.save();
-            p.translate(2, s + 2);
+            p.translate(2, m.offset + kNumberIndent);
             p.rotate(90);
             p.drawText(QPointF(0, 0), text);
             p.restore();

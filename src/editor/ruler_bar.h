@@ -4,8 +4,8 @@
 // lies (v - view position) x pixels-per-unit screen pixels from the ruler's
 // start, the view position being the value at the start (1 at the
 // picture's first column or row, see RulerViewPosition). Ticks and labels
-// fall on the multiples of their spacing; one marker shows the pointer's
-// column or row.
+// fall on the multiples of their spacing, numbers only where they fit; one
+// marker shows the pointer's column or row.
 //
 // Use: the window sets the view (SetView) after every change of the view's
 // zoom or scroll position and the marker from its mouse handling.
@@ -13,6 +13,7 @@
 #include "core/paint/ruler.h"
 
 #include <QWidget>
+#include <vector>
 
 namespace tav {
 
@@ -33,6 +34,9 @@ public:
     double PixelsPerUnit() const { return pixelsPerUnit_; }
     RulerSpacing Spacing() const { return spacing_; }
     int Marker() const { return marker_; }
+    // The ticks along the ruler as painted, with the numbers written where
+    // they fit (RulerMarks).
+    std::vector<RulerMark> Marks() const;
     // The screen offset along the ruler of value v.
     double ScreenOf(double v) const { return (v - viewPosition_) * pixelsPerUnit_; }
 

@@ -1,10 +1,12 @@
 #include "editor/statistics_page.h"
 
 #include "core/base/ui.h"
+#include "core/paint/pie_labels.h"
 #include "editor/bitmap_image.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tav {
 
@@ -43,6 +46,8 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* pare
     Chart1->setFrameShape(QFrame::NoFrame);
     Chart1->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(Chart1, 1);
+    // The labels that can be read depend on the pie's size.
+    connect(chart, &QChart::plotAreaChanged, this, &StatisticsPage::PlaceLabels);
 
     auto* panel = new QWidget;
     panel->setObjectName("AdvPanel2");
@@ -93,8 +98,31 @@ void StatisticsPage::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
         QPieSlice* slice = Series1->append(QString::fromStdString(s.label), s.share);
         slice->setColor(ToQRgb(s.colour));
         slice->setBorderColor(QColor(0x40, 0x40, 0x40));
-        slice->setLabelVisible(true);
+        slice->setLabelPosition(QPieSlice::LabelOutside);
     }
+    PlaceLabels();
+}
+
+void StatisticsPage::PlaceLabels() {
+    const QList<QPieSlice*> slices = Series1->slices();
+    if (slices.isEmpty() || Series1->sum() <= 0) return;
+    // The chart draws the pie at pieSize of the plot area's shorter side,
+    // each label's text with a margin of a pixel round it.
+    const QRectF area = Chart1->chart()->plotArea();
+    const double radius = Series1->pieSize() * std::min(area.width(), area.height()) / 2;
+    std::vector<double> shares;
+    std::vector<PieLabelSize> sizes;
+    for (const QPieSlice* s : slices) {
+        shares.push_back(s->value() / Series1->sum());
+        const QFontMetricsF fm(s->labelFont());
+        sizes.push_back({fm.horizontalAdvance(s->label()) + 2, fm.height() + 2});
+    }
+    // A few pixels between labels also cover the chart's rounding of where
+    // it puts them.
+    constexpr double kGap = 4;
+    const std::vector<bool> shown =
+        PieLabelsThatFit(shares, sizes, radius, radius * slices.front()->labelArmLengthFactor(), kGap);
+    for (qsizetype i = 0; i < slices.size(); ++i) slices[i]->setLabelVisible(shown[size_t(i)]);
 }
 
 } // namespace tav

@@ -2,7 +2,8 @@
 // StatisticsPage: the pattern editor's page "统计", a pie chart of the
 // estimated yarn share of each colour of the picture being edited
 // (core/paint/yarn_statistics.h), refreshed by "刷新" and whenever the page
-// is shown, with the float coefficient typed below it.
+// is shown, with the float coefficient typed below it. The shares stand
+// outside the pie, each only where it covers no other.
 
 #include "core/paint/pattern_document.h"
 #include "core/paint/yarn_statistics.h"
@@ -34,6 +35,10 @@ public:
 private:
     // Puts the slices into the pie Series1 (none: an empty chart).
     void ShowYarnStatistics(const std::vector<YarnSlice>& slices);
+    // Shows the labels that can be read at the pie's present size: outside
+    // the pie, a label left off where it would cover the label of a larger
+    // slice (core/paint/pie_labels.h).
+    void PlaceLabels();
 
     PatternDocument& shown_;
     Runner run_;

@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -27,15 +28,23 @@ namespace tav {
 TfrmMain* frmMain = nullptr;
 
 namespace {
-// Panel widths and alignments of the status bar, left to right.
+// The panels of the status bar, left to right: the width, widened where
+// the longest text written into the panel needs more, and the alignment.
 struct PanelDef {
     int width;
     Qt::Alignment align;
+    const char* longest;
 };
 constexpr PanelDef kPanels[TfrmMain::kStatusPanels] = {
-    {150, Qt::AlignCenter}, {30, Qt::AlignLeft | Qt::AlignVCenter}, {120, Qt::AlignCenter},
-    {100, Qt::AlignCenter}, {100, Qt::AlignCenter},
-    {100, Qt::AlignLeft | Qt::AlignVCenter}, {100, Qt::AlignLeft | Qt::AlignVCenter},
+    // The pointer's column and row with a shape's size, at the pattern limits.
+    {150, Qt::AlignCenter, "16384,16384 [16384,16384]"},
+    {30, Qt::AlignLeft | Qt::AlignVCenter, ""},
+    {120, Qt::AlignCenter, "RGB(255,255,255)"},
+    {100, Qt::AlignCenter, "×5000%"},
+    {100, Qt::AlignCenter, "16384×16384"},
+    // A picture that is no pattern may have every colour.
+    {100, Qt::AlignLeft | Qt::AlignVCenter, "颜色量: 16777216"},
+    {100, Qt::AlignLeft | Qt::AlignVCenter, "选择区域: (16384,16384)"},
 };
 constexpr int kStatusBarHeight = 24;
 constexpr int kTreeWidth = 188;
@@ -100,10 +109,12 @@ void TfrmMain::BuildStatusBar() {
     for (int i = 0; i < kStatusPanels; ++i) {
         auto* label = new QLabel;
         label->setObjectName(QString("StatusPanel%1").arg(i));
-        label->setFixedWidth(kPanels[i].width);
         label->setAlignment(kPanels[i].align);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
+        label->setText(QString::fromUtf8(kPanels[i].longest));
+        label->setFixedWidth(std::max(kPanels[i].width, label->sizeHint().width()));
+        label->clear();
         bar->addWidget(label);
         panels_[i] = label;
     }

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 
@@ -179,6 +180,21 @@ void TfrmMain::BuildMenus() {
             // shown in the error box and goes no further.
             if (e.handler) connect(act, &QAction::triggered, this, [this, h = e.handler] { RunGuarded([&] { (this->*h)(); }); });
         }
+    }
+    // 放大 and 缩小 name their keys in their captions ("Ctrl +"), so the keys
+    // are bound here rather than as the entries' shortcuts, which the menu
+    // would show a second time. "+" is also the unshifted "=" key; Ctrl
+    // with the keypad's plus or minus matches these too.
+    const struct {
+        const char* entry;
+        std::vector<const char*> keys;
+    } captionKeys[] = {{"muZoomIn", {"Ctrl++", "Ctrl+="}}, {"muZoomOut", {"Ctrl+-"}}};
+    for (const auto& [entry, keys] : captionKeys) {
+        QAction* act = Action(entry);
+        for (const char* key : keys)
+            connect(new QShortcut(QKeySequence(QString::fromLatin1(key)), this), &QShortcut::activated, act, [act] {
+                if (act->isEnabled()) act->trigger();
+            });
     }
     muNearOpenList_ = findChild<QMenu*>("muNearOpenList");
     for (size_t i = 0; i < pmNearFile_.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -257,6 +258,36 @@ TEST_F(PreviewTest, FullScreenPreviewShowsTheTilesAndEscCloses) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
     EXPECT_TRUE(ed->isVisible());
+}
+
+// The full-screen preview shows the whole picture as large as the screen
+// allows, once the window has its size and again whenever that changes.
+TEST_F(PreviewTest, FullScreenPreviewIsFittedToItsWindow) {
+    ShowPage(1);
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton7"));
+    TfrmPreview* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) shown = p;
+    ASSERT_NE(shown, nullptr);
+    QApplication::processEvents();
+    PixelView* v = Widget<PixelView>(shown, "PreviewIE");
+    const auto fitted = [&] {
+        const QSize room = v->viewport()->size();
+        return 100 * std::min(room.width() / 120.0, room.height() / 90.0);
+    };
+    EXPECT_EQ(shown->size(), shown->screen()->availableGeometry().size());
+    EXPECT_DOUBLE_EQ(v->zoom(), fitted());
+    // The whole picture on the screen, touching two of its edges.
+    const QRectF picture(v->pictureToScreen(QPointF(0, 0)), v->pictureToScreen(QPointF(120, 90)));
+    EXPECT_TRUE(QRectF(v->viewport()->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(picture));
+    EXPECT_TRUE(std::abs(picture.width() - v->viewport()->width()) < 1 ||
+                std::abs(picture.height() - v->viewport()->height()) < 1);
+    for (QSize size : {QSize(500, 300), QSize(300, 500)}) {
+        shown->resize(size);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(v->zoom(), fitted()) << size.width();
+    }
+    shown->close();
 }
 
 TEST_F(PreviewTest, PrintingDrawsThePictureAndThePreviewDialogOpens) {

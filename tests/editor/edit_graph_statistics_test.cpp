@@ -6,12 +6,16 @@
 #include "support/screenshots.h"
 
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace tav {
 namespace {
@@ -107,6 +111,52 @@ TEST_F(StatisticsTest, TheChartCountsThePictureAsSeenAfterEveryChange) {
     s = Slices();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].label, "100 %");
+}
+
+// A face of one large colour (half), a second one (a fifth) and nineteen
+// small ones (1.5 % each) whose slices lie side by side.
+struct ManyColoursTest : StatisticsTest {
+    Bitmap Face() override {
+        QImage img(100, 100, QImage::Format_RGB32);
+        for (int i = 0; i < 10000; ++i)
+            img.setPixel(i % 100, i / 100, Palette(i < 5000 ? 9 : i < 7000 ? 1 : 2 + i % 20));
+        return ImageToBitmap(img);
+    }
+    // The labels the chart shows, with where it draws their text.
+    std::vector<std::pair<QString, QRectF>> ShownLabels() {
+        std::vector<std::pair<QString, QRectF>> out;
+        for (QGraphicsItem* item : Widget<QChartView>(ed, "Chart1")->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible() || !text->toPlainText().endsWith(" %")) continue;
+            const double margin = text->document()->documentMargin();
+            out.push_back({text->toPlainText(), text->sceneBoundingRect().adjusted(margin, margin, -margin, -margin)});
+        }
+        return out;
+    }
+};
+
+// The shares of small slices side by side never pile up: a label that
+// would cover another is left off, the larger slices keep theirs, also
+// after the pie changed its size.
+TEST_F(ManyColoursTest, PieLabelsNeverCoverEachOther) {
+    ShowPage();
+    QApplication::processEvents();
+    ASSERT_EQ(Series(ed)->count(), 21);
+    for (QSize size : {QSize(1000, 700), QSize(600, 420), QSize(1400, 900)}) {
+        ed->parentWidget()->resize(size);
+        QApplication::processEvents();
+        const std::vector<std::pair<QString, QRectF>> labels = ShownLabels();
+        std::vector<QString> texts;
+        for (const auto& [text, box] : labels) texts.push_back(text);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "51.5 %"), texts.end()) << size.width();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "20 %"), texts.end()) << size.width();
+        EXPECT_GT(std::count(texts.begin(), texts.end(), "1.5 %"), 1) << size.width();
+        EXPECT_LT(labels.size(), 21u) << size.width();
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].second.intersects(labels[j].second))
+                    << size.width() << ": " << labels[i].first.toStdString() << " and " << labels[j].first.toStdString();
+    }
 }
 
 // A jacquard of five yarn colours for the screenshot.

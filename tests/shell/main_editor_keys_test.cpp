@@ -112,6 +112,38 @@ TEST_F(EditorInFrame, InsertAndDeleteInATextBoxNeverRunTheTreesCommands) {
     EXPECT_TRUE(DM.FindPicture(id));
 }
 
+// 放大 and 缩小 name Ctrl + and Ctrl - in their captions: those keys, also
+// with the keypad's plus and minus, zoom the active editor a step as its
+// own Home and End do.
+TEST_F(EditorInFrame, CtrlPlusAndMinusZoomTheActiveEditorAsHomeAndEndDo) {
+    PixelView* v = View(ed);
+    v->setFocus();
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int sameAs; // the editor's own key for the same step
+    };
+    const Case cases[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, Qt::Key_Home},
+        {Qt::Key_Equal, Qt::ControlModifier, Qt::Key_Home},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Home},
+        {Qt::Key_Minus, Qt::ControlModifier, Qt::Key_End},
+        {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_End},
+    };
+    for (double start : {100.0, 300.0}) {
+        for (const Case& c : cases) {
+            v->setZoom(start);
+            QTest::keyClick(v->viewport(), Qt::Key(c.sameAs));
+            const double expected = v->zoom();
+            ASSERT_NE(expected, start);
+            v->setZoom(start);
+            QTest::keyClick(v->viewport(), Qt::Key(c.key), c.mods);
+            EXPECT_EQ(v->zoom(), expected) << c.key << " from " << start;
+            EXPECT_EQ(w.StatusText(3), QString::fromUtf8("×%1%").arg(expected, 0, 'f', 0)) << c.key;
+        }
+    }
+}
+
 // With the editor's content in full screen (F11), switching the library and
 // closing the program ask about its changes, and nothing of it stays on the
 // screen.

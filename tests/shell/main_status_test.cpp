@@ -20,8 +20,27 @@ TEST_F(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
     for (int i = 0; i < TfrmMain::kStatusPanels; ++i) {
         auto* label = w.statusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(i));
         ASSERT_NE(label, nullptr) << i;
-        EXPECT_EQ(label->width(), widths[i]) << i;
+        // At least as wide as given; wider where its longest text needs it.
+        EXPECT_GE(label->width(), widths[i]) << i;
         EXPECT_EQ(w.StatusText(i), i == 0 ? QString("0,0") : QString()) << i;
+    }
+}
+
+// Each panel is wide enough for the longest text written into it: the
+// pointer position with a shape's size at the pattern limits, the largest
+// colour values, zoom and picture size, a colour count of a picture of
+// every colour, and the selection's size.
+TEST_F(MainStatusBar, EveryPanelHoldsTheLongestTextItShows) {
+    TfrmMain w;
+    const std::pair<int, const char*> texts[] = {
+        {0, "16384,16384 [16384,16384]"}, {2, "RGB(255,255,255)"}, {3, "×5000%"}, {4, "16384×16384"},
+        {5, "颜色量: 16777216"}, {6, "选择区域: (101,499)"}, {6, "选择区域: (16384,16384)"},
+    };
+    for (const auto& [panel, text] : texts) {
+        w.SetStatusText(panel, QString::fromUtf8(text));
+        auto* label = w.statusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(panel));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << text;
     }
 }
 

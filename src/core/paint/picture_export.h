@@ -1,16 +1,26 @@
 #pragma once
-// Export of the editor's picture as a BMP file (导出图像): 8 bits per pixel
+// Export of the editor's pictures to files: the colour numbers of a picture
+// of palette colours, which lets a file of a format with a colour table
+// store one byte per pixel, and the BMP file of a picture: 8 bits per pixel
 // with the palette as colour table when every pixel is a palette colour (a
 // pattern always is), else 24 bits, as faces are stored.
-// Written ahead of its command: used by the editor's picture export (导出图像).
 
 #include "core/paint/raster.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tav {
+
+// Writes the palette number of each pixel of the raster (the first palette
+// entry of its colour; the top byte of a pixel is ignored) into out, row by
+// row, rows outStride bytes apart. True when every pixel is a palette
+// colour; false as soon as one is not, out then partly written. The rows
+// are worked on side by side on several threads for a large raster; a
+// thread that cannot start throws CoreError.
+bool PaletteNumbers(const Raster32& r, uint8_t* out, std::ptrdiff_t outStride);
 
 // The BMP file of the raster's colours.
 std::vector<uint8_t> PictureBmpBytes(const Raster32& r);

@@ -3,6 +3,9 @@
 // at the picture's first column (row), with ticks and labels spaced by the
 // zoom.
 
+#include <functional>
+#include <vector>
+
 namespace tav {
 
 struct RulerSpacing {
@@ -23,5 +26,28 @@ constexpr RulerSpacing kInitialRulerSpacing{10, 50};
 // picture when it is smaller than the view. The ruler's screen pixels per
 // unit are zoom / 100.
 double RulerViewPosition(int scrollOffset, int margin, double zoom);
+
+// One mark of a ruler.
+struct RulerMark {
+    long value;     // the picture pixel it stands at
+    double offset;  // screen pixels from the ruler's start
+    bool labelled;  // a long tick: value is a multiple of the label spacing
+    bool numbered;  // its number is written beside it
+};
+
+// Screen pixels between a written number and the next mark's number.
+constexpr double kRulerNumberGap = 4;
+
+// The marks of a ruler `length` screen pixels long that starts at picture
+// position viewPosition with pixelsPerUnit screen pixels per picture pixel
+// (> 0), in ascending order: a mark at every multiple of the tick spacing
+// and at every multiple of the label spacing (a long one) that lies on the
+// ruler. A long tick has its number written beside it when the number fits:
+// numbers are written on the multiples of label x m for the smallest m of
+// 1, 2, 4, 8... whose screen distance holds the widest number on the ruler
+// (numberWidth(v) screen pixels) and kRulerNumberGap, so written numbers
+// never overlap and stay on the same values while the view scrolls.
+std::vector<RulerMark> RulerMarks(double viewPosition, double pixelsPerUnit, RulerSpacing spacing, int length,
+                                  const std::function<double(long)>& numberWidth);
 
 } // namespace tav

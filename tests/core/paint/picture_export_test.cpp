@@ -62,5 +62,45 @@ TEST(PictureExport, OtherColorsGiveTwentyFourBits) {
     EXPECT_EQ(std::vector<uint8_t>(bmp.end() - 4, bmp.end()), (std::vector<uint8_t>{3, 2, 1, 0}));
 }
 
+// The first palette entry of a colour, found by looking at every entry.
+int FirstEntryOf(TColor c) {
+    for (size_t i = 0; i < PaletteColors.size(); ++i)
+        if (PaletteColors[i] == c) return int(i);
+    return -1;
+}
+
+// Every pixel's palette number, into rows of the stride given, also for a
+// picture large enough to be worked on by several threads; the top byte of
+// a pixel is not part of its colour.
+TEST(PictureExport, PaletteNumbersOfEveryPixel) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{3, 2}, {1500, 1400}}) {
+        TestPicture p(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p.px[size_t(y) * size_t(w) + size_t(x)] =
+                    RasterPixel(GetPaletteColor((x / 5 * 7 + y / 3 * 13) % 256)) & (x % 2 ? 0xFFFFFFFFu : 0x00FFFFFFu);
+        const std::ptrdiff_t stride = w + 3;
+        std::vector<uint8_t> numbers(size_t(stride) * size_t(h), 0xAB);
+        ASSERT_TRUE(PaletteNumbers(p.raster(), numbers.data(), stride)) << w;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(numbers[size_t(y * stride + x)], FirstEntryOf(RasterColor(p.at(x, y)))) << x << "," << y;
+            for (int x = w; x < stride; ++x) ASSERT_EQ(numbers[size_t(y * stride + x)], 0xAB); // the rows' gaps stay
+        }
+    }
+}
+
+// One pixel of another colour anywhere, and the picture has no numbers.
+TEST(PictureExport, NoPaletteNumbersForOtherColors) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{3, 2}, {1500, 1400}}) {
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}}) {
+            TestPicture p(w, h, RasterPixel(GetPaletteColor(9)));
+            p.px[size_t(y) * size_t(w) + size_t(x)] = RasterPixel(MakeColor(1, 2, 3));
+            std::vector<uint8_t> numbers(size_t(w) * size_t(h));
+            EXPECT_FALSE(PaletteNumbers(p.raster(), numbers.data(), w)) << w << ": " << x << "," << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace tav
