@@ -39,7 +39,9 @@ void* Count(void* p) {
     while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
     return p;
 }
-void Uncount(void* p) {
+// Kept out of line: inlined into a delete, its free() of memory that came
+// from operator new is what the compiler warns of as a mismatch.
+[[gnu::noinline]] void Uncount(void* p) {
     if (p) g_live -= malloc_usable_size(p);
     std::free(p);
 }

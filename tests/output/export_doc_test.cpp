@@ -392,7 +392,9 @@ TExportJob CoreJob(int id, TExportSource& source) {
     EXPECT_EQ(grids[2].rows.size(), 3u);
     grids[2].rows[1].order = 0;
     grids[2].rows[0].order = 1;
-    grids[2].rows[1].repeat = "2";
+    // Assigned as a string: GCC 12 warns falsely (-Wrestrict) about the
+    // literal's copy here.
+    grids[2].rows[1].repeat = std::string("2");
     // Area A: colour 6 not fed (the orders are preset afresh), colour 2 成圈.
     grids[0].rows[2].fed = false;
     UpdateOrderColumn(grids[0], false);
