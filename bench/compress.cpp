@@ -6,10 +6,10 @@
 // our throughput.
 #include "core/base/parallel_work.h"
 #include "core/codec/compress.h"
+#include "support/timing.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <zlib.h>
 
@@ -23,8 +23,6 @@ std::vector<uint8_t> Content() {
     for (size_t i = 0; i < v.size(); ++i) v[i] = (rng() % 16 == 0) ? uint8_t(rng()) : uint8_t((i / 37) % 23 + 1);
     return v;
 }
-
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_CompressStream(benchmark::State& state) {
     static const std::vector<uint8_t> data = Content();
@@ -40,16 +38,16 @@ void BM_CompressStream(benchmark::State& state) {
         // Alternate which one runs first, so neither gains from the other
         // warming the caches or the clock.
         for (int turn = 0; turn < 2; ++turn) {
-            const auto t0 = std::chrono::steady_clock::now();
+            const auto t0 = tav::bench::Clock::now();
             if ((turn == 0) == oursFirst) {
                 tav::CompressStream(s);
-                ourTime = Seconds(std::chrono::steady_clock::now() - t0);
+                ourTime = tav::bench::SecondsSince(t0);
                 ours = std::min(ours, ourTime);
                 ourSize = s.size() - 4;
             } else {
                 uLongf len = uLongf(ref.size());
                 compress2(ref.data(), &len, data.data(), uLong(data.size()), 6);
-                theirs = std::min(theirs, Seconds(std::chrono::steady_clock::now() - t0));
+                theirs = std::min(theirs, tav::bench::SecondsSince(t0));
                 theirSize = len;
             }
         }

@@ -7,21 +7,16 @@
 // (best of the runs) and their ratio (target: at most 3).
 #include "core/codec/halftone.h"
 #include "core/pattern/filter_color.h"
-#include "support/photo.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
-template <class F>
-double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using tav::bench::Seconds;
 
 void BM_ColorMappingOfAPhoto(benchmark::State& state) {
     static const tav::Bitmap photo = tav::bench::PhotoLike(kWidth, kHeight);

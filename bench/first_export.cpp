@@ -7,10 +7,10 @@
 // - export_vs_zlib_cpu: the same in CPU time of the whole process, which a
 //   busy machine disturbs less.
 #include "core/machine/mvk_layout1_writer.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <ctime>
 #include <vector>
 #include <zlib.h>
 
@@ -19,31 +19,18 @@ namespace {
 
 constexpr int kWidth = 4080, kHeight = 4000;
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::Clock;
+using bench::ProcessCpuNow;
+using bench::SecondsSince;
 
-double CpuNow() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// A jacquard motif of colour numbers: three yarn colours in each band of
-// rows, in diagonal stripes and blocks, with knit, tuck and float stitches
-// scattered through it.
+// A jacquard motif of colour numbers with three yarn colours of their own
+// in each band of 50 rows.
 Bitmap Face() {
     Bitmap b = Bitmap::create(kWidth, kHeight, PixelFormat::pf8bit);
     for (int y = 0; y < kHeight; ++y) {
         uint8_t* row = b.row(y);
         const int band = (y / 50) % 4;
-        for (int x = 0; x < kWidth; ++x) {
-            int c = 20 + band * 3 + (x / 17 + y / 11 + (x * y / 900) % 3) % 3;
-            if ((x + 3 * y) % 41 == 0) c = 9;
-            if ((x * 7 + y) % 97 == 0) c = 1;
-            if ((x + y * 5) % 89 == 0) c = 7;
-            row[x] = uint8_t(c);
-        }
+        for (int x = 0; x < kWidth; ++x) row[x] = uint8_t(bench::JacquardMotif(x, y, 20 + band * 3, 3));
     }
     return b;
 }
@@ -61,16 +48,18 @@ void BM_FirstExportFourThousandSquare(benchmark::State& state) {
 
     for (auto _ : state) {
         ByteBuffer file;
-        const double t0 = Now(), c0 = CpuNow();
+        const Clock::time_point t0 = Clock::now();
+        const double c0 = ProcessCpuNow();
         if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
-        const double exportS = Now() - t0, exportCpu = CpuNow() - c0;
+        const double exportS = SecondsSince(t0), exportCpu = ProcessCpuNow() - c0;
 
         const TFirstDecomposition d = DecomposePattern(job, face, true, false, false);
         std::vector<uint8_t> packed(compressBound(uLong(d.rows.size())));
-        const double t1 = Now(), c1 = CpuNow();
+        const Clock::time_point t1 = Clock::now();
+        const double c1 = ProcessCpuNow();
         uLongf packedLen = uLongf(packed.size());
         compress2(packed.data(), &packedLen, d.rows.data(), uLong(d.rows.size()), 6);
-        const double zlibS = Now() - t1, zlibCpu = CpuNow() - c1;
+        const double zlibS = SecondsSince(t1), zlibCpu = ProcessCpuNow() - c1;
 
         state.counters["pass_rows"] = d.count();
         state.counters["row_MB"] = double(d.rows.size()) / 1e6;

@@ -10,17 +10,18 @@
 #include "output/mvk_edit.h"
 #include "support/library_fixture.h"
 #include "support/gui_input.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace tav {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::SecondsSince;
 
 // The pattern: two 4080 x 4000 faces, its rows in two areas.
 int AddBenchPattern(test::LibraryFixture& lib) {
@@ -70,13 +71,12 @@ void BM_ExportToStitchEditor(benchmark::State& state) {
     // adds time, so the minimum is the closest to each path's own cost.
     double core = 1e9, gui = 1e9;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const Clock::time_point t0 = Clock::now();
         CoreExport(id, lib.dir.file("core.mvk"));
-        const auto t1 = Clock::now();
+        core = std::min(core, SecondsSince(t0));
+        const Clock::time_point t1 = Clock::now();
         GuiExport(frame, id, lib.dir.file("gui.mvk"));
-        const auto t2 = Clock::now();
-        core = std::min(core, std::chrono::duration<double>(t1 - t0).count());
-        gui = std::min(gui, std::chrono::duration<double>(t2 - t1).count());
+        gui = std::min(gui, SecondsSince(t1));
         frame.CloseAll();
     }
     state.counters["core_s"] = core;

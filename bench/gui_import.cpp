@@ -9,18 +9,17 @@
 #include "shell/filter_color.h"
 #include "shell/main.h"
 #include "support/library_fixture.h"
-#include "support/photo.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QImageReader>
 #include <QPushButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace tav {
 namespace {
-
 
 constexpr int kSide = 4000;
 
@@ -37,11 +36,7 @@ struct Setup {
     }
 };
 
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::Seconds;
 
 // Confirms the next colour-mapping dialog as soon as it shows.
 void ConfirmMapping() {

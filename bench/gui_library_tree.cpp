@@ -12,12 +12,12 @@
 #include "core/platform/paths.h"
 #include "shell/library_tree_model.h"
 #include "shell/main.h"
+#include "support/timing.h"
 #include "support/library_fixture.h"
 
 #include <QApplication>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <sqlite3.h>
 
 namespace tav {
@@ -76,18 +76,7 @@ constexpr const char* kBin = "SELECT id, class_id, name, Deleted, width, height 
 
 // CPU time of this thread, so that other work on the machine does not
 // count.
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-template <typename F>
-double Seconds(F&& f) {
-    const double t0 = ThreadSeconds();
-    f();
-    return ThreadSeconds() - t0;
-}
+using bench::ThreadCpuSeconds;
 
 void Report(benchmark::State& state, double tree, double bare, int runs) {
     state.counters["tree_ms"] = 1000 * tree / runs;
@@ -102,8 +91,8 @@ void BM_TreeTopLevel(benchmark::State& state) {
     double tree = 0, bare = 0;
     int runs = 0;
     for (auto _ : state) {
-        tree += Seconds([&] { w.RefreshTree(); });
-        bare += Seconds([&] {
+        tree += ThreadCpuSeconds([&] { w.RefreshTree(); });
+        bare += ThreadCpuSeconds([&] {
             Query(db, kClasses, -1);
             Query(db, kPatterns, -1);
             Query(db, kBin, INT32_MIN);
@@ -126,13 +115,13 @@ void BM_TreeExpandClass(benchmark::State& state) {
         w.RefreshTree();
         const QModelIndex big = w.TreeModel()->FindNode(kNodeClass, Lib().bigClass);
         state.ResumeTiming();
-        tree += Seconds([&] { w.TreeView()->expand(big); });
+        tree += ThreadCpuSeconds([&] { w.TreeView()->expand(big); });
         if (w.TreeModel()->rowCount(big) != 1000) state.SkipWithError("class not filled");
-        bare += Seconds([&] {
+        bare += ThreadCpuSeconds([&] {
             Query(db, kClasses, Lib().bigClass);
             Query(db, kPatterns, Lib().bigClass);
         });
-        lists += Seconds([&] {
+        lists += ThreadCpuSeconds([&] {
             benchmark::DoNotOptimize(DM.ListClasses(Lib().bigClass));
             benchmark::DoNotOptimize(DM.ListPictures(Lib().bigClass));
         });

@@ -4,12 +4,13 @@
 // 90 and by 30 degrees, scaling up to 6000 x 6000 and down to 2500 x 2500.
 #include "core/paint/resize.h"
 #include "core/paint/rotate.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <QImage>
 #include <QTransform>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 namespace tav {
@@ -17,23 +18,10 @@ namespace {
 
 constexpr int kSide = 4000;
 
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// A pattern-like picture: bands and blocks of a few dozen palette colours.
-Picture32 PatternPicture() {
-    Picture32 p = Picture32::allocate(kSide, kSide);
-    const Raster32 r = p.raster();
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) r.at(x, y) = RasterPixel(PaletteColors[size_t(((x / 37) * 31 + (y / 23) * 17) % 40)]);
-    return p;
-}
+using bench::Seconds;
 
 void Compare(benchmark::State& state, const std::function<PictureResult(const Raster32&)>& ours, const QTransform& t) {
-    const Picture32 p = PatternPicture();
+    const Picture32 p = bench::PatternPicture(kSide, kSide);
     const QImage img(reinterpret_cast<const uchar*>(p.raster().bits), kSide, kSide, kSide * 4, QImage::Format_RGB32);
     double oursTime = 1e300, qtTime = 1e300;
     for (auto _ : state) {

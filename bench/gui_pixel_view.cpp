@@ -19,6 +19,8 @@
 #include "editor/pixel_view.h"
 #include "support/fake_frame.h"
 #include "support/library_fixture.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -26,7 +28,6 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -37,27 +38,11 @@
 namespace tav {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double Seconds(int reps, F f) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < reps; ++i) f();
-    return std::chrono::duration<double>(Clock::now() - t0).count() / reps;
-}
-
-// A pattern-like picture: bands and blocks of a few palette colours.
-Picture32 PatternPicture(int w, int h) {
-    Picture32 p = Picture32::allocate(w, h);
-    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)};
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = p.raster().row(y);
-        for (int x = 0; x < w; ++x) row[x] = colours[((x / 37) + (y / 23)) % 4];
-    }
-    return p;
-}
-
-Bitmap PatternFace(int w, int h) { return RectToBitmap(PatternPicture(w, h).raster(), {0, 0, w, h}); }
+using bench::Clock;
+using bench::PatternFace;
+using bench::PatternPicture;
+using bench::Seconds;
+using bench::SecondsSince;
 
 // Times repainting view (1920x1080, scrolled to (1000, 1000)) at zoom after
 // a change against a plain drawImage of a prepared image of its viewport's
@@ -82,14 +67,14 @@ void MeasureRepaint(benchmark::State& state, PatternDocument& doc, double zoom) 
     double unchangedTime = 1e300, plainTime = 1e300, resampleTime = 1e300;
     for (auto _ : state) {
         for (int round = 0; round < 20; ++round) {
-            unchangedTime = std::min(unchangedTime, Seconds(1, [&] { view.viewport()->render(&target); }));
+            unchangedTime = std::min(unchangedTime, Seconds([&] { view.viewport()->render(&target); }));
             // After a change (a stroke over the whole view, undo, a paste)
             // the visible area is sampled again from the picture.
-            resampleTime = std::min(resampleTime, Seconds(1, [&] {
+            resampleTime = std::min(resampleTime, Seconds([&] {
                 doc.Changed();
                 view.viewport()->render(&target);
             }));
-            plainTime = std::min(plainTime, Seconds(1, [&] {
+            plainTime = std::min(plainTime, Seconds([&] {
                 QPainter p(&target);
                 p.drawImage(0, 0, prepared);
             }));
@@ -150,7 +135,7 @@ void BM_EnterRepeatView(benchmark::State& state) {
         for (int i = 0; i < 3; ++i) {
             ResetPeakMemory();
             const size_t before = StatusBytes("VmRSS:");
-            enterTime = std::min(enterTime, Seconds(1, [&] {
+            enterTime = std::min(enterTime, Seconds([&] {
                 ed->Execute(EditCommand::RepeatAll);
                 QApplication::processEvents();
             }));
@@ -161,7 +146,7 @@ void BM_EnterRepeatView(benchmark::State& state) {
         const Picture32 tiled = PatternPicture(12000, 12000);
         Picture32 copy = Picture32::allocate(12000, 12000);
         for (int i = 0; i < 3; ++i)
-            copyTime = std::min(copyTime, Seconds(1, [&] {
+            copyTime = std::min(copyTime, Seconds([&] {
                 std::memcpy(copy.raster().bits, tiled.raster().bits, tiledBytes);
             }));
         benchmark::DoNotOptimize(copy.raster().bits);
@@ -183,14 +168,18 @@ void BM_FloodFill(benchmark::State& state) {
     for (auto _ : state) {
         const Raster32 r = img.raster();
         uint32_t next = 1;
-        fillTime = Seconds(3, [&] { FloodFill(r, 2000, 2000, 0xFF000000u | next++); });
-        passTime = Seconds(3, [&] {
+        // The average of three runs of each.
+        fillTime = Seconds([&] {
+            for (int i = 0; i < 3; ++i) FloodFill(r, 2000, 2000, 0xFF000000u | next++);
+        }) / 3;
+        passTime = Seconds([&] {
             // One plain pass: read and write every pixel.
-            for (int y = 0; y < r.height; ++y) {
-                uint32_t* row = r.row(y);
-                for (int x = 0; x < r.width; ++x) row[x] = row[x] == sink ? row[x] + 1 : row[x] ^ 1;
-            }
-        });
+            for (int i = 0; i < 3; ++i)
+                for (int y = 0; y < r.height; ++y) {
+                    uint32_t* row = r.row(y);
+                    for (int x = 0; x < r.width; ++x) row[x] = row[x] == sink ? row[x] + 1 : row[x] ^ 1;
+                }
+        }) / 3;
         sink += r.at(0, 0);
     }
     benchmark::DoNotOptimize(sink);
@@ -236,12 +225,12 @@ void BM_OpenFace(benchmark::State& state) {
     // opening and comes after the clock stops. `afterwards` sees the open
     // editor, untimed.
     const auto openFace = [&](int faceId, const std::function<void(TfrmEditGraph*)>& afterwards) {
-        const auto t0 = Clock::now();
+        const Clock::time_point t0 = Clock::now();
         auto b = std::make_shared<Bitmap>();
         DM.LoadFace(faceId, false, *b);
         TfrmEditGraph* ed = OpenPatternEditor(&frame, faceId, 0, b, false);
         QApplication::processEvents();
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double s = SecondsSince(t0);
         if (afterwards) afterwards(ed);
         delete ed->parentWidget();
         return s;
@@ -257,11 +246,11 @@ void BM_OpenFace(benchmark::State& state) {
     double openTime = 1e300, loadTime = 1e300, windowTime = 1e300, convertTime = 1e300;
     for (auto _ : state) {
         for (int i = 0; i < 5; ++i) {
-            loadTime = std::min(loadTime, Seconds(1, load));
+            loadTime = std::min(loadTime, Seconds(load));
             // The face opened is converted for drawing only when it is first
             // drawn on: that one-off cost is shown beside the ratio.
             openTime = std::min(openTime, openFace(id, [&](TfrmEditGraph* ed) {
-                convertTime = std::min(convertTime, Seconds(1, [&] { benchmark::DoNotOptimize(ed->Document().Raster().bits); }));
+                convertTime = std::min(convertTime, Seconds([&] { benchmark::DoNotOptimize(ed->Document().Raster().bits); }));
             }));
             // The editor window's own part, whatever the picture.
             windowTime = std::min(windowTime, openFace(smallId, nullptr));

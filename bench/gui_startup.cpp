@@ -8,6 +8,7 @@
 // processes' CPU times.
 #include "support/build_paths.h"
 #include "support/test_paths.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,13 +16,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tav::bench::Clock;
 
 int MinimalWindow(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -50,7 +50,7 @@ Run RunOnce(const QString& program, const QStringList& args, const QProcessEnvir
     const auto t0 = Clock::now();
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return {std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), ChildrenCpuMs() - cpu0};
+    return {tav::bench::SecondsSince(t0) * 1000, ChildrenCpuMs() - cpu0};
 }
 
 double Median(std::vector<double> v) {

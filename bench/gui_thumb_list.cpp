@@ -10,13 +10,13 @@
 #include "core/platform/paths.h"
 #include "support/fake_frame.h"
 #include "shell/thumb.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -24,9 +24,8 @@ namespace tav {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::SecondsSince;
 
 // A knitting-pattern-like face: bands and motifs of a dozen palette colours
 // with irregular single stitches, as designers draw them.
@@ -103,18 +102,18 @@ void BM_OpenThumbList(benchmark::State& state) {
             TfrmThumb* w = OpenThumbList(frame);
             while (!ScreenFull(w)) QApplication::processEvents();
             w->ImageEnMView1->viewport()->grab();
-            openTime = std::min(openTime, Since(t0));
+            openTime = std::min(openTime, SecondsSince(t0));
             const std::vector<int> ids = OnScreen(w);
             screen = ids.size();
             while (w->IsBusy()) QApplication::processEvents();
-            fillTime = std::min(fillTime, Since(t0));
+            fillTime = std::min(fillTime, SecondsSince(t0));
             if (w->Count() != 1000) state.SkipWithError("not every pattern listed");
             frame.MdiArea()->closeAllSubWindows();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
             const Clock::time_point t1 = Clock::now();
             for (int id : ids) benchmark::DoNotOptimize(DM.GetFaceBitmap(id, false));
-            decodeTime = std::min(decodeTime, Since(t1));
+            decodeTime = std::min(decodeTime, SecondsSince(t1));
         }
     }
     state.counters["first_screen_ms"] = openTime * 1000;

@@ -14,10 +14,10 @@
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
 #include "support/library_fixture.h"
+#include "support/timing.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <malloc.h>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -36,8 +36,6 @@ using test::TempDir;
 // The template library is built beside the program, in src/shell of the
 // build tree.
 void UseBuiltTemplate() { SetProgramDir(TAVRIN_PROGRAM_DIR); }
-
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The big library, made once: patterns named 新图形, 新图形1 .. 新图形9999
 // (the worst case for a unique name), spread over 100 classes and the top
@@ -102,9 +100,7 @@ template <class F>
 void TimeCalls(benchmark::State& state, F call) {
     double total = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(call());
-        total += Ms(std::chrono::steady_clock::now() - t0);
+        total += bench::Seconds([&] { benchmark::DoNotOptimize(call()); }) * 1000;
     }
     state.counters["ms"] = total / double(state.iterations());
 }
@@ -170,9 +166,7 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
     const double none = 1e300;
     double compress = none, compress2Ms = none, decompress = none, storeNew = none, storeOld = none, load = none;
     auto time = [](double& best, auto step) {
-        const auto t0 = std::chrono::steady_clock::now();
-        step();
-        best = std::min(best, Ms(std::chrono::steady_clock::now() - t0));
+        best = std::min(best, bench::Seconds(step) * 1000);
     };
     std::vector<uint8_t> packed(compressBound(uLong(bmp.size())));
     bool storeFirst = true;

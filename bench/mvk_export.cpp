@@ -16,11 +16,12 @@
 #include "core/base/parallel_work.h"
 #include "core/codec/compress.h"
 #include "core/machine/export_source.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -39,7 +40,9 @@ void* Count(void* p) {
     while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
     return p;
 }
-void Uncount(void* p) {
+// Kept out of line: inlined into a delete, its free() of memory that came
+// from operator new is what the compiler warns of as a mismatch.
+[[gnu::noinline]] void Uncount(void* p) {
     if (p) g_live -= malloc_usable_size(p);
     std::free(p);
 }
@@ -57,22 +60,14 @@ namespace {
 
 constexpr int kWidth = 4080, kHeight = 4000;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::Clock;
+using bench::SecondsSince;
 
-// A jacquard motif: 8 yarn colours in diagonal bands and blocks, with knit,
-// tuck and float stitches scattered through it.
+// A jacquard motif of 8 yarn colours.
 Bitmap Front() {
     Bitmap b = Bitmap::create(kWidth, kHeight, PixelFormat::pf24bit);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            int c = 20 + ((x / 17 + y / 11 + (x * y / 900) % 3) % 8);
-            if ((x + 3 * y) % 41 == 0) c = 9;
-            if ((x * 7 + y) % 97 == 0) c = 1;
-            if ((x + y * 5) % 89 == 0) c = 7;
-            b.setPixel(x, y, GetPaletteColor(c));
-        }
+        for (int x = 0; x < kWidth; ++x) b.setPixel(x, y, GetPaletteColor(bench::JacquardMotif(x, y, 20, 8)));
     return b;
 }
 
@@ -103,19 +98,19 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
         auto exportOnce = [&] {
             const size_t before = g_live.load();
             g_peak = before;
-            const auto t0 = std::chrono::steady_clock::now();
+            const Clock::time_point t0 = Clock::now();
             if (!WriteJacquardFile(job, file)) state.SkipWithError("export refused");
-            exportS = std::min(exportS, Seconds(t0));
+            exportS = std::min(exportS, SecondsSince(t0));
             peak = std::max(peak, g_peak.load() - before);
         };
         // zlib alone on one thread, over the pass-row bytes of the first
         // export.
         auto zlibOnce = [&] {
             if (!plain) return;
-            const auto t0 = std::chrono::steady_clock::now();
+            const Clock::time_point t0 = Clock::now();
             uLongf packedLen = uLongf(packed.size());
             compress2(packed.data(), &packedLen, plain.get(), uLong(rowBytes), 6);
-            zlibS = std::min(zlibS, Seconds(t0));
+            zlibS = std::min(zlibS, SecondsSince(t0));
             zlibSize = packedLen;
         };
         if (exportFirst) {
@@ -133,18 +128,18 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
         rowBytes = size_t(h.rows) * (h.width + 16u);
         stored = block.size() - 4;
 
-        const auto t1 = std::chrono::steady_clock::now();
+        const Clock::time_point t1 = Clock::now();
         const std::optional<TMvkSection> read = ReadMvkSection(file.span(), MvkSide::Front);
-        readS = std::min(readS, Seconds(t1));
+        readS = std::min(readS, SecondsSince(t1));
         if (!read) state.SkipWithError("read back failed");
 
         // zlib alone also needs a buffer for the rows it inflates; its
         // pages are first touched inside the timing, as the reader's are.
-        const auto t2 = std::chrono::steady_clock::now();
+        const Clock::time_point t2 = Clock::now();
         std::unique_ptr<uint8_t[]> inflated(new uint8_t[rowBytes]);
         uLongf plainLen = uLongf(rowBytes);
         uncompress(inflated.get(), &plainLen, block.data() + 4, uLong(block.size() - 4));
-        inflateS = std::min(inflateS, Seconds(t2));
+        inflateS = std::min(inflateS, SecondsSince(t2));
         if (!plain) {
             plain = std::move(inflated);
             packed.resize(compressBound(uLong(rowBytes)));

@@ -2,7 +2,7 @@
 // and photo-like 24-bit content with well over 100,000 distinct colours.
 // Prints pixels per second (pixels_per_s).
 #include "core/pattern/pattern_stream.h"
-#include "support/photo.h"
+#include "support/pictures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,12 @@
 #include "core/paint/repeat_view.h"
 #include "core/paint/rows_columns.h"
 #include "core/paint/yarn_statistics.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <tuple>
 
 namespace tav {
@@ -24,30 +24,8 @@ namespace {
 
 constexpr int kSide = 4000;
 
-// A pattern-like picture: bands and blocks of a few dozen palette colours.
-Picture32 PatternPicture(int w, int h) {
-    Picture32 p = Picture32::allocate(w, h);
-    const Raster32 r = p.raster();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) r.at(x, y) = RasterPixel(PaletteColors[size_t(((x / 37) * 31 + (y / 23) * 17) % 40)]);
-    return p;
-}
-
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// The best of `runs` timings of each, taken in turn.
-std::pair<double, double> BestOfBoth(int runs, const std::function<void()>& work, const std::function<void()>& plain) {
-    double a = 1e300, b = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        a = std::min(a, Seconds(work));
-        b = std::min(b, Seconds(plain));
-    }
-    return {a, b};
-}
+using bench::BestOfBoth;
+using bench::PatternPicture;
 
 void Report(benchmark::State& state, const char* name, std::pair<double, double> t) {
     state.counters[std::string(name) + "_ms"] = t.first * 1000;

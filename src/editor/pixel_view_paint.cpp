@@ -2,7 +2,7 @@
 // pixel grid and the selection outline.
 #include "editor/pixel_view.h"
 
-#include "core/base/worker_pool.h"
+#include "core/base/parallel_work.h"
 #include "editor/bitmap_image.h"
 
 #include <QPaintEngine>
@@ -156,14 +156,16 @@ void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRec
     // A whole viewport sampled again (after a change to the whole picture,
     // a zoom or a scroll) is megabytes written and, zoomed out, rows read
     // scattered over a picture of up to a gigabyte: bands of rows on the
-    // waiting pool threads do it side by side. Small areas (a stroke, the
-    // selection outline) stay on this thread.
+    // waiting pool threads do it side by side, on at most eight threads (it
+    // waits on memory, which more threads do not make faster). Small areas
+    // (a stroke, the selection outline) stay on this thread.
     if (width * size_t(a.height()) < kBandedPixels) {
         band(0, a.height());
         return;
     }
     constexpr int kBands = 16;
-    RunOnPool(kBands, [&](int b) { band(int(int64_t(a.height()) * b / kBands), int(int64_t(a.height()) * (b + 1) / kBands)); });
+    WorkerPool::Shared().run(kBands, [&](int b) { band(int(int64_t(a.height()) * b / kBands), int(int64_t(a.height()) * (b + 1) / kBands)); },
+                             std::min(WorkThreads(), 8));
 }
 
 PixelView::GridLines PixelView::gridLines(const QRect& a) const {

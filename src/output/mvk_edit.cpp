@@ -76,6 +76,8 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
     group->setExclusive(true);
     const char* const names[4] = {"btArrow", "btKnit", "btTuck", "btMiss"};
     const char* const hints[4] = {"移动", "成圈", "集圈", "浮线"};
+    void (TfrmMvkEdit::*const handlers[4])() = {&TfrmMvkEdit::btArrowClick, &TfrmMvkEdit::btKnitClick,
+                                                &TfrmMvkEdit::btTuckClick, &TfrmMvkEdit::btMissClick};
     for (int i = 0; i < 4; ++i) {
         QAction* a = tbEditBar->addAction(ToolIcon(i - 1), QString::fromUtf8(hints[i]));
         a->setObjectName(names[i]);
@@ -83,7 +85,7 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
         a->setToolTip(QString::fromUtf8(hints[i]));
         group->addAction(a);
         buttons_[size_t(i)] = qobject_cast<QToolButton*>(tbEditBar->widgetForAction(a));
-        connect(a, &QAction::triggered, this, [this, i] { SetTool(i - 1); });
+        connect(a, &QAction::triggered, this, handlers[i]);
     }
     group->actions().first()->setChecked(true);
 
@@ -125,7 +127,7 @@ TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent),
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(body_);
-    SetTool(-1);
+    btArrowClick();
     // The form sees the keys of all its controls first. Its keys (arrows
     // and letters included) never move the focus, scroll a control or
     // start a shortcut of the frame.

@@ -39,11 +39,8 @@ public:
     // the error when it cannot be written, the changes then still marked.
     bool SaveToFile();
 
-    // Tools: -1 move (the views zoom and scroll), else StitchTool.
-    void btArrowClick();
-    void btKnitClick();
-    void btTuckClick();
-    void btMissClick();
+    // The tool of the buttons: -1 move (the views zoom and scroll), else
+    // StitchTool.
     int Tool() const { return tool_; }
 
     // A click at picture point pt of the view with the tag (0 front, 1 back).
@@ -74,6 +71,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The tool buttons: move, knit, tuck, miss.
+    void btArrowClick();
+    void btKnitClick();
+    void btTuckClick();
+    void btMissClick();
     void SetTool(int tool);
 
     EditorFrame& frame_;

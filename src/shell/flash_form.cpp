@@ -2,6 +2,7 @@
 
 #include "core/base/ui.h"
 #include "core/codec/jpeg.h"
+#include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
 
@@ -60,7 +61,7 @@ FaceWindow::FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTo
     // The window takes the picture's size; without its picture it opens
     // all the same, once the error box said why.
     RunGuarded([this] {
-        const QPixmap picture = QPixmap::fromImage(BitmapToImage(LoadJpegResource("FLASH_IMAGE")));
+        const QPixmap picture = QPixmap::fromImage(BitmapToImage(LoadJpegResource(ResourceDir(), "FLASH_IMAGE")));
         imgFace_->setPixmap(picture);
         imgFace_->resize(picture.size());
         setFixedSize(picture.size());

@@ -237,8 +237,12 @@ public slots:
     void pmRemoveClick();
     // The output settings of the selected pattern ("导出设置(&S)").
     void N12Click();
-    // The export window of a pattern ("分解图形", tool button "导出分解图").
+    // The export window of the pattern selected in the tree ("分解图形").
     void pmExportClick();
+    // The tool button "导出分解图": the export window of the active editor's
+    // pattern when an editor of a library pattern is active, else of the
+    // pattern selected in the tree.
+    void tbExportFileClick();
     // Pattern commands (main_pattern_commands.cpp).
     void TreeView1DblClick();
     void pmEditClick();
@@ -307,6 +311,9 @@ private slots:
     void ShowChildMenu(bool shown);
 
 private:
+    // Opens the export window of a pattern after asking about the changes
+    // of its editor (nullptr: none open); a save that fails stops it.
+    void ExportPattern(int pictureId, TfrmEditGraph* editor);
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();

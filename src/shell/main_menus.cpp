@@ -218,7 +218,7 @@ void TfrmMain::BuildToolBar() {
         {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, &TfrmMain::muNewProjectClick},
         {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, &TfrmMain::muOpenProjectClick},
         {1, "tbSave", "保存", ShellIcon::Save, &TfrmMain::tbSaveClick},
-        {1, "tbExportFile", "导出分解图", ShellIcon::Export, &TfrmMain::pmExportClick},
+        {1, "tbExportFile", "导出分解图", ShellIcon::Export, &TfrmMain::tbExportFileClick},
         {2, "tbPrint", "打印", ShellIcon::Print, &TfrmMain::tbPrintClick},
         {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, &TfrmMain::P2Click},
         {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, &TfrmMain::muNewClick},

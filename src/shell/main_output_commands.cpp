@@ -39,21 +39,19 @@ void TfrmMain::N12Click() {
 }
 
 void TfrmMain::pmExportClick() {
-    int id = -1;
-    TfrmEditGraph* editor = nullptr;
-    // From the tool button, an active editor of a library pattern names the
-    // pattern, whichever face it shows.
-    const bool fromToolButton = sender() && sender()->objectName() == "tbExportFile";
-    QMdiSubWindow* active = mdiArea_->activeSubWindow();
-    auto* activeEditor = active ? qobject_cast<TfrmEditGraph*>(active->widget()) : nullptr;
-    if (fromToolButton && activeEditor && activeEditor->GetPictureId() != -1) {
-        id = activeEditor->GetPictureId();
-        editor = activeEditor;
-    } else {
-        int face = 0;
-        if (!GetSelectedPicture(id, face)) return;
-        editor = FindEditor(id, 0);
-    }
+    int id = -1, face = 0;
+    if (GetSelectedPicture(id, face)) ExportPattern(id, FindEditor(id, 0));
+}
+
+void TfrmMain::tbExportFileClick() {
+    // An active editor of a library pattern names the pattern, whichever
+    // face it shows.
+    auto* editor = ActiveChild<TfrmEditGraph>();
+    if (editor && editor->GetPictureId() != -1) ExportPattern(editor->GetPictureId(), editor);
+    else pmExportClick();
+}
+
+void TfrmMain::ExportPattern(int id, TfrmEditGraph* editor) {
     RunGuarded([&] {
         // The export reads the stored faces: a save that failed (and said
         // so) stops it.

@@ -5,6 +5,7 @@
 #include "core/base/ui.h"
 #include "core/codec/jpeg.h"
 #include "core/library/tdm.h"
+#include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "editor/window_font.h"
 #include "shell/save_picture.h"
@@ -90,7 +91,7 @@ public:
 // with a diagonal cross when it cannot be loaded.
 QBrush Wallpaper() {
     try {
-        return QBrush(QPixmap::fromImage(BitmapToImage(LoadJpegResource("HOME_BK"))));
+        return QBrush(QPixmap::fromImage(BitmapToImage(LoadJpegResource(ResourceDir(), "HOME_BK"))));
     } catch (const std::exception& e) {
         LogLine(std::string("图形列表: 无法加载背景图片: ") + e.what());
         return QBrush(QColor(128, 128, 128), Qt::DiagCrossPattern);

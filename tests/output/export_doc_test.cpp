@@ -304,7 +304,7 @@ TEST_F(ExportWindow, SavingOverAFileAsksOnlyTheProgramsQuestion) {
     });
     test::Ui().reset();
     test::Ui().answer(ID_NO);
-    find<QPushButton>(w, "BitBtn1")->click();
+    test::Click(find<QPushButton>(w, "BitBtn1"));
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(others.isEmpty()) << others.join(", ").toStdString();
     ASSERT_EQ(test::Ui().shown.size(), 1u);
@@ -392,7 +392,9 @@ TExportJob CoreJob(int id, TExportSource& source) {
     EXPECT_EQ(grids[2].rows.size(), 3u);
     grids[2].rows[1].order = 0;
     grids[2].rows[0].order = 1;
-    grids[2].rows[1].repeat = "2";
+    // Assigned as a string: GCC 12 warns falsely (-Wrestrict) about the
+    // literal's copy here.
+    grids[2].rows[1].repeat = std::string("2");
     // Area A: colour 6 not fed (the orders are preset afresh), colour 2 成圈.
     grids[0].rows[2].fed = false;
     UpdateOrderColumn(grids[0], false);
@@ -469,15 +471,13 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_EQ(e->Document().back.rows, want.back.rows);
 
     // Three needles with each tool, on both faces.
-    struct Click { void (TfrmMvkEdit::*tool)(); int tag; int x, y; int code; } clicks[] = {
-        {&TfrmMvkEdit::btKnitClick, 0, 0, 0, stKnit},  {&TfrmMvkEdit::btKnitClick, 0, 7, 3, stKnit},
-        {&TfrmMvkEdit::btKnitClick, 1, 5, 2, stKnit},  {&TfrmMvkEdit::btTuckClick, 0, 1, 0, stTuck},
-        {&TfrmMvkEdit::btTuckClick, 0, 47, 10, stTuck}, {&TfrmMvkEdit::btTuckClick, 1, 39, 0, stTuck},
-        {&TfrmMvkEdit::btMissClick, 0, 2, 5, stMiss},  {&TfrmMvkEdit::btMissClick, 0, 20, 20, stMiss},
-        {&TfrmMvkEdit::btMissClick, 1, 0, 1, stMiss},
+    struct Click { const char* tool; int tag; int x, y; int code; } clicks[] = {
+        {"btKnit", 0, 0, 0, stKnit},  {"btKnit", 0, 7, 3, stKnit},   {"btKnit", 1, 5, 2, stKnit},
+        {"btTuck", 0, 1, 0, stTuck},  {"btTuck", 0, 47, 10, stTuck}, {"btTuck", 1, 39, 0, stTuck},
+        {"btMiss", 0, 2, 5, stMiss},  {"btMiss", 0, 20, 20, stMiss}, {"btMiss", 1, 0, 1, stMiss},
     };
     for (const auto& k : clicks) {
-        (e->*k.tool)();
+        ASSERT_TRUE(test::ClickToolButton(e, k.tool)) << k.tool;
         e->ImageViewMouseDown(k.tag, {k.x, k.y}, Qt::LeftButton);
         SetStitch(k.tag == 0 ? want.front : want.back, k.code, k.x, k.y);
     }

@@ -5,6 +5,7 @@
 #include "editor/bitmap_image.h"
 #include "editor/pixel_view.h"
 #include "support/fake_frame.h"
+#include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/threads_cannot_start.h"
 #include "support/test_paths.h"
@@ -120,14 +121,14 @@ TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
     EXPECT_EQ(w->Document().front.rows, before);
     EXPECT_FALSE(w->IsModified());
 
-    struct Case { void (TfrmMvkEdit::*tool)(); Qt::MouseButton button; QPoint at; uint8_t code; QRgb color; } cases[] = {
-        {&TfrmMvkEdit::btKnitClick, Qt::LeftButton, {2, 0}, ncKnit, ToQRgb(GetPaletteColor(24))},
-        {&TfrmMvkEdit::btTuckClick, Qt::LeftButton, {0, 0}, ncTuck, ToQRgb(GetPaletteColor(1))},
-        {&TfrmMvkEdit::btMissClick, Qt::LeftButton, {5, 4}, ncMiss, ToQRgb(GetPaletteColor(7))},
-        {&TfrmMvkEdit::btKnitClick, Qt::RightButton, {6, 2}, ncMiss, ToQRgb(GetPaletteColor(7))},
+    struct Case { const char* tool; Qt::MouseButton button; QPoint at; uint8_t code; QRgb color; } cases[] = {
+        {"btKnit", Qt::LeftButton, {2, 0}, ncKnit, ToQRgb(GetPaletteColor(24))},
+        {"btTuck", Qt::LeftButton, {0, 0}, ncTuck, ToQRgb(GetPaletteColor(1))},
+        {"btMiss", Qt::LeftButton, {5, 4}, ncMiss, ToQRgb(GetPaletteColor(7))},
+        {"btKnit", Qt::RightButton, {6, 2}, ncMiss, ToQRgb(GetPaletteColor(7))},
     };
     for (const auto& c : cases) {
-        (w->*c.tool)();
+        ASSERT_TRUE(test::ClickToolButton(w, c.tool)) << c.tool;
         w->ImageViewMouseDown(0, c.at, c.button);
         const auto& rows = w->Document().front.rows;
         EXPECT_EQ(rows[size_t(4 - c.at.y()) * 28 + 16 + size_t(c.at.x())], c.code);
@@ -138,12 +139,17 @@ TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
     w->ImageViewMouseDown(0, {12, 0}, Qt::LeftButton); // outside: nothing
     w->ImageViewMouseDown(0, {-1, 0}, Qt::LeftButton);
     EXPECT_EQ(w->Document().front.rows, rows);
+    // The arrow button goes back to moving: a click changes no needle.
+    ASSERT_TRUE(test::ClickToolButton(w, "btArrow"));
+    EXPECT_TRUE(w->findChild<QAction*>("btArrow")->isChecked());
+    w->ImageViewMouseDown(0, {1, 1}, Qt::LeftButton);
+    EXPECT_EQ(w->Document().front.rows, rows);
 }
 
 TEST_F(StitchEditor, SaveWritesWhatTheViewShowsAndClearsTheMark) {
     TfrmMvkEdit* w = open({});
     ASSERT_NE(w, nullptr);
-    w->btTuckClick();
+    ASSERT_TRUE(test::ClickToolButton(w, "btTuck"));
     w->ImageViewMouseDown(0, {3, 2}, Qt::LeftButton);
     ASSERT_TRUE(w->SaveToFile());
     EXPECT_FALSE(w->IsModified());
@@ -159,7 +165,7 @@ TEST_F(StitchEditor, CloseQuestionSavesOnYesAndDropsOnNo) {
         TfrmMvkEdit* w = open({});
         ASSERT_NE(w, nullptr);
         const auto original = ReadFileBytes(path);
-        w->btMissClick();
+        ASSERT_TRUE(test::ClickToolButton(w, "btMiss"));
         w->ImageViewMouseDown(0, {0, 0}, Qt::LeftButton);
         test::Ui().reset();
         test::Ui().answer(answer);
@@ -184,7 +190,7 @@ TEST_F(StitchEditor, DamagedBackHidesItsPageWhenOpenedAndStaysAsStored) {
     ASSERT_EQ(test::Ui().shown.size(), 2u);
     EXPECT_EQ(test::Ui().shown[0].text, kMsgBadCrc);
     EXPECT_EQ(w->Document().backState, MvkBackState::Damaged);
-    w->btTuckClick();
+    ASSERT_TRUE(test::ClickToolButton(w, "btTuck"));
     w->ImageViewMouseDown(1, {0, 0}, Qt::LeftButton); // nothing to edit
     EXPECT_FALSE(w->IsModified());
 }
@@ -280,7 +286,7 @@ TEST_F(StitchEditor, F11CoversTheScreenAndComesBackWithinTheWindowList) {
     const double z = v->zoom();
     QTest::keyClick(w->findChild<QTabWidget*>("tsTab")->tabBar(), Qt::Key_I);
     EXPECT_GT(v->zoom(), z);
-    w->btMissClick();
+    ASSERT_TRUE(test::ClickToolButton(w, "btMiss"));
     w->ImageViewMouseDown(0, {0, 0}, Qt::LeftButton);
     QTest::keyClick(v, Qt::Key_F11);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -247,7 +247,7 @@ TEST_F(Frame, SaveFromTheFrameStoresEachKindOfWindowThroughItsOwnSave) {
     w.OpenFileByExtension(QString::fromStdString(mvk), false);
     auto* stitches = qobject_cast<TfrmMvkEdit*>(w.MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(stitches, nullptr);
-    stitches->btTuckClick();
+    ASSERT_TRUE(test::ClickToolButton(stitches, "btTuck"));
     test::ViewDrag(*stitches->View(0), {{1, 1}});
     ASSERT_TRUE(stitches->IsModified());
     const auto before = ReadFileBytes(mvk);

@@ -77,6 +77,34 @@ TEST_F(OutputCommands, ExportFromEveryEntryOpensTheExportWindow) {
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
+TEST_F(OutputCommands, TheToolButtonExportsTheActiveEditorsPatternAndTheMenusTheSelectedOne) {
+    const int other = DM.SavePicture(-1, -1, false, "other", &face);
+    ASSERT_GT(other, 0);
+    w.RefreshTree();
+    // An editor of the pattern's back face is active; the tree selects the
+    // other pattern.
+    ASSERT_NE(OpenPatternEditor(&w, id, 1, std::make_shared<const Bitmap>(face), false), nullptr);
+    ASSERT_TRUE(w.SelectPictureNode(other).isValid());
+    const auto exported = [&](const char* name) {
+        Trigger(name);
+        std::vector<int> pictures;
+        for (QMdiSubWindow* s : w.MdiArea()->subWindowList())
+            if (auto* doc = qobject_cast<TfrmExportDoc*>(s->widget())) {
+                pictures.push_back(doc->PictureId());
+                s->close();
+            }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pictures.size() == 1 ? pictures[0] : -1;
+    };
+    EXPECT_EQ(exported("tbExportFile"), id);
+    for (const char* menu : {"N23", "pmExport"}) EXPECT_EQ(exported(menu), other) << menu;
+    // With no editor active the tool button exports the selected pattern.
+    w.MdiArea()->closeAllSubWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exported("tbExportFile"), other);
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
 TEST_F(OutputCommands, ExportAsksAboutAModifiedFrontFaceEditorFirst) {
     TfrmEditGraph* e = OpenPatternEditor(&w, id, 0, std::make_shared<const Bitmap>(face), false);
     ASSERT_NE(e, nullptr);

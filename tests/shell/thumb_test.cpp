@@ -47,8 +47,12 @@ protected:
         for (int i = 0; i < 100000 && w->IsBusy(); ++i) QApplication::processEvents();
         ASSERT_FALSE(w->IsBusy());
     }
-    // Lets one step of the fill run.
-    static void OneStep() { QApplication::processEvents(); }
+    // Lets events through until a step of the fill has run: the list has
+    // grown, or the fill has ended.
+    static void OneStep(TfrmThumb* w) {
+        const int listed = w->Count();
+        for (int i = 0; i < 100000 && w->IsBusy() && w->Count() == listed; ++i) QApplication::processEvents();
+    }
     static std::vector<int> Tags(TfrmThumb* w) {
         std::vector<int> tags;
         for (int i = 0; i < w->Count(); ++i) tags.push_back(w->Tag(i));
@@ -154,13 +158,13 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceAreSkippedAndTheRestListed) {
 TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {
     AddMany(200);
     TfrmThumb* w = Open();
-    OneStep();
+    OneStep(w);
     ASSERT_TRUE(w->IsBusy());
     const std::vector<int> listed = Tags(w);
     {
         test::ThreadsCannotStart limit;
         if (!limit.active() || WorkThreads() < 2) GTEST_SKIP() << "a step here needs no thread, or threads cannot be held off";
-        OneStep();
+        OneStep(w);
     }
     EXPECT_FALSE(w->IsBusy());
     EXPECT_EQ(Tags(w), listed);
@@ -204,7 +208,7 @@ TEST_F(ThumbList, ClickingAThumbnailSelectsItsPatternInTheTreeAndADoubleClickOpe
 TEST_F(ThumbList, DuringTheFillOnlyTheCommandsThatLeaveTheLibraryAloneRun) {
     AddMany(200);
     TfrmThumb* w = Open();
-    OneStep();
+    OneStep(w);
     ASSERT_TRUE(w->IsBusy());
     ASSERT_GT(w->Count(), 1);
     test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
@@ -231,7 +235,7 @@ TEST_F(ThumbList, DuringTheFillOnlyTheCommandsThatLeaveTheLibraryAloneRun) {
 TEST_F(ThumbList, RefreshDuringA500PatternFillStartsOverWithoutASecondFill) {
     std::vector<int> ids = AddMany(500);
     TfrmThumb* w = Open();
-    for (int i = 0; i < 5; ++i) OneStep();
+    for (int i = 0; i < 5; ++i) OneStep(w);
     ASSERT_TRUE(w->IsBusy());
     const int shownBefore = w->Count();
     ASSERT_GT(shownBefore, 0);
@@ -242,7 +246,7 @@ TEST_F(ThumbList, RefreshDuringA500PatternFillStartsOverWithoutASecondFill) {
     EXPECT_TRUE(w->IsBusy());
     EXPECT_EQ(w->Count(), 0);
     // A second refresh while it fills again.
-    OneStep();
+    OneStep(w);
     RightClickItem(w, 0);
     ASSERT_TRUE(test::ChoosePopupItem("N6"));
     FinishFill(w);
@@ -252,7 +256,7 @@ TEST_F(ThumbList, RefreshDuringA500PatternFillStartsOverWithoutASecondFill) {
 TEST_F(ThumbList, ClosingTheListDuringTheFillEndsIt) {
     AddMany(200);
     QPointer<TfrmThumb> w = Open();
-    OneStep();
+    OneStep(w);
     ASSERT_TRUE(w->IsBusy());
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_TRUE(sub->close());
@@ -275,7 +279,7 @@ TEST_F(ThumbList, ClosingOrSwitchingTheLibraryDuringTheFillEndsItWithWhatItListe
     for (bool switchLibrary : {false, true}) {
         ASSERT_TRUE(DM.OpenProject(lib.path));
         TfrmThumb* w = Open();
-        OneStep();
+        OneStep(w);
         ASSERT_TRUE(w->IsBusy());
         const std::vector<int> listed = Tags(w);
         const std::vector<int> selected = frame->selectedNodes;

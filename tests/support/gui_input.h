@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 
@@ -55,6 +56,16 @@ inline void ButtonClickAt(QWidget* w, QPoint pos, Qt::MouseButton button) {
 // down, where a check box or radio button has its box).
 inline void ClickAt(QWidget* w, QPoint pos) { ButtonClickAt(w, pos, Qt::LeftButton); }
 inline void Click(QWidget* w) { ClickAt(w, QPoint(4, w->height() / 2)); }
+// A click on the tool bar button of a window's action, by the action's
+// object name; false when the window shows no button of that action.
+inline bool ClickToolButton(QWidget* window, const char* action) {
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(action)) {
+            ClickAt(b, b->rect().center());
+            return true;
+        }
+    return false;
+}
 // A double-click at pos: a click, then the second press as a double-click.
 inline void DoubleClickAt(QWidget* w, QPoint pos) {
     ClickAt(w, pos);

@@ -1,9 +1,13 @@
 #pragma once
 // ThreadsCannotStart: while it lives, no new thread of the process can
-// start, as on a machine out of threads or memory. On glibc the default
-// stack of new threads is set beyond the address space, so pthread_create
-// fails with EAGAIN; active() says whether that took hold (tests skip when
-// the platform does not allow it).
+// start, as on a machine out of threads or memory. The program's worker
+// pool first ends the threads it keeps waiting, so work that wants threads
+// has to start them. On glibc the default stack of new threads is set
+// beyond the address space, so pthread_create fails with EAGAIN; active()
+// says whether that took hold (tests skip when the platform does not allow
+// it).
+
+#include "core/base/parallel_work.h"
 
 #include <pthread.h>
 
@@ -13,6 +17,7 @@ class ThreadsCannotStart {
 public:
     ThreadsCannotStart() {
 #ifdef __GLIBC__
+        WorkerPool::Shared().endThreads();
         pthread_attr_t huge;
         if (pthread_getattr_default_np(&old_) != 0) return;
         saved_ = true;

@@ -3,6 +3,8 @@
 #include "core/base/errors.h"
 
 #include <algorithm>
+#include <atomic>
+#include <sched.h>
 #include <system_error>
 #include <utility>
 
@@ -29,67 +31,168 @@ std::exception_ptr StartFailure() noexcept {
 } // namespace
 
 int WorkThreads() {
+    // The processors this process may run on, which taskset, cgroup cpusets
+    // and the like narrow; the machine's count would split work for cores
+    // the program never gets.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int allowed = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    const int n = allowed > 0 ? allowed : int(std::thread::hardware_concurrency());
     // Beyond a few dozen threads the work handed out (picture bands, pieces
     // of a compressed block) is too small to share further.
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 32u));
+    return std::clamp(n, 1, 32);
 }
 
-ParallelWork::ParallelWork(int count, std::function<void(int)> task, int threads)
-    : task_(std::move(task)), count_(count) {
-    const int n = std::clamp(threads, 0, std::max(count, 0));
-    try {
-        workers_.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) workers_.emplace_back([this] { runTasks(); });
-    } catch (...) {
-        // The threads already started stop at their next task; wait() or
-        // the destructor joins them.
-        fail(StartFailure());
+// One run: its tasks, the next one to hand out and the first failure.
+struct WorkerPool::Job {
+    Job(const std::function<void(int)>& task, int count, int helpers)
+        : task(task), count(std::max(count, 0)), helpers(std::clamp(helpers, 0, std::max(count, 0))) {}
+
+    void takeTasks() noexcept {
+        while (!stopped) {
+            const int k = next++;
+            if (k >= count) return;
+            try {
+                task(k);
+            } catch (...) {
+                fail(std::current_exception());
+            }
+        }
     }
+    void fail(std::exception_ptr e) noexcept {
+        const std::lock_guard<std::mutex> lock(failureLock);
+        if (!failure) failure = e;
+        stopped = true;
+    }
+    bool failed() const {
+        const std::lock_guard<std::mutex> lock(failureLock);
+        return failure != nullptr;
+    }
+    void rethrow() {
+        std::exception_ptr e;
+        {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            e = std::exchange(failure, nullptr);
+        }
+        if (e) std::rethrow_exception(e);
+    }
+    // Whether another pool thread would find a task in it.
+    bool hasRoom() const { return inside < helpers && !stopped && next.load() < count; }
+
+    const std::function<void(int)>& task;
+    const int count;
+    const int helpers;          // most pool threads in it at once
+    int inside = 0;             // pool threads in it now (the pool's lock)
+    std::atomic<int> next{0};
+    std::atomic<bool> stopped{false};
+    mutable std::mutex failureLock;
+    std::exception_ptr failure;
+};
+
+WorkerPool::WorkerPool(int threads) : size_(std::max(threads, 0)) {}
+
+WorkerPool::~WorkerPool() { endThreads(); }
+
+WorkerPool& WorkerPool::Shared() {
+    static WorkerPool pool(WorkThreads());
+    return pool;
+}
+
+int WorkerPool::startedThreads() const {
+    const std::lock_guard<std::mutex> lock(lock_);
+    return int(threads_.size());
+}
+
+void WorkerPool::endThreads() {
+    std::vector<std::thread> ending;
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        quit_ = true;
+        ending.swap(threads_);
+    }
+    wake_.notify_all();
+    for (std::thread& t : ending) t.join();
+    const std::lock_guard<std::mutex> lock(lock_);
+    quit_ = false;
+}
+
+void WorkerPool::add(Job& job, IfThreadsCannotStart ifNot) {
+    {
+        const std::lock_guard<std::mutex> lock(lock_);
+        jobs_.push_back(&job);
+        // Threads are started for the helpers the waiting ones cannot give,
+        // up to the pool's size.
+        const int wanted = std::min(job.helpers - idle_, size_ - int(threads_.size()));
+        try {
+            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this] { serve(); });
+        } catch (...) {
+            // Out of threads or memory. Threads already there still help.
+            if (ifNot == IfThreadsCannotStart::Fail) job.fail(StartFailure());
+        }
+    }
+    if (job.helpers > 1) wake_.notify_all();
+    else if (job.helpers == 1) wake_.notify_one();
+}
+
+void WorkerPool::finish(Job& job) {
+    std::unique_lock<std::mutex> lock(lock_);
+    // No thread joins a job without room, so once the last one has left,
+    // none comes back to it.
+    left_.wait(lock, [&] { return job.inside == 0; });
+    jobs_.erase(std::find(jobs_.begin(), jobs_.end(), &job));
+}
+
+WorkerPool::Job* WorkerPool::jobWithRoom() const {
+    for (Job* j : jobs_)
+        if (j->hasRoom()) return j;
+    return nullptr;
+}
+
+void WorkerPool::serve() {
+    std::unique_lock<std::mutex> lock(lock_);
+    for (;;) {
+        Job* job = nullptr;
+        ++idle_;
+        wake_.wait(lock, [&] { return quit_ || (job = jobWithRoom()) != nullptr; });
+        --idle_;
+        if (quit_) return;
+        ++job->inside;
+        lock.unlock();
+        job->takeTasks();
+        lock.lock();
+        if (--job->inside == 0) left_.notify_all();
+    }
+}
+
+void WorkerPool::run(int count, const std::function<void(int)>& task, int threads) {
+    if (count <= 0) return;
+    // The caller takes one task at least.
+    Job job(task, count, std::min(threads, count) - 1);
+    add(job, IfThreadsCannotStart::CallerWorks);
+    job.takeTasks();
+    finish(job);
+    job.rethrow();
+}
+
+ParallelWork::ParallelWork(int count, std::function<void(int)> task, int threads, WorkerPool& pool)
+    : task_(std::move(task)), pool_(pool), job_(std::make_unique<WorkerPool::Job>(task_, count, threads)) {
+    pool_.add(*job_, WorkerPool::IfThreadsCannotStart::Fail);
 }
 
 ParallelWork::~ParallelWork() {
-    stopped_ = true;
-    join();
+    if (finished_) return;
+    job_->stopped = true;
+    pool_.finish(*job_);
 }
 
 void ParallelWork::wait() {
-    runTasks();
-    join();
-    std::exception_ptr failure;
-    {
-        const std::lock_guard<std::mutex> lock(failureLock_);
-        failure = std::exchange(failure_, nullptr);
-    }
-    if (failure) std::rethrow_exception(failure);
+    job_->takeTasks();
+    finished_ = true;
+    pool_.finish(*job_);
+    job_->rethrow();
 }
 
-bool ParallelWork::failed() const {
-    const std::lock_guard<std::mutex> lock(failureLock_);
-    return failure_ != nullptr;
-}
-
-void ParallelWork::runTasks() noexcept {
-    while (!stopped_) {
-        const int k = next_++;
-        if (k >= count_) return;
-        try {
-            task_(k);
-        } catch (...) {
-            fail(std::current_exception());
-        }
-    }
-}
-
-void ParallelWork::fail(std::exception_ptr e) noexcept {
-    const std::lock_guard<std::mutex> lock(failureLock_);
-    if (!failure_) failure_ = e;
-    stopped_ = true;
-}
-
-void ParallelWork::join() noexcept {
-    for (std::thread& t : workers_)
-        if (t.joinable()) t.join();
-}
+bool ParallelWork::failed() const { return job_->failed(); }
 
 void RunParallel(int count, const std::function<void(int)>& task, int threads) {
     ParallelWork work(count, task, threads - 1);

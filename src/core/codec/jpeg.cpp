@@ -2,7 +2,6 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
-#include "core/platform/paths.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -113,11 +112,11 @@ Bitmap DecodeJpeg(std::span<const uint8_t> file) {
     return out;
 }
 
-Bitmap LoadJpegResource(const std::string& name) {
+Bitmap LoadJpegResource(const std::string& folder, const std::string& name) {
     // Resource names are plain identifiers; anything else could reach
     // outside the resources folder.
     if (!IsResourceName(name)) throw FileError("找不到资源: " + name);
-    return DecodeJpeg(ReadFileBytes(ResourceDir() + "/" + name + ".jpg"));
+    return DecodeJpeg(ReadFileBytes(folder + "/" + name + ".jpg"));
 }
 
 } // namespace tav

@@ -13,8 +13,9 @@ namespace tav {
 Bitmap DecodeJpeg(std::span<const uint8_t> file);
 
 // Loads one of the program's JPEG resources ("FLASH_IMAGE", "HOME_BK") from
-// the resources folder beside the program. Throws FileError when the
-// resource is missing, ImageFormatError when it is no valid JPEG.
-Bitmap LoadJpegResource(const std::string& name);
+// the folder of resources (ResourceDir() for the program's). Throws
+// FileError when the resource is missing or the name is no plain
+// identifier, ImageFormatError when it is no valid JPEG.
+Bitmap LoadJpegResource(const std::string& folder, const std::string& name);
 
 } // namespace tav

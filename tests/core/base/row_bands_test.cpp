@@ -1,11 +1,14 @@
 #include "core/base/row_bands.h"
 
 #include "core/base/errors.h"
+#include "core/base/parallel_work.h"
 #include "support/threads_cannot_start.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
 #include <new>
+#include <sched.h>
+#include <thread>
 #include <vector>
 
 namespace tav {
@@ -53,9 +56,36 @@ TEST(RowBands, AThreadThatCannotStartIsAnErrorForTheCaller) {
     // A small picture needs no thread and is drawn as before.
     ForRowBands(10, 100, [&](int, int) { ++bands; });
     EXPECT_EQ(bands.load(), 1);
-    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no band needs a thread";
+    if (WorkThreads() < 2) GTEST_SKIP() << "one processor: no band needs a thread";
     EXPECT_THROW(ForRowBands(4000, size_t(4000) * 4000, [&](int, int) { ++bands; }), CoreError);
     EXPECT_EQ(bands.load(), 1);
+}
+
+TEST(RowBands, AProgramAllowedTwoProcessorsSplitsPicturesForTwo) {
+    // As under `taskset -c 2,3` on a machine of more cores: the processors
+    // the program may run on count, not the machine's.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "fewer than three processors here";
+    const auto bandsOfALargePicture = [] {
+        std::atomic<int> bands = 0;
+        ForRowBands(4000, size_t(4000) * 4000, [&](int, int) { ++bands; });
+        return bands.load();
+    };
+    EXPECT_GT(bandsOfALargePicture(), 2);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int threads = WorkThreads();
+    const int bands = bandsOfALargePicture();
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(threads, 2);
+    EXPECT_EQ(bands, 2);
 }
 
 } // namespace

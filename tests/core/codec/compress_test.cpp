@@ -65,7 +65,9 @@ TEST(DecompressStream, TheLengthBoundAdmitsTheDensestBlocks) {
     for (int level : {1, 2, 3}) {
         ByteBuffer s(zeros);
         CompressStream(s, level);
-        if (level >= 2) EXPECT_GT(double(zeros.size()) / double(s.size() - 4), 900.0) << level;
+        if (level >= 2) {
+            EXPECT_GT(double(zeros.size()) / double(s.size() - 4), 900.0) << level;
+        }
         DecompressStream(s);
         EXPECT_EQ(s.size(), zeros.size()) << level;
         EXPECT_EQ(s.bytes(), zeros) << level;

@@ -2,7 +2,6 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
-#include "core/platform/paths.h"
 #include "support/test_paths.h"
 
 #include <cstdlib>
@@ -56,16 +55,14 @@ TEST(DecodeJpeg, DamagedFilesThrowAndNeverEndTheProcess) {
     for (const auto& [what, bytes] : cases) EXPECT_THROW(DecodeJpeg(bytes), ImageFormatError) << what;
 }
 
-TEST(LoadJpegResource, ReadsNamedPicturesBesideTheProgram) {
+TEST(LoadJpegResource, ReadsNamedPicturesOfTheResourceFolder) {
     test::TempDir dir;
-    std::filesystem::create_directories(dir.file("resources"));
+    const std::string resources = dir.file("resources");
+    std::filesystem::create_directories(resources);
     std::filesystem::copy_file(test::TestDataPath("jpeg/quadrants_baseline.jpg"), dir.file("resources/HOME_BK.jpg"));
-    const std::string saved = ProgramDir();
-    SetProgramDir(dir.path());
-    EXPECT_EQ(LoadJpegResource("HOME_BK").width, 16);
-    EXPECT_THROW(LoadJpegResource("FLASH_IMAGE"), FileError);
-    EXPECT_THROW(LoadJpegResource("../resources/HOME_BK"), FileError);
-    SetProgramDir(saved);
+    EXPECT_EQ(LoadJpegResource(resources, "HOME_BK").width, 16);
+    EXPECT_THROW(LoadJpegResource(resources, "FLASH_IMAGE"), FileError);
+    EXPECT_THROW(LoadJpegResource(resources, "../resources/HOME_BK"), FileError);
 }
 
 } // namespace

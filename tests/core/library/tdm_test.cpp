@@ -140,7 +140,9 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
         EXPECT_EQ(Ui().last().caption, "提示");
         EXPECT_EQ(Ui().last().flags, 48);
         // The file is left as it was.
-        if (std::filesystem::is_regular_file(bad)) EXPECT_EQ(ReadFileBytes(bad), before);
+        if (std::filesystem::is_regular_file(bad)) {
+            EXPECT_EQ(ReadFileBytes(bad), before);
+        }
         EXPECT_EQ(dm.GetPictureName(1), "");
     }
 }

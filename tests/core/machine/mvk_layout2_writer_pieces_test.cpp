@@ -72,7 +72,9 @@ TEST_F(JacquardWriterPieces, SectionsOverAMegabyteReadBackWithTheirRowsAndCrc) {
         TMvkHeader dh;
         DecomposePattern(source.frontStream, MvkSide::Front, j.settings, o, rows, dh);
         EXPECT_EQ(dh.rows, 1200);
-        if (!c.doubleFaced || c.separate) EXPECT_TRUE(section->rows == rows);
+        if (!c.doubleFaced || c.separate) {
+            EXPECT_TRUE(section->rows == rows);
+        }
         if (c.separate) {
             std::vector<uint8_t> backRows;
             DecomposePattern(source.backStream, MvkSide::Back, j.settings, o, backRows, dh);
