@@ -48,6 +48,10 @@ struct DecodedPicture {
     uint32_t* row32(int y) const { return reinterpret_cast<uint32_t*>(pixels.get() + size_t(y) * stride()); }
 };
 
+// Pictures of at least this many pixels show the progress of their reading
+// and of their colour mapping.
+constexpr int64_t kProgressPixels = int64_t(2048) * 2048;
+
 // One 32-bit copy of the largest pattern (16384 x 16384).
 constexpr size_t kMaxDecodedBytes = size_t(1) << 30;
 
