@@ -5,6 +5,7 @@
 #include "core/base/ui.h"
 #include "core/codec/picture_file.h"
 #include "core/paint/raster.h"
+#include "editor/bitmap_image.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,24 +70,15 @@ QImage MappingForm(QImage img) {
     default: break;
     }
     if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
-    img.convertTo(QImage::Format_ARGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const unsigned a = unsigned(qAlpha(row[x]));
-            row[x] = OpaquePixel(OnWhite(unsigned(qRed(row[x])), a), OnWhite(unsigned(qGreen(row[x])), a),
-                                 OnWhite(unsigned(qBlue(row[x])), a));
-        }
-    }
-    img.reinterpretAsFormat(QImage::Format_RGB32);
+    LayOntoWhite(img);
     return img;
 }
 
 // One of Qt's readers: by content (format empty) or by the format the
-// extension names. Nothing when the file is not its own; a null image
-// when it refused the file (the reason logged) or the size.
-std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& format, bool sizeStated,
-                                 const QString& what) {
+// extension names. Nothing when the file is not its own or the reader
+// failed on it (its reason added to why, and the others may try); a null
+// image when it is the reader's and was refused (why says so).
+std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& format, bool sizeStated, QStringList& why) {
     QByteArray copy = data; // shared, not copied
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -95,65 +87,72 @@ std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& forma
     reader.setAllocationLimit(kAllocationLimitMb);
     if (!reader.canRead()) return std::nullopt;
     const QSize size = reader.size();
-    if (!sizeStated && size.isValid() && !SizeAllowed(size.width(), size.height())) return QImage();
+    if (!sizeStated && size.isValid() && !SizeAllowed(size.width(), size.height())) {
+        why << "a size outside the pattern limits";
+        return QImage();
+    }
     const QImage img = reader.read();
     // A reader that claims a file wrongly (the icon reader does for some
     // TGA files) leaves it to the others.
     if (img.isNull()) {
-        qCWarning(lcImport).noquote() << "the" << reader.format() << "reader refused" << what << ":"
-                                      << reader.errorString();
+        why << "the " + QString::fromLatin1(reader.format()) + " reader failed: " + reader.errorString();
         return std::nullopt;
     }
     if (!PictureDataComplete({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())})) {
-        qCWarning(lcImport).noquote() << what << "ends before its picture data do";
+        why << "the file ends before its picture data do";
         return QImage();
     }
-    if (!SizeAllowed(img.width(), img.height())) return QImage();
+    if (!SizeAllowed(img.width(), img.height())) {
+        why << "a size outside the pattern limits";
+        return QImage();
+    }
     return MappingForm(img);
 }
 
 } // namespace
 
-QImage LoadPictureData(const QByteArray& data, const QString& extension) {
+QImage LoadPictureData(const QByteArray& data, const QString& extension, QString* why) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
     const std::string ext = extension.toLower().toStdString();
-    const QString what = extension.isEmpty() ? QString("the picture") : "the ." + extension + " picture";
+    QStringList reasons;
+    const auto refused = [&](const QString& reason) {
+        if (why) *why = reason;
+        return QImage();
+    };
     const std::optional<StatedSize> stated = StatedPictureSize(bytes, ext);
-    if (stated && !SizeAllowed(stated->width, stated->height)) return {};
+    if (stated && !SizeAllowed(stated->width, stated->height)) return refused("a size outside the pattern limits");
     const bool large = stated && stated->width * stated->height >= kProgressPixels;
     ProgressGuard progress("正在读取图片...");
     const RowProgress rows = large ? RowProgress(std::ref(progress)) : RowProgress();
     if (large) progress(0, 1);
     try {
+        std::optional<QImage> img;
         if (auto p = DecodePictureFile(bytes, ext, PictureMarks::Strong, rows)) return ImageOf(std::move(*p));
-        if (auto img = ReadWithQt(data, {}, stated.has_value(), what)) return *img;
+        if ((img = ReadWithQt(data, {}, stated.has_value(), reasons))) return img->isNull() ? refused(reasons.join("; ")) : *img;
         if (auto p = DecodePictureFile(bytes, ext, PictureMarks::WeakOrName, rows)) return ImageOf(std::move(*p));
-        if (auto img = ReadWithQt(data, extension.toLower().toLatin1(), stated.has_value(), what)) return *img;
+        if ((img = ReadWithQt(data, extension.toLower().toLatin1(), stated.has_value(), reasons)))
+            return img->isNull() ? refused(reasons.join("; ")) : *img;
     } catch (const CoreError& e) {
-        qCWarning(lcImport).noquote() << what << "refused:" << QString::fromUtf8(e.what());
-        return {};
+        return refused(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
-        qCWarning(lcImport).noquote() << what << "refused: not enough memory";
-        return {};
+        return refused("not enough memory");
     }
-    qCWarning(lcImport).noquote() << "no picture reader understands" << what;
-    return {};
+    reasons << "no picture reader understands it";
+    return refused(reasons.join("; "));
 }
 
 QImage LoadPictureFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcImport) << "cannot read" << path << ":" << file.errorString();
-        return {};
-    }
-    const QByteArray data = file.readAll();
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qCWarning(lcImport) << "cannot read" << path << ":" << file.errorString();
         return {};
     }
     file.close();
-    const QImage img = LoadPictureData(data, QFileInfo(path).suffix());
-    if (img.isNull()) qCWarning(lcImport) << "no picture taken from" << path;
+    QString why;
+    const QImage img = LoadPictureData(data, QFileInfo(path).suffix(), &why);
+    if (img.isNull()) qCWarning(lcImport).noquote() << "no picture taken from" << path << ":" << why;
     return img;
 }
 

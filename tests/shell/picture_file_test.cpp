@@ -176,8 +176,8 @@ QImage Busy(int w, int h) {
     return img;
 }
 
-QImage FromBytes(const Bytes& b, const char* extension) {
-    return LoadPictureData(QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())), extension);
+QImage FromBytes(const Bytes& b, const char* extension, QString* why = nullptr) {
+    return LoadPictureData(QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())), extension, why);
 }
 
 TEST_F(PictureFile, ADamagedPictureIsNeverTakenInPart) {
@@ -201,10 +201,10 @@ TEST_F(PictureFile, ADamagedPictureIsNeverTakenInPart) {
     for (const Case& c : cases) {
         ASSERT_FALSE(FromBytes(c.whole, c.extension).isNull()) << c.what;
         for (const int percent : {60, 90}) {
-            test::LogCapture log("tavrin.import");
+            QString why;
             const Bytes cut(c.whole.begin(), c.whole.begin() + std::ptrdiff_t(c.whole.size() * size_t(percent) / 100));
-            EXPECT_TRUE(FromBytes(cut, c.extension).isNull()) << c.what << " cut to " << percent << "%";
-            EXPECT_FALSE(log.lines.isEmpty()) << c.what;
+            EXPECT_TRUE(FromBytes(cut, c.extension, &why).isNull()) << c.what << " cut to " << percent << "%";
+            EXPECT_FALSE(why.isEmpty()) << c.what;
         }
     }
     EXPECT_TRUE(test::Ui().shown.empty());
@@ -268,9 +268,12 @@ TEST_F(PictureFile, APhotoshopFileThatIsRefusedLeavesItsReasonInTheLog) {
     Bytes zip = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 3};
     zip.insert(zip.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 3});
     test::LogCapture log("tavrin.import");
-    EXPECT_TRUE(Load(Write("zip.psd", zip)).isNull());
-    EXPECT_TRUE(log.lines.join('\n').contains(QString::fromUtf8("不支持的压缩方式"))) << log.lines.join('\n').toStdString();
-    EXPECT_FALSE(log.lines.join('\n').contains("no picture reader understands"));
+    const std::string file = Write("zip.psd", zip);
+    EXPECT_TRUE(Load(file).isNull());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains(QString::fromUtf8("不支持的压缩方式"))) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].contains(QString::fromStdString(file)));
+    EXPECT_FALSE(log.lines[0].contains("no picture reader understands"));
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
