@@ -40,14 +40,14 @@ if [ ! -f "$jpeg/lib/libjpeg.a" ]; then
   src="$(find "$apt/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)"
   CC=clang cmake -S "$src" -B "$build/libjpeg-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS="$flags" -DWITH_SIMD=0 -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=0 \
-    -DCMAKE_INSTALL_PREFIX="$jpeg" -DCMAKE_INSTALL_LIBDIR=lib
+    -DCMAKE_INSTALL_PREFIX="$jpeg" -DCMAKE_INSTALL_LIBDIR="$jpeg/lib"
   cmake --build "$build/libjpeg-build" --target install
 fi
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVRIN_CORE_ONLY=ON -DTAVRIN_FUZZ=ON -DTAVRIN_BENCH=OFF \
-    -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a"
+    -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a"
 fi
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 

@@ -185,12 +185,20 @@ TEST_F(PictureFile, ADamagedPictureIsNeverTakenInPart) {
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 13);
     Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 48, 0, 24, 0};
     for (int i = 0; i < 64 * 48; ++i) tga.insert(tga.end(), {uint8_t(i), uint8_t(i >> 4), uint8_t(i >> 8)});
+    // A BMP of 8 bits, run-length coded (read by Qt): 4 x 2, a table of
+    // three colours, a run of four, the end of the row, a literal run of
+    // four, the end of the picture.
+    Bytes rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+    rle.resize(46, 0);
+    rle.insert(rle.end(), {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0});
+    rle.insert(rle.end(), {4, 1, 0, 0, 0, 4, 0, 1, 2, 0, 0, 1});
     struct Case {
         const char* what;
         Bytes whole;
         const char* extension;
     };
     const Case cases[] = {
+        {"run-length coded BMP", rle, "bmp"},
         {"JPEG", Saved(Busy(64, 48), "JPEG"), "jpg"},
         {"24-bit BMP", Saved(Busy(64, 48), "BMP"), "bmp"},
         {"8-bit BMP", Saved(Busy(64, 48).convertToFormat(QImage::Format_Indexed8), "BMP"), "bmp"},

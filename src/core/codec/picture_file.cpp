@@ -135,6 +135,71 @@ bool SkipSubBlocks(std::span<const uint8_t> file, size_t& at) {
     return false;
 }
 
+// The GIF's first picture's data end with their empty sub-block.
+bool GifDataComplete(std::span<const uint8_t> file) {
+    if (file.size() < 13) return false;
+    const uint8_t flags = file[10];
+    size_t at = 13 + ((flags & 0x80) ? 3 * (size_t(2) << (flags & 7)) : 0);
+    // Extensions until the first picture.
+    while (at < file.size()) {
+        const uint8_t block = file[at++];
+        if (block == 0x21) {
+            if (at >= file.size()) return false;
+            ++at; // the label
+            if (!SkipSubBlocks(file, at)) return false;
+        } else if (block == 0x2C) {
+            if (file.size() - at < 9) return false;
+            const uint8_t local = file[at + 8];
+            at += 9 + ((local & 0x80) ? 3 * (size_t(2) << (local & 7)) : 0);
+            if (at >= file.size()) return false;
+            ++at; // the code size
+            return SkipSubBlocks(file, at);
+        } else {
+            return false; // the trailer or damage before any picture
+        }
+    }
+    return false;
+}
+
+// A BMP file: uncompressed rows (also of bit fields) all lie inside the
+// file; run-length coded data reach their end-of-picture code. Other
+// compressions carry a picture file of their own.
+bool BmpDataComplete(std::span<const uint8_t> file) {
+    if (file.size() < 18) return false;
+    const uint32_t headerSize = GetU32LE(file.data() + 14);
+    if (file.size() < 14 + std::max<size_t>(headerSize, 12)) return false;
+    const uint8_t* h = file.data() + 14;
+    const bool core = headerSize == 12;
+    const int64_t width = core ? GetU16LE(h + 4) : int32_t(GetU32LE(h + 4));
+    const int64_t stated = core ? GetU16LE(h + 6) : int32_t(GetU32LE(h + 8));
+    const unsigned bits = core ? GetU16LE(h + 10) : GetU16LE(h + 14);
+    const uint32_t compression = core ? 0 : GetU32LE(h + 16);
+    const size_t at = GetU32LE(file.data() + 10);
+    if (at > file.size() || width < 0) return false;
+    const uint64_t height = uint64_t(stated < 0 ? -stated : stated);
+    if (compression == 0 || compression == 3) {
+        const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;
+        return stride * height <= file.size() - at;
+    }
+    if (compression != 1 && compression != 2) return true;
+    // Pairs of a count and a value; a zero count escapes: 0 ends a row, 1
+    // the picture, 2 moves by the next two bytes, more is a literal run of
+    // that many pixels, padded to an even number of bytes.
+    for (size_t i = at; i + 1 < file.size();) {
+        const uint8_t count = file[i], value = file[i + 1];
+        i += 2;
+        if (count != 0 || value == 0) continue;
+        if (value == 1) return true;
+        if (value == 2) {
+            i += 2;
+            continue;
+        }
+        const size_t bytes = compression == 1 ? value : (value + 1u) / 2;
+        i += bytes + (bytes & 1);
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<StatedSize> StatedPictureSize(std::span<const uint8_t> file, std::string_view extension) {
@@ -164,30 +229,9 @@ std::optional<DecodedPicture> DecodePictureFile(std::span<const uint8_t> file, s
 }
 
 bool PictureDataComplete(std::span<const uint8_t> file) {
-    if (!(StartsWith(file, "GIF87a") || StartsWith(file, "GIF89a"))) return true;
-    if (file.size() < 13) return false;
-    const uint8_t flags = file[10];
-    size_t at = 13 + ((flags & 0x80) ? 3 * (size_t(2) << (flags & 7)) : 0);
-    // Extensions until the first picture, whose data must end with their
-    // empty sub-block.
-    while (at < file.size()) {
-        const uint8_t block = file[at++];
-        if (block == 0x21) {
-            if (at >= file.size()) return false;
-            ++at; // the label
-            if (!SkipSubBlocks(file, at)) return false;
-        } else if (block == 0x2C) {
-            if (file.size() - at < 9) return false;
-            const uint8_t local = file[at + 8];
-            at += 9 + ((local & 0x80) ? 3 * (size_t(2) << (local & 7)) : 0);
-            if (at >= file.size()) return false;
-            ++at; // the code size
-            return SkipSubBlocks(file, at);
-        } else {
-            return false; // the trailer or damage before any picture
-        }
-    }
-    return false;
+    if (StartsWith(file, "GIF87a") || StartsWith(file, "GIF89a")) return GifDataComplete(file);
+    if (StartsWith(file, "BM")) return BmpDataComplete(file);
+    return true;
 }
 
 } // namespace tav

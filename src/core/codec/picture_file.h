@@ -43,9 +43,11 @@ enum class PictureMarks {
 std::optional<DecodedPicture> DecodePictureFile(std::span<const uint8_t> file, std::string_view extension,
                                                 PictureMarks marks, const RowProgress& progress = {});
 
-// False when the file is a GIF whose first picture's data end before its
-// end code (a file cut short); true for whole GIF files and every other
-// file.
+// False when the file is a GIF or a BMP file whose picture data end before
+// the picture does (a file cut short): the first picture of a GIF ends
+// with its empty sub-block, a BMP file holds all its rows or, run-length
+// coded, its end-of-picture code. True for whole files of these kinds and
+// every other file.
 bool PictureDataComplete(std::span<const uint8_t> file);
 
 } // namespace tav

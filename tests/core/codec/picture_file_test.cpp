@@ -368,5 +368,38 @@ TEST(PictureDataComplete, AGifCutBeforeItsPictureEndsIsIncomplete) {
     EXPECT_TRUE(PictureDataComplete(Text("any other file")));
 }
 
+// A 4 x 2 BMP of 8 bits, run-length coded (RLE8), with a table of three
+// colours: a run of four, the end of the row, a literal run of four, the
+// end of the picture.
+Bytes Rle8Bmp() {
+    Bytes f = {'B', 'M'};
+    Append(f, Bytes(8, 0));
+    PutU32(f, 14 + 40 + 12);
+    PutU32(f, 40);
+    PutU32(f, 4);
+    PutU32(f, 2);
+    Append(f, {1, 0, 8, 0});
+    PutU32(f, 1);
+    Append(f, Bytes(12, 0));
+    PutU32(f, 3);
+    PutU32(f, 0);
+    Append(f, {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0});
+    Append(f, {4, 1, 0, 0, 0, 4, 0, 1, 2, 0, 0, 1});
+    return f;
+}
+
+TEST(PictureDataComplete, ABmpCutBeforeItsLastRowOrItsEndCodeIsIncomplete) {
+    const Bytes rle = Rle8Bmp();
+    EXPECT_TRUE(PictureDataComplete(rle));
+    for (size_t keep = 2; keep + 1 < rle.size(); ++keep) EXPECT_FALSE(PictureDataComplete(std::span(rle).first(keep))) << keep;
+    // 3 x 2 of 16 bits: rows of 8 bytes.
+    Bytes sixteen = Bmp(40, 3, 2);
+    sixteen[28] = 16;
+    PutU32LE(&sixteen[10], uint32_t(sixteen.size()));
+    sixteen.resize(sixteen.size() + 16, 0x11);
+    EXPECT_TRUE(PictureDataComplete(sixteen));
+    EXPECT_FALSE(PictureDataComplete(std::span(sixteen).first(sixteen.size() - 1)));
+}
+
 } // namespace
 } // namespace tav
