@@ -33,20 +33,27 @@ bool HasTgaFooter(std::span<const uint8_t> file) {
 
 bool IsJpeg(std::span<const uint8_t> file) { return file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF; }
 
-// The frame header (SOF0..SOF15 but DHT, JPG and DAC) before the first scan.
+// The frame header (SOF0..SOF15 but DHT, JPG and DAC) before the first
+// scan, found as libjpeg finds it: bytes between segments are passed over
+// up to the next 0xFF, fill bytes and 0xFF 0x00 too, and a length below 2
+// skips only itself.
 std::optional<StatedSize> JpegSize(std::span<const uint8_t> file) {
     size_t at = 2;
-    while (at + 4 <= file.size()) {
-        if (file[at] != 0xFF) return std::nullopt;
+    while (at + 2 <= file.size()) {
+        if (file[at] != 0xFF) {
+            ++at;
+            continue;
+        }
         const uint8_t marker = file[at + 1];
         if (marker == 0xFF) { // fill byte
             ++at;
             continue;
         }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+        if (marker == 0x00 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
             at += 2;
             continue;
         }
+        if (at + 4 > file.size()) return std::nullopt;
         const size_t length = size_t(file[at + 2]) << 8 | file[at + 3];
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
@@ -54,8 +61,8 @@ std::optional<StatedSize> JpegSize(std::span<const uint8_t> file) {
             const uint8_t* p = file.data() + at + 5;
             return StatedSize{int64_t(p[2]) << 8 | p[3], int64_t(p[0]) << 8 | p[1]};
         }
-        if (marker == 0xDA || length < 2) return std::nullopt;
-        at += 2 + length;
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;
+        at += 2 + std::max<size_t>(length, 2);
     }
     return std::nullopt;
 }

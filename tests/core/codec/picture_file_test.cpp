@@ -110,11 +110,17 @@ TEST(PictureFileSize, EachHeaderStatesItsSizeBeforeAnythingIsDecoded) {
         int64_t width, height;
     };
     Bytes pgm = Text("P5\n# made by hand\n20000 3\n255\n");
+    // A segment shorter than its bytes: libjpeg passes over the rest up to
+    // the next marker, and so does the header's reading.
+    Bytes extraneous = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 'x', 'y', 0xFF, 0x00, 'z'};
+    const Bytes frame = Jpeg(300, 200);
+    extraneous.insert(extraneous.end(), frame.begin() + 10, frame.end());
     const Case cases[] = {
         {"PSD", Psd(1, 30000, 7), "", 30000, 7},
         {"PSB", Psd(2, 300000, 7), "psd", 300000, 7},
         {"PNG", PngHeader(1, 16385), "", 1, 16385},
         {"JPEG", Jpeg(17000, 9), "png", 17000, 9},
+        {"JPEG with bytes between its segments", extraneous, "", 300, 200},
         {"BMP info header, rows top-down", Bmp(40, 20000, -5), "", 20000, 5},
         {"BMP core header", Bmp(12, 40000, 2), "", 40000, 2},
         {"GIF", Gif(16385, 1), "", 16385, 1},
