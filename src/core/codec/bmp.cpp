@@ -160,14 +160,16 @@ void DecodeRows(const BmpLayout& L, std::span<const uint8_t> file, IndexRow inde
 } // namespace
 
 bool IsBmpThisReaderReads(std::span<const uint8_t> file) {
-    if (file.size() < kFileHeaderSize + 16 || file[0] != 'B' || file[1] != 'M') return false;
+    if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
     const uint8_t* h = &file[kFileHeaderSize];
     const uint32_t headerSize = GetU32LE(h);
     if (headerSize == kCoreHeaderSize) {
         const unsigned bits = GetU16LE(h + 10);
         return bits == 1 || bits == 4 || bits == 8 || bits == 24;
     }
-    if (headerSize < kInfoHeaderSize) return false;
+    // The bits and the compression lie within the first 20 bytes of a
+    // longer header.
+    if (headerSize < kInfoHeaderSize || file.size() < kFileHeaderSize + 20) return false;
     const unsigned bits = GetU16LE(h + 14);
     const uint32_t compression = GetU32LE(h + 16);
     return ((bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) && compression == kBiRgb) ||

@@ -4,6 +4,7 @@
 // or written with libpng as other programs write them.
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/codec/bmp.h"
 #include "core/codec/picture_file.h"
 #include "core/codec/png.h"
 #include "core/codec/psd.h"
@@ -138,6 +139,28 @@ TEST(PictureFileSize, EachHeaderStatesItsSizeBeforeAnythingIsDecoded) {
     // TGA has no mark: under another name its header says nothing.
     EXPECT_FALSE(StatedPictureSize(TgaHeader(2, 24, 20000, 1), "dat").has_value());
     EXPECT_FALSE(StatedPictureSize(Text("not a picture at all"), "png").has_value());
+}
+
+bool StartsWithBm(const Bytes& f) { return f.size() >= 2 && f[0] == 'B' && f[1] == 'M'; }
+bool StartsWithGif(const Bytes& f) { return f.size() >= 6 && std::string(f.begin(), f.begin() + 6) == "GIF89a"; }
+
+TEST(PictureFileSize, EveryCutOfAHeaderIsReadWithinItsBytes) {
+    // Each prefix in a buffer of its own size, so that a read past its end
+    // is caught by the address sanitizer.
+    const Bytes headers[] = {Bmp(40, 3, 2), Bmp(12, 3, 2), Psd(2, 3, 2), PngHeader(3, 2), Jpeg(3, 2), Gif(3, 2),
+                             PcxHeader(3, 2), TgaHeader(2, 24, 3, 2), Text("P6 3 2 255\n"),
+                             Text("/* XPM */\n\"3 2 1 1\",")};
+    for (const Bytes& whole : headers)
+        for (size_t keep = 0; keep < whole.size(); ++keep) {
+            const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(keep));
+            const auto size = StatedPictureSize(cut, "tga");
+            if (size) EXPECT_TRUE(size->width == 3 && size->height == 2) << keep; // a size read from the header only
+            if (keep < 26) EXPECT_FALSE(IsBmpThisReaderReads(cut)) << keep;
+            EXPECT_EQ(PictureDataComplete(cut), !StartsWithBm(cut) && !StartsWithGif(cut)) << keep;
+        }
+    const Bytes bmp = Bmp(40, 3, 2);
+    EXPECT_TRUE(IsBmpThisReaderReads(bmp));
+    EXPECT_FALSE(IsBmpThisReaderReads(Bytes(bmp.begin(), bmp.begin() + 33))); // the compression cut off
 }
 
 // ---- TGA ----------------------------------------------------------------------
