@@ -174,13 +174,15 @@ bool GifDataComplete(std::span<const uint8_t> file) {
 bool BmpDataComplete(std::span<const uint8_t> file) {
     if (file.size() < 18) return false;
     const uint32_t headerSize = GetU32LE(file.data() + 14);
-    if (file.size() < 14 + std::max<size_t>(headerSize, 12)) return false;
-    const uint8_t* h = file.data() + 14;
     const bool core = headerSize == 12;
+    // The old header of 12 bytes; any other holds the bits in its first 16
+    // bytes and, from 20 bytes on, the compression.
+    if (file.size() < 14 + (core ? 12 : std::max<size_t>(headerSize, 16))) return false;
+    const uint8_t* h = file.data() + 14;
     const int64_t width = core ? GetU16LE(h + 4) : int32_t(GetU32LE(h + 4));
     const int64_t stated = core ? GetU16LE(h + 6) : int32_t(GetU32LE(h + 8));
     const unsigned bits = core ? GetU16LE(h + 10) : GetU16LE(h + 14);
-    const uint32_t compression = core ? 0 : GetU32LE(h + 16);
+    const uint32_t compression = headerSize >= 20 ? GetU32LE(h + 16) : 0;
     const size_t at = GetU32LE(file.data() + 10);
     if (at > file.size() || width < 0) return false;
     const uint64_t height = uint64_t(stated < 0 ? -stated : stated);

@@ -159,6 +159,15 @@ TEST(PictureFileSize, EveryCutOfAHeaderIsReadWithinItsBytes) {
             EXPECT_EQ(PictureDataComplete(cut), !StartsWithBm(cut) && !StartsWithGif(cut)) << keep;
         }
     const Bytes bmp = Bmp(40, 3, 2);
+    // Headers that say they are shorter than the fields read from them,
+    // the file ending where its header does: below 16 bytes the bits are
+    // missing; from 16 on, the rows lie inside (the pixel offset is 0).
+    for (const uint8_t size : {0, 4, 13, 16, 19}) {
+        Bytes shortHeader(bmp.begin(), bmp.begin() + 14 + std::max<int>(size, 4));
+        shortHeader[14] = size;
+        EXPECT_EQ(PictureDataComplete(shortHeader), size >= 16) << int(size);
+        EXPECT_FALSE(IsBmpThisReaderReads(shortHeader)) << int(size);
+    }
     EXPECT_TRUE(IsBmpThisReaderReads(bmp));
     EXPECT_FALSE(IsBmpThisReaderReads(Bytes(bmp.begin(), bmp.begin() + 33))); // the compression cut off
 }
