@@ -31,10 +31,12 @@ void OnError(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings are not printed. A file that ends early is refused rather than
-// padded with grey, so a damaged picture never passes for a whole one.
+// Warnings are not printed. A file that ends early, or whose scan data end
+// at a marker before the picture does, is refused rather than padded with
+// grey, so a damaged picture never passes for a whole one.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+        OnError(cinfo);
 }
 
 // libjpeg may hold whole-image coefficient buffers (progressive files): a
