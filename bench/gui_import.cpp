@@ -4,11 +4,16 @@
 // apply and storing the face in the library) against Qt's decoding of the
 // same file alone, both measured in the same run, alternated, best of each.
 // Prints both times and their ratio (target: at most 3).
+//
+// Importing a 16384 x 16384 1-bit PNG of a few kilobytes the same way:
+// the time to the confirmed mapping and stored face, and the peak of
+// resident memory it adds against one 32-bit copy of the picture (1 GiB).
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
 #include "shell/filter_color.h"
 #include "shell/main.h"
 #include "support/library_fixture.h"
+#include "support/memory.h"
 #include "support/pictures.h"
 #include "support/timing.h"
 
@@ -17,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
 
 namespace tav {
 namespace {
@@ -73,6 +80,41 @@ void BM_ImportPngAsNewPattern(benchmark::State& state) {
     DM.CloseProject();
 }
 BENCHMARK(BM_ImportPngAsNewPattern)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ImportLargeOneBitPng(benchmark::State& state) {
+    static Setup setup;
+    constexpr int kLarge = 16384;
+    const QString png = QString::fromStdString(setup.dir.file("large.png"));
+    {
+        // Stripes of black and white, stored as 1 bit a pixel.
+        QImage img(kLarge, kLarge, QImage::Format_Mono);
+        img.setColor(0, qRgb(0, 0, 0));
+        img.setColor(1, qRgb(255, 255, 255));
+        for (int y = 0; y < kLarge; ++y) std::memset(img.scanLine(y), (y / 64) % 2 ? 0xF0 : 0x0F, size_t(kLarge / 8));
+        img.save(png, "PNG");
+    }
+    TfrmMain w;
+    if (!w.OpenProject(QString::fromStdString(setup.library))) {
+        state.SkipWithError("library not opened");
+        return;
+    }
+    double import = 1e9;
+    size_t added = 0;
+    for (auto _ : state) {
+        ConfirmMapping();
+        int id = -1;
+        bench::ResetPeakMemory();
+        const size_t before = bench::StatusBytes("VmRSS:");
+        import = std::min(import, Seconds([&] { id = w.ImportPicture(png); }));
+        added = std::max(added, bench::StatusBytes("VmHWM:") - before);
+        if (id == -1) state.SkipWithError("not imported");
+    }
+    state.counters["import_ms"] = import * 1000;
+    state.counters["peak_added_mb"] = double(added >> 20);
+    state.counters["peak_per_32bit_copy"] = double(added) / (double(kLarge) * kLarge * 4);
+    DM.CloseProject();
+}
+BENCHMARK(BM_ImportLargeOneBitPng)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tav

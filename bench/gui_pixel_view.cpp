@@ -9,6 +9,7 @@
 // 4000x4000 picture; the repeat view 3 x 3 of a 4000x4000 picture: its
 // repaint (the same target) and the memory entering it adds against one
 // copy of the tiled picture (target: at most 3).
+#include "support/memory.h"
 #include "core/library/tdm.h"
 #include "core/paint/flood_fill.h"
 #include "core/paint/picture_bitmap.h"
@@ -104,16 +105,8 @@ void BM_RepaintRepeatView(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintRepeatView)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The process's resident memory now and at its peak since the last reset
-// (bytes, from /proc/self/status); the reset starts a new peak from now.
-size_t StatusBytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return size_t(std::stoull(line.substr(std::strlen(field)))) * 1024;
-    return 0;
-}
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench::ResetPeakMemory;
+using bench::StatusBytes;
 
 // Entering the repeat view 3 x 3 from a 4000x4000 face open in an editor,
 // as the key X does: the peak of resident memory it adds against one copy

@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-  libbenchmark-dev zlib1g-dev libjpeg-dev libsqlite3-dev qt6-base-dev
+  libbenchmark-dev zlib1g-dev libjpeg-dev libpng-dev libstb-dev libsqlite3-dev qt6-base-dev
   libqt6opengl6-dev qt6-charts-dev qt6-image-formats-plugins libqt6svg6
   qt6-qpa-plugins qt6-translations-l10n fonts-wqy-microhei fonts-wqy-zenhei xvfb xauth clang libclang-rt-14-dev
   xdg-utils desktop-file-utils libfile-mimeinfo-perl shared-mime-info)

@@ -1,6 +1,7 @@
 #include "editor/bitmap_image.h"
 
 #include "core/base/row_bands.h"
+#include "core/codec/decoded_picture.h"
 
 #include <cstdlib>
 #include <new>
@@ -63,18 +64,22 @@ Picture32 ImagePicture(const QImage& img) {
 }
 
 QImage OntoWhite(const QImage& img) {
-    const QImage src = img.convertToFormat(QImage::Format_ARGB32);
-    QImage out(src.size(), QImage::Format_RGB32);
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const int a = qAlpha(s[x]);
-            auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-            o[x] = qRgb(blend(qRed(s[x])), blend(qGreen(s[x])), blend(qBlue(s[x])));
+    QImage out = img;
+    LayOntoWhite(out);
+    return out;
+}
+
+void LayOntoWhite(QImage& img) {
+    img.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const unsigned a = unsigned(qAlpha(row[x]));
+            row[x] = OpaquePixel(OnWhite(unsigned(qRed(row[x])), a), OnWhite(unsigned(qGreen(row[x])), a),
+                                 OnWhite(unsigned(qBlue(row[x])), a));
         }
     }
-    return out;
+    img.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 QImage RasterImage(const Raster32& r) {

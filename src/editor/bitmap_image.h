@@ -30,6 +30,9 @@ Picture32 ImagePicture(const QImage& img);
 // An RGB32 image of img with every transparent or half-transparent pixel
 // as it shows on white paper (pictures from files and other programs).
 QImage OntoWhite(const QImage& img);
+// The same in place: an ARGB32 image's own pixels are laid onto white and
+// it becomes RGB32 without a copy (other formats are converted first).
+void LayOntoWhite(QImage& img);
 // An RGB32 image over the raster's pixels, no copy: painting on it (text)
 // changes the raster. Valid while the raster's memory is.
 QImage RasterImage(const Raster32& r);

@@ -1,6 +1,7 @@
 #include "shell/filter_color.h"
 
 #include "core/base/ui.h"
+#include "core/codec/decoded_picture.h"
 #include "core/codec/halftone.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
@@ -177,15 +178,43 @@ QWidget* TfrmFilterColor::BuildStrip() {
 }
 
 void TfrmFilterColor::SetBitmap(const QImage& picture) {
-    shown_.SetPicture(ImagePicture(picture));
-    ImageEnView1->setGridVisible(true);
-    ImageEnView1->fit();
+    ProgressGuard progress("正在分析颜色...");
+    const bool large = int64_t(picture.width()) * picture.height() >= kProgressPixels;
+    if (large) progress(0, 2);
     {
         const BusyGuard busy;
-        picture_ = PictureTo8Bit(picture);
+        *picture_ = PictureTo8Bit(picture);
     }
+    ShowPicture(picture);
+    if (large) progress(1, 2);
     BitBtn3Click();
+    if (large) progress(2, 2);
     ListBox1Click();
+}
+
+void TfrmFilterColor::ShowPicture(const QImage& picture) {
+    switch (picture.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        // The reduced picture holds these colours exactly.
+        shown_.SetBitmap(picture_);
+        break;
+    case QImage::Format_RGB32:
+        if (picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
+            // The dialog never writes into the picture it shows.
+            auto keep = std::make_shared<const QImage>(picture);
+            auto* bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(keep->constBits()));
+            shown_.SetPicture(Picture32::borrow(bits, picture.width(), picture.height(), keep));
+            break;
+        }
+        [[fallthrough]];
+    default: shown_.SetPicture(ImagePicture(picture)); break;
+    }
+    ImageEnView1->setGridVisible(true);
+    ImageEnView1->fit();
 }
 
 void TfrmFilterColor::showEvent(QShowEvent* e) {
@@ -202,16 +231,16 @@ void TfrmFilterColor::AnalyzeColors() {
     ListBox1->clear();
     entries_.clear();
     const BusyGuard busy;
-    ProgressBar1->setRange(0, std::max(picture_.height, 1));
+    ProgressBar1->setRange(0, std::max(picture_->height, 1));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     ProcessMessages();
-    entries_ = tav::AnalyzeColors(picture_, wholePalette);
+    entries_ = tav::AnalyzeColors(*picture_, wholePalette);
     for (size_t i = 0; i < entries_.size(); ++i) {
         auto* item = new QListWidgetItem(QString::number(entries_[i].sourceIndex), ListBox1);
         item->setData(Qt::UserRole, int(i));
     }
-    ProgressBar1->setValue(picture_.height);
+    ProgressBar1->setValue(picture_->height);
     if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
     ProgressBar1->hide();
     Label5->setText(QString::number(ListBox1->count()));
@@ -251,8 +280,10 @@ void TfrmFilterColor::mbColorPalette1SelColorChange(int cell) {
 void TfrmFilterColor::btOkClick() {
     {
         const BusyGuard busy;
-        ApplyColorMap(picture_, entries_);
-        result_ = std::move(picture_);
+        // The view lets go of the reduced picture before it is mapped.
+        shown_.SetPicture(Picture32());
+        ApplyColorMap(*picture_, entries_);
+        result_ = std::move(*picture_);
     }
     accept();
 }

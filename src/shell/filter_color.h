@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -35,11 +36,14 @@ public:
     explicit TfrmFilterColor(QWidget* parent = nullptr);
 
     // Shows the picture, reduces it to 8 bits (PictureTo8Bit) and analyses
-    // it; "确定(&V)" is enabled afterwards.
+    // it; "确定(&V)" is enabled afterwards. The view shows an RGB32 picture
+    // over its own pixels and an indexed or grey one from the reduced
+    // picture, so no further copy of a large picture is made; a large
+    // picture shows the progress of the reduction and the analysis.
     void SetBitmap(const QImage& picture);
     // The list entries, one per colour index used, and the reduced picture.
     const std::vector<TColorConv>& Entries() const { return entries_; }
-    const Bitmap& Picture8() const { return picture_; }
+    const Bitmap& Picture8() const { return *picture_; }
     // The mapped picture, made by "确定(&V)" (from Picture8, which it
     // takes over).
     Bitmap& Result() { return result_; }
@@ -75,8 +79,10 @@ private:
     void btOkClick();
     void ShowSwatch(QFrame* shape, QLabel* text, QColor colour);
 
+    void ShowPicture(const QImage& picture);
+
     PatternDocument shown_; // the picture as ImageEnView1 shows it
-    Bitmap picture_;
+    std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>(); // shown by shown_ for indexed pictures
     std::vector<TColorConv> entries_;
     Bitmap result_;
 };

@@ -2,8 +2,8 @@
 
 #include "core/app/pattern_commands.h"
 #include "core/base/errors.h"
-#include "core/codec/pcx.h"
-#include "core/codec/psd.h"
+#include "core/base/ui.h"
+#include "core/codec/picture_file.h"
 #include "core/paint/raster.h"
 #include "editor/bitmap_image.h"
 
@@ -13,6 +13,9 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <span>
 
 namespace tav {
@@ -21,83 +24,143 @@ Q_LOGGING_CATEGORY(lcImport, "tavrin.import")
 
 namespace {
 
-// Enough for the largest pattern in 32 bits per pixel, so a picture within
-// the limits always decodes and a larger one is never allocated whole.
-constexpr int kAllocationLimitMb = int((int64_t(kMaxPatternSide) * kMaxPatternSide * 4 >> 20) + 64);
+// Qt's readers may hold a picture of the largest size in 64 bits per
+// pixel (16-bit channels) before it is brought to 32 bits.
+constexpr int kAllocationLimitMb = int((int64_t(kMaxPatternSide) * kMaxPatternSide * 8 >> 20) + 64);
 
-// A size a pattern may have; a larger one is refused with a message.
-bool SizeAllowed(int width, int height) {
-    if (width <= kMaxPatternSide && height <= kMaxPatternSide) return true;
-    CheckNewPatternSize(width, height);
+// The size a file states is refused with the message when it lies outside
+// the pattern limits.
+bool SizeAllowed(int64_t width, int64_t height) {
+    if (ValidPatternSize(width, height)) return true;
+    CheckNewPatternSize(int(std::clamp<int64_t>(width, -1, 65536)), int(std::clamp<int64_t>(height, -1, 65536)));
     return false;
 }
 
-// Each reader below answers true when it decoded the picture into out or
-// refused its size, and false when the file is not its own or it could not
-// decode it (a reader that claims a file wrongly, as the icon reader does
-// for some TGA files, then leaves it to the others).
-
-// One of the core's readers, when it recognises the content.
-template <class Probe, class Read>
-bool ReadWithCore(std::span<const uint8_t> bytes, Probe probe, Read read, QImage& out, bool& refused) {
-    int w = 0, h = 0;
-    if (!probe(bytes, w, h)) return false;
-    if (!SizeAllowed(w, h)) {
-        refused = true;
-        return true;
+// The decoded picture as an image over its own pixels, without a copy.
+QImage ImageOf(DecodedPicture&& p) {
+    const int w = p.width, h = p.height;
+    const qsizetype stride = qsizetype(p.stride());
+    uint8_t* bits = p.pixels.release();
+    QImage img(bits, w, h, stride, p.indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32,
+               [](void* q) { std::free(q); }, bits);
+    if (p.indexed) {
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i) {
+            const TColor c = p.colorTable[size_t(i)];
+            table[i] = qRgb(ColorR(c), ColorG(c), ColorB(c));
+        }
+        img.setColorTable(table);
     }
-    try {
-        out = BitmapToImage(read(bytes));
-    } catch (const CoreError&) {
-        return false;
-    }
-    return true;
+    return img;
 }
 
-// Qt's readers: by content, or by the format the extension names.
-bool ReadWithQt(QByteArray& data, const QByteArray& format, QImage& out, bool& refused) {
-    QBuffer buffer(&data);
+// An image of Qt's readers in a form the colour mapping takes: indices,
+// greys and RGB32 stay; transparency is laid onto white in place where
+// the pixels are 32 bits already; other forms become RGB32.
+QImage MappingForm(QImage img) {
+    switch (img.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        if (!img.hasAlphaChannel()) return img;
+        break;
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGB32: return img;
+    default: break;
+    }
+    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
+    LayOntoWhite(img);
+    return img;
+}
+
+// One of Qt's readers: by content (format empty) or by the format the
+// extension names. Nothing when the file is not its own or the reader
+// failed on it (its reason added to why, and the others may try); a null
+// image when it is the reader's and was refused (why says so).
+std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& format, bool sizeStated, QStringList& why) {
+    QByteArray copy = data; // shared, not copied
+    QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(format.isEmpty());
     reader.setAllocationLimit(kAllocationLimitMb);
-    if (!reader.canRead()) return false;
+    if (!reader.canRead()) return std::nullopt;
     const QSize size = reader.size();
-    if (size.isValid() && !SizeAllowed(size.width(), size.height())) {
-        refused = true;
-        return true;
+    if (!sizeStated && size.isValid() && !SizeAllowed(size.width(), size.height())) {
+        why << "a size outside the pattern limits";
+        return QImage();
     }
-    out = reader.read();
-    return !out.isNull();
+    const QImage img = reader.read();
+    // A reader that claims a file wrongly (the icon reader does for some
+    // TGA files) leaves it to the others.
+    if (img.isNull()) {
+        why << "the " + QString::fromLatin1(reader.format()) + " reader failed: " + reader.errorString();
+        return std::nullopt;
+    }
+    if (!PictureDataComplete({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())})) {
+        why << "the file ends before its picture data do";
+        return QImage();
+    }
+    if (!SizeAllowed(img.width(), img.height())) {
+        why << "a size outside the pattern limits";
+        return QImage();
+    }
+    return MappingForm(img);
 }
 
 } // namespace
 
+QImage LoadPictureData(const QByteArray& data, const QString& extension, QString* why) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
+    const std::string ext = extension.toLower().toStdString();
+    QStringList reasons;
+    const auto refused = [&](const QString& reason) {
+        if (why) *why = reason;
+        return QImage();
+    };
+    const std::optional<StatedSize> stated = StatedPictureSize(bytes, ext);
+    if (stated && !SizeAllowed(stated->width, stated->height)) return refused("a size outside the pattern limits");
+    const bool large = stated && stated->width * stated->height >= kProgressPixels;
+    ProgressGuard progress("正在读取图片...");
+    const RowProgress rows = large ? RowProgress(std::ref(progress)) : RowProgress();
+    if (large) progress(0, 1);
+    try {
+        std::optional<QImage> img;
+        if (auto p = DecodePictureFile(bytes, ext, PictureMarks::Strong, rows)) return ImageOf(std::move(*p));
+        if ((img = ReadWithQt(data, {}, stated.has_value(), reasons))) return img->isNull() ? refused(reasons.join("; ")) : *img;
+        if (auto p = DecodePictureFile(bytes, ext, PictureMarks::WeakOrName, rows)) return ImageOf(std::move(*p));
+        if ((img = ReadWithQt(data, extension.toLower().toLatin1(), stated.has_value(), reasons)))
+            return img->isNull() ? refused(reasons.join("; ")) : *img;
+    } catch (const CoreError& e) {
+        return refused(QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc&) {
+        return refused("not enough memory");
+    }
+    reasons << "no picture reader understands it";
+    return refused(reasons.join("; "));
+}
+
 QImage LoadPictureFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
         qCWarning(lcImport) << "cannot read" << path << ":" << file.errorString();
         return {};
     }
-    QByteArray data = file.readAll();
     file.close();
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
-    QImage img;
-    bool refused = false;
-    const bool found = ReadWithCore(bytes, ProbePsd, [](auto b) { return ReadPsd(b); }, img, refused) ||
-                       ReadWithQt(data, {}, img, refused) ||
-                       ReadWithCore(bytes, ProbePcx, [](auto b) { return ReadPcx(b); }, img, refused) ||
-                       ReadWithQt(data, QFileInfo(path).suffix().toLower().toLatin1(), img, refused);
-    if (!found) qCWarning(lcImport) << "no picture reader understands" << path;
-    if (!found || refused) return {};
-    if (!SizeAllowed(img.width(), img.height())) return {};
-    return img.hasAlphaChannel() ? OntoWhite(img) : img;
+    QString why;
+    const QImage img = LoadPictureData(data, QFileInfo(path).suffix(), &why);
+    if (img.isNull()) qCWarning(lcImport).noquote() << "no picture taken from" << path << ":" << why;
+    return img;
 }
 
 QString PictureFileFilter() {
     QStringList patterns, each;
     QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    formats << "pcx" << "psd";
+    formats << "pcx" << "psd" << "psb";
+    if (!formats.contains("tga")) formats << "tga";
     for (const QByteArray& f : formats) {
         const QString p = "*." + QString::fromLatin1(f);
         patterns << p;

@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tav {
 
 Q_LOGGING_CATEGORY(lcTavrin, "tavrin")
@@ -102,6 +104,26 @@ int QtUiServices::ShowMsg(const std::string& text, const std::string& caption, i
 void QtUiServices::Log(const std::string& line) { qCWarning(lcTavrin).noquote() << QString::fromStdString(line); }
 
 void QtUiServices::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void QtUiServices::Progress(const std::string& caption, int done, int total) {
+    if (!progress_) {
+        progress_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        progress_->setObjectName("ProgressWindow");
+        progress_->setWindowTitle(QString::fromUtf8(kAppTitle));
+        progress_->setCancelButton(nullptr);
+        progress_->setWindowModality(Qt::ApplicationModal);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->setMinimumDuration(0);
+        progress_->show();
+    }
+    progress_->setLabelText(QString::fromStdString(caption));
+    progress_->setMaximum(std::max(total, 1));
+    progress_->setValue(std::clamp(done, 0, std::max(total, 1)));
+    ProcessMessages();
+}
+
+void QtUiServices::EndProgress() { progress_.reset(); }
 
 void QtUiServices::SetBusy(bool busy) {
     if (busy) {

@@ -9,6 +9,7 @@
 #include "core/base/ui.h"
 
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <memory>
 
 class QWidget;
@@ -37,9 +38,15 @@ public:
     void SetBusy(bool busy) override;
     // A warning of the logging category "tavrin".
     void Log(const std::string& line) override;
+    // A progress window over the whole program (no cancel button), shown
+    // at the first call and closed by EndProgress.
+    void Progress(const std::string& caption, int done, int total) override;
+    void EndProgress() override;
+    QProgressDialog* ProgressWindow() const { return progress_.get(); }
 
 private:
     int busyDepth_ = 0;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 } // namespace tav

@@ -6,6 +6,7 @@
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph_palette.h"
+#include "editor/pixel_view.h"
 #include "shell/filter_color.h"
 #include "support/screenshots.h"
 
@@ -137,6 +138,44 @@ TEST_F(FilterColorDialog, EightBitAndGreyPicturesKeepTheirColors) {
     b = PictureTo8Bit(grey);
     EXPECT_EQ(b.pixel(0, 0), MakeColor(0x7F, 0x7F, 0x7F));
     EXPECT_EQ(b.pixel(1, 0), MakeColor(0x80, 0x80, 0x80));
+}
+
+TEST_F(FilterColorDialog, TheViewShowsAPictureWithoutACopyOfItsOwn) {
+    // RGB32: over the caller's pixels.
+    const QImage rgb = ManyColors(40, 30);
+    TfrmFilterColor d;
+    d.SetBitmap(rgb);
+    const PatternDocument* shown = d.ImageEnView1->document();
+    ASSERT_EQ(shown->LayerCount(), 1);
+    EXPECT_EQ(shown->Layer(0).picture.raster().bits, reinterpret_cast<const uint32_t*>(rgb.constBits()));
+    EXPECT_EQ(shown->Pixel(39, 29), rgb.pixel(39, 29));
+    // Indices: from the reduced picture, which holds their colours exactly.
+    QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
+    TfrmFilterColor d8;
+    d8.SetBitmap(indexed);
+    EXPECT_EQ(d8.ImageEnView1->document()->BackgroundBitmap(), &d8.Picture8());
+    EXPECT_EQ(d8.ImageEnView1->document()->Pixel(17, 3), indexed.pixel(17, 3));
+    // Confirmed, the view lets go of the picture mapped in its place.
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* dlg) { test::Click(dlg->btOk); });
+    d8.exec();
+    EXPECT_EQ(d8.ImageEnView1->document()->BackgroundBitmap(), nullptr);
+    EXPECT_EQ(d8.Result().width, 40);
+    EXPECT_EQ(d8.Result().colorTable, PaletteColors);
+}
+
+TEST_F(FilterColorDialog, ALargePictureShowsTheProgressOfItsAnalysis) {
+    TfrmFilterColor d;
+    d.SetBitmap(Picture(2048, 2048, {qRgb(255, 0, 0), qRgb(0, 0, 255)}));
+    const auto& shown = test::Ui().progress;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.front().caption, "正在分析颜色...");
+    EXPECT_EQ(shown.back().done, shown.back().total);
+    EXPECT_EQ(test::Ui().progressEnds, 1);
+    EXPECT_EQ(d.ListBox1->count(), 2);
+    test::Ui().reset();
+    TfrmFilterColor small;
+    small.SetBitmap(Picture(64, 64, {qRgb(255, 0, 0)}));
+    EXPECT_TRUE(test::Ui().progress.empty());
 }
 
 TEST_F(FilterColorDialog, ScreenshotOfAManyColoredPicture) {

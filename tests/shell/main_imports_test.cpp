@@ -222,6 +222,37 @@ TEST_F(Imports, TransparencyIsFlattenedOntoWhite) {
     EXPECT_EQ(FaceNumbers(id, false), (Numbers{255, 252}));
 }
 
+TEST_F(Imports, PhotoshopTransparencyIsFlattenedOntoWhiteAsInAPng) {
+    // 2 x 1 RGB with a fourth channel and a negative layer count, as
+    // ImageMagick and GIMP write a transparent picture: red hidden under
+    // full transparency, then opaque blue.
+    std::vector<uint8_t> psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 2, 0, 8, 0, 3};
+    psd.insert(psd.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 4, 0xFF, 0xFF, 0, 0, 0, 0});
+    psd.insert(psd.end(), {255, 0, 0, 0, 0, 255, 0, 255});
+    const std::string p = dir.file("clear.psd");
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(psd.data()), std::streamsize(psd.size()));
+    PickFile(p);
+    ConfirmMapping();
+    Trigger("muImportPic");
+    const int id = DM.FindPictureId("clear");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(FaceNumbers(id, false), (Numbers{255, 252}));
+}
+
+TEST_F(Imports, ATgaFileWithoutTheFooterImports) {
+    // Uncompressed true colour, 2 x 1, bottom-up, no footer: red, blue.
+    const std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 0, 0, 255, 255, 0, 0};
+    const std::string p = dir.file("plain.tga");
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    PickFile(p);
+    ConfirmMapping();
+    Trigger("muImportPic");
+    const int id = DM.FindPictureId("plain");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(FaceNumbers(id, false), (Numbers{249, 252}));
+    EXPECT_TRUE(test::Ui().shown.empty());
+}
+
 // The seed tests/data/fuzz_seeds/wac/views.wac (see the data README): R 5,
 // width 4; the drawing rows 0 1 2 3 / 6 6 6 6 / 7 8 7 8 / 1 2 3 4 and the
 // decomposition rows 9 8 9 200 / 9 9 9 9, as colour numbers here.

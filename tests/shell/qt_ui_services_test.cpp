@@ -125,6 +125,22 @@ TEST(QtUiServices, ProcessMessagesDeliversPostedEvents) {
     EXPECT_TRUE(ran);
 }
 
+TEST(QtUiServices, ProgressShowsAWindowUntilItEnds) {
+    QtUiServices ui;
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+    ui.Progress("正在读取图片...", 0, 200);
+    ui.Progress("正在读取图片...", 50, 200);
+    QProgressDialog* window = ui.ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->labelText(), QString::fromUtf8("正在读取图片..."));
+    EXPECT_EQ(window->value(), 50);
+    EXPECT_EQ(window->maximum(), 200);
+    EXPECT_EQ(window->findChild<QPushButton*>(), nullptr); // nothing to cancel
+    ui.EndProgress();
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+}
+
 TEST(Resources, JpegPicturesAreCopiedBesideTheProgram) {
     for (const char* name : {"FLASH_IMAGE", "HOME_BK"})
         EXPECT_TRUE(std::filesystem::exists(ResourceDir() + "/" + name + ".jpg")) << name;

@@ -1,11 +1,11 @@
 #pragma once
 // The entry points of the fuzz targets, shared with the tests that replay
 // the seed corpus (tests/data/fuzz_seeds): the BMP, JPEG, PCX, Photoshop,
-// compressed-block, jacquard-file, yarn-change and WAC readers, library
-// face blobs, the stitch editor's document, config.ini and the setup
-// reader, the update check's inputs, the running instance's reader of
-// handed-over paths and the library rows that the tree and the thumbnail
-// list read. Each returns true
+// the core's picture readers behind the imports' dispatch, compressed-block,
+// jacquard-file, yarn-change and WAC readers, library face blobs, the
+// stitch editor's document, config.ini and the setup reader, the update
+// check's inputs, the running instance's reader of handed-over paths and
+// the library rows that the tree and the thumbnail list read. Each returns true
 // when the input was decoded and false when it was refused with one of the
 // core's typed errors. Any other exception, or a broken round trip
 // (std::logic_error), is a fault and escapes.
@@ -20,6 +20,7 @@
 #include "core/codec/jpeg.h"
 #include "core/codec/crc16.h"
 #include "core/codec/pcx.h"
+#include "core/codec/picture_file.h"
 #include "core/codec/psd.h"
 #include "core/library/face_blob.h"
 #include "core/machine/mvk_edit_document.h"
@@ -443,6 +444,33 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
         if (e.picture.width() < 1 || e.picture.height() < 1 || e.picture.width() > 32 || e.picture.height() > 32)
             throw std::logic_error("a thumbnail outside its box");
     return true;
+// The core's readers of picture files behind the imports' dispatch, by
+// content and by the name of a TGA file: a picture that decodes has the
+// size its header states and, in 32 bits, opaque pixels; whether its data
+// are complete is answered for any input.
+inline bool DecodePictureFileEntry(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> file(data, size);
+    PictureDataComplete(file);
+    bool read = false;
+    for (const char* extension : {"", "tga"})
+        for (PictureMarks marks : {PictureMarks::Strong, PictureMarks::WeakOrName}) {
+            std::optional<DecodedPicture> p;
+            try {
+                p = DecodePictureFile(file, extension, marks);
+            } catch (const CoreError&) {
+                continue;
+            }
+            if (!p) continue;
+            read = true;
+            const std::optional<StatedSize> stated = StatedPictureSize(file, extension);
+            if (!stated || stated->width != p->width || stated->height != p->height)
+                throw std::logic_error("picture decoded against its header");
+            if (p->indexed) continue;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x)
+                    if (p->row32(y)[x] >> 24 != 0xFF) throw std::logic_error("a pixel left transparent");
+        }
+    return read;
 }
 
 } // namespace tav::fuzz

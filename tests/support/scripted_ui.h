@@ -1,7 +1,8 @@
 #pragma once
 // ScriptedUi: the message-box routine as tests drive it. Each ShowMsg call is
 // recorded; its answer is taken from the queue of scripted answers, or is
-// the default button when the queue is empty. Log lines are recorded too.
+// the default button when the queue is empty. Log lines and progress are
+// recorded too.
 
 #include "core/base/ui.h"
 
@@ -11,6 +12,12 @@
 #include <vector>
 
 namespace tav::test {
+
+struct ShownProgress {
+    std::string caption;
+    int done;
+    int total;
+};
 
 struct ShownMsg {
     std::string text;
@@ -24,14 +31,26 @@ public:
     void ProcessMessages() override { ++processCalls; }
     void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
     void Log(const std::string& line) override { logged.push_back(line); }
+    void Progress(const std::string& caption, int done, int total) override { progress.push_back({caption, done, total}); }
+    void EndProgress() override { ++progressEnds; }
 
     void answer(int result) { answers.push_back(result); }
-    void reset() { shown.clear(); answers.clear(); logged.clear(); processCalls = 0; busyDepth = 0; }
+    void reset() {
+        shown.clear();
+        answers.clear();
+        logged.clear();
+        progress.clear();
+        processCalls = 0;
+        busyDepth = 0;
+        progressEnds = 0;
+    }
     const ShownMsg& last() const { return shown.back(); }
 
     std::vector<ShownMsg> shown;
     std::vector<std::string> logged;
     std::deque<int> answers;
+    std::vector<ShownProgress> progress;
+    int progressEnds = 0;
     int processCalls = 0;
     int busyDepth = 0;
 };

@@ -46,4 +46,13 @@ BusyGuard::~BusyGuard() {
     if (g_ui) g_ui->SetBusy(false);
 }
 
+ProgressGuard::~ProgressGuard() {
+    if (shown_ && g_ui) g_ui->EndProgress();
+}
+
+void ProgressGuard::operator()(int done, int total) {
+    shown_ = true;
+    if (g_ui) g_ui->Progress(caption_, done, total);
+}
+
 } // namespace tav

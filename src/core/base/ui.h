@@ -37,6 +37,11 @@ public:
     virtual void SetBusy(bool busy) {}
     // Writes one line to the program's log (standard error by default).
     virtual void Log(const std::string& line);
+    // Shows how far a long piece of work has come: done of total steps,
+    // under a caption; called again as it goes on, and EndProgress when it
+    // is over. Lets pending events through, as ProcessMessages does.
+    virtual void Progress(const std::string& caption, int done, int total) {}
+    virtual void EndProgress() {}
 };
 
 // Installs the implementation (not owned); nullptr removes it.
@@ -62,6 +67,22 @@ public:
     ~BusyGuard();
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+// RAII progress of one long piece of work: each call shows done of total
+// under the caption (UiServices::Progress); the progress shown ends with
+// the guard. Callable as a RowProgress.
+class ProgressGuard {
+public:
+    explicit ProgressGuard(std::string caption) : caption_(std::move(caption)) {}
+    ~ProgressGuard();
+    ProgressGuard(const ProgressGuard&) = delete;
+    ProgressGuard& operator=(const ProgressGuard&) = delete;
+    void operator()(int done, int total);
+
+private:
+    std::string caption_;
+    bool shown_ = false;
 };
 
 // The application title, the caption of error boxes.

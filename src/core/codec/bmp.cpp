@@ -120,22 +120,21 @@ BmpLayout ReadBmpLayout(std::span<const uint8_t> file) {
     return L;
 }
 
-} // namespace
 
-Bitmap ReadBmp(std::span<const uint8_t> file) {
-    const BmpLayout L = ReadBmpLayout(file);
+// Decodes the rows of L top row first: indices through index(y), the
+// colours of 24- and 32-bit pixels through colour(y, x, r, g, b); done(y)
+// after each row.
+template <class IndexRow, class Colour, class Done>
+void DecodeRows(const BmpLayout& L, std::span<const uint8_t> file, IndexRow index, Colour colour, Done done) {
     const int64_t width = L.width, height = L.height;
     const unsigned bits = L.bits;
-    Bitmap b = Bitmap::create(int(width), int(height), L.format);
-    if (L.format == PixelFormat::pf8bit) b.colorTable = L.colorTable;
-
     const Channel red(L.masks[0]), green(L.masks[1]), blue(L.masks[2]);
     for (int64_t y = 0; y < height; ++y) {
-        const uint8_t* src = &file[L.pixelOffset + size_t(y) * L.stride];
-        uint8_t* dst = b.row(int(L.topDown ? y : height - 1 - y));
+        const uint8_t* src = &file[L.pixelOffset + size_t(L.topDown ? y : height - 1 - y) * L.stride];
         switch (bits) {
         case 1:
         case 4: {
+            uint8_t* dst = index(int(y));
             const unsigned perByte = 8 / bits, mask = (1u << bits) - 1;
             for (int64_t x = 0; x < width; ++x) {
                 const unsigned shift = 8 - bits * (unsigned(x % perByte) + 1);
@@ -143,19 +142,63 @@ Bitmap ReadBmp(std::span<const uint8_t> file) {
             }
             break;
         }
-        case 8: std::copy(src, src + width, dst); break;
-        case 24: std::copy(src, src + width * 3, dst); break;
+        case 8: std::copy(src, src + width, index(int(y))); break;
+        case 24:
+            for (int64_t x = 0; x < width; ++x) colour(int(y), int(x), src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            break;
         case 32:
             for (int64_t x = 0; x < width; ++x) {
                 const uint32_t v = GetU32LE(src + 4 * x);
-                dst[3 * x] = blue(v);
-                dst[3 * x + 1] = green(v);
-                dst[3 * x + 2] = red(v);
+                colour(int(y), int(x), red(v), green(v), blue(v));
             }
             break;
         }
+        done(int(y) + 1);
     }
+}
+
+} // namespace
+
+bool IsBmpThisReaderReads(std::span<const uint8_t> file) {
+    if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
+    const uint8_t* h = &file[kFileHeaderSize];
+    const uint32_t headerSize = GetU32LE(h);
+    if (headerSize == kCoreHeaderSize) {
+        const unsigned bits = GetU16LE(h + 10);
+        return bits == 1 || bits == 4 || bits == 8 || bits == 24;
+    }
+    // The bits and the compression lie within the first 20 bytes of a
+    // longer header.
+    if (headerSize < kInfoHeaderSize || file.size() < kFileHeaderSize + 20) return false;
+    const unsigned bits = GetU16LE(h + 14);
+    const uint32_t compression = GetU32LE(h + 16);
+    return ((bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) && compression == kBiRgb) ||
+           (bits == 32 && compression == kBiBitfields);
+}
+
+Bitmap ReadBmp(std::span<const uint8_t> file) {
+    const BmpLayout L = ReadBmpLayout(file);
+    Bitmap b = Bitmap::create(int(L.width), int(L.height), L.format);
+    if (L.format == PixelFormat::pf8bit) b.colorTable = L.colorTable;
+    DecodeRows(
+        L, file, [&](int y) { return b.row(y); },
+        [&](int y, int x, uint8_t r, uint8_t g, uint8_t bl) {
+            uint8_t* p = b.row(y) + 3 * size_t(x);
+            p[0] = bl, p[1] = g, p[2] = r;
+        },
+        [](int) {});
     return b;
+}
+
+DecodedPicture DecodeBmpPicture(std::span<const uint8_t> file, const RowProgress& progress) {
+    const BmpLayout L = ReadBmpLayout(file);
+    DecodedPicture p = DecodedPicture::allocate(int(L.width), int(L.height), L.format == PixelFormat::pf8bit);
+    p.colorTable = L.colorTable;
+    ProgressEvery report(progress, p.height);
+    DecodeRows(
+        L, file, [&](int y) { return p.row8(y); },
+        [&](int y, int x, uint8_t r, uint8_t g, uint8_t b) { p.row32(y)[x] = OpaquePixel(r, g, b); }, report);
+    return p;
 }
 
 Bitmap ReadBmp(std::vector<uint8_t>&& file) {

@@ -5,10 +5,17 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"
+#include "core/codec/decoded_picture.h"
 
 #include <span>
 
 namespace tav {
+
+// True when the file is a BMP file of a kind ReadBmp decodes (by its mark,
+// header size, bits per pixel and compression; its size and data are not
+// checked): other BMP files (run-length coded, 16 bits) are left to other
+// readers.
+bool IsBmpThisReaderReads(std::span<const uint8_t> file);
 
 // Decodes a BMP file held in memory. 1/4/8-bit files give a pf8bit bitmap
 // with the file's colour table; 24/32-bit files give pf24bit. Throws
@@ -20,6 +27,11 @@ Bitmap ReadBmp(std::span<const uint8_t> file);
 // decoded inside the file's own buffer, without a second copy of the
 // pixels (large library faces load with one buffer instead of two).
 Bitmap ReadBmp(std::vector<uint8_t>&& file);
+// The same as a picture file of the imports: 1, 4 and 8 bits per pixel
+// give an indexed picture with the file's colour table, 24 and 32 bits
+// 32-bit pixels. The same errors as ReadBmp; a file whose rows end before
+// the picture's last row is refused, never read in part.
+DecodedPicture DecodeBmpPicture(std::span<const uint8_t> file, const RowProgress& progress = {});
 
 // Encodes b as a BMP file: 8 bits with PaletteColors as the colour table
 // when every pixel is a palette colour, else 24 bits. Rows bottom-up, 72 dpi.

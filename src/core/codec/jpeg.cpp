@@ -3,6 +3,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -29,50 +30,59 @@ void OnError(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings are not printed. A file that ends early is refused rather than
-// padded with grey, so a damaged picture never passes for a whole one.
+// Warnings are not printed. A file that ends early, or whose scan data end
+// at a marker before the picture does, is refused rather than padded with
+// grey, so a damaged picture never passes for a whole one.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+        OnError(cinfo);
 }
 
-// libjpeg may hold whole-image coefficient buffers (progressive files); keep
-// them within the same bound as our own pixel buffers.
-constexpr long kMaxDecoderMemory = long(kMaxBitmapBytes);
+// libjpeg may hold whole-image coefficient buffers (progressive files): a
+// picture of the largest size in full colour needs that much beside its
+// pixels.
+constexpr long kMaxDecoderMemory = long(kMaxDecodedBytes + kMaxDecodedBytes / 2);
 
-// Runs libjpeg from the header to the last row. A libjpeg error jumps back to
-// the setjmp below, so this function holds no object with a destructor; the
-// line buffer for CMYK comes from libjpeg's own pool. Returns false after a
-// libjpeg error (its text is in err.message).
-bool RunDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const uint8_t> file, Bitmap& out) {
+// Runs libjpeg from the header to the last row: greys as an indexed
+// picture with a grey table, every other colour space as 32-bit pixels. A
+// libjpeg error jumps back to the setjmp below, so this function holds no
+// object with a destructor; the line buffer for CMYK comes from libjpeg's
+// own pool. Returns false after a libjpeg error (its text is in
+// err.message).
+bool RunDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, std::span<const uint8_t> file, DecodedPicture& out,
+                const RowProgress& progress) {
     if (setjmp(err.jump)) return false;
     jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    // libjpeg-turbo sets the fourth byte of each BGRX pixel to 255.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
     // Size limits are checked before libjpeg allocates its image buffers.
-    if (cinfo.image_width > unsigned(kMaxBitmapSide) || cinfo.image_height > unsigned(kMaxBitmapSide))
-        throw ImageFormatError("图片尺寸无效: " + std::to_string(cinfo.image_width) + " x " +
-                               std::to_string(cinfo.image_height));
-    out = Bitmap::create(int(cinfo.image_width), int(cinfo.image_height), PixelFormat::pf24bit);
+    out = DecodedPicture::allocate(int(std::min<JDIMENSION>(cinfo.image_width, kMaxBitmapSide + 1u)),
+                                   int(std::min<JDIMENSION>(cinfo.image_height, kMaxBitmapSide + 1u)), grey);
+    for (int i = 0; i < 256; ++i) out.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(i), uint8_t(i));
     jpeg_start_decompress(&cinfo);
     JSAMPARRAY line = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                         cinfo.output_width * 4, 1)
                            : nullptr;
+    ProgressEvery report(progress, out.height);
     while (cinfo.output_scanline < cinfo.output_height) {
-        uint8_t* dst = out.row(int(cinfo.output_scanline));
+        const int y = int(cinfo.output_scanline);
         if (!cmyk) {
-            JSAMPROW rows[1] = {dst};
+            JSAMPROW rows[1] = {out.row8(y)};
             jpeg_read_scanlines(&cinfo, rows, 1);
+            report(y + 1);
             continue;
         }
         jpeg_read_scanlines(&cinfo, line, 1);
         // Adobe writes CMYK inverted: each stored value is 255 - ink.
+        uint32_t* dst = out.row32(y);
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
-            const unsigned c = line[0][4 * x], m = line[0][4 * x + 1], y = line[0][4 * x + 2], k = line[0][4 * x + 3];
-            dst[3 * x] = uint8_t(y * k / 255);
-            dst[3 * x + 1] = uint8_t(m * k / 255);
-            dst[3 * x + 2] = uint8_t(c * k / 255);
+            const unsigned c = line[0][4 * x], m = line[0][4 * x + 1], ye = line[0][4 * x + 2], k = line[0][4 * x + 3];
+            dst[x] = OpaquePixel(uint8_t(c * k / 255), uint8_t(m * k / 255), uint8_t(ye * k / 255));
         }
+        report(y + 1);
     }
     jpeg_finish_decompress(&cinfo);
     return true;
@@ -103,13 +113,19 @@ bool IsResourceName(const std::string& name) {
 
 } // namespace
 
-Bitmap DecodeJpeg(std::span<const uint8_t> file) {
+DecodedPicture DecodeJpegPicture(std::span<const uint8_t> file, const RowProgress& progress) {
     if (file.empty()) throw ImageFormatError("JPEG 图片无法解码: 文件为空");
     Decompressor d;
-    Bitmap out;
-    if (!RunDecoder(d.cinfo, d.err, file, out))
+    DecodedPicture out;
+    if (!RunDecoder(d.cinfo, d.err, file, out, progress))
         throw ImageFormatError(std::string("JPEG 图片无法解码: ") + d.err.message);
     return out;
+}
+
+Bitmap DecodeJpeg(std::span<const uint8_t> file) {
+    Bitmap b = ToBitmap(DecodeJpegPicture(file));
+    b.ConvertTo24();
+    return b;
 }
 
 Bitmap LoadJpegResource(const std::string& folder, const std::string& name) {

@@ -81,8 +81,6 @@ private:
 
 int Bit(const uint8_t* plane, int x) { return (plane[x >> 3] >> (7 - (x & 7))) & 1; }
 
-uint8_t OntoWhite(uint8_t c, uint8_t alpha) { return uint8_t((c * alpha + 255 * (255 - alpha) + 127) / 255); }
-
 } // namespace
 
 bool ProbePcx(std::span<const uint8_t> file, int& width, int& height) {
@@ -93,7 +91,7 @@ bool ProbePcx(std::span<const uint8_t> file, int& width, int& height) {
     return true;
 }
 
-Bitmap ReadPcx(std::span<const uint8_t> file) {
+DecodedPicture DecodePcxPicture(std::span<const uint8_t> file, const RowProgress& progress) {
     PcxHeader h;
     if (!ParseHeader(file, h)) Refuse("未知的文件头");
     const bool direct = h.bits == 8 && h.planes >= 3;
@@ -104,7 +102,7 @@ Bitmap ReadPcx(std::span<const uint8_t> file) {
     // rows are refused before the picture is allocated.
     const uint64_t lineBytes = uint64_t(h.bytesPerLine) * uint64_t(h.planes);
     if (uint64_t(dataEnd - kHeaderSize) * 63 < lineBytes * uint64_t(h.height)) Refuse("数据不完整");
-    Bitmap b = Bitmap::create(h.width, h.height, direct ? PixelFormat::pf24bit : PixelFormat::pf8bit);
+    DecodedPicture b = DecodedPicture::allocate(h.width, h.height, !direct);
 
     const uint8_t* hp = file.data() + kHeaderPalette;
     if (h.bits == 8 && h.planes == 1) {
@@ -113,30 +111,28 @@ Bitmap ReadPcx(std::span<const uint8_t> file) {
             b.colorTable[size_t(i)] = hasTable ? MakeColor(table[3 * i], table[3 * i + 1], table[3 * i + 2])
                                                : MakeColor(uint8_t(i), uint8_t(i), uint8_t(i));
     } else if (h.bits == 1 && h.planes == 1) {
-        b.colorTable.fill(0);
         b.colorTable[1] = MakeColor(255, 255, 255);
     } else if (!direct) {
-        b.colorTable.fill(0);
         const int colours = 1 << (h.bits * h.planes);
         for (int i = 0; i < colours; ++i) b.colorTable[size_t(i)] = MakeColor(hp[3 * i], hp[3 * i + 1], hp[3 * i + 2]);
     }
 
     RleReader rle(file.data() + kHeaderSize, dataEnd - kHeaderSize);
     std::vector<uint8_t> line(h.bytesPerLine * size_t(h.planes));
+    ProgressEvery report(progress, h.height);
     for (int y = 0; y < h.height; ++y) {
         rle.ReadLine(line.data(), line.size());
-        uint8_t* out = b.row(y);
+        uint8_t* out = b.row8(y);
         const uint8_t* plane0 = line.data();
         if (direct) {
             const uint8_t* r = plane0;
             const uint8_t* g = r + h.bytesPerLine;
             const uint8_t* bl = g + h.bytesPerLine;
             const uint8_t* a = h.planes == 4 ? bl + h.bytesPerLine : nullptr;
+            uint32_t* px = b.row32(y);
             for (int x = 0; x < h.width; ++x) {
                 const uint8_t alpha = a ? a[x] : 255;
-                out[3 * x] = OntoWhite(bl[x], alpha);
-                out[3 * x + 1] = OntoWhite(g[x], alpha);
-                out[3 * x + 2] = OntoWhite(r[x], alpha);
+                px[x] = OpaquePixel(OnWhite(r[x], alpha), OnWhite(g[x], alpha), OnWhite(bl[x], alpha));
             }
         } else if (h.bits == 8) {
             std::copy(plane0, plane0 + h.width, out);
@@ -154,8 +150,12 @@ Bitmap ReadPcx(std::span<const uint8_t> file) {
                 out[x] = uint8_t((plane0[x / perByte] >> shift) & mask);
             }
         }
+        report(y + 1);
     }
     return b;
 }
+
+Bitmap ReadPcx(std::span<const uint8_t> file) { return ToBitmap(DecodePcxPicture(file)); }
+
 
 } // namespace tav

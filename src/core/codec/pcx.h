@@ -5,6 +5,7 @@
 // taken as transparency and flattened onto white).
 
 #include "core/codec/bitmap.h"
+#include "core/codec/decoded_picture.h"
 
 #include <span>
 
@@ -21,5 +22,8 @@ bool ProbePcx(std::span<const uint8_t> file, int& width, int& height);
 // end before the last row, and sizes beyond the bitmap limits (checked
 // before allocating).
 Bitmap ReadPcx(std::span<const uint8_t> file);
+// The same as a picture file of the imports: up to 256 colours give an
+// indexed picture, true colour 32-bit pixels.
+DecodedPicture DecodePcxPicture(std::span<const uint8_t> file, const RowProgress& progress = {});
 
 } // namespace tav

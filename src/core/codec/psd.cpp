@@ -3,6 +3,8 @@
 #include "core/base/errors.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -29,13 +31,17 @@ struct PsdHeader {
     int ColorChannels() const { return mode == kRgb ? 3 : mode == kCmyk ? 4 : 1; }
 };
 
-bool ParseHeader(std::span<const uint8_t> file, PsdHeader& h) {
+bool HasMark(std::span<const uint8_t> file) {
     if (file.size() < kHeaderSize) return false;
     const uint8_t* p = file.data();
-    if (p[0] != '8' || p[1] != 'B' || p[2] != 'P' || p[3] != 'S') return false;
     const int version = GetU16BE(p + 4);
-    if (version != 1 && version != 2) return false;
-    h.large = version == 2;
+    return p[0] == '8' && p[1] == 'B' && p[2] == 'P' && p[3] == 'S' && (version == 1 || version == 2);
+}
+
+bool ParseHeader(std::span<const uint8_t> file, PsdHeader& h) {
+    if (!HasMark(file)) return false;
+    const uint8_t* p = file.data();
+    h.large = GetU16BE(p + 4) == 2;
     h.channels = GetU16BE(p + 12);
     const uint32_t height = GetU32BE(p + 14), width = GetU32BE(p + 18);
     h.depth = GetU16BE(p + 22);
@@ -99,6 +105,13 @@ void UnpackRow(const uint8_t* p, size_t size, uint8_t* out, size_t n) {
 
 } // namespace
 
+bool IsPsd(std::span<const uint8_t> file, int& width, int& height) {
+    if (!HasMark(file)) return false;
+    height = int(std::min<uint32_t>(GetU32BE(file.data() + 14), INT32_MAX));
+    width = int(std::min<uint32_t>(GetU32BE(file.data() + 18), INT32_MAX));
+    return true;
+}
+
 bool ProbePsd(std::span<const uint8_t> file, int& width, int& height) {
     PsdHeader h;
     if (!ParseHeader(file, h)) return false;
@@ -107,22 +120,31 @@ bool ProbePsd(std::span<const uint8_t> file, int& width, int& height) {
     return true;
 }
 
-Bitmap ReadPsd(std::span<const uint8_t> file) {
+DecodedPicture DecodePsdPicture(std::span<const uint8_t> file, const RowProgress& progress) {
     PsdHeader h;
-    if (!ParseHeader(file, h)) Refuse("未知的文件头或颜色模式");
+    if (!HasMark(file)) Refuse("未知的文件头");
+    if (!ParseHeader(file, h)) Refuse("不支持的颜色模式或尺寸");
     Cursor in(file);
     in.take(kHeaderSize);
     const uint64_t modeDataSize = in.length(false);
     const uint8_t* modeData = in.take(modeDataSize);
     in.take(in.length(false));   // image resources
-    in.take(in.length(h.large)); // layers and masks
+    // Layers and masks. A negative layer count says that the first channel
+    // after the colours is the transparency of the composite image.
+    const uint64_t layersSize = in.length(h.large);
+    const size_t layersAt = in.pos();
+    in.take(layersSize);
+    const size_t infoBytes = h.large ? 8 : 4;
+    const bool countStated = layersSize >= infoBytes + 2;
+    const bool transparent = countStated && int16_t(GetU16BE(file.data() + layersAt + infoBytes)) < 0 &&
+                             h.channels > h.ColorChannels() && h.mode != kBitmap;
     const int compression = GetU16BE(in.take(2));
     if (compression != kRaw && compression != kRle) Refuse("不支持的压缩方式 " + std::to_string(compression));
 
-    const int planes = h.ColorChannels();
+    const int planes = h.ColorChannels() + (transparent ? 1 : 0);
     const size_t rowBytes = (size_t(h.width) * size_t(h.depth) + 7) / 8;
     const size_t rows = size_t(planes) * size_t(h.height);
-    // Where each row of the colour channels starts and how long it is; all
+    // Where each row of the channels read starts and how long it is; all
     // checked against the file before the picture is allocated.
     std::vector<size_t> rowAt(rows), rowSize(rows, rowBytes);
     if (compression == kRaw) {
@@ -141,23 +163,26 @@ Bitmap ReadPsd(std::span<const uint8_t> file) {
         }
     }
 
-    const bool direct = h.mode == kRgb || h.mode == kCmyk;
-    Bitmap b = Bitmap::create(h.width, h.height, direct ? PixelFormat::pf24bit : PixelFormat::pf8bit);
+    // Indexed colours with transparency become colours laid on white.
+    const bool direct = h.mode == kRgb || h.mode == kCmyk || (h.mode == kIndexed && transparent);
+    DecodedPicture b = DecodedPicture::allocate(h.width, h.height, !direct);
+    std::array<TColor, 256> table{};
     if (h.mode == kIndexed) {
-        b.colorTable.fill(0);
         const size_t entries = std::min<size_t>(256, size_t(modeDataSize / 3));
         for (size_t i = 0; i < entries; ++i)
-            b.colorTable[i] = MakeColor(modeData[i], modeData[entries + i], modeData[2 * entries + i]);
+            table[i] = MakeColor(modeData[i], modeData[entries + i], modeData[2 * entries + i]);
     } else if (h.mode == kBitmap) {
-        b.colorTable.fill(0);
-        b.colorTable[0] = MakeColor(255, 255, 255); // a set bit is black
-    } else if (!direct) {
-        for (int i = 0; i < 256; ++i) b.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(i), uint8_t(i));
+        table[0] = MakeColor(255, 255, 255); // a set bit is black
+    } else {
+        for (int i = 0; i < 256; ++i) table[size_t(i)] = MakeColor(uint8_t(i), uint8_t(i), uint8_t(i));
     }
+    b.colorTable = table;
 
     std::vector<uint8_t> raw(rowBytes);
     std::vector<uint8_t> samples(size_t(h.width) * size_t(planes));
     const size_t bytesPerSample = h.depth == 16 ? 2 : 1;
+    const int colours = h.ColorChannels();
+    ProgressEvery report(progress, h.height);
     for (int y = 0; y < h.height; ++y) {
         for (int c = 0; c < planes; ++c) {
             const size_t r = size_t(c) * size_t(h.height) + size_t(y);
@@ -172,24 +197,30 @@ Bitmap ReadPsd(std::span<const uint8_t> file) {
                 samples[size_t(x) * size_t(planes) + size_t(c)] = v;
             }
         }
-        uint8_t* out = b.row(y);
         for (int x = 0; x < h.width; ++x) {
             const uint8_t* s = &samples[size_t(x) * size_t(planes)];
+            const unsigned alpha = transparent ? s[colours] : 255;
             if (!direct) {
-                out[x] = s[0];
+                b.row8(y)[x] = transparent ? OnWhite(s[0], alpha) : s[0];
+                continue;
+            }
+            unsigned red, green, blue;
+            if (h.mode == kIndexed) {
+                const TColor t = table[s[0]];
+                red = ColorR(t), green = ColorG(t), blue = ColorB(t);
             } else if (h.mode == kRgb) {
-                out[3 * x] = s[2];
-                out[3 * x + 1] = s[1];
-                out[3 * x + 2] = s[0];
+                red = s[0], green = s[1], blue = s[2];
             } else {
                 // CMYK samples are stored inverted: 255 is no ink.
-                out[3 * x] = uint8_t(s[2] * s[3] / 255);
-                out[3 * x + 1] = uint8_t(s[1] * s[3] / 255);
-                out[3 * x + 2] = uint8_t(s[0] * s[3] / 255);
+                red = s[0] * s[3] / 255u, green = s[1] * s[3] / 255u, blue = s[2] * s[3] / 255u;
             }
+            b.row32(y)[x] = OpaquePixel(OnWhite(red, alpha), OnWhite(green, alpha), OnWhite(blue, alpha));
         }
+        report(y + 1);
     }
     return b;
 }
+
+Bitmap ReadPsd(std::span<const uint8_t> file) { return ToBitmap(DecodePsdPicture(file)); }
 
 } // namespace tav

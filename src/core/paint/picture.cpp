@@ -42,6 +42,14 @@ Picture32 Picture32::copyOf(const Raster32& r) {
     return p;
 }
 
+Picture32 Picture32::borrow(uint32_t* bits, int width, int height, std::shared_ptr<const void> owner) {
+    Picture32 p;
+    p.bits_ = std::unique_ptr<uint32_t[], Free>(bits, Free{std::move(owner)});
+    p.width_ = width;
+    p.height_ = height;
+    return p;
+}
+
 std::string CheckPatternSize(int64_t width, int64_t height) {
     if (ValidPatternSize(width, height)) return "";
     return "图形的宽度和高度必须在 1 到 " + std::to_string(kMaxPatternSide) + " 之间!";

@@ -31,6 +31,10 @@ public:
     static Picture32 filled(int width, int height, uint32_t value);
     // A picture of the raster's pixels.
     static Picture32 copyOf(const Raster32& r);
+    // A picture over pixels (rows packed) that `owner` keeps alive for as
+    // long as the picture lives, without a copy: an image that a window
+    // only shows. Writing through it writes into the owner's pixels.
+    static Picture32 borrow(uint32_t* bits, int width, int height, std::shared_ptr<const void> owner);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -40,7 +44,10 @@ public:
 
 private:
     struct Free {
-        void operator()(uint32_t* p) const { std::free(p); }
+        std::shared_ptr<const void> owner; // set for borrowed pixels, which are not freed here
+        void operator()(uint32_t* p) const {
+            if (!owner) std::free(p);
+        }
     };
     std::unique_ptr<uint32_t[], Free> bits_;
     int width_ = 0, height_ = 0;

@@ -44,6 +44,11 @@ TEST(DecodeJpeg, DamagedFilesThrowAndNeverEndTheProcess) {
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
         {"cut in the scan", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() * 3 / 4))},
     };
+    // Cut in the scan and closed with the end marker, as some writers leave
+    // a file they could not finish: the scan's data end at a marker.
+    std::vector<uint8_t> closed(good.begin(), good.begin() + long(good.size() * 3 / 4));
+    closed.insert(closed.end(), {0xFF, 0xD9});
+    cases.push_back({"scan ended by the end marker", closed});
     std::vector<uint8_t> huge = good;
     // The frame header (SOF0: FF C0 len(2) precision(1) height(2) width(2)).
     for (size_t i = 0; i + 8 < huge.size(); ++i)
