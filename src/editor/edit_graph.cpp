@@ -185,14 +185,12 @@ void TfrmEditGraph::PrintPreview() {
 // --- opening -----------------------------------------------------------------
 
 void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap,
-                                size_t colorCount) {
+                                ColorTally colors) {
     pictureId_ = pictureId;
     face_ = face;
     readOnly_ = readOnly;
     tools_.SetReadOnly(readOnly);
-    ShowBitmapInView(std::move(bitmap), *ImageView);
-    colorCount_ = colorCount;
-    countedRevision_ = doc_.Revision();
+    ShowBitmapInView(std::move(bitmap), *ImageView, std::move(colors));
     doc_.SetModified(false);
     ShowImageSize();
     ShowZoom();
@@ -215,14 +213,15 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, st
         ShowMsg("图形尺寸超出范围 (每边 1 - " + std::to_string(kMaxPatternSide) + " 点), 无法打开.", kCaptionInfo, MB_EXCLAMATION);
         return nullptr;
     }
-    // The colour count reads the bitmap's bytes while the window is built.
-    size_t colorCount = 0;
-    ParallelWork counting(1, [&colorCount, b = bitmap.get()](int) { colorCount = CountDistinctColors(*b); }, 1);
+    // The colours are counted from the bitmap's bytes while the window is
+    // built.
+    ColorTally colors;
+    ParallelWork counting(1, [&colors, b = bitmap.get()](int) { colors = ColorTally::Of(*b); }, 1);
     auto* ed = OpenMdiChild(
         *frame, new TfrmEditGraph(frame),
         [&](TfrmEditGraph* ed) {
             counting.wait();
-            ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), colorCount);
+            ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), std::move(colors));
             ed->ApplyReadOnly();
             ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
             ed->setWindowTitle(ed->Name() + (face == 1 ? U(" - 背面") : U(" - 正面")));
@@ -268,12 +267,8 @@ void TfrmEditGraph::ShowZoom() {
 }
 
 void TfrmEditGraph::ShowColorCount() {
-    if (countedRevision_ != doc_.Revision()) {
-        // In the repeat view the face counts, not its darkened copies.
-        colorCount_ = CountDistinctColors(doc_.Merged().raster);
-        countedRevision_ = doc_.Revision();
-    }
-    frame_->SetStatusText(5, U("颜色量: ") + QString::number(colorCount_));
+    // In the repeat view the face counts, not its darkened copies.
+    frame_->SetStatusText(5, U("颜色量: ") + QString::number(doc_.DistinctColors()));
 }
 
 void TfrmEditGraph::ScheduleColorCount() {

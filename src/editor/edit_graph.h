@@ -164,7 +164,7 @@ private:
     // --- opening ---------------------------------------------------------------
     // Shows the bitmap (shared, never written) with its colour count, found
     // by the caller.
-    void LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap, size_t colorCount);
+    void LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap, ColorTally colors);
     void ApplyReadOnly();
     void SetName(const QString& name) { name_ = name; }
     bool SaveNow();
@@ -327,10 +327,7 @@ private:
     FullScreenSwitch* fullScreen_ = nullptr;
     QMenu* formMenu_ = nullptr;
 
-    // The colour count of panel 5, computed once per picture revision and
-    // not while a stroke is drawn (it reads every pixel).
-    uint64_t countedRevision_ = UINT64_MAX;
-    size_t colorCount_ = 0;
+    // Panel 5 waits until the current stroke or event is over.
     bool countPending_ = false;
 };
 

@@ -422,9 +422,9 @@ void PixelView::wheelEvent(QWheelEvent* e) {
     QAbstractScrollArea::wheelEvent(e);
 }
 
-void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view) {
+void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view, std::optional<ColorTally> colors) {
     if (!b) return;
-    view.document()->SetBitmap(std::move(b));
+    view.document()->SetBitmap(std::move(b), std::move(colors));
     view.setGridVisible(true);
     view.fit();
 }

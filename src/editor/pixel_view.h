@@ -175,7 +175,8 @@ private:
 
 // Loads the bitmap into the document the view shows (which it must have)
 // and shows it whole: the pixel grid switched on and the picture fitted to
-// the view. Does nothing for a null bitmap.
-void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view);
+// the view. Does nothing for a null bitmap. colors, when given, are the
+// bitmap's colours, counted already.
+void ShowBitmapInView(std::shared_ptr<const Bitmap> b, PixelView& view, std::optional<ColorTally> colors = std::nullopt);
 
 } // namespace tav

@@ -444,6 +444,8 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
         if (e.picture.width() < 1 || e.picture.height() < 1 || e.picture.width() > 32 || e.picture.height() > 32)
             throw std::logic_error("a thumbnail outside its box");
     return true;
+}
+
 // The core's readers of picture files behind the imports' dispatch, by
 // content and by the name of a TGA file: a picture that decodes has the
 // size its header states and, in 32 bits, opaque pixels; whether its data

@@ -86,6 +86,86 @@ size_t CountDistinctColors(const Raster32& r) {
     });
 }
 
+// --- the tally ------------------------------------------------------------------
+
+namespace {
+
+// The tally of rows [from, to) of r, counted in runs (pattern rows are long
+// runs of one colour).
+void TallyRows(const Raster32& r, int from, int to, std::unordered_map<uint32_t, int64_t>& counts, int sign) {
+    for (int y = from; y < to; ++y) {
+        const uint32_t* row = r.row(y);
+        int x = 0;
+        while (x < r.width) {
+            const uint32_t c = row[x] & 0xFFFFFF;
+            int end = x + 1;
+            while (end < r.width && (row[end] & 0xFFFFFF) == c) ++end;
+            counts[c] += sign * int64_t(end - x);
+            x = end;
+        }
+    }
+}
+
+// Joins per-band tallies as the bands end.
+template <class Band>
+std::unordered_map<uint32_t, int64_t> TallyInBands(int height, size_t pixels, Band band) {
+    std::unordered_map<uint32_t, int64_t> all;
+    std::mutex joining;
+    ForRowBands(height, pixels, [&](int from, int to) {
+        std::unordered_map<uint32_t, int64_t> mine;
+        band(from, to, mine);
+        const std::lock_guard<std::mutex> lock(joining);
+        for (const auto& [c, n] : mine) all[c] += n;
+    });
+    return all;
+}
+
+} // namespace
+
+ColorTally ColorTally::Of(const Raster32& r) {
+    ColorTally t;
+    t.counts_ = TallyInBands(r.height, size_t(r.width) * size_t(r.height),
+                             [&](int from, int to, std::unordered_map<uint32_t, int64_t>& m) { TallyRows(r, from, to, m, 1); });
+    return t;
+}
+
+ColorTally ColorTally::Of(const Bitmap& b) {
+    ColorTally t;
+    if (b.format != PixelFormat::pf8bit) {
+        t.counts_ = TallyInBands(b.height, size_t(b.width) * size_t(b.height), [&](int from, int to, auto& m) {
+            for (int y = from; y < to; ++y) {
+                const uint8_t* row = b.row(y);
+                for (int x = 0; x < b.width; ++x)
+                    ++m[uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x])];
+            }
+        });
+        return t;
+    }
+    // Per index first, then by the colours of the table.
+    const auto perIndex = TallyInBands(b.height, size_t(b.width) * size_t(b.height), [&](int from, int to, auto& m) {
+        std::array<int64_t, 256> n{};
+        for (int y = from; y < to; ++y) {
+            const uint8_t* row = b.row(y);
+            for (int x = 0; x < b.width; ++x) ++n[row[x]];
+        }
+        for (size_t i = 0; i < n.size(); ++i)
+            if (n[i]) m[uint32_t(i)] += n[i];
+    });
+    for (const auto& [i, n] : perIndex) {
+        const TColor c = b.colorTable[i];
+        t.counts_[uint32_t(ColorR(c)) << 16 | uint32_t(ColorG(c)) << 8 | ColorB(c)] += n;
+    }
+    return t;
+}
+
+void ColorTally::Add(const Raster32& r, int sign) { TallyRows(r, 0, r.height, counts_, sign); }
+
+size_t ColorTally::Distinct() const {
+    size_t n = 0;
+    for (const auto& [c, count] : counts_) n += count > 0;
+    return n;
+}
+
 size_t CountDistinctColors(const Bitmap& b) {
     const size_t pixels = size_t(b.width) * size_t(b.height);
     if (b.format == PixelFormat::pf8bit) {

@@ -5,10 +5,29 @@
 #include "core/codec/bitmap.h"
 #include "core/paint/raster.h"
 
+#include <unordered_map>
+
 namespace tav {
 
 // Distinct values of the low 24 bits of the pixels (the top byte is ignored).
 size_t CountDistinctColors(const Raster32& r);
+
+// How many pixels of a picture have each colour (the low 24 bits), kept up
+// to date by the parts an edit changes: the count of distinct colours of a
+// large picture without reading all of it after each stroke.
+class ColorTally {
+public:
+    // Every pixel of r, or of the bitmap (through the colour table of an
+    // 8-bit one), on several threads.
+    static ColorTally Of(const Raster32& r);
+    static ColorTally Of(const Bitmap& b);
+    // Counts the pixels of r in (sign 1) or out (sign -1).
+    void Add(const Raster32& r, int sign);
+    size_t Distinct() const;
+
+private:
+    std::unordered_map<uint32_t, int64_t> counts_;
+};
 // Distinct colours of a bitmap's pixels (through the colour table for an
 // 8-bit bitmap): the count its picture has once shown, found from the
 // bitmap's fewer bytes.

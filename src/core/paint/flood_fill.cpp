@@ -4,7 +4,7 @@
 
 namespace tav {
 
-bool FloodFill(const Raster32& r, int x, int y, uint32_t value) {
+bool FloodFill(const Raster32& r, int x, int y, uint32_t value, const std::function<void(PixelRect)>& beforeSpan) {
     if (!r.contains(x, y)) return false;
     const uint32_t old = r.at(x, y);
     if (old == value) return false;
@@ -24,6 +24,7 @@ bool FloodFill(const Raster32& r, int x, int y, uint32_t value) {
         int left = s.x, right = s.x;
         while (left > 0 && row[left - 1] == old) --left;
         while (right + 1 < r.width && row[right + 1] == old) ++right;
+        if (beforeSpan) beforeSpan({left, s.y, right + 1, s.y + 1});
         std::fill(row + left, row + right + 1, value);
         auto push = [&](int ny, int from, int to, int dir) {
             if (ny < 0 || ny >= height || from > to) return;

@@ -4,14 +4,18 @@
 
 #include "core/paint/raster.h"
 
+#include <functional>
 #include <vector>
 
 namespace tav {
 
 // Fills the area that holds the value of pixel (x, y) and is connected to
 // it with `value`. Returns false and writes nothing when (x, y) lies outside
-// the raster or the area already has that value.
-bool FloodFill(const Raster32& r, int x, int y, uint32_t value);
+// the raster or the area already has that value. beforeSpan, when given,
+// hears of each run of a row just before it is filled (an edit keeps those
+// pixels for its undo point).
+bool FloodFill(const Raster32& r, int x, int y, uint32_t value,
+               const std::function<void(PixelRect)>& beforeSpan = {});
 
 // Marks in `mask` (width x height bytes, set to 1) the 4-connected area
 // around (x, y) of the points for which inside(x, y) holds. Returns the

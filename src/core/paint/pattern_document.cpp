@@ -34,16 +34,18 @@ void PatternDocument::SetPicture(Picture32 picture) {
     Loaded();
 }
 
-void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap) {
+void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally) {
     editing_ = false;
     layers_.clear();
     layers_.push_back({});
     source_ = std::move(bitmap);
     Loaded();
+    tally_ = std::move(tally);
 }
 
 void PatternDocument::Loaded() {
     current_ = 0;
+    tally_.reset();
     selection_ = {};
     repeat_ = {};
     copies_ = {};
@@ -191,7 +193,10 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (selected.size() < 2) return false;
     CloseEdit();
-    if (selected[0] == 0) Background();
+    if (selected[0] == 0) {
+        Background();
+        tally_.reset();
+    }
     std::vector<uint64_t> mergedAway;
     for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
     // The merge takes positions from the background's corner.
@@ -218,8 +223,12 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     PictureLayer& l = layers_[size_t(current_)];
     history_.Push(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
-    if (current_ == 0) source_.reset();
-    else l.x += dx, l.y += dy;
+    if (current_ == 0) {
+        source_.reset();
+        tally_.reset();
+    } else {
+        l.x += dx, l.y += dy;
+    }
     l.picture = std::move(picture);
     modified_ = true;
     NotifyModified();
@@ -249,6 +258,20 @@ void PatternDocument::RestoreTouched(PixelRect area) {
 void PatternDocument::EndEdit() {
     if (!editing_) return;
     editing_ = false;
+    if (tally_ && current_ == 0) {
+        // What the edit changed: the parts as they were out, as they are in.
+        if (edit_.whole()) {
+            tally_.reset();
+        } else {
+            edit_.EachPart([&](PixelRect, const PictureSnapshot& was) {
+                std::vector<uint32_t> pixels(size_t(was.width()) * size_t(was.height()));
+                const Raster32 old{pixels.data(), was.width(), was.height(), was.width()};
+                was.restore(old);
+                tally_->Add(old, -1);
+            });
+            TallyParts(edit_, 1);
+        }
+    }
     history_.Push(std::move(edit_));
     edit_ = UndoRecord();
 }
@@ -260,7 +283,27 @@ PixelRect PatternDocument::InPicture(PixelRect a) const {
     return {a.left + l.x, a.top + l.y, a.right + l.x, a.bottom + l.y};
 }
 
+void PatternDocument::TallyParts(const UndoRecord& r, int sign) {
+    if (!tally_ || current_ != 0) return;
+    if (r.whole()) {
+        tally_.reset();
+        return;
+    }
+    const Raster32 raster = Raster();
+    r.EachPart([&](PixelRect at, const PictureSnapshot&) {
+        tally_->Add(Raster32{raster.row(at.top) + at.left, at.width(), at.height(), raster.stride}, sign);
+    });
+}
+
+size_t PatternDocument::DistinctColors() {
+    if (layers_.size() > 1) return CountDistinctColors(Merged().raster);
+    if (!tally_) tally_ = source_ ? ColorTally::Of(*source_) : ColorTally::Of(layers_[0].picture.raster());
+    return tally_->Distinct();
+}
+
 void PatternDocument::Changed(PixelRect area) {
+    // Pixels written outside an edit leave the tally behind.
+    if (!editing_) tally_.reset();
     const PictureLayer& l = layers_[size_t(current_)];
     const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
     area = Intersect(area, {0, 0, w, h});
@@ -275,6 +318,7 @@ void PatternDocument::Changed(PixelRect area) {
 }
 
 void PatternDocument::Changed() {
+    if (!editing_) tally_.reset();
     ++revision_;
     Notify([](PatternDocumentObserver& o) { o.pictureChanged(std::nullopt); });
 }
@@ -366,7 +410,10 @@ bool PatternDocument::Undo() {
     const UndoRecord* last = history_.Last();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
-    Restore(history_.Undo(Counterpart(*last)));
+    TallyParts(*last, -1);
+    const UndoRecord restored = history_.Undo(Counterpart(*last));
+    Restore(restored);
+    TallyParts(restored, 1);
     return true;
 }
 
@@ -375,7 +422,10 @@ bool PatternDocument::Redo() {
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
-    Restore(history_.Redo(Counterpart(*last)));
+    TallyParts(*last, -1);
+    const UndoRecord restored = history_.Redo(Counterpart(*last));
+    Restore(restored);
+    TallyParts(restored, 1);
     return true;
 }
 

@@ -58,6 +58,7 @@
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
+#include "core/paint/color_count.h"
 #include "core/paint/layer_merge.h"
 #include "core/paint/picture.h"
 #include "core/paint/repeat_view.h"
@@ -128,8 +129,9 @@ public:
     // empty history, not modified.
     void SetPicture(Picture32 picture);
     // Likewise from an 8- or 24-bit bitmap, shared and converted when the
-    // pixels are first needed.
-    void SetBitmap(std::shared_ptr<const Bitmap> bitmap);
+    // pixels are first needed; tally, when given, holds its colours
+    // (counted while the window was built).
+    void SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally = std::nullopt);
 
     // --- the picture ------------------------------------------------------
     // The background's size (also while it is a bitmap).
@@ -271,6 +273,11 @@ public:
     void SetModified(bool modified);
     // Counts the picture changes, for caches of figures derived from it.
     uint64_t Revision() const { return revision_; }
+    // The number of distinct colours of the picture as saved (its layers
+    // merged; in the repeat view the face). Kept up to date by the parts
+    // each edit, undo and redo changes, so that a stroke on a large face
+    // needs no count of all of it.
+    size_t DistinctColors();
 
     // --- selection and the repeat view -----------------------------------------
     const Selection& GetSelection() const { return selection_; }
@@ -314,6 +321,10 @@ private:
     Raster32 Background();
     // Ends an open edit (EndEdit) before another change.
     void CloseEdit();
+    // Counts the current layer's pixels at the parts of r in (1) or out
+    // (-1) of the background's tally, when there is one and the record
+    // holds parts of the background; a whole record ends the tally.
+    void TallyParts(const UndoRecord& r, int sign);
     // Puts an undo record back into the current layer (a whole record of
     // another size gives the layer that size) and tells the observers.
     void Restore(const UndoRecord& r);
@@ -353,6 +364,8 @@ private:
     // The edit that goes on, while editing_.
     bool editing_ = false;
     UndoRecord edit_;
+    // The colours of the background, once counted (DistinctColors).
+    std::optional<ColorTally> tally_;
     std::vector<PatternDocumentObserver*> observers_;
 };
 

@@ -10,8 +10,6 @@ namespace tav {
 
 namespace {
 
-constexpr PixelRect kEverything{0, 0, INT32_MAX, INT32_MAX};
-
 // The box of two points, both included, grown by `grow` pixels each way.
 PixelRect BoxOf(int x1, int y1, int x2, int y2, int grow) {
     return {std::min(x1, x2) - grow, std::min(y1, y2) - grow, std::max(x1, x2) + grow + 1, std::max(y1, y2) + grow + 1};
@@ -93,8 +91,20 @@ bool ToolController::Press(int x, int y, PointerButton button, bool) {
         return false;
     }
     case ToolKind::Fill: {
-        const Point p = OnCanvas(doc_.EditCanvas(), x, y);
-        doc_.CanvasStep(kEverything, [&](const Raster32& r) { FloodFill(r, p.x, p.y, color); });
+        // The undo point keeps the runs the fill is about to change, so it
+        // costs what the fill changed.
+        const PatternDocument::Canvas c = doc_.EditCanvas();
+        const Point p = OnCanvas(c, x, y);
+        std::optional<PixelRect> filled;
+        doc_.BeginEdit();
+        FloodFill(c.raster, p.x, p.y, color, [&](PixelRect run) {
+            doc_.Touch(c.InLayer(run));
+            filled = filled ? PixelRect{std::min(filled->left, run.left), std::min(filled->top, run.top),
+                                        std::max(filled->right, run.right), std::max(filled->bottom, run.bottom)}
+                            : run;
+        });
+        if (filled) doc_.Changed(c.InLayer(*filled));
+        doc_.EndEdit();
         return false;
     }
     case ToolKind::Spray: {

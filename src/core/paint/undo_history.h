@@ -90,6 +90,11 @@ public:
     UndoRecord Counterpart(const Raster32& r, int x = 0, int y = 0) const;
     // Bytes held by the record.
     size_t memoryBytes() const;
+    // Calls f(where, pixels) for each part the record holds.
+    template <class F>
+    void EachPart(F&& f) const {
+        for (const Part& p : parts_) f(p.at, p.pixels);
+    }
 
 private:
     struct Part {

@@ -1,6 +1,8 @@
+#include "core/paint/color_count.h"
 #include "core/paint/pattern_document.h"
 #include "paint_test_util.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -243,6 +245,40 @@ TEST(PatternDocument, LargePictureMergesAndUndoesPixelForPixel) {
     EXPECT_EQ(mismatches(doc.Raster(), Expected), 0);
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(mismatches(doc.Raster(), want), 0);
+}
+
+// The count of distinct colours follows the parts each step changes; after
+// every step it is the count of the whole picture.
+TEST(PatternDocument, DistinctColorsFollowEveryStepWithoutAFullCount) {
+    auto bitmap = std::make_shared<Bitmap>(Bitmap::create(300, 200, PixelFormat::pf8bit));
+    for (int i = 0; i < 6; ++i) bitmap->colorTable[size_t(i)] = MakeColor(uint8_t(40 * i), 7, 9);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) bitmap->row(y)[x] = uint8_t((x / 50 + y / 100) % 3);
+    PatternDocument doc;
+    doc.SetBitmap(bitmap);
+    const auto full = [&] { return CountDistinctColors(doc.Merged().raster); };
+    EXPECT_EQ(doc.DistinctColors(), 3u);
+    const std::vector<std::function<void()>> steps = {
+        [&] { doc.EditStep({10, 10, 20, 20}, [](const Raster32& r) { r.at(12, 12) = 0xFF00FF00u; }); },
+        [&] {
+            doc.BeginEdit();
+            doc.Touch({100, 0, 200, 200});
+            for (int x = 100; x < 200; ++x) doc.Raster().at(x, 150) = 0xFF0000FFu;
+            doc.EndEdit();
+        },
+        [&] { doc.Undo(); },
+        [&] { doc.Undo(); },
+        [&] { doc.Redo(); },
+        [&] { doc.EditStep([](const Raster32& r) { Fill(r, 0xFF123456u); }); },
+        [&] { doc.Undo(); },
+        [&] { doc.AddLayer({Picture32::filled(4, 4, 0xFFABCDEFu), 1, 1, {}}); },
+        [&] { doc.MergeLayers(); },
+        [&] { doc.Undo(); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        EXPECT_EQ(doc.DistinctColors(), full()) << "after step " << i;
+    }
 }
 
 } // namespace
