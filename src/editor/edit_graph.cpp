@@ -191,6 +191,8 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
     readOnly_ = readOnly;
     tools_.SetReadOnly(readOnly);
     ShowBitmapInView(std::move(bitmap), *ImageView, std::move(colors));
+    // A face to be drawn on gets its pixels ready while it is shown.
+    if (!readOnly) doc_.ConvertInBackground();
     doc_.SetModified(false);
     ShowImageSize();
     ShowZoom();

@@ -160,6 +160,21 @@ ColorTally ColorTally::Of(const Bitmap& b) {
 
 void ColorTally::Add(const Raster32& r, int sign) { TallyRows(r, 0, r.height, counts_, sign); }
 
+void ColorTally::Add(const PictureSnapshot& s, int sign) {
+    uint32_t last = 0;
+    int64_t run = 0;
+    s.EachRun([&](uint32_t value, int n) {
+        value &= 0xFFFFFF;
+        if (run && value != last) {
+            counts_[last] += sign * run;
+            run = 0;
+        }
+        last = value;
+        run += n;
+    });
+    if (run) counts_[last] += sign * run;
+}
+
 size_t ColorTally::Distinct() const {
     size_t n = 0;
     for (const auto& [c, count] : counts_) n += count > 0;

@@ -4,6 +4,7 @@
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
 #include "core/paint/raster.h"
+#include "core/paint/undo_history.h"
 
 #include <unordered_map>
 
@@ -23,6 +24,8 @@ public:
     static ColorTally Of(const Bitmap& b);
     // Counts the pixels of r in (sign 1) or out (sign -1).
     void Add(const Raster32& r, int sign);
+    // The same for the pixels a snapshot holds, read from its runs.
+    void Add(const PictureSnapshot& s, int sign);
     size_t Distinct() const;
 
 private:

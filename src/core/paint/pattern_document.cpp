@@ -1,6 +1,7 @@
 #include "core/paint/pattern_document.h"
 
 #include "core/base/errors.h"
+#include "core/base/parallel_work.h"
 #include "core/paint/picture_bitmap.h"
 
 #include <numeric>
@@ -18,6 +19,13 @@ void PatternDocumentObserver::observe(PatternDocument* doc) {
     if (doc) doc->observers_.push_back(this);
 }
 
+// Members in this order: the work ends (it waits for its task) before the
+// picture it writes goes.
+struct PatternDocument::Conversion {
+    Picture32 picture;
+    std::unique_ptr<ParallelWork> work;
+};
+
 PatternDocument::PatternDocument() { layers_.push_back({}); }
 
 PatternDocument::~PatternDocument() {
@@ -28,6 +36,7 @@ PatternDocument::~PatternDocument() {
 
 void PatternDocument::SetPicture(Picture32 picture) {
     editing_ = false;
+    conversion_.reset();
     layers_.clear();
     layers_.push_back({std::move(picture), 0, 0, {}});
     source_.reset();
@@ -36,6 +45,7 @@ void PatternDocument::SetPicture(Picture32 picture) {
 
 void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally) {
     editing_ = false;
+    conversion_.reset();
     layers_.clear();
     layers_.push_back({});
     source_ = std::move(bitmap);
@@ -77,9 +87,27 @@ uint32_t PatternDocument::Pixel(int x, int y) const {
     return source_ ? RasterPixel(source_->pixel(fx, fy)) : layers_[0].picture.raster().at(fx, fy);
 }
 
+void PatternDocument::ConvertInBackground() {
+    if (!source_ || conversion_) return;
+    conversion_ = std::make_unique<Conversion>();
+    conversion_->work = std::make_unique<ParallelWork>(
+        1, [c = conversion_.get(), b = source_](int) { c->picture = BitmapPicture(*b); }, 1);
+}
+
 Raster32 PatternDocument::Background() {
     if (source_) {
-        layers_[0].picture = BitmapPicture(*source_);
+        bool converted = false;
+        if (conversion_) {
+            try {
+                conversion_->work->wait();
+                layers_[0].picture = std::move(conversion_->picture);
+                converted = true;
+            } catch (const std::exception&) {
+                // No thread took it: it is done here.
+            }
+            conversion_.reset();
+        }
+        if (!converted) layers_[0].picture = BitmapPicture(*source_);
         source_.reset();
     }
     return layers_[0].picture.raster();
@@ -263,12 +291,7 @@ void PatternDocument::EndEdit() {
         if (edit_.whole()) {
             tally_.reset();
         } else {
-            edit_.EachPart([&](PixelRect, const PictureSnapshot& was) {
-                std::vector<uint32_t> pixels(size_t(was.width()) * size_t(was.height()));
-                const Raster32 old{pixels.data(), was.width(), was.height(), was.width()};
-                was.restore(old);
-                tally_->Add(old, -1);
-            });
+            edit_.EachPart([&](PixelRect, const PictureSnapshot& was) { tally_->Add(was, -1); });
             TallyParts(edit_, 1);
         }
     }
@@ -281,6 +304,16 @@ void PatternDocument::CloseEdit() { EndEdit(); }
 PixelRect PatternDocument::InPicture(PixelRect a) const {
     const PictureLayer& l = layers_[size_t(current_)];
     return {a.left + l.x, a.top + l.y, a.right + l.x, a.bottom + l.y};
+}
+
+void PatternDocument::Retally(const UndoRecord& now, const UndoRecord& restored) {
+    if (!tally_ || current_ != 0) return;
+    if (now.whole() || restored.whole()) {
+        tally_.reset();
+        return;
+    }
+    now.EachPart([&](PixelRect, const PictureSnapshot& s) { tally_->Add(s, -1); });
+    restored.EachPart([&](PixelRect, const PictureSnapshot& s) { tally_->Add(s, 1); });
 }
 
 void PatternDocument::TallyParts(const UndoRecord& r, int sign) {
@@ -377,26 +410,33 @@ Selection PatternDocument::WandSelection(int x, int y, WandMode mode) {
 
 // --- undo and redo -------------------------------------------------------------------
 
-void PatternDocument::Restore(const UndoRecord& r) {
-    if (!r.whole()) {
-        r.restore(Raster());
+void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take) {
+    PictureLayer& l = layers_[size_t(current_)];
+    const Raster32 raster = Raster();
+    if (!r.whole() && raster.width == r.width() && raster.height == r.height()) {
+        // Parts of a layer of the record's size: exchanged in place, each
+        // part read while it is at hand.
+        UndoRecord now = r.Exchange(raster, l.x, l.y);
+        Retally(now, r);
         const PixelRect b = r.Bounds();
+        take(std::move(now));
         if (!b.empty()) Changed(b);
         return;
     }
-    if (current_ == 0) Background();
-    PictureLayer& l = layers_[size_t(current_)];
-    // A pasted layer goes back where it was (a crop moves it); the
-    // background stays where it lies.
+    UndoRecord now = Counterpart(r);
+    Retally(now, r);
+    const UndoRecord back = take(std::move(now));
+    if (!back.whole()) return; // parts of a layer of another size: nothing fits
     if (current_ > 0) {
-        l.x = r.x();
-        l.y = r.y();
+        // A pasted layer goes back where it was (a crop moves it); the
+        // background stays where it lies.
+        l.x = back.x();
+        l.y = back.y();
     }
     // A picture of the same size is restored in place: no new memory.
-    Picture32& picture = l.picture;
-    if (picture.width() != r.width() || picture.height() != r.height())
-        picture = Picture32::allocate(r.width(), r.height());
-    r.restore(picture.raster());
+    if (l.picture.width() != back.width() || l.picture.height() != back.height())
+        l.picture = Picture32::allocate(back.width(), back.height());
+    back.restore(l.picture.raster());
     NotifyReplaced();
 }
 
@@ -410,10 +450,7 @@ bool PatternDocument::Undo() {
     const UndoRecord* last = history_.Last();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
-    TallyParts(*last, -1);
-    const UndoRecord restored = history_.Undo(Counterpart(*last));
-    Restore(restored);
-    TallyParts(restored, 1);
+    Restore(*last, [&](UndoRecord now) { return history_.Undo(std::move(now)); });
     return true;
 }
 
@@ -422,10 +459,7 @@ bool PatternDocument::Redo() {
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
-    TallyParts(*last, -1);
-    const UndoRecord restored = history_.Redo(Counterpart(*last));
-    Restore(restored);
-    TallyParts(restored, 1);
+    Restore(*last, [&](UndoRecord now) { return history_.Redo(std::move(now)); });
     return true;
 }
 

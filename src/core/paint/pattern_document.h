@@ -67,6 +67,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -158,6 +159,10 @@ public:
     // The bitmap that stands for the background until it is converted;
     // nullptr once it is (layer 0's picture is empty until then).
     const Bitmap* BackgroundBitmap() const { return source_.get(); }
+    // Starts converting a bitmap background into the pixels edits need, on
+    // a thread of the pool, so that the first press on a large face finds
+    // them ready (the bitmap still stands for the background until then).
+    void ConvertInBackground();
 
     // --- layers -----------------------------------------------------------
     int LayerCount() const { return int(layers_.size()); }
@@ -325,9 +330,14 @@ private:
     // (-1) of the background's tally, when there is one and the record
     // holds parts of the background; a whole record ends the tally.
     void TallyParts(const UndoRecord& r, int sign);
-    // Puts an undo record back into the current layer (a whole record of
-    // another size gives the layer that size) and tells the observers.
-    void Restore(const UndoRecord& r);
+    // The tally moved from the pixels of `now` (the layer as it is, at the
+    // parts of the record about to be restored) to those of `restored`.
+    void Retally(const UndoRecord& now, const UndoRecord& restored);
+    // Puts the undo record r (the last of a list) back into the current
+    // layer (a whole record of another size gives the layer that size) and
+    // tells the observers; take(counterpart) takes r from its list, handing
+    // the layer as it was to the other list, and returns r.
+    void Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take);
     // The counterpart of an undo record in the current layer (for redo, or
     // for undo after a redo).
     UndoRecord Counterpart(const UndoRecord& r);
@@ -366,6 +376,9 @@ private:
     UndoRecord edit_;
     // The colours of the background, once counted (DistinctColors).
     std::optional<ColorTally> tally_;
+    // The background bitmap being converted on the pool (ConvertInBackground).
+    struct Conversion;
+    std::unique_ptr<Conversion> conversion_;
     std::vector<PatternDocumentObserver*> observers_;
 };
 

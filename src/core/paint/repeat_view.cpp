@@ -4,6 +4,7 @@
 #include "core/pattern/bitmap_helpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -32,34 +33,37 @@ RepeatCopies RepeatCopies::Of(const Raster32& face) {
     RepeatCopies c;
     c.width_ = face.width;
     c.height_ = face.height;
-    // A table of the face's colours while there are at most 256 of them.
-    std::vector<uint32_t> table;
-    std::vector<uint8_t> indices(size_t(face.width) * size_t(face.height));
-    uint32_t last = 0;
-    int lastIndex = -1;
-    for (int y = 0; y < face.height && table.size() <= 256; ++y) {
-        const uint32_t* row = face.row(y);
-        for (int x = 0; x < face.width; ++x) {
-            if (row[x] != last || lastIndex < 0) {
-                const auto it = std::find(table.begin(), table.end(), row[x]);
-                if (it == table.end()) {
-                    if (table.size() == 256) {
-                        table.push_back(0); // one too many: whole pixels
-                        break;
+    // A face of palette colours (every face the editor makes) is kept as
+    // its colour numbers, found on several threads.
+    const size_t pixels = size_t(face.width) * size_t(face.height);
+    // Written whole below: not cleared first.
+    std::shared_ptr<uint8_t[]> numbers(new uint8_t[pixels]);
+    std::atomic<bool> allPalette = true;
+    ForRowBands(face.height, pixels, [&](int from, int to) {
+        uint32_t last = 0;
+        int number = -1;
+        for (int y = from; y < to && allPalette; ++y) {
+            const uint32_t* row = face.row(y);
+            uint8_t* out = numbers.get() + size_t(y) * size_t(face.width);
+            for (int x = 0; x < face.width; ++x) {
+                if (row[x] != last || number < 0) {
+                    last = row[x];
+                    number = (last >> 24) == 0xFF ? PaletteIndexOf(RasterColor(last)) : -1;
+                    if (number < 0) {
+                        allPalette = false;
+                        return;
                     }
-                    table.push_back(row[x]);
                 }
-                last = row[x];
-                lastIndex = int(std::find(table.begin(), table.end(), row[x]) - table.begin());
+                out[x] = uint8_t(number);
             }
-            indices[size_t(y) * size_t(face.width) + size_t(x)] = uint8_t(lastIndex);
         }
-    }
-    if (table.size() <= 256) {
-        c.indices_ = std::move(indices);
-        for (size_t i = 0; i < table.size(); ++i) c.darkened_[i] = DarkenedPixel(table[i]);
+    });
+    if (allPalette) {
+        c.indices_ = std::move(numbers);
+        for (size_t i = 0; i < 256; ++i) c.darkened_[i] = DarkenedPixel(RasterPixel(GetPaletteColor(int(i))));
         return c;
     }
+    // Other colours: whole darkened pixels.
     c.pixels_.resize(size_t(face.width) * size_t(face.height));
     ForRowBands(face.height, c.pixels_.size(), [&](int from, int to) {
         for (int y = from; y < to; ++y)

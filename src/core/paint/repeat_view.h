@@ -36,10 +36,10 @@ constexpr int kRepeatDarken = 50;
 uint32_t DarkenedPixel(uint32_t p);
 
 // What the darkened copies around the centre tile show: the face as it was
-// when the view was entered, darkened. A face of at most 256 colours is kept
-// as one byte a pixel and a table of its darkened colours (a face still held
-// as its 8-bit bitmap is shared, not copied); a face of more colours keeps
-// its darkened pixels whole.
+// when the view was entered, darkened. A face of palette colours is kept as
+// its colour numbers, one byte a pixel, with the darkened palette (a face
+// still held as its 8-bit bitmap is shared, not copied); a face of other
+// colours keeps its darkened pixels whole.
 class RepeatCopies {
 public:
     RepeatCopies() = default;
@@ -52,15 +52,17 @@ public:
     uint32_t at(int x, int y) const {
         if (bitmap_) return darkened_[bitmap_->row(y)[x]];
         const size_t i = size_t(y) * size_t(width_) + size_t(x);
-        return pixels_.empty() ? darkened_[indices_[i]] : pixels_[i];
+        return indices_ ? darkened_[indices_[i]] : pixels_[i];
     }
     // Bytes held besides a shared bitmap.
-    size_t memoryBytes() const { return indices_.capacity() + pixels_.capacity() * sizeof(uint32_t); }
+    size_t memoryBytes() const {
+        return (indices_ ? size_t(width_) * size_t(height_) : 0) + pixels_.capacity() * sizeof(uint32_t);
+    }
 
 private:
     int width_ = 0, height_ = 0;
     std::shared_ptr<const Bitmap> bitmap_;
-    std::vector<uint8_t> indices_;
+    std::shared_ptr<uint8_t[]> indices_; // the colour numbers, width x height
     std::vector<uint32_t> pixels_;
     std::array<uint32_t, 256> darkened_{};
 };

@@ -8,56 +8,95 @@ namespace tav {
 namespace {
 
 // Colour -> index lookup for up to 256 colours: open addressing over 1024
-// slots, with the previous pixel's answer tried first (pattern rows are
-// mostly long runs of one colour).
+// slots. One lookup serves a thread's captures one after the other: it
+// clears only the slots it filled, so the many small captures of an edit's
+// tiles cost no clearing of the whole table each.
 class ColorIndex {
 public:
-    ColorIndex() { keys_.fill(0); used_.fill(false); }
+    ColorIndex() { used_.fill(false); }
+    // Forgets every colour.
+    void Reset() {
+        for (uint16_t slot : filled_) used_[slot] = false;
+        filled_.clear();
+    }
     // The index of c, adding it when new; -1 when the 257th colour arrives.
     int Find(uint32_t c, std::vector<uint32_t>& table) {
-        if (c == lastColor_ && lastIndex_ >= 0) return lastIndex_;
         size_t h = (c * 2654435761u) >> 22;
         while (used_[h]) {
-            if (keys_[h] == c) return Remember(c, values_[h]);
+            if (keys_[h] == c) return values_[h];
             h = (h + 1) & 1023;
         }
         if (table.size() == 256) return -1;
         used_[h] = true;
         keys_[h] = c;
         values_[h] = uint8_t(table.size());
+        filled_.push_back(uint16_t(h));
         table.push_back(c);
-        return Remember(c, values_[h]);
+        return values_[h];
     }
 private:
-    int Remember(uint32_t c, int i) { lastColor_ = c; lastIndex_ = i; return i; }
-    std::array<uint32_t, 1024> keys_;
+    std::array<uint32_t, 1024> keys_{};
     std::array<uint8_t, 1024> values_{};
     std::array<bool, 1024> used_;
-    uint32_t lastColor_ = 0;
-    int lastIndex_ = -1;
+    std::vector<uint16_t> filled_;
 };
 
-// Packs one row of indices: a control byte n < 128 is followed by n + 1
-// literal bytes; n >= 128 repeats the next byte n - 125 times (3..130).
-void PackRow(const uint8_t* idx, int w, std::vector<uint8_t>& out) {
+// Packs one row of pixels as the indices of their colours, in runs: a
+// control byte n < 128 is followed by n + 1 literal indices; n >= 128
+// repeats the next index n - 125 times (3..130). Pattern rows are mostly
+// long runs of one colour: each run is looked up once. False when the 257th
+// colour arrives.
+bool PackPixels(const uint32_t* row, int w, ColorIndex& lookup, std::vector<uint32_t>& table, std::vector<uint8_t>& out,
+                uint32_t& lastColor, int& last) {
+    uint8_t literal[128];
+    int literals = 0;
+    const auto flush = [&] {
+        if (!literals) return;
+        out.push_back(uint8_t(literals - 1));
+        out.insert(out.end(), literal, literal + literals);
+        literals = 0;
+    };
+    int x = 0;
+    while (x < w) {
+        const uint32_t c = row[x];
+        int end = x + 1;
+        while (end < w && row[end] == c) ++end;
+        if (c != lastColor || last < 0) {
+            last = lookup.Find(c, table);
+            lastColor = c;
+            if (last < 0) return false;
+        }
+        int run = end - x;
+        x = end;
+        if (run >= 3) {
+            flush();
+            for (; run >= 3; run -= std::min(run, 130)) {
+                out.push_back(uint8_t(std::min(run, 130) + 125));
+                out.push_back(uint8_t(last));
+            }
+        }
+        for (; run > 0; --run) {
+            literal[literals++] = uint8_t(last);
+            if (literals == 128) flush();
+        }
+    }
+    flush();
+    return true;
+}
+
+// Unpacks one row of a snapshot straight into its pixels.
+void UnpackPixels(const uint8_t* data, size_t pos, int w, const uint32_t* table, uint32_t* dst) {
     int i = 0;
     while (i < w) {
-        int run = 1;
-        while (i + run < w && run < 130 && idx[i + run] == idx[i]) ++run;
-        if (run >= 3) {
-            out.push_back(uint8_t(run + 125));
-            out.push_back(idx[i]);
-            i += run;
-            continue;
+        const uint8_t n = data[pos++];
+        if (n < 128) {
+            for (int k = 0; k <= n; ++k) dst[i + k] = table[data[pos + size_t(k)]];
+            pos += n + 1u;
+            i += n + 1;
+        } else {
+            std::fill(dst + i, dst + i + (n - 125), table[data[pos++]]);
+            i += n - 125;
         }
-        int start = i, len = 0;
-        while (i < w && len < 128) {
-            if (i + 2 < w && idx[i] == idx[i + 1] && idx[i] == idx[i + 2]) break;
-            ++i;
-            ++len;
-        }
-        out.push_back(uint8_t(len - 1));
-        out.insert(out.end(), idx + start, idx + start + len);
     }
 }
 
@@ -85,42 +124,43 @@ PictureSnapshot PictureSnapshot::capture(const Raster32& r, uint64_t layer) {
     s.layer_ = layer;
     s.width_ = r.width;
     s.height_ = r.height;
-    ColorIndex lookup;
-    std::vector<uint8_t> idx(size_t(r.width));
+    thread_local ColorIndex lookup;
+    lookup.Reset();
     s.data_.reserve(size_t(r.width) * r.height / 4 + 64);
     s.rowStart_.reserve(size_t(r.height));
+    uint32_t lastColor = 0;
+    int last = -1;
     for (int y = 0; y < r.height; ++y) {
-        const uint32_t* row = r.row(y);
-        for (int x = 0; x < r.width; ++x) {
-            int i = lookup.Find(row[x], s.table_);
-            if (i < 0) {
-                // Too many colours for indices: keep the plain pixels.
-                s.indexed_ = false;
-                s.table_.clear();
-                s.rowStart_.clear();
-                s.data_.resize(size_t(r.width) * r.height * 4);
-                for (int yy = 0; yy < r.height; ++yy)
-                    std::memcpy(s.data_.data() + size_t(yy) * r.width * 4, r.row(yy), size_t(r.width) * 4);
-                s.data_.shrink_to_fit();
-                return s;
-            }
-            idx[x] = uint8_t(i);
-        }
         s.rowStart_.push_back(s.data_.size());
-        PackRow(idx.data(), r.width, s.data_);
+        if (PackPixels(r.row(y), r.width, lookup, s.table_, s.data_, lastColor, last)) continue;
+        // Too many colours for indices: keep the plain pixels.
+        s.indexed_ = false;
+        s.table_.clear();
+        s.rowStart_.clear();
+        s.data_.resize(size_t(r.width) * r.height * 4);
+        for (int yy = 0; yy < r.height; ++yy)
+            std::memcpy(s.data_.data() + size_t(yy) * r.width * 4, r.row(yy), size_t(r.width) * 4);
+        s.data_.shrink_to_fit();
+        return s;
     }
-    s.data_.shrink_to_fit();
+    // A large picture gives back what its runs did not need.
+    if (s.data_.capacity() - s.data_.size() > s.data_.size() / 64 + 4096) s.data_.shrink_to_fit();
     return s;
 }
 
 void PictureSnapshot::restoreRows(const Raster32& out, int top, int bottom, int left, int right) const {
-    std::vector<uint8_t> idx(static_cast<size_t>(width_));
+    std::vector<uint8_t> idx;
     for (int y = top; y < bottom; ++y) {
         uint32_t* dst = out.row(y);
         if (!indexed_) {
             std::memcpy(dst + left, data_.data() + (size_t(y) * width_ + left) * 4, size_t(right - left) * 4);
             continue;
         }
+        if (left == 0 && right == width_) {
+            UnpackPixels(data_.data(), rowStart_[size_t(y)], width_, table_.data(), dst);
+            continue;
+        }
+        idx.resize(size_t(width_));
         UnpackRow(data_.data(), rowStart_[size_t(y)], width_, idx.data());
         for (int x = left; x < right; ++x) dst[x] = table_[idx[x]];
     }
@@ -182,14 +222,14 @@ void UndoRecord::Keep(const Raster32& r, PixelRect area) {
         *this = UndoRecord(PictureSnapshot::capture(r, layer_), x_, y_);
         return;
     }
-    const int across = (width_ + kTile - 1) / kTile;
-    if (held_.empty()) held_.assign(size_t(across) * size_t((height_ + kTile - 1) / kTile), false);
-    for (int ty = area.top / kTile; ty <= (area.bottom - 1) / kTile; ++ty) {
-        for (int tx = area.left / kTile; tx <= (area.right - 1) / kTile; ++tx) {
+    const int across = (width_ + kTileWidth - 1) / kTileWidth;
+    if (held_.empty()) held_.assign(size_t(across) * size_t((height_ + kTileHeight - 1) / kTileHeight), false);
+    for (int ty = area.top / kTileHeight; ty <= (area.bottom - 1) / kTileHeight; ++ty) {
+        for (int tx = area.left / kTileWidth; tx <= (area.right - 1) / kTileWidth; ++tx) {
             const size_t t = size_t(ty) * size_t(across) + size_t(tx);
             if (held_[t]) continue;
             held_[t] = true;
-            const PixelRect at = Intersect({tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile},
+            const PixelRect at = Intersect({tx * kTileWidth, ty * kTileHeight, (tx + 1) * kTileWidth, (ty + 1) * kTileHeight},
                                            {0, 0, width_, height_});
             parts_.push_back({at, PictureSnapshot::capture(Within(r, at), layer_)});
         }
@@ -227,6 +267,17 @@ UndoRecord UndoRecord::Counterpart(const Raster32& r, int x, int y) const {
     UndoRecord c = Parts(width_, height_, layer_, x, y);
     c.parts_.reserve(parts_.size());
     for (const Part& p : parts_) c.parts_.push_back({p.at, PictureSnapshot::capture(Within(r, p.at), layer_)});
+    return c;
+}
+
+UndoRecord UndoRecord::Exchange(const Raster32& r, int x, int y) const {
+    UndoRecord c = Parts(width_, height_, layer_, x, y);
+    c.parts_.reserve(parts_.size());
+    for (const Part& p : parts_) {
+        const Raster32 at = Within(r, p.at);
+        c.parts_.push_back({p.at, PictureSnapshot::capture(at, layer_)});
+        p.pixels.restore(at);
+    }
     return c;
 }
 

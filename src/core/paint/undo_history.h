@@ -31,6 +31,10 @@ public:
     void restore(const Raster32& out) const;
     // Bytes held by the snapshot.
     size_t memoryBytes() const;
+    // Calls f(value, n) for runs of n pixels of one value, all the
+    // snapshot's pixels once (read from the packed runs, without unpacking).
+    template <class F>
+    void EachRun(F&& f) const;
 
 private:
     friend void RestoreSnapshotArea(const PictureSnapshot&, const Raster32&, PixelRect);
@@ -53,8 +57,9 @@ private:
 // costs what its edit changed, whatever the picture's size.
 class UndoRecord {
 public:
-    // The side of the tiles an edit's parts are kept in.
-    static constexpr int kTile = 64;
+    // The tiles an edit's parts are kept in: wide and low, so that each
+    // row of a tile is read in one stretch of memory.
+    static constexpr int kTileWidth = 256, kTileHeight = 16;
 
     UndoRecord() = default;
     // The whole picture a snapshot holds, of a layer whose top-left corner
@@ -88,6 +93,10 @@ public:
     // this record is about to go back into: what undoing it replaces, kept
     // for redo. A whole record's counterpart holds the whole of r.
     UndoRecord Counterpart(const Raster32& r, int x = 0, int y = 0) const;
+    // For a record of parts of r's size: Counterpart and restore at once,
+    // part by part (each part is read while it is at hand). Returns the
+    // counterpart.
+    UndoRecord Exchange(const Raster32& r, int x, int y) const;
     // Bytes held by the record.
     size_t memoryBytes() const;
     // Calls f(where, pixels) for each part the record holds.
@@ -108,6 +117,28 @@ private:
     // While parts are kept: which tiles are held already.
     std::vector<bool> held_;
 };
+
+template <class F>
+void PictureSnapshot::EachRun(F&& f) const {
+    if (!indexed_) {
+        const uint32_t* px = reinterpret_cast<const uint32_t*>(data_.data());
+        for (size_t i = 0, n = size_t(width_) * size_t(height_); i < n; ++i) f(px[i], 1);
+        return;
+    }
+    // The packed rows lie one after the other: a control byte n < 128 is
+    // followed by n + 1 literal indices; n >= 128 repeats the next index
+    // n - 125 times.
+    size_t pos = 0;
+    const size_t end = data_.size();
+    while (pos < end) {
+        const uint8_t n = data_[pos++];
+        if (n < 128) {
+            for (int i = 0; i <= n; ++i) f(table_[data_[pos++]], 1);
+        } else {
+            f(table_[data_[pos++]], n - 125);
+        }
+    }
+}
 
 // Undo and redo lists of at most `limit` records each. A new undo point
 // drops the oldest one beyond the limit and clears the redo list (the edit

@@ -155,14 +155,16 @@ TEST(PatternDocumentRepeat, PastedLayersAndSelectionsGoIntoThePicture) {
 // picture (exported, printed) is a tiled picture beyond the limits refused.
 TEST(PatternDocumentRepeat, AnyFaceIsSeenRepeated) {
     constexpr int kW = kMaxPatternSide / 3 + 1;
+    const uint32_t a = RasterPixel(GetPaletteColor(20)), b = RasterPixel(GetPaletteColor(21));
     PatternDocument doc;
-    doc.SetPicture(Picture32::filled(kW, 2, 'a'));
-    doc.EditStep([](const Raster32& r) { r.at(0, 0) = 'b'; });
+    doc.SetPicture(Picture32::filled(kW, 2, a));
+    doc.EditStep([&](const Raster32& r) { r.at(0, 0) = b; });
     ASSERT_EQ(doc.EnterRepeatView(true, true), "");
     EXPECT_EQ(doc.Width(), 3 * kW);
     EXPECT_EQ(doc.Height(), 6);
-    EXPECT_EQ(doc.Pixel(0, 0), DarkenedPixel('b'));
-    EXPECT_EQ(doc.Pixel(kW, 2), uint32_t('b'));
+    EXPECT_EQ(doc.Pixel(0, 0), DarkenedPixel(b));
+    EXPECT_EQ(doc.Pixel(kW, 2), b);
+    EXPECT_EQ(doc.Pixel(kW + 1, 2), a);
     EXPECT_LE(doc.Copies().memoryBytes(), size_t(kW) * 2);
     EXPECT_FALSE(doc.SeenPicture().ok());
     EXPECT_FALSE(doc.History().CanUndo());
