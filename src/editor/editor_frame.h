@@ -1,10 +1,19 @@
 #pragma once
-// EditorFrame: what a pattern editor needs of the window that holds it.
+// What the child windows need of the window that holds them, as narrow
+// interfaces with no defaults: a frame that lacks a service a window uses
+// does not compile. The editor and output layers sit below the shell, so
+// they never see the main window's class; the main window (`TfrmMain`)
+// implements them and hands itself to the windows it opens; tests hand a
+// small fake. A window keeps the reference for its whole life; the frame
+// outlives every child window it holds.
 //
-// The editor layer sits below the shell, so it never sees the main window's
-// class. The main window (`TfrmMain`) implements this interface and hands
-// itself to `OpenPatternEditor`; tests hand a small fake. The editor keeps the
-// pointer for its whole life; the frame outlives every editor it holds.
+// ChildFrame: every child window (pattern editor, output settings, export
+// window, stitch editor, feeder assignment, the first exporter's dialog).
+// PictureServices: the imports' picture files and colour mapping, which the
+// pattern editor inserts into a selection and replaces colours with.
+// FirstExporterService: the first exporter's decomposition dialog, which the
+// pattern editor's yarn-arrangement page runs.
+// EditorFrame: the three together, what a pattern editor is opened on.
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
@@ -22,9 +31,9 @@ namespace tav {
 class ByteBuffer;
 class TfrmImageNav;
 
-class EditorFrame {
+class ChildFrame {
 public:
-    virtual ~EditorFrame() = default;
+    virtual ~ChildFrame() = default;
 
     // The status bar of the main window: panel 0 pointer position, 3 zoom,
     // 4 picture size, 5 colour count, 6 selection size. Out-of-range panels
@@ -42,38 +51,43 @@ public:
     // Collapses the node with all its children.
     virtual void CollapsePatternNode(int pictureId) = 0;
 
-    // The multiple-document area that holds the editors as child windows.
+    // The multiple-document area that holds the child windows.
     virtual QMdiArea* MdiArea() = 0;
 
     // The navigator window, made at start-up, whose target the active
-    // editor's view becomes; nullptr for a frame without one.
-    virtual TfrmImageNav* ImageNav() { return nullptr; }
+    // editor's view becomes; nullptr for a frame that has none.
+    virtual TfrmImageNav* ImageNav() = 0;
 
     // The pattern brush owned by the main window: copying the whole picture
     // puts a copy of it here.
     virtual Bitmap& ClipBitmap() = 0;
+};
 
-    // The first exporter's decomposition dialog over a picture, which the
-    // yarn arrangement page runs: true when the designer exported a
-    // jacquard file, whose bytes then stand in file, and yarnText holds the
-    // text lines of its yarn-change commands. A frame without the exporter
-    // answers false.
-    virtual bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
-        return false;
-    }
-
-    // The picture files the imports read, which the editor inserts into a
-    // selection: the open dialog's filter (entries separated by ";;"), and
-    // a file's picture, null when it cannot be read (the reason is logged;
-    // a picture beyond the pattern limits is refused with a message).
-    virtual QString PictureFileFilter() { return {}; }
-    virtual QImage LoadPictureFile(const QString& path) { return {}; }
+class PictureServices {
+public:
+    virtual ~PictureServices() = default;
+    // The picture files the imports read: the open dialog's filter (entries
+    // separated by ";;"), and a file's picture, null when it cannot be read
+    // (the reason is logged; a picture beyond the pattern limits is refused
+    // with a message).
+    virtual QString PictureFileFilter() = 0;
+    virtual QImage LoadPictureFile(const QString& path) = 0;
     // The colour-mapping dialog "颜色处理" over a picture, proposing the
     // nearest palette colour (wholePalette) or the nearest special colour
     // for each of its colours: true when the designer confirmed, result
-    // then holding the mapped 8-bit picture on the palette. A frame
-    // without the dialog answers false.
-    virtual bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) { return false; }
+    // then holding the mapped 8-bit picture on the palette.
+    virtual bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) = 0;
 };
+
+class FirstExporterService {
+public:
+    virtual ~FirstExporterService() = default;
+    // The first exporter's decomposition dialog over a picture: true when
+    // the designer exported a jacquard file, whose bytes then stand in
+    // file, and yarnText holds the text lines of its yarn-change commands.
+    virtual bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) = 0;
+};
+
+class EditorFrame : public ChildFrame, public PictureServices, public FirstExporterService {};
 
 } // namespace tav

@@ -41,8 +41,8 @@ QString AskJacquardFile(QWidget* parent) {
 
 } // namespace
 
-YarnPage::YarnPage(PatternDocument& shown, EditorFrame& frame, Runner run, QWidget* parent)
-    : QWidget(parent), shown_(shown), frame_(frame), run_(std::move(run)) {
+YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runner run, QWidget* parent)
+    : QWidget(parent), shown_(shown), exporter_(exporter), run_(std::move(run)) {
     setObjectName("CalcPage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +94,7 @@ void YarnPage::BitBtn1Click() {
     const Bitmap picture = ColorNumberPicture(shown_.MergedBitmap());
     ByteBuffer file;
     std::vector<std::string> yarnText;
-    if (!frame_.RunFirstExporter(picture, file, yarnText)) return;
+    if (!exporter_.RunFirstExporter(picture, file, yarnText)) return;
     AnalyseYarnArrangement(file.span());
     RichEdit1->append(U("自动间控制指令                            |"));
     RichEdit1->append(U("------------------------------------------+"));

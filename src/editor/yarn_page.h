@@ -16,13 +16,13 @@ class QTextEdit;
 
 namespace tav {
 
-class EditorFrame;
+class FirstExporterService;
 
 class YarnPage : public QWidget {
     Q_OBJECT
 public:
     using Runner = std::function<void(const std::function<void()>&)>;
-    YarnPage(PatternDocument& shown, EditorFrame& frame, Runner run, QWidget* parent = nullptr);
+    YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runner run, QWidget* parent = nullptr);
 
 private:
     // "分析": analyses a jacquard file chosen by the designer, or the file
@@ -36,7 +36,7 @@ private:
     void AnalyseYarnArrangement(std::span<const uint8_t> file);
 
     PatternDocument& shown_;
-    EditorFrame& frame_;
+    FirstExporterService& exporter_;
     Runner run_;
     QLineEdit* edtMaxFeed = nullptr;
     QLineEdit* edtMaxFinger = nullptr;

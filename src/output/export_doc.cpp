@@ -57,7 +57,7 @@ QSpinBox* Spin(const char* name, int value, int min, int max) {
 
 bool TfrmExportDoc::AnyBusy() { return g_busyExports > 0; }
 
-TfrmExportDoc::TfrmExportDoc(EditorFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+TfrmExportDoc::TfrmExportDoc(ChildFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmExportDoc");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("分解处理"));
@@ -402,7 +402,7 @@ TExportOptions TfrmExportDoc::ReadOptions() const {
     return o;
 }
 
-TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId) {
+TfrmExportDoc* OpenExportDoc(ChildFrame& frame, int pictureId) {
     if (TfrmExportDoc::AnyBusy()) {
         ShowMsg("正在分解另一个图形, 请等它完成后再分解.", kCaptionInfo, MB_INFORMATION);
         return nullptr;

@@ -32,14 +32,14 @@ class QTableWidget;
 
 namespace tav {
 
-class EditorFrame;
+class ChildFrame;
 class PixelView;
 class RadioCell;
 
 class TfrmExportDoc : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmExportDoc(EditorFrame& frame, QWidget* parent = nullptr);
+    explicit TfrmExportDoc(ChildFrame& frame, QWidget* parent = nullptr);
     ~TfrmExportDoc() override;
 
     // Loads the export's source (LoadExportFaces, LoadExportStreams) and
@@ -89,7 +89,7 @@ private:
     void ShowFacePicture(Picture32 picture, bool back);
     void SetBusy(bool busy);
 
-    EditorFrame& frame_;
+    ChildFrame& frame_;
     int pictureId_ = -1;
     // Empty before loading and once the file is written.
     std::optional<TExportSource> source_;
@@ -143,6 +143,6 @@ private:
 // it; the window closes again when loading fails (a core error is shown
 // in the error box). Refused with a message while another export window
 // is loading or saving. Returns the window, or nullptr.
-TfrmExportDoc* OpenExportDoc(EditorFrame& frame, int pictureId);
+TfrmExportDoc* OpenExportDoc(ChildFrame& frame, int pictureId);
 
 } // namespace tav

@@ -61,7 +61,7 @@ void TfrmExportDoc::BitBtn1Click() {
     // stitch editor takes as much memory again for the written file.
     source_.reset();
     shownFace_.SetPicture({});
-    EditorFrame& frame = frame_;
+    ChildFrame& frame = frame_;
     CloseMdiChild(this);
     OpenMvkEditor(frame, path);
 }

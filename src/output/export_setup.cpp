@@ -70,7 +70,7 @@ void ColouredRadioCell(QTableWidget* grid, int row, int col, RadioCell* cell, QC
 
 } // namespace
 
-TfrmExportSetup::TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* parent)
+TfrmExportSetup::TfrmExportSetup(ChildFrame& frame, int pictureId, QWidget* parent)
     : QWidget(parent), frame_(frame), pictureId_(pictureId) {
     setObjectName("frmExportSetup");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -330,7 +330,7 @@ void TfrmExportSetup::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId) {
+TfrmExportSetup* OpenExportSetup(ChildFrame& frame, int pictureId) {
     auto face = std::make_shared<Bitmap>();
     bool loaded = false;
     if (!RunGuarded([&] { loaded = DM.LoadFace(pictureId, false, *face); }) || !loaded) return nullptr;

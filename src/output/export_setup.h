@@ -20,13 +20,13 @@ class QTableWidget;
 
 namespace tav {
 
-class EditorFrame;
+class ChildFrame;
 class PixelView;
 
 class TfrmExportSetup : public QWidget, private PatternDocumentObserver {
     Q_OBJECT
 public:
-    TfrmExportSetup(EditorFrame& frame, int pictureId, QWidget* parent = nullptr);
+    TfrmExportSetup(ChildFrame& frame, int pictureId, QWidget* parent = nullptr);
 
     int PictureId() const { return pictureId_; }
     bool IsModified() const { return modified_; }
@@ -69,7 +69,7 @@ private:
     bool SelectedRows(int& top, int& bottom) const;
     void SetModified() { modified_ = true; }
 
-    EditorFrame& frame_;
+    ChildFrame& frame_;
     int pictureId_;
     PatternDocument face_;
     PatternDocument selectedRows_;
@@ -88,6 +88,6 @@ private:
 
 // Opens the output settings of a pattern: nothing (and no message) when its
 // front face does not load. Each call opens a new window.
-TfrmExportSetup* OpenExportSetup(EditorFrame& frame, int pictureId);
+TfrmExportSetup* OpenExportSetup(ChildFrame& frame, int pictureId);
 
 } // namespace tav

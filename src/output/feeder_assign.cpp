@@ -188,7 +188,7 @@ void TfrmFeederAssign::InitGrid() {
 
 void TfrmFeederAssign::BitBtn1Click() { DM.SaveFeederDef(FFeederList, FPictureId); }
 
-TfrmFeederAssign* OpenFeederAssign(EditorFrame& frame, int pictureId) {
+TfrmFeederAssign* OpenFeederAssign(ChildFrame& frame, int pictureId) {
     std::optional<Bitmap> face = DM.GetFaceBitmap(pictureId, false);
     if (!face) return nullptr;
     return OpenMdiChild(frame, new TfrmFeederAssign, [&](TfrmFeederAssign* w) {

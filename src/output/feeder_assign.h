@@ -19,7 +19,7 @@ class QTableWidget;
 
 namespace tav {
 
-class EditorFrame;
+class ChildFrame;
 
 class TfrmFeederAssign : public QWidget {
     Q_OBJECT
@@ -52,6 +52,6 @@ private:
 
 // Opens the feeder assignment window of a pattern in the frame's child
 // area; nothing (nullptr) when the pattern has no front face.
-TfrmFeederAssign* OpenFeederAssign(EditorFrame& frame, int pictureId);
+TfrmFeederAssign* OpenFeederAssign(ChildFrame& frame, int pictureId);
 
 } // namespace tav

@@ -62,7 +62,7 @@ QString ZoomText(double zoom) { return QStringLiteral("×") + QString::number(zo
 
 } // namespace
 
-TfrmMvkEdit::TfrmMvkEdit(EditorFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
+TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmMvkEdit");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("分解图修改"));
@@ -253,7 +253,7 @@ void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName) {
+TfrmMvkEdit* OpenMvkEditor(ChildFrame& frame, const QString& fileName) {
     return OpenMdiChild(
         frame, new TfrmMvkEdit(frame), [&](TfrmMvkEdit* e) { return e->LoadFromFile(fileName); },
         &TfrmMvkEdit::ShowStatus);

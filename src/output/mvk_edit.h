@@ -21,14 +21,14 @@ class QToolButton;
 
 namespace tav {
 
-class EditorFrame;
+class ChildFrame;
 class FullScreenSwitch;
 class PixelView;
 
 class TfrmMvkEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMvkEdit(EditorFrame& frame, QWidget* parent = nullptr);
+    explicit TfrmMvkEdit(ChildFrame& frame, QWidget* parent = nullptr);
 
     // Loads the file: false (after the reader's message) when its front
     // section fails its checks. Throws FileError when it cannot be read.
@@ -78,7 +78,7 @@ private:
     void btMissClick();
     void SetTool(int tool);
 
-    EditorFrame& frame_;
+    ChildFrame& frame_;
     QString fileName_;
     MvkEditDocument doc_;
     std::array<PatternDocument, 2> pictures_;
@@ -96,6 +96,6 @@ private:
 // Opens a stitch editor on the file in the frame's MDI area; the window
 // closes again, after saying why, when the file cannot be loaded. Returns
 // the window, or nullptr.
-TfrmMvkEdit* OpenMvkEditor(EditorFrame& frame, const QString& fileName);
+TfrmMvkEdit* OpenMvkEditor(ChildFrame& frame, const QString& fileName);
 
 } // namespace tav

@@ -39,6 +39,13 @@ public:
     QMdiArea* MdiArea() override { return area_; }
     Bitmap& ClipBitmap() override { return clip_; }
     TfrmImageNav* ImageNav() override { return &nav; }
+    // A frame without the imports' pictures and the first exporter: it
+    // reads no file, maps no picture and exports nothing (the window tests
+    // that need them run in the real main window).
+    QString PictureFileFilter() override { return {}; }
+    QImage LoadPictureFile(const QString&) override { return {}; }
+    bool ShowFilterColor(const QImage&, bool, Bitmap&) override { return false; }
+    bool RunFirstExporter(const Bitmap&, ByteBuffer&, std::vector<std::string>&) override { return false; }
     QModelIndex SelectPictureNode(int pictureId) override {
         selectedNodes.push_back(pictureId);
         return {};
