@@ -36,14 +36,16 @@ public:
     std::array<QFrame*, 8> spColor;
     QLabel* lbAngleLable;
     QSpinBox* edtAngle;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
+    QPushButton* BitBtn3; // 确定(&O)
+    QPushButton* BitBtn4; // 取消(&C)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // 全部复制: no key colour, "指定颜色:" greyed.
     void rbCopyAllClick();
+    // Either key-colour mode: "指定颜色:" enabled.
     void rbCopySourceNoneClick();
     // A press on a swatch: unless 全部复制 is on, it becomes the key colour.
     void spColor0MouseDown(const QFrame* shape);

@@ -19,13 +19,14 @@
 // throws is shown in the error box), then refreshes the status.
 //
 // Split by concern: edit_graph.cpp (opening, caption, saving, closing, the
-// command entry, status), edit_graph_tools.cpp (tool bar and mouse),
+// command entry and the forwarded commands, status), edit_graph_tools.cpp
+// (tool bar and mouse),
 // edit_graph_tool_table.cpp (the tool buttons and their pictograms),
 // edit_graph_palette.cpp (the colour strip), edit_graph_keys.cpp (the key
 // table, the view toggles, full screen and the rulers), edit_graph_repeat.cpp
 // (the repeat view), edit_graph_menu.cpp (the window's menu "工具(&T)", which
 // the main window shows in its menu bar while the editor is active),
-// edit_graph_commands.cpp (the forwarded commands), edit_graph_clipboard.cpp
+// edit_graph_clipboard.cpp
 // (selections and the clipboard), edit_graph_rows.cpp (rows, columns and
 // transforms), edit_graph_pictures.cpp (hanging lines, inserted pictures,
 // the export, colour replacement) and edit_graph_edit_bar.cpp (the buttons
@@ -185,6 +186,7 @@ private:
     // Refreshes panel 5 once the current stroke or event is over.
     void ScheduleColorCount();
     void ShowPointColor(TColor color);
+    // The selection changed: its size into status panel 6.
     void ImageViewSelectionChange();
     // Sets the rulers up after any change of the view's zoom or scroll.
     void ImageViewViewChange();
@@ -195,12 +197,15 @@ private:
     void ToolChanged(int tool);
     void SetPenWidthItem(int item);
     void SetPenStyleItem(int item);
+    // The view's mouse in picture pixels, handed to the tool controller.
     void ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     // The text tool: asks for the text and places its glyphs at (x, y).
     void DrawText(int x, int y);
     void SetColors(QRgb fg, QRgb bg);
+    // A click on a cell of the colour strip: the drawing colours become its
+    // colour, with Ctrl the background alone (ToolController::PickColor).
     void mvColorPalette1SelColorChange(int index, Qt::KeyboardModifiers mods);
 
     // --- keys and view options (edit_graph_keys.cpp) --------------------------------
@@ -228,6 +233,7 @@ private:
 
     // The pages of the pager tsTab.
     enum Page { kDrawPage, kPreviewPage, kSumPage, kCalcPage };
+    // Another page shown: 预览 and 统计 are refreshed.
     void AdvOfficePager1Change(int index);
     // The print preview of the page shown: the preview's picture on the
     // page "预览", else the picture being edited.
@@ -254,7 +260,10 @@ private:
     void DeleteSelected(bool columns);
     void MirrorHorizontal();
     void MirrorVertical();
+    // 旋转(&R) and the button 旋转: the rotation dialog, then the turned layer.
     void R1Click();
+    // 大小设置(&S) and the button 重新调整大小: the size dialog, then the
+    // layer scaled or its canvas changed.
     void S1Click();
     // Whether row and column commands may run: not in a read-only view or
     // the repeat view, and with a selection (else missing is shown, when
@@ -264,13 +273,20 @@ private:
     void ShowRefusal(const std::string& refusal);
 
     // --- lines, pictures and colours (edit_graph_pictures.cpp) -----------------------
+    // 插入吊线(&X): hanging lines at the step the dialog asks for.
     void X1Click();
+    // 插入垂直线(&V): one vertical line in the hanging-line colour.
     void V1Click();
+    // 插入图像(&G): a picture file chosen in a dialog into the selection.
     void tmInsertPictureClick();
+    // 导出图像(&W): the picture as seen into a BMP file chosen in a dialog.
     void tmExportPictureClick();
     void ExportPicture(const QString& path);
+    // 颜色替换(&F): colour replacement over the whole picture.
     void F1Click();
+    // 局部颜色替换(&A): colour replacement within the selection.
     void A1Click();
+    // The button 颜色替换: A1Click with a selection, else F1Click.
     void SpeedButton1Click();
     // The colour-mapping dialog over area of the current layer; on OK one
     // edit step writes the mapped colours back.

@@ -16,11 +16,13 @@ class TfrmInputText : public QDialog {
 public:
     explicit TfrmInputText(QWidget* parent = nullptr);
     QLineEdit* edtText;
-    QLabel* Panel1;
+    QLabel* Panel1; // the sample of the text in the font
     QCheckBox* cbTransparent;
     QFont font;
 private:
+    // The sample Panel1 shows the text as typed.
     void edtTextChange();
+    // 字体(&F): the font dialog; the sample takes the font chosen.
     void BitBtn1Click();
 };
 

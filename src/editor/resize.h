@@ -38,8 +38,8 @@ public:
     QRadioButton* rbHAlignTop;
     QRadioButton* rbHAlignCenter;
     QRadioButton* rbHAlignBottom;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QPushButton* BitBtn1; // 确定(&O)
+    QPushButton* BitBtn2; // 取消(&C)
 
     // OK: both boxes must hold whole numbers of 1 to 16384; otherwise the
     // designer is told why and the dialog stays open with what was typed.
@@ -50,6 +50,8 @@ private:
     // width in proportion to the old size; a width that is no whole number
     // leaves the height as it is.
     void edtWidthChange();
+    // 缩放图形 or 按比例 clicked: scaling greys the alignments, in
+    // proportion the height box too.
     void cbZoomClick();
 
     int oldWidth_, oldHeight_;

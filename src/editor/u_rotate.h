@@ -26,11 +26,11 @@ public:
     // The angle in degrees, -359 to 359, positive counter-clockwise.
     int Angle() const;
 
-    PixelView* ImageEnView1;
-    QSpinBox* Edit1;
-    QCheckBox* CheckBox1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    PixelView* ImageEnView1; // the preview
+    QSpinBox* Edit1;         // the angle
+    QCheckBox* CheckBox1;    // 消除据齿
+    QPushButton* Button1;    // 确定(&O)
+    QPushButton* Button2;    // 取消(&C)
 
 protected:
     void showEvent(QShowEvent* e) override;

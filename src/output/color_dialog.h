@@ -44,6 +44,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    // Paints one cell: the colour's swatch and its label.
     void mbColorPalette1PaintCell(class QPainter& p, const QRect& cell, TColor c) const;
 
     std::vector<TColor> colors_;
@@ -59,7 +60,10 @@ public:
     int Result() const { return result_; }
     ColorStrip* Strip() const { return mbColorPalette1_; }
 
+    // 确定(&O) (or a double-click on a cell): the selected cell's colour
+    // number becomes the result and the dialog closes.
     void BitBtn3Click();
+    // 取消(&C): no colour number (-1).
     void BitBtn4Click();
 
 private:

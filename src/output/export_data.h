@@ -65,14 +65,25 @@ public:
     bool IsBusy() const { return busy_; }
 
     // Handlers.
+    // 使用调线换色: 均匀 enabled with it, the group grids filled again.
     void cbEnableFeedClick();
+    // 固定数: its count box enabled; 均匀 cleared and greyed.
     void cbAllColorThClick();
+    // 集圈: its 间隔 and 均匀 enabled (均匀 cleared when off).
     void cbUseBNeeSelClick();
+    // 直条 间隔: its interval box enabled.
     void cbDxEnabledClick();
+    // 双面, 固定模 间隔 and 底面行数: the back grid's page and the
+    // double-face controls follow 双面.
     void cbDoubleClick();
+    // 模式1 .. 模式3: the row counts can be typed under 模式3 only.
     void rbDoubleMode3Click();
+    // 正面行数 or 底面行数 changed: the fixed rows' interval is their sum.
     void edBkCountChange();
+    // 生成调线数据: 优化阀门 and 模式 enabled with it.
     void cbExportDxDataClick();
+    // 导出(&E): asks for the file, writes it through the core's writer and
+    // opens a jacquard file (not a yarn-change file) in a read-only view.
     void BitBtn1Click();
 
 protected:
@@ -137,8 +148,8 @@ private:
     RadioCell* rgInsertMode = nullptr;
     QLabel* lbSize = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // 导出(&E)
+    QPushButton* BitBtn2 = nullptr; // 取消(&C)
 };
 
 // The yarn arrangement page's road to the dialog: runs it over picture in

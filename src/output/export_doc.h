@@ -57,14 +57,29 @@ public:
     TExportJob MakeJob() const;
 
     // Handlers.
+    // 添加 >>: a colour number picked in 选择颜色号 becomes a new row of the
+    // shown area's grid (none twice).
     void SpeedButton1Click();
+    // 调线模式 and 全部显示: the grids filled again; 1:1分解 only without
+    // 调线模式.
     void cbEnableFeedClick();
+    // 毛绒专用: its chooser shown, at its first item.
     void cbMaoRongClick();
+    // 双面模式, 分离式, 插入固定行 and 底面: the back area's page and the
+    // interleaving controls follow.
     void cbDoubleClick();
+    // 模式1 .. 模式3: the row counts can be typed under 模式3 only.
     void rbDoubleMode3Click();
+    // The front or back row count changed: the fixed rows' interval is
+    // their sum.
     void edBkCountChange();
+    // 集圈 and 优化: the tuck interval and 优化 enabled with 集圈.
     void cbUseBNeeSelClick();
+    // The area page shown: the view shows the back face on 底面, else the
+    // front.
     void AdvOfficePager1Change(int page);
+    // 保存(&E): asks for the file, writes it through the core's writer, then
+    // closes the window and opens the file in the stitch editor.
     void BitBtn1Click();
 
     // While a load or a save runs, the window refuses to close and a
@@ -101,7 +116,7 @@ private:
     bool rendering_ = false;
 
     PixelView* ImageView_ = nullptr;
-    QPushButton* SpeedButton1_ = nullptr;
+    QPushButton* SpeedButton1_ = nullptr; // 添加 >>
     QCheckBox* cbShowAll_ = nullptr;
     QCheckBox* cbEnableFeed_ = nullptr;
     QCheckBox* cbMaoRong_ = nullptr;
@@ -135,8 +150,8 @@ private:
     RadioCell* rgInsertMode_ = nullptr;
     QLabel* lbSize_ = nullptr;
     QProgressBar* ProgressBar1_ = nullptr;
-    QPushButton* BitBtn1_ = nullptr;
-    QPushButton* BitBtn2_ = nullptr;
+    QPushButton* BitBtn1_ = nullptr; // 保存(&E)
+    QPushButton* BitBtn2_ = nullptr; // 取消(&C)
 };
 
 // Opens the export window of a pattern in the frame's MDI area and loads

@@ -44,10 +44,15 @@ public:
     // Handlers.
     void SpeedButton1Click();   // "添加 >>"
     void SpeedButton2Click();   // "替换"
+    // 删除 in a grid row: that range removed.
     void grGroupButtonClick(int row);
+    // A click in a grid row: its range becomes the selection on the face.
     void grGroupClickCell(int row);
+    // The selected rows shown beside the grid, with their numbers and size.
     void ImageViewSelectionChanging();
+    // The pointer's column and row (from 1) shown in lbPos.
     void ImageViewMouseMove(QPoint pt);
+    // Activation: the pattern's tree node expanded and selected.
     void FormActivate();
 
     PixelView* ImageView() const { return ImageView_; }

@@ -44,10 +44,10 @@ private:
     Bitmap FFaceBitmap;
     std::vector<TFeederAssign> FFeederList;
     QTableWidget* grCtrGrid = nullptr;
-    QSpinBox* AdvSpinEdit1 = nullptr;
-    QSpinBox* AdvSpinEdit2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
+    QSpinBox* AdvSpinEdit1 = nullptr; // 总路数
+    QSpinBox* AdvSpinEdit2 = nullptr; // 手指指数
+    QPushButton* BitBtn1 = nullptr;   // 保存(&S)
+    QPushButton* BitBtn2 = nullptr;   // 取消(&C)
 };
 
 // Opens the feeder assignment window of a pattern in the frame's child

@@ -26,8 +26,8 @@ private:
 
     TFingerSet set_;
     QTableWidget* grCtrGrid = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BitBtn3 = nullptr; // 确定(&O)
+    QPushButton* BitBtn4 = nullptr; // 取消(&C)
 };
 
 // Runs the dialog over picture: finger numbers when mode is not 0, else

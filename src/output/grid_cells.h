@@ -1,7 +1,6 @@
 #pragma once
 // Cells of the output windows' grids: a row of radio buttons side by side
-// (one selected), finger check boxes, colour swatches, and the stop box
-// that reports what the core refused.
+// (one selected), centred text, finger check boxes and colour swatches.
 
 #include <QButtonGroup>
 #include <QIcon>

@@ -45,6 +45,8 @@ public:
 
     // A click at picture point pt of the view with the tag (0 front, 1 back).
     void ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button);
+    // The pointer's position into status panel 0, the colour under it into
+    // the frame's colour box.
     void ImageViewMouseMove(int tag, QPoint pt);
     // Returns true when the key was one of the editor's. The form sees every
     // key pressed in any of its controls before the control does.

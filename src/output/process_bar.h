@@ -12,6 +12,7 @@ class TfrmProcessBar : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmProcessBar(QWidget* parent = nullptr);
+    // 终止: closes the busy window; the work goes on.
     void Button1Click();
 };
 

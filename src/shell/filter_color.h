@@ -71,11 +71,18 @@ protected:
 
 private:
     QWidget* BuildStrip();
+    // 分析(&A) (hidden; run when the picture is set): the list analysed,
+    // then 确定(&V) enabled.
     void BitBtn3Click();
     void AnalyzeColors();
+    // The selected entry's colour and target shown in the two swatches.
     void ListBox1Click();
+    // A double-click on an entry: its target hidden.
     void ListBox1DblClick();
+    // A cell of the strip clicked: its colour becomes the selected entry's
+    // target.
     void mbColorPalette1SelColorChange(int cell);
+    // 确定(&V): the picture of colour numbers made; the dialog accepted.
     void btOkClick();
     void ShowSwatch(QFrame* shape, QLabel* text, QColor colour);
 

@@ -96,12 +96,14 @@ public:
     bool TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const;
     void TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target);
     // The commands of the tree's pop-up menu that belong to the tree.
-    void N21Click();
-    void L1Click();
-    void pmRemoveClick();
-    void pmRenameClick();
+    void N21Click();      // 刷新列表: the tree rebuilt from the library
+    void L1Click();       // 增加分类(&L): a class named in a dialog
+    void pmRemoveClick(); // 删除(&D): RemoveSelected
+    void pmRenameClick(); // 重命名(&R): the name asked in a dialog
 
 private:
+    // A name edited in place: the class or pattern renamed; false for an
+    // empty name or a refusal.
     bool TreeView1Edited(const QModelIndex& node, const QString& text);
     // Renames the class or pattern of rec, telling the user when the
     // library refused; nothing (no write) for another kind of node.

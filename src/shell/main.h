@@ -221,18 +221,18 @@ signals:
 
 public slots:
     // Commands (menu items and tool buttons).
-    void muNewProjectClick();
-    void muOpenProjectClick();
-    void muSaveAsClick();
-    void muCloseClick();
-    void muExitClick();
-    void muAllCloseClick();
-    void N24Click();
-    void N25Click();
-    void muUpdateClick();
-    void muAboutClick();
-    void pmNearFile1Click();
-    void pmOpenLastProjectClick();
+    void muNewProjectClick();         // 创建新图库 (and the tool bar's 新建图库)
+    void muOpenProjectClick();        // 打开图库
+    void muSaveAsClick();             // 图库另存为..
+    void muCloseClick();              // 关闭图库
+    void muExitClick();               // 退出(&X)
+    void muAllCloseClick();           // 全部关闭: every child window asked to close
+    void N24Click();                  // 注册文件关联: registers the .mvd and .mvk file types
+    void N25Click();                  // 取消文件关联: removes those file types
+    void muUpdateClick();             // 检查更新
+    void muAboutClick();              // 关于(&A)... and the tool bar's 帮助
+    void pmNearFile1Click();          // an entry of 最近图库: opens that library
+    void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
     // The output settings of the selected pattern ("导出设置(&S)").
@@ -244,49 +244,49 @@ public slots:
     // pattern selected in the tree.
     void tbExportFileClick();
     // Pattern commands (main_pattern_commands.cpp).
-    void TreeView1DblClick();
-    void pmEditClick();
-    void muNewClick();
-    void muSaveAsCopyClick();
-    void muPasteAsNewClick();
-    void A3Click();
+    void TreeView1DblClick();         // a double-click in the tree: a face's editor, 参数's 输出设置
+    void pmEditClick();               // the tree's 编辑(&E): as the double-click
+    void muNewClick();                // 新建图形 (and the tool bar's 创建新花形)
+    void muSaveAsCopyClick();         // 另存为副本, 另存副本(&C): a copy of the pattern
+    void muPasteAsNewClick();         // 粘贴为新花型(&N): the clipboard as a new pattern
+    void A3Click();                   // 另存为图片(&A)..: the selected face as a BMP file
     // Imports (main_imports.cpp).
-    void muImportPicClick();
-    void I1Click();
-    void muImportWacClick();
-    void WACW1Click();
-    void WACA1Click();
-    void N19Click();
-    void V2Click();
-    void muOpenDivFileClick();
-    void MVKK1Click();
-    void muImportZyjClick();
+    void muImportPicClick();          // 导入图片 (and Insert in the tree): a new pattern
+    void I1Click();                   // the tree's 导入图片(&I): a picture as the selected face
+    void muImportWacClick();          // 导入WAC绘图: a WAC file's drawing as a new pattern
+    void WACW1Click();                // 导入WAC分解: a WAC file's decomposition as a new pattern
+    void WACA1Click();                // WAC分解图查看: a WAC file's decomposition, read only
+    void N19Click();                  // 导入MVK文件: a jacquard file's picture as a new pattern
+    void V2Click();                   // MVK原图形查看: a jacquard file's picture, read only
+    void muOpenDivFileClick();        // MVK分解图查看: a jacquard file's pass rows, read only
+    void MVKK1Click();                // MVK分解图修改: a jacquard file in the stitch editor
+    void muImportZyjClick();          // 导入MVZ文件: a yarn-change file as a new pattern
     // Commands on the active child window (main_child_commands.cpp).
-    void tbSaveClick();
-    void muSaveAllClick();
-    void muCleanImageClick();
-    void muUndoClick();
-    void muRedoClick();
-    void tbPrintClick();
-    void muInsertPicClick();
-    void muZoomPasteClick();
-    void muCopyClick();
-    void muCutClick();
-    void muPasteClick();
-    void btTransPasteClick();
-    void muSelectAllClick();
-    void muClipRectClick();
-    void muCleanClick();
-    void tbNewViewClick();
-    void muExportLRClick();
-    void muExportUDClick();
-    void muExportAllClick();
-    void muShowDrawToolClick();
-    void muZoomInClick();
-    void muZoomOutClick();
-    void muShowNavWinClick();
-    void muShowGridClick();
-    void muShowCrossClick();
+    void tbSaveClick();               // 保存 (Ctrl+S): the active window's own save
+    void muSaveAllClick();            // 全部保存 (Ctrl+A): every editor of a library pattern
+    void muCleanImageClick();         // 全部清除(&C)
+    void muUndoClick();               // 撤销(&Z)
+    void muRedoClick();               // 重复(&R)
+    void tbPrintClick();              // 打印(&P)
+    void muInsertPicClick();          // 插入图片(&I): a picture file into the selection
+    void muZoomPasteClick();          // 缩放粘贴(&Z): the clipboard stretched into the selection
+    void muCopyClick();               // 复制(&C)
+    void muCutClick();                // 剪切(&X)
+    void muPasteClick();              // 粘贴(&V)
+    void btTransPasteClick();         // 透明粘贴
+    void muSelectAllClick();          // 全选: the picture into the pattern brush and clipboard
+    void muClipRectClick();           // 裁剪(&P)
+    void muCleanClick();              // 清除(&R)
+    void tbNewViewClick();            // 新窗口查看(&W), 查看粘贴板图形: the selection in a read-only view
+    void muExportLRClick();           // 左右扩展(&X): the repeat view across
+    void muExportUDClick();           // 上下扩展(&Y): the repeat view down
+    void muExportAllClick();          // 全部扩展(&G): the repeat view all around
+    void muShowDrawToolClick();       // 显示工具箱(&T)
+    void muZoomInClick();             // 放大 Ctrl +
+    void muZoomOutClick();            // 缩小 Ctrl -
+    void muShowNavWinClick();         // 导航窗口(&N)
+    void muShowGridClick();           // 显示网格(&D)
+    void muShowCrossClick();          // 显示十字线
     // 图库预览: one more thumbnail list.
     void P2Click();
 
@@ -298,13 +298,13 @@ protected:
 
 private slots:
     // The window menu's standard actions on the child windows.
-    void WindowClose1Execute();
-    void WindowCascade1Execute();
-    void WindowTileHorizontal1Execute();
-    void WindowTileVertical1Execute();
-    void WindowMinimizeAll1Execute();
-    void WindowArrange1Execute();
-    void pmWinodwsAboutToShow();
+    void WindowClose1Execute();           // 关闭(&L) and the tool bar's 关闭当前窗口
+    void WindowCascade1Execute();         // 叠层(&C)
+    void WindowTileHorizontal1Execute();  // 水平平铺(&H)
+    void WindowTileVertical1Execute();    // 垂直平铺(&T)
+    void WindowMinimizeAll1Execute();     // 全部最小化(&M)
+    void WindowArrange1Execute();         // 重排(&A): the minimised windows along the bottom
+    void pmWinodwsAboutToShow();          // 窗口(&W) opens: it lists the open child windows
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.

@@ -18,6 +18,7 @@ public:
     QSpinBox* Edit_Row; // height
     bool result = false;
 private:
+    // 确定: result set, the dialog accepted.
     void BitBtn1Click();
 };
 

@@ -57,11 +57,11 @@ public:
     // Handlers, named as the window's events and menu items. The
     // selection moving to the thumbnail at index:
     void ImageEnMView1ImageSelect(int index);
-    void ImageEnMView1DblClick();
-    void N2Click();
-    void N3Click();
-    void N5Click();
-    void N6Click();
+    void ImageEnMView1DblClick(); // a double-click and 编辑图形: the front face in an editor
+    void N2Click();               // 导出分解图: the pattern's export window
+    void N3Click();               // 删除图形: the tree's delete of the pattern
+    void N5Click();               // 导出图片: the front face as a BMP file
+    void N6Click();               // 刷新列表: the list filled again
 
     QListWidget* ImageEnMView1 = nullptr;
     QMenu* AdvPopupMenu1 = nullptr;
