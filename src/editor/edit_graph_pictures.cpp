@@ -5,9 +5,11 @@
 #include "editor/edit_graph.h"
 
 #include "core/app/pattern_commands.h"
+#include "core/base/byte_buffer.h"
 #include "core/base/ui.h"
+#include "core/codec/bmp.h"
 #include "core/paint/color_replace.h"
-#include "core/paint/picture_export.h"
+#include "core/paint/face_bitmap.h"
 #include "core/paint/selection_paste.h"
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
@@ -121,7 +123,7 @@ void TfrmEditGraph::tmExportPictureClick() {
 
 void TfrmEditGraph::ExportPicture(const QString& path) {
     const BusyGuard busy;
-    ExportPictureBmp(doc_.Merged().raster, path.toStdString());
+    WriteFileAtomic(path.toStdString(), WriteBmp(*FaceBitmap(doc_)));
 }
 
 // --- colour replacement ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
 #include "core/machine/yarn_analysis.h"
+#include "core/paint/face_bitmap.h"
 #include "editor/int_edit.h"
 #include "editor/window_font.h"
 
@@ -85,7 +86,7 @@ void TfrmEditGraph::BitBtn1Click() {
         if (!path.isEmpty()) AnalyseYarnArrangement(ReadFileBytes(path.toStdString()));
         return;
     }
-    const Bitmap picture = ColorNumberPicture(doc_.MergedBitmap());
+    const Bitmap picture = ColorNumberPicture(*FaceBitmap(doc_));
     ByteBuffer file;
     std::vector<std::string> yarnText;
     if (!frame_->RunFirstExporter(picture, file, yarnText)) return;
