@@ -136,6 +136,21 @@ TEST_F(ThumbList, AThumbnailShowsTheFrontFaceInALimeFrameWhenSelectedAndWhiteOth
     }
 }
 
+TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
+    AddMany(200);
+    TfrmThumb* w = Open();
+    for (int i = 0; i < 5; ++i) OneStep();
+    ASSERT_TRUE(w->IsBusy());
+    ASSERT_TRUE(w->HasThumbnail(0));
+    // What the view draws now, before anything asks it where its items lie.
+    const QImage shot = w->ImageEnMView1->viewport()->grab().toImage();
+    const QRect cell = w->ImageEnMView1->visualItemRect(w->ImageEnMView1->item(0));
+    const QRect frameRect(cell.left() + 6, cell.top() + 6, TfrmThumb::kThumbBox + 10, TfrmThumb::kThumbBox + 10);
+    EXPECT_EQ(shot.pixel(frameRect.left() + 2, frameRect.center().y()), qRgb(255, 255, 255));
+    // The face is a very dark grey; the box shows it, not the wallpaper.
+    EXPECT_LT(qGray(shot.pixel(frameRect.center())), 40);
+}
+
 TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceAreSkippedAndTheRestListed) {
     const int first = lib.AddPattern("一", Plain(4, 4, qRgb(1, 1, 1)));
     const int damaged = lib.AddPattern("坏", Plain(4, 4, qRgb(2, 2, 2)));
