@@ -227,6 +227,7 @@ void BmpFile::header(uint8_t* p) const {
 }
 
 void BmpFile::row(int y, uint8_t* dst) const {
+    if (stride_ == 0) return; // rows of no pixels have no bytes
     const uint8_t* src = b_.row(y);
     const size_t w = size_t(b_.width);
     size_t used;
@@ -277,6 +278,7 @@ void BmpFile::write(const std::function<void(std::span<const uint8_t>)>& put) co
     std::vector<uint8_t> part(offset_);
     header(part.data());
     put(part);
+    if (stride_ == 0) return;
     // Rows that are the file's rows already go out as they are; the others
     // are made a few at a time.
     const bool rowsAsTheyAre = asIs_ && stride_ == size_t(b_.width);

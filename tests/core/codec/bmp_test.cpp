@@ -189,6 +189,7 @@ TEST(BmpFile, TheFileHandedOnInPartsIsTheWholeFile) {
         {"24 bits", numbered(33, 700, PixelFormat::pf24bit), 24},
         {"rows on several threads", numbered(2048, 2049, PixelFormat::pf8bit), 8},
         {"empty", Bitmap::create(0, 0, PixelFormat::pf8bit), 8},
+        {"rows of no pixels", Bitmap::create(0, 2, PixelFormat::pf8bit), 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
