@@ -69,4 +69,21 @@ inline size_t DistinctColors(const Bitmap& b) {
     return n;
 }
 
+// A knitting-pattern-like face at 8 bits, one of many told apart by seed:
+// bands and motifs of a dozen palette colours with irregular single
+// stitches, as designers draw them.
+inline Bitmap StitchedFace(int w, int h, int seed) {
+    Bitmap b = Bitmap::create(w, h, PixelFormat::pf8bit);
+    uint32_t r = uint32_t(seed) * 2654435761u + 1;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = b.row(y);
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int motif = ((x / 6 + y / 9 + seed) % 4) * 3 + ((x + y) / 23) % 3;
+            row[x] = uint8_t((r >> 28) == 0 ? 9 : 20 + motif * 7);
+        }
+    }
+    return b;
+}
+
 } // namespace tav::bench

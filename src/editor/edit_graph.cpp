@@ -6,6 +6,7 @@
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
 #include "core/paint/document_commands.h"
+#include "core/paint/face_bitmap.h"
 #include "core/paint/picture_bitmap.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/form_key_preview.h"
@@ -305,8 +306,7 @@ bool TfrmEditGraph::SaveNow() {
     // The face, never the tiled picture.
     LeaveRepeatView();
     // The picture as the designer sees it: every layer merged.
-    const Bitmap b = doc_.MergedBitmap();
-    if (DM.SavePicture(-1, pictureId_, face_ == 1, "", &b) == -1) return false;
+    if (DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) == -1) return false;
     doc_.SetModified(false);
     setWindowTitle(name_);
     return true;

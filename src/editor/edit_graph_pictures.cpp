@@ -6,8 +6,11 @@
 #include "editor/edit_graph.h"
 
 #include "core/app/pattern_commands.h"
+#include "core/base/byte_buffer.h"
 #include "core/base/ui.h"
+#include "core/codec/bmp.h"
 #include "core/paint/document_commands.h"
+#include "core/paint/face_bitmap.h"
 #include "core/paint/picture_bitmap.h"
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"
@@ -140,12 +143,16 @@ void TfrmEditGraph::tmExportPictureClick() {
 void TfrmEditGraph::ExportPicture(const QString& path) {
     const BusyGuard busy;
     // The picture as seen: in the repeat view the tiled picture.
-    const PictureResult seen = doc_.SeenPicture();
-    if (!seen.ok()) {
-        ShowRefusal(seen.refusal);
+    if (doc_.InRepeatView()) {
+        const PictureResult seen = doc_.SeenPicture();
+        if (!seen.ok()) {
+            ShowRefusal(seen.refusal);
+            return;
+        }
+        ExportPictureBmp(seen.picture.raster(), path.toStdString());
         return;
     }
-    ExportPictureBmp(seen.picture.raster(), path.toStdString());
+    WriteFileAtomic(path.toStdString(), WriteBmp(*FaceBitmap(doc_)));
 }
 
 // --- colour replacement ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/machine/mvk_format.h"
 #include "core/machine/yarn_analysis.h"
 #include "editor/editor_frame.h"
+#include "core/paint/face_bitmap.h"
 #include "editor/int_edit.h"
 #include "editor/picture_output.h"
 #include "editor/window_font.h"
@@ -91,7 +92,7 @@ void YarnPage::BitBtn1Click() {
         if (!path.isEmpty()) AnalyseYarnArrangement(ReadMvkFileBytes(path.toStdString()));
         return;
     }
-    const Bitmap picture = ColorNumberPicture(shown_.MergedBitmap());
+    const Bitmap picture = ColorNumberPicture(*FaceBitmap(shown_));
     ByteBuffer file;
     std::vector<std::string> yarnText;
     if (!exporter_.RunFirstExporter(picture, file, yarnText)) return;

@@ -3,11 +3,14 @@
 #include "editor/window_font.h"
 #include "shell/shell_icons.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
+#include <QWidget>
 
 namespace tav {
 
@@ -24,6 +27,35 @@ bool InstallQtTranslations(QApplication& app) {
     }
     return QCoreApplication::installTranslator(qt);
 }
+
+namespace {
+
+// Watches the window for its first paint, then waits for the loop.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work) : QObject(window), work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window paints itself on this request.
+        if (event->type() != QEvent::UpdateRequest) return false;
+        watched->removeEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            work_();
+            deleteLater();
+        }, Qt::SingleShotConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+} // namespace
+
+void RunAfterFirstPaint(QWidget* window, std::function<void()> work) { new AfterFirstPaint(window, std::move(work)); }
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("tavrin");

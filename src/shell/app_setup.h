@@ -7,7 +7,10 @@
 // No application display name is set: the platform would append it to the
 // caption of every window, and the captions are the program's own.
 
+#include <functional>
+
 class QApplication;
+class QWidget;
 
 namespace tav {
 
@@ -17,5 +20,11 @@ void SetUpApplication(QApplication& app);
 // installs them in app (they stay owned by app). False, with a log line,
 // when they are not installed; the dialogs then keep Qt's English.
 bool InstallQtTranslations(QApplication& app);
+
+// Runs work once the window has been painted the first time, when the event
+// loop next turns to wait for events: start-up work that the first sight of
+// the window does not need comes after it. Nothing runs when the window is
+// destroyed first.
+void RunAfterFirstPaint(QWidget* window, std::function<void()> work);
 
 } // namespace tav

@@ -23,6 +23,8 @@
 #include <QMimeData>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace tav {
 
 void TfrmMain::TreeView1DblClick() {
@@ -69,9 +71,9 @@ int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
     if (!CheckNewPatternSize(width, height)) return -1;
     if (!DM.IsProjectOpen()) muNewProjectClick();
     if (!DM.IsProjectOpen()) return -1;
-    QImage white(width, height, QImage::Format_RGB32);
-    white.fill(qRgb(255, 255, 255));
-    const Bitmap b = ImageToBitmap(white);
+    // White as the library stores it: its palette colour number.
+    Bitmap b = Bitmap::create(width, height, PixelFormat::pf8bit);
+    std::fill(b.pixels.begin(), b.pixels.end(), uint8_t(PaletteIndexOf(MakeColor(255, 255, 255))));
     const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name.toStdString(), &b);
     if (id == -1) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
     return id;

@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     } else if (EnvSet("TAVRIN_QUIT_AFTER_SHOW")) {
         QTimer::singleShot(0, &app, &QApplication::quit);
     }
-    // The icon is read once the window is up: it is not needed to show it.
-    QTimer::singleShot(0, &app, [] {
+    // The icon (read through the picture plugins) is not needed to show the
+    // window.
+    tav::RunAfterFirstPaint(&frmMain, [] {
         QApplication::setWindowIcon(QIcon(QString::fromStdString(tav::ResourceDir()) + "/icons/tavrin.svg"));
     });
     const int rc = app.exec();

@@ -46,10 +46,17 @@ constexpr int kSpacing = 4;
 const QColor kFrameColor(255, 255, 255);
 const QColor kSelectedFrameColor(0, 255, 0);
 
-QImage ThumbImage(const Picture32& p) {
-    QImage img(p.width(), p.height(), QImage::Format_RGB32);
-    const Raster32 r = p.raster();
-    for (int y = 0; y < p.height(); ++y) std::memcpy(img.scanLine(y), r.row(y), size_t(p.width()) * 4);
+// The thumbnail as the view draws it: 8 bits a pixel, all thumbnails
+// sharing one colour table.
+QImage ThumbImage(const Bitmap& b) {
+    static const QList<QRgb> table = [] {
+        QList<QRgb> t;
+        for (TColor c : PaletteColors) t.push_back(ToQRgb(c));
+        return t;
+    }();
+    QImage img(b.width, b.height, QImage::Format_Indexed8);
+    img.setColorTable(table);
+    for (int y = 0; y < b.height; ++y) std::memcpy(img.scanLine(y), b.row(y), size_t(b.width));
     return img;
 }
 
@@ -172,6 +179,7 @@ void TfrmThumb::RefreshList() {
     fillTimer_->stop();
     fill_.reset();
     ImageEnMView1->clear();
+    items_.clear();
     fill_ = std::make_unique<ThumbFill>(DM, kThumbBox);
     firstStep_ = true;
     fillTimer_->start();
@@ -186,29 +194,46 @@ int TfrmThumb::ScreenCount() const {
 
 void TfrmThumb::FillStep() {
     if (!fill_) return;
-    // The first screen at once, then one thumbnail per core and step, so
-    // the window answers between steps.
-    const size_t n = size_t(firstStep_ ? std::max(ScreenCount(), WorkThreads()) : WorkThreads());
+    // The first step lists every pattern with its name and size and makes
+    // the first screen's thumbnails; then one thumbnail per core and step,
+    // so the window answers between steps.
+    const bool first = firstStep_;
     firstStep_ = false;
+    if (first) ListPatterns();
+    const size_t n = size_t(first ? std::max(ScreenCount(), WorkThreads()) : WorkThreads());
+    std::vector<size_t> leftOut;
     try {
-        for (ThumbEntry& e : fill_->Next(n)) AddEntry(e);
+        for (ThumbEntry& e : fill_->Next(n, &leftOut)) ShowThumbnail(e);
     } catch (const std::exception& e) {
         // The fill ends with what it listed so far.
         fill_.reset();
         ShowCoreError(e);
         return;
     }
+    for (size_t i : leftOut) {
+        delete items_[i];
+        items_[i] = nullptr;
+    }
     if (fill_->done()) EndFill();
     else fillTimer_->start();
 }
 
-void TfrmThumb::AddEntry(ThumbEntry& entry) {
-    auto* item = new QListWidgetItem(QString::fromStdString(entry.name));
-    item->setData(kTagRole, entry.id);
-    item->setData(kPictureRole, ThumbImage(entry.picture));
-    item->setData(kInfoRole, QString("%1 X %2").arg(entry.width).arg(entry.height));
-    item->setToolTip(item->text());
-    ImageEnMView1->addItem(item);
+void TfrmThumb::ListPatterns() {
+    for (const LibPicture& p : fill_->patterns()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(p.name));
+        item->setData(kTagRole, p.id);
+        item->setData(kInfoRole, QString("%1 X %2").arg(p.width).arg(p.height));
+        item->setToolTip(item->text());
+        ImageEnMView1->addItem(item);
+        items_.push_back(item);
+    }
+    // The rows are laid out now, once: the thumbnails that follow only fill
+    // in their pictures.
+    ImageEnMView1->doItemsLayout();
+}
+
+void TfrmThumb::ShowThumbnail(ThumbEntry& entry) {
+    if (QListWidgetItem* item = items_[entry.index]) item->setData(kPictureRole, ThumbImage(entry.picture));
 }
 
 void TfrmThumb::EndFill() {
@@ -221,6 +246,17 @@ void TfrmThumb::EndFill() {
 // ---- Thumbnails and commands ---------------------------------------------------------------
 
 int TfrmThumb::Count() const { return ImageEnMView1->count(); }
+
+bool TfrmThumb::HasThumbnail(int index) const {
+    const QListWidgetItem* item = ImageEnMView1->item(index);
+    return item && item->data(kPictureRole).isValid();
+}
+
+size_t TfrmThumb::ThumbnailBytes() const {
+    size_t bytes = 0;
+    for (int i = 0; i < Count(); ++i) bytes += size_t(ImageEnMView1->item(i)->data(kPictureRole).value<QImage>().sizeInBytes());
+    return bytes;
+}
 
 int TfrmThumb::Tag(int index) const {
     const QListWidgetItem* item = ImageEnMView1->item(index);

@@ -6,17 +6,22 @@
 // BMP file, deletes, and reloads the list.
 //
 // Opened by OpenThumbList as a maximised child window of the frame, which
-// it reaches through ThumbFrame; it frees itself when closed. The list
-// fills a batch of thumbnails at a time between events (ThumbFill: the
-// faces are decoded on several cores, the first screen first), so the program stays usable while a large library fills. While
-// it fills, "编辑图形" (and the double-click), "导出分解图" and "删除图形"
-// are ignored; "刷新列表" starts the fill over rather than a second one;
-// closing the window or the library ends the fill.
+// it reaches through ThumbFrame; it frees itself when closed. The fill's
+// first step lists every pattern with its name and size and makes the
+// first screen's thumbnails; the view lays the list out once then. The
+// other thumbnails follow a batch at a time between events (ThumbFill: the
+// faces are decoded on several cores), so the program stays usable while a
+// large library fills; a pattern whose face cannot be read leaves the list
+// when its turn comes. While it fills, "编辑图形" (and the double-click),
+// "导出分解图" and "删除图形" are ignored; "刷新列表" starts the fill over
+// rather than a second one; closing the window or the library ends the
+// fill, the patterns not reached yet staying listed without a picture.
 
 #include "core/app/thumb_list.h"
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QListWidget;
@@ -47,6 +52,10 @@ public:
     QString InfoText(int index) const;
     QString Caption(int index) const;
     int Count() const;
+    // Whether the thumbnail at index has its picture.
+    bool HasThumbnail(int index) const;
+    // The memory the thumbnails' pictures keep, in bytes.
+    size_t ThumbnailBytes() const;
     // The pattern the last command acted on (-1 before any).
     int CurrentId() const { return currentId_; }
     // The tree's selection moved to a node of the pattern (-1: a node of
@@ -72,12 +81,14 @@ protected:
 private:
     // The tag of the selected thumbnail (-1 for none).
     int SelectedTag() const;
-    // Lists the next batch of thumbnails; ends the fill after the last.
+    // Makes the next batch of thumbnails; ends the fill after the last.
     void FillStep();
     void EndFill();
     // How many thumbnails the first screen shows.
     int ScreenCount() const;
-    void AddEntry(ThumbEntry& entry);
+    // Lists every pattern of the fill, without its picture yet.
+    void ListPatterns();
+    void ShowThumbnail(ThumbEntry& entry);
     // Enables the menu's items for what can run now.
     void UpdateMenu();
 
@@ -85,6 +96,8 @@ private:
     int currentId_ = -1;
     bool followingTree_ = false;
     std::unique_ptr<ThumbFill> fill_;
+    // The fill's patterns in the fill's order (nullptr for one left out).
+    std::vector<QListWidgetItem*> items_;
     bool firstStep_ = false;
     QTimer* fillTimer_ = nullptr;
     QAction* N1_ = nullptr;

@@ -3,13 +3,16 @@
 #include "shell/app_setup.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -60,6 +63,40 @@ TEST_F(AppSetup, StandardButtonsAndDialogsSpeakChinese) {
     for (QLabel* l : files.findChildren<QLabel*>()) labels << l->text();
     EXPECT_TRUE(labels.contains(QString::fromUtf8("文件名称(&N)："))) << labels.join(" | ").toStdString();
     EXPECT_TRUE(labels.contains(QString::fromUtf8("文件类型："))) << labels.join(" | ").toStdString();
+}
+
+// One turn of the event loop as the program runs it: the loop turns to
+// wait for events, then handles what is there.
+void LoopTurn() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(RunAfterFirstPaint, WorkWaitsForTheFirstPaintThenForTheLoopToTurnAndRunsOnce) {
+    QWidget w;
+    int runs = 0;
+    RunAfterFirstPaint(&w, [&] { ++runs; });
+    LoopTurn();
+    EXPECT_EQ(runs, 0) << "not painted yet";
+    w.show();
+    LoopTurn(); // the paint
+    EXPECT_EQ(runs, 0);
+    LoopTurn();
+    EXPECT_EQ(runs, 1);
+    w.update();
+    LoopTurn();
+    LoopTurn();
+    EXPECT_EQ(runs, 1);
+
+    // A window closed before the loop turns after its paint runs nothing.
+    auto* gone = new QWidget;
+    RunAfterFirstPaint(gone, [&] { ++runs; });
+    gone->show();
+    LoopTurn();
+    delete gone;
+    LoopTurn();
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

@@ -48,10 +48,16 @@ protected:
         ASSERT_FALSE(w->IsBusy());
     }
     // Lets events through until a step of the fill has run: the list has
-    // grown, or the fill has ended.
+    // grown or a thumbnail more shows its picture, or the fill has ended.
+    static int Filled(TfrmThumb* w) {
+        int n = 0;
+        for (int i = 0; i < w->Count(); ++i) n += w->HasThumbnail(i);
+        return n;
+    }
     static void OneStep(TfrmThumb* w) {
-        const int listed = w->Count();
-        for (int i = 0; i < 100000 && w->IsBusy() && w->Count() == listed; ++i) QApplication::processEvents();
+        const int listed = w->Count(), filled = Filled(w);
+        for (int i = 0; i < 100000 && w->IsBusy() && w->Count() == listed && Filled(w) == filled; ++i)
+            QApplication::processEvents();
     }
     static std::vector<int> Tags(TfrmThumb* w) {
         std::vector<int> tags;
@@ -138,6 +144,21 @@ TEST_F(ThumbList, AThumbnailShowsTheFrontFaceInALimeFrameWhenSelectedAndWhiteOth
                   i == 0 ? qRgb(0, 255, 0) : qRgb(255, 255, 255)) << i;
         EXPECT_EQ(shot.pixel(frameRect.center() + QPoint(10, 10)), i == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << i;
     }
+}
+
+TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
+    AddMany(200);
+    TfrmThumb* w = Open();
+    for (int i = 0; i < 5; ++i) OneStep(w);
+    ASSERT_TRUE(w->IsBusy());
+    ASSERT_TRUE(w->HasThumbnail(0));
+    // What the view draws now, before anything asks it where its items lie.
+    const QImage shot = w->ImageEnMView1->viewport()->grab().toImage();
+    const QRect cell = w->ImageEnMView1->visualItemRect(w->ImageEnMView1->item(0));
+    const QRect frameRect(cell.left() + 6, cell.top() + 6, TfrmThumb::kThumbBox + 10, TfrmThumb::kThumbBox + 10);
+    EXPECT_EQ(shot.pixel(frameRect.left() + 2, frameRect.center().y()), qRgb(255, 255, 255));
+    // The face is a very dark grey; the box shows it, not the wallpaper.
+    EXPECT_LT(qGray(shot.pixel(frameRect.center())), 40);
 }
 
 TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceAreSkippedAndTheRestListed) {

@@ -441,7 +441,7 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
     ThumbFill thumbs(dm, 32);
     if (thumbs.size() != count("Deleted = 0")) throw std::logic_error("the thumbnail list lost rows");
     for (const ThumbEntry& e : thumbs.Next(thumbs.size()))
-        if (e.picture.width() < 1 || e.picture.height() < 1 || e.picture.width() > 32 || e.picture.height() > 32)
+        if (e.picture.width < 1 || e.picture.height < 1 || e.picture.width > 32 || e.picture.height > 32)
             throw std::logic_error("a thumbnail outside its box");
     return true;
 }

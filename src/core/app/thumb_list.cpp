@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace tav {
 
@@ -26,6 +27,33 @@ struct Spans {
 // The side of the thumbnail along the shorter side of the face.
 int ShortSide(int shorter, int longer, int box) {
     return std::max(1, int((int64_t(shorter) * box + longer / 2) / longer));
+}
+
+// The colour number a thumbnail keeps for a pixel: a palette colour its own
+// number; any other colour the number of the palette colour nearest to the
+// middle of its cell of 8 x 8 x 8 colours. Averaging makes colours of its
+// own by the thousand in each thumbnail: a table of the 32768 cells, made
+// once, serves them all.
+uint8_t ThumbnailNumber(TColor c) {
+    static const std::vector<uint8_t> cells = [] {
+        std::vector<uint8_t> t(size_t(1) << 15);
+        const auto middle = [](uint32_t cell) { return uint8_t(cell << 3 | 4); };
+        for (uint32_t i = 0; i < t.size(); ++i)
+            t[i] = uint8_t(NearestColorNumber(MakeColor(middle(i >> 10), middle((i >> 5) & 31), middle(i & 31))));
+        return t;
+    }();
+    const int exact = PaletteIndexOf(c);
+    if (exact >= 0) return uint8_t(exact);
+    return cells[size_t(ColorR(c) >> 3) << 10 | size_t(ColorG(c) >> 3) << 5 | size_t(ColorB(c) >> 3)];
+}
+
+// The thumbnail at one byte a pixel (ThumbnailNumber).
+Bitmap OnPalette(const Picture32& p) {
+    Bitmap b = Bitmap::create(p.width(), p.height(), PixelFormat::pf8bit);
+    const Raster32 r = p.raster();
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) b.row(y)[x] = ThumbnailNumber(RasterColor(r.at(x, y)));
+    return b;
 }
 
 } // namespace
@@ -82,7 +110,7 @@ ThumbFill::ThumbFill(TDM& dm, int box) : dm_(dm), box_(box) {
     rows_ = dm.ListAllPictures();
 }
 
-std::vector<ThumbEntry> ThumbFill::Next(size_t n) {
+std::vector<ThumbEntry> ThumbFill::Next(size_t n, std::vector<size_t>* leftOut) {
     if (done()) return {};
     if (!dm_.IsProjectOpen() || dm_.ProjectFile() != library_) {
         next_ = rows_.size();
@@ -91,7 +119,7 @@ std::vector<ThumbEntry> ThumbFill::Next(size_t n) {
     }
     struct Job {
         std::optional<std::vector<uint8_t>> blob;
-        Picture32 picture;
+        Bitmap picture;
         std::string failure;
     };
     const size_t count = std::min(n, remaining());
@@ -114,7 +142,7 @@ std::vector<ThumbEntry> ThumbFill::Next(size_t n) {
         if (!job.blob) return;
         // Each face on its own: one damaged face leaves the others listed.
         try {
-            job.picture = MakeFaceThumbnail(DecodeFaceBlob(*job.blob), box_);
+            job.picture = OnPalette(MakeFaceThumbnail(DecodeFaceBlob(*job.blob), box_));
         } catch (const std::exception& e) {
             job.failure = e.what();
         }
@@ -127,9 +155,10 @@ std::vector<ThumbEntry> ThumbFill::Next(size_t n) {
         const LibPicture& row = rows_[first + i];
         if (!jobs[i].failure.empty()) {
             LogLine("图形列表: 图形 " + std::to_string(row.id) + " [" + row.name + "] 未列出: " + jobs[i].failure);
+            if (leftOut) leftOut->push_back(first + i);
             continue;
         }
-        out.push_back({row.id, row.name, row.width, row.height, std::move(jobs[i].picture)});
+        out.push_back({row.id, row.name, row.width, row.height, std::move(jobs[i].picture), first + i});
     }
     return out;
 }

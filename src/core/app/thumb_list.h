@@ -4,11 +4,18 @@
 // picture of its front face.
 //
 // Use: a ThumbFill lists the patterns when it is made (one query; nothing
-// stays open afterwards), then Next(n) makes the thumbnails of the next n
-// patterns, decoding their faces on several cores, and returns when they
-// are done. The list window calls Next between events, so the program
-// stays responsive while a large library fills, and it may close the
-// library, the window or the fill itself between two calls.
+// stays open afterwards; patterns() gives them, so that a window can show
+// every pattern's name and size at once), then Next(n) makes the
+// thumbnails of the next n patterns, decoding their faces on several cores,
+// and returns when they are done. The list window calls Next between
+// events, so the program stays responsive while a large library fills, and
+// it may close the library, the window or the fill itself between two
+// calls.
+//
+// A thumbnail keeps one byte a pixel, a quarter of its 32-bit picture: the
+// colour number of each pixel of MakeFaceThumbnail's picture, or for a
+// colour off the palette that of the palette colour nearest to the middle
+// of its cell of 8 x 8 x 8 colours.
 
 #include "core/library/tdm.h"
 #include "core/paint/picture.h"
@@ -24,7 +31,10 @@ struct ThumbEntry {
     std::string name;   // trimmed
     int width = 0;      // the stored size columns (0 for a copy whose faces
     int height = 0;     // were never saved)
-    Picture32 picture;  // the front face fitted into the thumbnail box
+    // The front face fitted into the thumbnail box: 8 bits, PaletteColors
+    // as its colour table.
+    Bitmap picture;
+    size_t index = 0;   // the pattern's place in patterns()
 };
 
 // The face fitted into a box of box x box pixels, its proportions kept
@@ -39,6 +49,8 @@ public:
     // were made; none when no library is open. dm must outlive the fill.
     ThumbFill(TDM& dm, int box);
 
+    // The patterns listed, in list order.
+    const std::vector<LibPicture>& patterns() const { return rows_; }
     // Patterns listed, and patterns not yet handed out by Next.
     size_t size() const { return rows_.size(); }
     size_t remaining() const { return rows_.size() - next_; }
@@ -48,10 +60,11 @@ public:
 
     // The thumbnails of the next n patterns, in list order. A pattern whose
     // front face is missing, damaged or cannot be read is left out (its
-    // reason is written to the log) and the rest go on. When the library
-    // the patterns were listed from is no longer the open one, nothing is
-    // read: the fill is done, interrupted, and gives nothing.
-    std::vector<ThumbEntry> Next(size_t n);
+    // reason is written to the log, its place in patterns() to leftOut
+    // when given) and the rest go on. When the library the patterns were
+    // listed from is no longer the open one, nothing is read: the fill is
+    // done, interrupted, and gives nothing.
+    std::vector<ThumbEntry> Next(size_t n, std::vector<size_t>* leftOut = nullptr);
 
 private:
     TDM& dm_;

@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tav {
@@ -60,6 +61,9 @@ void Bitmap::ConvertTo24() {
 
 bool AllPaletteColors(const Bitmap& b) {
     if (b.format == PixelFormat::pf8bit) {
+        // A colour table of palette colours alone needs no look at the pixels.
+        if (std::all_of(b.colorTable.begin(), b.colorTable.end(), [](TColor c) { return PaletteIndexOf(c) >= 0; }))
+            return true;
         bool used[256] = {};
         for (uint8_t i : b.pixels) used[i] = true;
         for (int i = 0; i < 256; ++i)

@@ -1,6 +1,7 @@
 #include "core/codec/bmp.h"
 
 #include "core/base/errors.h"
+#include "core/base/row_bands.h"
 
 #include <algorithm>
 #include <bit>
@@ -227,71 +228,121 @@ Bitmap ReadBmp(std::vector<uint8_t>&& file) {
     return b;
 }
 
-std::vector<uint8_t> WriteBmp(const Bitmap& b) {
-    const bool indexed = AllPaletteColors(b);
-    const unsigned bits = indexed ? 8 : 24;
-    const size_t stride = RowStride(uint64_t(b.width), bits);
-    const size_t tableSize = indexed ? 256 * 4 : 0;
-    const size_t offset = kFileHeaderSize + kInfoHeaderSize + tableSize;
-    const size_t imageSize = stride * size_t(b.height);
-    const size_t total = offset + imageSize;
-    if (total > UINT32_MAX) throw ImageFormatError("图片太大, 无法保存为 BMP");
+BmpFile::BmpFile(const Bitmap& b) : b_(b), indexed_(AllPaletteColors(b)) {
+    stride_ = RowStride(uint64_t(b.width), indexed_ ? 8 : 24);
+    offset_ = kFileHeaderSize + kInfoHeaderSize + (indexed_ ? 256 * 4 : 0);
+    size_ = offset_ + stride_ * size_t(b.height);
+    if (size_ > UINT32_MAX) throw ImageFormatError("图片太大, 无法保存为 BMP");
+    if (indexed_ && b.format == PixelFormat::pf8bit) {
+        asIs_ = true;
+        for (size_t i = 0; i < 256; ++i) {
+            const int n = PaletteIndexOf(b.colorTable[i]);
+            map_[i] = uint8_t(n < 0 ? 0 : n); // unused entries may lie off the palette
+            asIs_ = asIs_ && map_[i] == i;
+        }
+    }
+}
 
-    std::vector<uint8_t> out(total, 0);
-    uint8_t* p = out.data();
+void BmpFile::header(uint8_t* p) const {
+    std::memset(p, 0, offset_);
     p[0] = 'B';
     p[1] = 'M';
-    PutU32LE(p + 2, uint32_t(total));
-    PutU32LE(p + 10, uint32_t(offset));
+    PutU32LE(p + 2, uint32_t(size_));
+    PutU32LE(p + 10, uint32_t(offset_));
     uint8_t* h = p + kFileHeaderSize;
     PutU32LE(h, kInfoHeaderSize);
-    PutU32LE(h + 4, uint32_t(b.width));
-    PutU32LE(h + 8, uint32_t(b.height));
+    PutU32LE(h + 4, uint32_t(b_.width));
+    PutU32LE(h + 8, uint32_t(b_.height));
     PutU16LE(h + 12, 1);
-    PutU16LE(h + 14, uint16_t(bits));
+    PutU16LE(h + 14, uint16_t(indexed_ ? 8 : 24));
     PutU32LE(h + 16, kBiRgb);
-    PutU32LE(h + 20, uint32_t(imageSize));
+    PutU32LE(h + 20, uint32_t(size_ - offset_));
     PutU32LE(h + 24, uint32_t(kPixelsPerMetre));
     PutU32LE(h + 28, uint32_t(kPixelsPerMetre));
-    PutU32LE(h + 32, indexed ? 256 : 0);
-
-    uint8_t map[256] = {}; // 8-bit source index -> palette number
-    if (indexed) {
-        uint8_t* t = h + kInfoHeaderSize;
-        for (size_t n = 0; n < 256; ++n) {
-            t[4 * n] = ColorB(PaletteColors[n]);
-            t[4 * n + 1] = ColorG(PaletteColors[n]);
-            t[4 * n + 2] = ColorR(PaletteColors[n]);
-        }
-        if (b.format == PixelFormat::pf8bit)
-            for (size_t i = 0; i < 256; ++i) {
-                const int n = PaletteIndexOf(b.colorTable[i]);
-                map[i] = uint8_t(n < 0 ? 0 : n); // unused entries may lie off the palette
-            }
+    PutU32LE(h + 32, indexed_ ? 256 : 0);
+    if (!indexed_) return;
+    uint8_t* t = h + kInfoHeaderSize;
+    for (size_t n = 0; n < 256; ++n) {
+        t[4 * n] = ColorB(PaletteColors[n]);
+        t[4 * n + 1] = ColorG(PaletteColors[n]);
+        t[4 * n + 2] = ColorR(PaletteColors[n]);
     }
+}
 
-    // Rows are stored bottom-up.
-    for (int y = 0; y < b.height; ++y) {
-        const uint8_t* src = b.row(y);
-        uint8_t* dst = p + offset + size_t(b.height - 1 - y) * stride;
-        if (!indexed) {
-            if (b.format == PixelFormat::pf24bit) {
-                std::copy(src, src + size_t(b.width) * 3, dst);
-            } else {
-                for (int x = 0; x < b.width; ++x) {
-                    const TColor c = b.colorTable[src[x]];
-                    dst[3 * x] = ColorB(c);
-                    dst[3 * x + 1] = ColorG(c);
-                    dst[3 * x + 2] = ColorR(c);
-                }
-            }
-        } else if (b.format == PixelFormat::pf8bit) {
-            for (int x = 0; x < b.width; ++x) dst[x] = map[src[x]];
+void BmpFile::row(int y, uint8_t* dst) const {
+    if (stride_ == 0) return; // rows of no pixels have no bytes
+    const uint8_t* src = b_.row(y);
+    const size_t w = size_t(b_.width);
+    size_t used;
+    if (!indexed_) {
+        used = 3 * w;
+        if (b_.format == PixelFormat::pf24bit) {
+            std::memcpy(dst, src, used);
         } else {
-            for (int x = 0; x < b.width; ++x)
-                dst[x] = uint8_t(PaletteIndexOf(MakeColor(src[3 * x + 2], src[3 * x + 1], src[3 * x])));
+            for (size_t x = 0; x < w; ++x) {
+                const TColor c = b_.colorTable[src[x]];
+                dst[3 * x] = ColorB(c);
+                dst[3 * x + 1] = ColorG(c);
+                dst[3 * x + 2] = ColorR(c);
+            }
+        }
+    } else {
+        used = w;
+        if (asIs_) {
+            std::memcpy(dst, src, w);
+        } else if (b_.format == PixelFormat::pf8bit) {
+            for (size_t x = 0; x < w; ++x) dst[x] = map_[src[x]];
+        } else {
+            // Faces come in runs of one colour: a run costs one look-up.
+            TColor last = 0xFFFFFFFFu;
+            uint8_t n = 0;
+            for (size_t x = 0; x < w; ++x) {
+                const TColor c = MakeColor(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                if (c != last) {
+                    last = c;
+                    n = uint8_t(PaletteIndexOf(c));
+                }
+                dst[x] = n;
+            }
         }
     }
+    std::memset(dst + used, 0, stride_ - used);
+}
+
+void BmpFile::writeTo(uint8_t* out) const {
+    header(out);
+    // Rows are stored bottom-up.
+    ForRowBands(b_.height, size_t(b_.width) * size_t(b_.height), [&](int from, int to) {
+        for (int y = from; y < to; ++y) row(y, out + offset_ + size_t(b_.height - 1 - y) * stride_);
+    });
+}
+
+void BmpFile::write(const std::function<void(std::span<const uint8_t>)>& put) const {
+    std::vector<uint8_t> part(offset_);
+    header(part.data());
+    put(part);
+    if (stride_ == 0) return;
+    // Rows that are the file's rows already go out as they are; the others
+    // are made a few at a time.
+    const bool rowsAsTheyAre = asIs_ && stride_ == size_t(b_.width);
+    const int rowsPerPart = int(std::max<size_t>(1, (size_t(64) << 10) / std::max<size_t>(stride_, 1)));
+    part.resize(stride_ * size_t(rowsPerPart));
+    for (int y = b_.height - 1; y >= 0;) {
+        if (rowsAsTheyAre) {
+            put({b_.row(y), stride_});
+            --y;
+            continue;
+        }
+        size_t filled = 0;
+        for (int k = 0; k < rowsPerPart && y >= 0; ++k, --y, filled += stride_) row(y, part.data() + filled);
+        put({part.data(), filled});
+    }
+}
+
+std::vector<uint8_t> WriteBmp(const Bitmap& b) {
+    const BmpFile file(b);
+    std::vector<uint8_t> out(file.size());
+    file.writeTo(out.data());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "core/codec/bitmap.h"
 #include "core/codec/decoded_picture.h"
 
+#include <functional>
 #include <span>
 
 namespace tav {
@@ -33,9 +34,39 @@ Bitmap ReadBmp(std::vector<uint8_t>&& file);
 // the picture's last row is refused, never read in part.
 DecodedPicture DecodeBmpPicture(std::span<const uint8_t> file, const RowProgress& progress = {});
 
-// Encodes b as a BMP file: 8 bits with PaletteColors as the colour table
-// when every pixel is a palette colour, else 24 bits. Rows bottom-up, 72 dpi.
-// Throws ImageFormatError when the file would pass 4 GB.
+// The BMP file of a bitmap: 8 bits with PaletteColors as the colour table
+// when every pixel is a palette colour, else 24 bits; rows bottom-up, 72
+// dpi. The format is decided when it is made, so the file's size is known
+// before its bytes are (a compressed block states its length first). The
+// bitmap must outlive it unchanged.
+class BmpFile {
+public:
+    // Throws ImageFormatError when the file would pass 4 GB.
+    explicit BmpFile(const Bitmap& b);
+
+    size_t size() const { return size_; }
+    // Hands the file's bytes to put in order, in parts of one row or more:
+    // the file is never held whole (it goes into a compressed block so).
+    void write(const std::function<void(std::span<const uint8_t>)>& put) const;
+    // Writes the whole file to out (size() bytes), bands of rows side by
+    // side on several threads.
+    void writeTo(uint8_t* out) const;
+
+private:
+    void header(uint8_t* out) const;
+    // The file's row of bitmap row y, padding included.
+    void row(int y, uint8_t* out) const;
+
+    const Bitmap& b_;
+    bool indexed_;
+    // 8 bits whose colour table is the palette: rows are stored as they are.
+    bool asIs_ = false;
+    uint8_t map_[256] = {}; // 8-bit source index -> palette number
+    size_t stride_ = 0, offset_ = 0, size_ = 0;
+};
+
+// The bitmap's BMP file (BmpFile) in memory. Throws ImageFormatError when
+// the file would pass 4 GB.
 std::vector<uint8_t> WriteBmp(const Bitmap& b);
 
 } // namespace tav

@@ -3,6 +3,7 @@
 // length and a zlib stream) of a BMP file, in picture.image or
 // picture.bkImage.
 
+#include "core/base/byte_buffer.h"
 #include "core/codec/bitmap.h"
 
 #include <cstdint>
@@ -15,5 +16,11 @@ namespace tav {
 // allocated; a damaged block or picture throws DecompressError or
 // ImageFormatError. TDM::LoadFace reads every face through this.
 Bitmap DecodeFaceBlob(std::span<const uint8_t> blob);
+
+// The block that stores the bitmap as a face: its BMP file (BmpFile)
+// compressed at the default level while it is made, so the file is never
+// held whole. Throws ImageFormatError when the file would pass 4 GB,
+// CoreError when the compression fails, std::bad_alloc without memory.
+ByteBuffer EncodeFaceBlob(const Bitmap& bitmap);
 
 } // namespace tav

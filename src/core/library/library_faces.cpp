@@ -1,6 +1,7 @@
 // The faces of a pattern: stored as a compressed block of a BMP file in
 // picture.image (front) or picture.bkImage (back).
 #include "core/base/errors.h"
+#include "core/codec/block_writer.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/library/face_blob.h"
@@ -86,6 +87,15 @@ Bitmap DecodeFaceBlob(std::span<const uint8_t> blob) {
     }
 }
 
+ByteBuffer EncodeFaceBlob(const Bitmap& bitmap) {
+    const BmpFile file(bitmap);
+    ByteBuffer block;
+    BlockWriter writer(block, uint32_t(file.size()), BlockWriter::kDefaultLevel);
+    file.write([&](std::span<const uint8_t> part) { writer.add(part); });
+    writer.finish();
+    return block;
+}
+
 int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap) {
     if (!db_ || !bitmap) {
         Failed(db_ ? "没有图形" : "没有打开的图库");
@@ -94,8 +104,7 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
     try {
         // Packed before the write lock is taken, so other readers wait only
         // for the write itself.
-        ByteBuffer block(WriteBmp(*bitmap));
-        CompressStream(block);
+        const ByteBuffer block = EncodeFaceBlob(*bitmap);
         SqlTransaction t(db_);
         std::string n = name.empty() ? PictureName(db_, pictureId) : name;
         if (n.empty()) n = UniqueName(db_, kNewPictureName);

@@ -129,6 +129,15 @@ ColorTally ColorTally::Of(const Raster32& r) {
     return t;
 }
 
+ColorTally ColorTally::Of(int height, int width, const std::function<const uint32_t*(int, uint32_t*)>& row) {
+    ColorTally t;
+    t.counts_ = TallyInBands(height, size_t(width) * size_t(height), [&](int from, int to, auto& m) {
+        std::vector<uint32_t> buf(static_cast<size_t>(width));
+        for (int y = from; y < to; ++y) TallyRows(Raster32{const_cast<uint32_t*>(row(y, buf.data())), width, 1, width}, 0, 1, m, 1);
+    });
+    return t;
+}
+
 ColorTally ColorTally::Of(const Bitmap& b) {
     ColorTally t;
     if (b.format != PixelFormat::pf8bit) {

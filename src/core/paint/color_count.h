@@ -6,6 +6,7 @@
 #include "core/paint/raster.h"
 #include "core/paint/undo_history.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace tav {
@@ -22,6 +23,9 @@ public:
     // 8-bit one), on several threads.
     static ColorTally Of(const Raster32& r);
     static ColorTally Of(const Bitmap& b);
+    // The pixels of a picture of height rows of width pixels, row(y, buf)
+    // giving row y (made in buf, room for width pixels, or found elsewhere).
+    static ColorTally Of(int height, int width, const std::function<const uint32_t*(int, uint32_t*)>& row);
     // Counts the pixels of r in (sign 1) or out (sign -1).
     void Add(const Raster32& r, int sign);
     // The same for the pixels a snapshot holds, read from its runs.

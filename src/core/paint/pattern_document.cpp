@@ -4,6 +4,7 @@
 #include "core/base/parallel_work.h"
 #include "core/paint/picture_bitmap.h"
 
+#include <cstring>
 #include <numeric>
 
 namespace tav {
@@ -127,15 +128,36 @@ MergedPicture PatternDocument::Merged() {
     return m;
 }
 
+const uint32_t* PatternDocument::FaceRow(int y, uint32_t* buf) const {
+    const PictureLayer& background = layers_[0];
+    const int w = FaceWidth();
+    const Raster32 line{buf, w, 1, w};
+    const auto covered = [&] {
+        for (size_t i = 1; i < layers_.size(); ++i) {
+            const PictureLayer& l = layers_[i];
+            const int ly = l.y - background.y;
+            if (y >= ly && y < ly + l.picture.height()) return true;
+        }
+        return false;
+    };
+    if (source_) {
+        DrawBitmap(line, 0, -y, *source_);
+    } else {
+        if (!covered()) return background.picture.raster().row(y);
+        std::memcpy(buf, background.picture.raster().row(y), size_t(w) * sizeof(uint32_t));
+    }
+    // Layer positions are taken from the background's corner.
+    for (size_t i = 1; i < layers_.size(); ++i) {
+        const PictureLayer& l = layers_[i];
+        DrawLayer(line, l, l.x - background.x, l.y - background.y - y);
+    }
+    return buf;
+}
+
 PictureResult PatternDocument::SeenPicture() {
     MergedPicture m = Merged();
     if (!repeat_.on) return {m.copy.empty() ? Picture32::copyOf(m.raster) : std::move(m.copy), ""};
     return RepeatPicture(m.raster, copies_, repeat_);
-}
-
-Bitmap PatternDocument::MergedBitmap() {
-    const MergedPicture m = Merged();
-    return RectToBitmap(m.raster, {0, 0, m.raster.width, m.raster.height});
 }
 
 // --- layers ------------------------------------------------------------------------
@@ -329,7 +351,10 @@ void PatternDocument::TallyParts(const UndoRecord& r, int sign) {
 }
 
 size_t PatternDocument::DistinctColors() {
-    if (layers_.size() > 1) return CountDistinctColors(Merged().raster);
+    // With pasted layers the face's rows are made one by one, never copied
+    // whole.
+    if (layers_.size() > 1)
+        return ColorTally::Of(FaceHeight(), FaceWidth(), [this](int y, uint32_t* buf) { return FaceRow(y, buf); }).Distinct();
     if (!tally_) tally_ = source_ ? ColorTally::Of(*source_) : ColorTally::Of(layers_[0].picture.raster());
     return tally_->Distinct();
 }

@@ -146,6 +146,17 @@ public:
     // converted first). Report what was drawn with Changed or, better,
     // draw inside an edit step.
     Raster32 Raster();
+    // The background's own size: the face's (Width and Height are the
+    // tiled picture's in the repeat view).
+    int FaceWidth() const;
+    int FaceHeight() const;
+    // Row y of the face as the designer sees it and a save stores it: every
+    // layer drawn over the background, cut to the face (0xFFRRGGBB, FaceWidth
+    // pixels). The background's own row where it is a 32-bit picture and
+    // no layer lies over the row, else the row made in buf (room for
+    // FaceWidth pixels). Reads the document only, so bands of rows may be
+    // made side by side; no copy of the whole picture is made.
+    const uint32_t* FaceRow(int y, uint32_t* buf) const;
     // Every layer drawn onto the background, cut to the background's size
     // (in the repeat view: the face). Throws std::bad_alloc without memory
     // for the copy.
@@ -154,8 +165,6 @@ public:
     // repeat view the tiled picture (RepeatPicture), refused beyond the
     // pattern limits.
     PictureResult SeenPicture();
-    // The same as a 24-bit bitmap (to store or hand on).
-    Bitmap MergedBitmap();
     // The bitmap that stands for the background until it is converted;
     // nullptr once it is (layer 0's picture is empty until then).
     const Bitmap* BackgroundBitmap() const { return source_.get(); }
@@ -343,9 +352,6 @@ private:
     UndoRecord Counterpart(const UndoRecord& r);
     // A layer area as the picture area observers are told of.
     PixelRect InPicture(PixelRect layerArea) const;
-    // The background's own size (the face's in the repeat view).
-    int FaceWidth() const;
-    int FaceHeight() const;
     // Moves every layer by (dx, dy): the background to the centre tile on
     // entering the repeat view, back on leaving.
     void ShiftLayers(int dx, int dy);

@@ -3,7 +3,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/base/row_bands.h"
 #include "core/codec/bmp.h"
-#include "core/paint/picture_bitmap.h"
+#include "core/paint/face_bitmap.h"
 
 #include <array>
 #include <atomic>
@@ -39,12 +39,7 @@ bool PaletteNumbers(const Raster32& r, uint8_t* out, std::ptrdiff_t outStride) {
 }
 
 std::vector<uint8_t> PictureBmpBytes(const Raster32& r) {
-    // A picture of palette colours goes through a bitmap of its numbers, a
-    // third of the 24-bit one.
-    Bitmap numbers = Bitmap::create(r.width, r.height, PixelFormat::pf8bit);
-    if (PaletteNumbers(r, numbers.pixels.data(), std::ptrdiff_t(numbers.stride()))) return WriteBmp(numbers);
-    numbers = Bitmap();
-    return WriteBmp(RectToBitmap(r, {0, 0, r.width, r.height}));
+    return WriteBmp(PictureFaceBitmap(r));
 }
 
 void ExportPictureBmp(const Raster32& r, const std::string& path) { WriteFileAtomic(path, PictureBmpBytes(r)); }

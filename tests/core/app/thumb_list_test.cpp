@@ -27,6 +27,12 @@ std::vector<uint32_t> Pixels(const Picture32& p) {
         for (int x = 0; x < p.width(); ++x) out.push_back(p.raster().at(x, y));
     return out;
 }
+std::vector<uint32_t> Pixels(const Bitmap& b) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) out.push_back(RasterPixel(b.pixel(x, y)));
+    return out;
+}
 
 TEST(MakeFaceThumbnail, ScalingDownAveragesTheColoursEachPixelCovers) {
     // 4 x 2: left half red and blue rows, right half black and white.
@@ -120,11 +126,11 @@ TEST_F(ThumbFillTest, LiveCopiedAndClassedPatternsAreListedWithSizeNameAndFrontF
     EXPECT_EQ(e[2].width, 0);
     EXPECT_EQ(e[2].height, 0);
 
-    EXPECT_EQ(e[0].picture.width(), 10);
-    EXPECT_EQ(e[0].picture.height(), 7);
+    EXPECT_EQ(e[0].picture.width, 10);
+    EXPECT_EQ(e[0].picture.height, 7);
     EXPECT_EQ(Pixels(e[0].picture), std::vector<uint32_t>(70, 0xFFFF0000u));
-    EXPECT_EQ(e[1].picture.width(), 2);
-    EXPECT_EQ(e[1].picture.height(), 10);
+    EXPECT_EQ(e[1].picture.width, 2);
+    EXPECT_EQ(e[1].picture.height, 10);
     EXPECT_EQ(Pixels(e[1].picture), std::vector<uint32_t>(20, 0xFF0000FFu));
     EXPECT_EQ(Pixels(e[2].picture), Pixels(e[0].picture));
 }
@@ -160,6 +166,42 @@ TEST_F(ThumbFillTest, PatternsWithAMissingOrDamagedFrontFaceAreLeftOutAndTheRest
     for (size_t i = 0; i < damagedIds.size(); ++i)
         EXPECT_NE(test::Ui().logged[i].find("图形 " + damagedIds[i] + " ["), std::string::npos)
             << test::Ui().logged[i];
+}
+
+TEST_F(ThumbFillTest, AThumbnailKeepsTheNearestPaletteColourNumberOfEachPixel) {
+    // Two colours off the palette, each in the middle of its cell of 8 x 8
+    // x 8 colours, and one on it, side by side.
+    const TColor colours[3] = {MakeColor(252, 4, 12), MakeColor(20, 92, 196), PaletteColors[42]};
+    ASSERT_LT(PaletteIndexOf(colours[0]), 0);
+    ASSERT_LT(PaletteIndexOf(colours[1]), 0);
+    Bitmap face = Bitmap::create(3, 1, PixelFormat::pf24bit);
+    for (int x = 0; x < 3; ++x) face.setPixel(x, 0, colours[x]);
+    ASSERT_GT(db.SavePicture(-1, -1, false, "三色", &face), 0);
+    ThumbFill fill(db, 3);
+    const std::vector<ThumbEntry> e = fill.Next(1);
+    ASSERT_EQ(e.size(), 1u);
+    const Bitmap& t = e[0].picture;
+    EXPECT_EQ(t.format, PixelFormat::pf8bit);
+    EXPECT_EQ(t.colorTable, PaletteColors);
+    ASSERT_EQ(t.width, 3);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(t.row(0)[x], NearestColorNumber(colours[x])) << x;
+}
+
+TEST_F(ThumbFillTest, EachPatternLeftOutIsNamedByItsPlaceInTheList) {
+    const int a = Add("a", 4, 4, MakeColor(1, 1, 1));
+    const int b = Add("b", 4, 4, MakeColor(1, 1, 1));
+    const int c = Add("c", 4, 4, MakeColor(1, 1, 1));
+    RawDb raw(path);
+    raw.exec("UPDATE picture SET image = NULL WHERE id = " + std::to_string(b));
+    ThumbFill fill(db, 4);
+    ASSERT_EQ(fill.patterns().size(), 3u);
+    EXPECT_EQ(fill.patterns()[1].id, b);
+    std::vector<size_t> leftOut;
+    const std::vector<ThumbEntry> e = fill.Next(3, &leftOut);
+    EXPECT_EQ(leftOut, std::vector<size_t>{1});
+    ASSERT_EQ(Ids(e), (std::vector<int>{a, c}));
+    EXPECT_EQ(e[0].index, 0u);
+    EXPECT_EQ(e[1].index, 2u);
 }
 
 TEST_F(ThumbFillTest, ALibraryClosedOrSwitchedBetweenBatchesEndsTheFillWithoutReadingIt) {

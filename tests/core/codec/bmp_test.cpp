@@ -163,5 +163,56 @@ TEST(WriteBmp, OtherColorsGiveTwentyFourBitsAndRoundTrip) {
     EXPECT_EQ(ReadBmp(WriteBmp(odd)).pixel(0, 0), MakeColor(1, 2, 3));
 }
 
+TEST(BmpFile, TheFileHandedOnInPartsIsTheWholeFile) {
+    const auto numbered = [](int w, int h, PixelFormat format) {
+        Bitmap b = Bitmap::create(w, h, format);
+        for (size_t i = 0; i < b.pixels.size(); ++i) b.pixels[i] = uint8_t((i * 7 + i / 13) % 256);
+        return b;
+    };
+    Bitmap reordered = numbered(5, 3, PixelFormat::pf8bit);
+    std::reverse(reordered.colorTable.begin(), reordered.colorTable.end());
+    Bitmap offPalette = numbered(6, 2, PixelFormat::pf8bit);
+    offPalette.colorTable[7] = MakeColor(1, 2, 3);
+    Bitmap paletteIn24 = Bitmap::create(9, 300, PixelFormat::pf24bit);
+    for (int y = 0; y < paletteIn24.height; ++y)
+        for (int x = 0; x < paletteIn24.width; ++x) paletteIn24.setPixel(x, y, PaletteColors[size_t((x * y) % 256)]);
+    const struct {
+        const char* name;
+        Bitmap bitmap;
+        int bits;
+    } cases[] = {
+        {"8 bits, rows as they are", numbered(64, 1500, PixelFormat::pf8bit), 8},
+        {"8 bits, padded rows", numbered(70, 1000, PixelFormat::pf8bit), 8},
+        {"8 bits, another table", std::move(reordered), 8},
+        {"8 bits, a colour off the palette", std::move(offPalette), 24},
+        {"24 bits of palette colours", std::move(paletteIn24), 8},
+        {"24 bits", numbered(33, 700, PixelFormat::pf24bit), 24},
+        {"rows on several threads", numbered(2048, 2049, PixelFormat::pf8bit), 8},
+        {"empty", Bitmap::create(0, 0, PixelFormat::pf8bit), 8},
+        {"rows of no pixels", Bitmap::create(0, 2, PixelFormat::pf8bit), 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BmpFile file(c.bitmap);
+        std::vector<uint8_t> parts;
+        int count = 0;
+        file.write([&](std::span<const uint8_t> part) {
+            parts.insert(parts.end(), part.begin(), part.end());
+            ++count;
+        });
+        const std::vector<uint8_t> whole = WriteBmp(c.bitmap);
+        EXPECT_EQ(file.size(), whole.size());
+        EXPECT_EQ(parts, whole);
+        EXPECT_EQ(GetU16LE(&whole[28]), c.bits);
+        const Bitmap back = ReadBmp(whole);
+        ASSERT_EQ(back.width, c.bitmap.width);
+        for (int y = 0; y < back.height; ++y)
+            for (int x = 0; x < back.width; ++x) ASSERT_EQ(back.pixel(x, y), c.bitmap.pixel(x, y)) << x << "," << y;
+        if (c.bitmap.height > 1000) {
+            EXPECT_GT(count, 2) << "handed on in parts";
+        }
+    }
+}
+
 } // namespace
 } // namespace tav

@@ -154,8 +154,12 @@ TEST(PictureFileSize, EveryCutOfAHeaderIsReadWithinItsBytes) {
         for (size_t keep = 0; keep < whole.size(); ++keep) {
             const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(keep));
             const auto size = StatedPictureSize(cut, "tga");
-            if (size) EXPECT_TRUE(size->width == 3 && size->height == 2) << keep; // a size read from the header only
-            if (keep < 26) EXPECT_FALSE(IsBmpThisReaderReads(cut)) << keep;
+            if (size) {
+                EXPECT_TRUE(size->width == 3 && size->height == 2) << keep; // a size read from the header only
+            }
+            if (keep < 26) {
+                EXPECT_FALSE(IsBmpThisReaderReads(cut)) << keep;
+            }
             EXPECT_EQ(PictureDataComplete(cut), !StartsWithBm(cut) && !StartsWithGif(cut)) << keep;
         }
     const Bytes bmp = Bmp(40, 3, 2);

@@ -159,9 +159,8 @@ TEST(PatternDocument, BitmapIsReadAsItIsAndConvertedOnlyWhenDrawnOn) {
         EXPECT_EQ(b.use_count(), 1);
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 23; ++x) ASSERT_EQ(r.at(x, y), RasterPixel(b->pixel(x, y))) << x << "," << y;
-        const Bitmap back = doc.MergedBitmap();
-        EXPECT_EQ(back.format, PixelFormat::pf24bit);
-        for (auto [x, y] : {std::pair{0, 0}, {22, 16}}) EXPECT_EQ(back.pixel(x, y), b->pixel(x, y));
+        const MergedPicture back = doc.Merged();
+        for (auto [x, y] : {std::pair{0, 0}, {22, 16}}) EXPECT_EQ(RasterColor(back.raster.at(x, y)), b->pixel(x, y));
     }
 }
 
