@@ -3,6 +3,7 @@
 #include "core/color/palette.h"
 #include "editor/bitmap_image.h"
 #include "editor/dialog_buttons.h"
+#include "editor/display_text.h"
 #include "editor/window_font.h"
 
 #include <QEvent>
@@ -18,8 +19,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 QFrame* Shape(const QString& name, QSize size) {
     auto* f = new QFrame;

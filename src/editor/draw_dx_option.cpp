@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/paint/hanging_lines.h"
+#include "editor/display_text.h"
 #include "editor/int_edit.h"
 #include "editor/window_font.h"
 
@@ -15,8 +16,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Refuses the dialog's answer with a message, the box that is wrong taking
 // the focus.

@@ -8,6 +8,7 @@
 #include "core/paint/document_commands.h"
 #include "core/paint/face_bitmap.h"
 #include "core/paint/picture_bitmap.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/form_key_preview.h"
 #include "editor/full_screen.h"
@@ -33,10 +34,6 @@
 #include <QVBoxLayout>
 
 namespace tav {
-
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmEditGraph");

@@ -14,6 +14,7 @@
 #include "core/paint/picture_bitmap.h"
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/draw_dx_option.h"
 
 #include <QComboBox>
@@ -25,8 +26,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The button's pictogram: a red square turned into a blue one.
 QIcon ReplaceColorIcon() {

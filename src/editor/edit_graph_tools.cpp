@@ -4,6 +4,7 @@
 
 #include "core/paint/shapes.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/edit_graph_tool_table.h"
 #include "editor/input_text.h"
@@ -23,8 +24,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 PointerButton ButtonOfMouse(Qt::MouseButton b) {
     return b == Qt::LeftButton ? PointerButton::Left : b == Qt::MiddleButton ? PointerButton::Middle : PointerButton::Right;

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/paint/repeat_view.h"
+#include "editor/display_text.h"
 #include "editor/int_edit.h"
 #include "editor/picture_output.h"
 #include "editor/pixel_view.h"
@@ -17,10 +18,6 @@
 #include <QVBoxLayout>
 
 namespace tav {
-
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 PreviewPage::PreviewPage(PatternDocument& shown, Runner run, QWidget* parent)
     : QWidget(parent), shown_(shown), run_(std::move(run)) {

@@ -6,6 +6,7 @@
 #include "core/paint/resize.h"
 #include "core/pattern/text_helpers.h"
 #include "editor/dialog_buttons.h"
+#include "editor/display_text.h"
 #include "editor/int_edit.h"
 #include "editor/window_font.h"
 
@@ -22,8 +23,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 template <class W>
 W* Named(W* w, const char* name) {

@@ -3,6 +3,7 @@
 #include "core/base/ui.h"
 #include "core/paint/pie_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 
 #include <QChart>
 #include <QChartView>
@@ -17,10 +18,6 @@
 #include <algorithm>
 
 namespace tav {
-
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent)
     : QWidget(parent), shown_(shown), run_(std::move(run)) {

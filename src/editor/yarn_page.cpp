@@ -5,8 +5,9 @@
 #include "core/machine/first_export_colors.h"
 #include "core/machine/mvk_format.h"
 #include "core/machine/yarn_analysis.h"
-#include "editor/editor_frame.h"
 #include "core/paint/face_bitmap.h"
+#include "editor/display_text.h"
+#include "editor/editor_frame.h"
 #include "editor/int_edit.h"
 #include "editor/picture_output.h"
 #include "editor/window_font.h"
@@ -24,8 +25,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The jacquard file the designer picks, or an empty path.
 QString AskJacquardFile(QWidget* parent) {

@@ -7,6 +7,7 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
@@ -32,8 +33,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kPageNames[kGroupGridCount] = {"opPageA", "opPageB", "opPageC", "opPageD", "opPageBack"};
 const char* const kPageCaptions[kGroupGridCount] = {"A组", "B组", "C组", "D组", "底面"};

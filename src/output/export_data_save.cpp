@@ -5,8 +5,9 @@
 
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
-#include "core/machine/mvk_layout1_writer.h"
 #include "core/machine/mvk_format.h"
+#include "core/machine/mvk_layout1_writer.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "output/grid_cells.h"
 
@@ -19,10 +20,6 @@
 #include <QTabWidget>
 
 namespace tav {
-
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFirstExportOptions TfrmExportData::ReadOptions() const {
     TFirstExportOptions o;

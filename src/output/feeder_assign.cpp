@@ -4,6 +4,7 @@
 #include "core/pattern/bitmap_helpers.h"
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
@@ -23,8 +24,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kTypeColumn = 1, kFirstFinger = 2;
 constexpr int kFingerColumnCount = kAssignGroups * kAssignFingers;

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
+#include "editor/display_text.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
 
@@ -16,8 +17,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 enum Col { cNo, cColor, cFinger };
 constexpr int kFingerColumns = 6;

@@ -4,6 +4,7 @@
 #include "core/codec/decoded_picture.h"
 #include "core/codec/halftone.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
@@ -21,8 +22,6 @@
 namespace tav {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kCellSize = 48;
 constexpr int kItemHeight = 30;

@@ -18,6 +18,7 @@
 #include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "shell/filter_color.h"
 #include "shell/library_tree_model.h"
@@ -30,7 +31,6 @@
 namespace tav {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 std::string Std(const QString& s) { return s.toStdString(); }
 } // namespace
 

@@ -21,7 +21,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void Append(Bytes& f, const Bytes& more) { f.insert(f.end(), more.begin(), more.end()); }
-void AppendText(Bytes& f, const std::string& s) { f.insert(f.end(), s.begin(), s.end()); }
+void AppendText(Bytes& f, const std::string& s) {
+    for (char c : s) f.push_back(uint8_t(c));
+}
 void PutU16BE(Bytes& f, unsigned v) { Append(f, {uint8_t(v >> 8), uint8_t(v)}); }
 void PutU32BE(Bytes& f, uint32_t v) { Append(f, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); }
 void PutU16(Bytes& f, unsigned v) { Append(f, {uint8_t(v), uint8_t(v >> 8)}); }
