@@ -13,6 +13,7 @@ namespace {
 using test::PictureOf;
 using test::RasterRows;
 using test::Rows;
+using test::SeenRows;
 
 // An 8 x 5 background of '.' with a 3 x 3 layer "abc/def/ghi" at (4, 2),
 // current.
@@ -104,17 +105,6 @@ TEST(DocumentCommands, TheWandReadsTheLayerAtThePointer) {
     EXPECT_EQ(s.box.width(), 3);
     EXPECT_EQ(s.box.height(), 3);
     EXPECT_TRUE(d.doc.WandSelection(0, 0, WandMode::Connected).empty());
-}
-
-// The picture as the view shows it, as text rows.
-Rows SeenRows(const PatternDocument& doc) {
-    Rows out;
-    for (int y = 0; y < doc.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < doc.Width(); ++x) row += test::CharOfPixel(doc.Pixel(x, y));
-        out.push_back(row);
-    }
-    return out;
 }
 
 // In the repeat view the whole-picture commands change the face in the

@@ -5,6 +5,7 @@
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
+#include "core/paint/pattern_document.h"
 #include "core/paint/picture.h"
 #include "core/paint/raster.h"
 
@@ -28,6 +29,18 @@ inline Rows RasterRows(const Raster32& r) {
         std::string s;
         for (int x = 0; x < r.width; ++x) s += CharOfPixel(r.at(x, y));
         out.push_back(s);
+    }
+    return out;
+}
+
+// The picture as the document's view shows it (in the repeat view the
+// tiled picture), as text rows.
+inline Rows SeenRows(const PatternDocument& doc) {
+    Rows out;
+    for (int y = 0; y < doc.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < doc.Width(); ++x) row += CharOfPixel(doc.Pixel(x, y));
+        out.push_back(row);
     }
     return out;
 }

@@ -10,21 +10,11 @@ namespace {
 using test::PictureOf;
 using test::RasterRows;
 using test::Rows;
+using test::SeenRows;
 
 // The darkened copy of a test pixel value (its code minus 50 in the low
 // byte, clamped at 0), spelled as a character of the rows.
 char Dark(char c) { return char(std::max(int(c) - kRepeatDarken, 0)); }
-
-// The picture as the view shows it, as text rows.
-Rows SeenRows(const PatternDocument& doc) {
-    Rows out;
-    for (int y = 0; y < doc.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < doc.Width(); ++x) row += test::CharOfPixel(doc.Pixel(x, y));
-        out.push_back(row);
-    }
-    return out;
-}
 
 TEST(PatternDocumentRepeat, EnteringTilesThePictureAndLeavingKeepsTheFace) {
     PatternDocument doc;

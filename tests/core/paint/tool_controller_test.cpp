@@ -14,6 +14,7 @@ namespace {
 using test::PictureOf;
 using test::RasterRows;
 using test::Rows;
+using test::SeenRows;
 
 constexpr uint32_t kFg = 'F', kBg = 'B';
 
@@ -61,14 +62,7 @@ void DragWith(ToolController& tools, const Drag& d) {
 
 // The background as it is seen: in the repeat view the tiled picture.
 Rows Background(PatternDocument& doc) {
-    if (!doc.InRepeatView()) return RasterRows(doc.Layer(0).picture.raster());
-    Rows out;
-    for (int y = 0; y < doc.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < doc.Width(); ++x) row += test::CharOfPixel(doc.Pixel(x, y));
-        out.push_back(row);
-    }
-    return out;
+    return doc.InRepeatView() ? SeenRows(doc) : RasterRows(doc.Layer(0).picture.raster());
 }
 
 class ToolTable : public ::testing::TestWithParam<Case> {};
