@@ -129,8 +129,8 @@ LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ImageEnMView1 = new LayerThumbnails;
-    column->addWidget(ImageEnMView1, 1);
+    ImageEnMView1_ = new LayerThumbnails;
+    column->addWidget(ImageEnMView1_, 1);
     auto* buttons = new QWidget;
     auto* grid = new QGridLayout(buttons);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -150,16 +150,16 @@ LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
     button("tbLayerBringBack", "后移", "图层后移", 3, &LayerPanel::tbLayerBringBackClick);
     column->addWidget(buttons);
     // A click on a thumbnail makes that layer the current one.
-    connect(ImageEnMView1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        run_([&] { doc_.SetCurrentLayer(ImageEnMView1->row(item)); });
+    connect(ImageEnMView1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        run_([&] { doc_.SetCurrentLayer(ImageEnMView1_->row(item)); });
     });
     hide();
     observe(&doc_);
 }
 
 void LayerPanel::RefreshLayerList() {
-    ImageEnMView1->SetLayers(doc_);
-    ImageEnMView1->SelectOnly(doc_.CurrentLayer());
+    ImageEnMView1_->SetLayers(doc_);
+    ImageEnMView1_->SelectOnly(doc_.CurrentLayer());
     setVisible(doc_.LayerCount() > 1);
 }
 
@@ -182,7 +182,7 @@ void LayerPanel::tbLayerBringBackClick() {
 
 void LayerPanel::tbLayerMergeClick() {
     // The picture as seen stays as it was: the face is not marked modified.
-    if (!doc_.MergeLayers(ImageEnMView1->SelectedIndices())) return;
+    if (!doc_.MergeLayers(ImageEnMView1_->SelectedIndices())) return;
     RefreshLayerList();
     emit layersMerged();
 }
@@ -193,7 +193,7 @@ void LayerPanel::pictureChanged(std::optional<PixelRect>) { ScheduleThumbnails()
 
 void LayerPanel::pictureReplaced() {
     // A layer added (a paste) or removed elsewhere: the panel follows.
-    if (ImageEnMView1->count() != doc_.LayerCount()) RefreshLayerList();
+    if (ImageEnMView1_->count() != doc_.LayerCount()) RefreshLayerList();
     else ScheduleThumbnails();
 }
 
@@ -201,7 +201,7 @@ void LayerPanel::currentLayerChanged() {
     // Made current elsewhere (the view, an undo): its thumbnail is marked,
     // unless it is already among the selected ones.
     const int i = doc_.CurrentLayer();
-    if (i < ImageEnMView1->count() && !ImageEnMView1->item(i)->isSelected()) ImageEnMView1->SelectOnly(i);
+    if (i < ImageEnMView1_->count() && !ImageEnMView1_->item(i)->isSelected()) ImageEnMView1_->SelectOnly(i);
 }
 
 void LayerPanel::ScheduleThumbnails() {
@@ -209,7 +209,7 @@ void LayerPanel::ScheduleThumbnails() {
     thumbnailsPending_ = true;
     QTimer::singleShot(0, this, [this] {
         thumbnailsPending_ = false;
-        if (ImageEnMView1->count() == doc_.LayerCount()) ImageEnMView1->UpdatePictures(doc_);
+        if (ImageEnMView1_->count() == doc_.LayerCount()) ImageEnMView1_->UpdatePictures(doc_);
     });
 }
 
