@@ -18,11 +18,11 @@ TfrmPreview::TfrmPreview() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
     SetUiFont(this, 11);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PreviewIE = new PixelView;
-    PreviewIE->setObjectName("PreviewIE");
-    PreviewIE->setDocument(&doc_);
-    PreviewIE->setInteraction(PixelView::Interaction::ZoomScroll);
-    layout->addWidget(PreviewIE);
+    PreviewIE_ = new PixelView;
+    PreviewIE_->setObjectName("PreviewIE");
+    PreviewIE_->setDocument(&doc_);
+    PreviewIE_->setInteraction(PixelView::Interaction::ZoomScroll);
+    layout->addWidget(PreviewIE_);
     new FormKeyPreview(this, [this](QKeyEvent* k) { return FormKeyDown(k->key()); });
 }
 
@@ -35,13 +35,13 @@ bool TfrmPreview::FormKeyDown(int key) {
 void TfrmPreview::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     // The layout has already given the view the window's new size.
-    PreviewIE->fit();
+    PreviewIE_->fit();
 }
 
 TfrmPreview* ShowPreview(Picture32 picture) {
     auto* w = new TfrmPreview;
     w->Document().SetPicture(std::move(picture));
-    w->PreviewIE->setGridVisible(true);
+    w->View()->setGridVisible(true);
     w->showMaximized();
     w->activateWindow();
     return w;

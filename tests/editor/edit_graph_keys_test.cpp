@@ -292,14 +292,15 @@ TEST_F(EditorTest, RulersFollowZoomAndScroll) {
 // editor closed it zooms nothing.
 TEST_F(EditorTest, NavigatorZoomsTheActiveEditorUntilItCloses) {
     TfrmImageNav& nav = frame.nav;
+    QSlider* trackBar = Widget<QSlider>(&nav, "TrackBar1");
     nav.show();
     EXPECT_EQ(nav.Target(), View(ed));
-    nav.TrackBar1->setValue(400);
+    trackBar->setValue(400);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
     EXPECT_EQ(frame.panels[3], QString::fromUtf8("×400%"));
     TfrmEditGraph* back = Open(id, 1);
     EXPECT_EQ(nav.Target(), View(back));
-    nav.TrackBar1->setValue(1000);
+    trackBar->setValue(1000);
     EXPECT_DOUBLE_EQ(View(back)->zoom(), 1000);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
     // Closing the target makes the other editor the active one, and so the
@@ -307,20 +308,20 @@ TEST_F(EditorTest, NavigatorZoomsTheActiveEditorUntilItCloses) {
     back->Document().SetModified(false);
     ASSERT_TRUE(back->parentWidget()->close());
     EXPECT_EQ(nav.Target(), View(ed));
-    nav.TrackBar1->setValue(2000);
+    trackBar->setValue(2000);
     EXPECT_DOUBLE_EQ(View(back)->zoom(), 1000);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 2000);
     // With the last editor closed there is no target: nothing is zoomed.
     QPointer<PixelView> last = View(ed);
     ASSERT_TRUE(ed->parentWidget()->close());
     EXPECT_EQ(nav.Target(), nullptr);
-    nav.TrackBar1->setValue(300);
+    trackBar->setValue(300);
     ASSERT_TRUE(last);
     EXPECT_DOUBLE_EQ(last->zoom(), 2000);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    nav.TrackBar1->setValue(500);
-    EXPECT_EQ(nav.TrackBar1->minimum(), 1);
-    EXPECT_EQ(nav.TrackBar1->maximum(), 5000);
+    trackBar->setValue(500);
+    EXPECT_EQ(trackBar->minimum(), 1);
+    EXPECT_EQ(trackBar->maximum(), 5000);
     nav.hide();
 }
 

@@ -130,15 +130,15 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     const QImage sprayed = Shown();
     const size_t points = ed->Document().History().UndoCount();
     test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
-        test::Type(dlg->edtText, "X");
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "X");
         dlg->reject();
     });
     ViewDrag(*View(ed), {{30, 18}});
     EXPECT_EQ(Shown(), sprayed);
     EXPECT_EQ(ed->Document().History().UndoCount(), points);
     test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
-        test::Type(dlg->edtText, "X");
-        test::Click(dlg->cbTransparent);
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "X");
+        test::Click(Widget<QCheckBox>(dlg, "cbTransparent"));
         dlg->accept();
     });
     ViewDrag(*View(ed), {{30, 18}});
@@ -440,9 +440,9 @@ TEST(InputTextDialog, ReturnsTheTextTheFontAndTheTransparency) {
         auto* dlg = qobject_cast<TfrmInputText*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("输入文字"));
-        dlg->edtText->setText(QString::fromUtf8("提花"));
-        EXPECT_EQ(dlg->Panel1->text(), QString::fromUtf8("提花")); // the sample follows
-        dlg->cbTransparent->setChecked(true);
+        Widget<QLineEdit>(dlg, "edtText")->setText(QString::fromUtf8("提花"));
+        EXPECT_EQ(Widget<QLabel>(dlg, "Panel1")->text(), QString::fromUtf8("提花")); // the sample follows
+        Widget<QCheckBox>(dlg, "cbTransparent")->setChecked(true);
         dlg->accept();
     });
     bool transparent = false;
@@ -465,7 +465,7 @@ TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
         for (QPushButton* b : dlg->findChildren<QPushButton*>())
             if (b->text() == QString::fromUtf8("确定(&O)")) ok = b;
         EXPECT_TRUE(ok && ok->isDefault());
-        test::Type(dlg->edtText, "Ab1");
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "Ab1");
         // Were the font button the default, Enter would open the font
         // dialog: close it and remember.
         QTimer::singleShot(0, [&] {
@@ -474,7 +474,7 @@ TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
                 w->close();
             }
         });
-        test::Key(dlg->edtText, Qt::Key_Return);
+        test::Key(Widget<QLineEdit>(dlg, "edtText"), Qt::Key_Return);
         if (dlg->isVisible()) dlg->reject();   // Enter did not end the dialog
     });
     bool transparent = true;
