@@ -134,7 +134,7 @@ bool TfrmCopyOption::eventFilter(QObject* watched, QEvent* e) {
 int ShowCopyOptions(QRgb& keyColor) {
     keyColor = qRgb(0, 0, 0);
     TfrmCopyOption dlg;
-    dlg.setWindowTitle(QString::fromUtf8("复制全部"));
+    dlg.setWindowTitle(U("复制全部"));
     dlg.InitColors();
     if (dlg.exec() != QDialog::Accepted) return -1;
     keyColor = dlg.KeyColor();

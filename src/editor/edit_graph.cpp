@@ -259,11 +259,11 @@ void TfrmEditGraph::modifiedChanged() {
 }
 
 void TfrmEditGraph::ShowImageSize() {
-    frame_->SetStatusText(4, QString("%1×%2").arg(doc_.Width()).arg(doc_.Height()));
+    frame_->SetStatusText(4, U("%1×%2").arg(doc_.Width()).arg(doc_.Height()));
 }
 
 void TfrmEditGraph::ShowZoom() {
-    frame_->SetStatusText(3, QString::asprintf("×%0.0f", ImageView_->zoom()) + "%");
+    frame_->SetStatusText(3, U("×%1%").arg(ImageView_->zoom(), 0, 'f', 0));
 }
 
 void TfrmEditGraph::ShowColorCount() {

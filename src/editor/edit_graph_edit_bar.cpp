@@ -4,6 +4,7 @@
 #include "editor/edit_graph.h"
 
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_tool_table.h"
 
 #include <QPainter>
@@ -152,9 +153,9 @@ void TfrmEditGraph::BuildEditButtons() {
             tbEditSetBar_->addSeparator();
             continue;
         }
-        QAction* a = tbEditSetBar_->addAction(EditButtonIcon(b), QString::fromUtf8(b.hint));
+        QAction* a = tbEditSetBar_->addAction(EditButtonIcon(b), U(b.hint));
         a->setObjectName(b.name);
-        a->setToolTip(QString::fromUtf8(b.hint));
+        a->setToolTip(U(b.hint));
         connect(a, &QAction::triggered, this, [this, run = commands[i]] { Run(run); });
     }
 }

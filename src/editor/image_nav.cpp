@@ -1,5 +1,6 @@
 #include "editor/image_nav.h"
 
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
 
@@ -11,7 +12,7 @@ namespace tav {
 TfrmImageNav::TfrmImageNav(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmImageNav");
-    setWindowTitle(QStringLiteral("导航"));
+    setWindowTitle(U("导航"));
     SetUiFont(this, 11);
     resize(196, 188);
     auto* layout = new QVBoxLayout(this);

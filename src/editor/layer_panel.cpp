@@ -1,6 +1,7 @@
 #include "editor/layer_panel.h"
 
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -91,7 +92,7 @@ LayerThumbnails::LayerThumbnails(QWidget* parent) : QListWidget(parent) {
 void LayerThumbnails::SetLayers(const PatternDocument& doc) {
     clear();
     for (int i = 0; i < doc.LayerCount(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromUtf8("第 %1 层").arg(i));
+        auto* item = new QListWidgetItem(U("第 %1 层").arg(i));
         item->setData(kPictureRole, LayerThumbnail(doc, i, kBox));
         addItem(item);
     }
@@ -138,8 +139,8 @@ LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
     const auto button = [&](const char* name, const char* text, const char* hint, int pos, void (LayerPanel::*command)()) {
         auto* b = new QToolButton;
         b->setObjectName(name);
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(hint));
+        b->setText(U(text));
+        b->setToolTip(U(hint));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(b, pos / 2, pos % 2);
         connect(b, &QToolButton::clicked, this, [this, command] { run_([&] { (this->*command)(); }); });

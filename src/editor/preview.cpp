@@ -1,5 +1,6 @@
 #include "editor/preview.h"
 
+#include "editor/display_text.h"
 #include "editor/form_key_preview.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
@@ -11,7 +12,7 @@ namespace tav {
 
 TfrmPreview::TfrmPreview() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("frmPreview");
-    setWindowTitle(QStringLiteral("预览"));
+    setWindowTitle(U("预览"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The program ends with its main window, not with this one.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -2,6 +2,7 @@
 
 #include "core/paint/resize.h"
 #include "core/paint/rotate.h"
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
 
@@ -31,7 +32,7 @@ Picture32 PreviewOf(const Raster32& picture) {
 
 TfrmRotate::TfrmRotate(const Raster32& picture, QWidget* parent) : QDialog(parent), base_(PreviewOf(picture)) {
     setObjectName("frmRotate");
-    setWindowTitle(QString::fromUtf8("旋转预览"));
+    setWindowTitle(U("旋转预览"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(UiFont(11));
@@ -43,20 +44,20 @@ TfrmRotate::TfrmRotate(const Raster32& picture, QWidget* parent) : QDialog(paren
     ImageEnView1_->setBackgroundColor(palette().color(QPalette::Button).rgb());
     ImageEnView1_->setDocument(&preview_);
     g->addWidget(ImageEnView1_, 0, 0, 4, 1);
-    auto* label = new QLabel(QString::fromUtf8("角度:"));
+    auto* label = new QLabel(U("角度:"));
     label->setObjectName("Label1");
     g->addWidget(label, 0, 1);
     Edit1_ = new QSpinBox;
     Edit1_->setObjectName("Edit1");
     Edit1_->setRange(-359, 359);
     g->addWidget(Edit1_, 0, 2);
-    CheckBox1_ = new QCheckBox(QString::fromUtf8("消除据齿"));
+    CheckBox1_ = new QCheckBox(U("消除据齿"));
     CheckBox1_->setObjectName("CheckBox1");
     CheckBox1_->setChecked(true);
     g->addWidget(CheckBox1_, 1, 1, 1, 2);
-    Button1_ = new QPushButton(QString::fromUtf8("确定(&O)"));
+    Button1_ = new QPushButton(U("确定(&O)"));
     Button1_->setObjectName("Button1");
-    Button2_ = new QPushButton(QString::fromUtf8("取消(&C)"));
+    Button2_ = new QPushButton(U("取消(&C)"));
     Button2_->setObjectName("Button2");
     g->addWidget(Button1_, 2, 1, 1, 2);
     g->addWidget(Button2_, 3, 1, 1, 2);

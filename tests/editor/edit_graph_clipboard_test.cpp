@@ -6,6 +6,7 @@
 #include "core/base/parallel_work.h"
 #include "core/codec/halftone.h"
 #include "editor/copy_option.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "support/threads_cannot_start.h"
 #include "support/editor_widgets.h"
@@ -253,7 +254,7 @@ TEST_F(ClipboardTest, ClearAndCropNeedASelectionAndTakeOneUndoStep) {
     Press("btCut");
     EXPECT_EQ(Rows(), (PixelRows{"234", "234"}));
     EXPECT_FALSE(ed->HasSelection());
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("3×2"));
+    EXPECT_EQ(frame.panels[4], U("3×2"));
     EXPECT_EQ(UndoPoints(), 1u);
     EXPECT_FALSE(ed->Document().History().CanRedo());
     KeyIn(Qt::Key_Z, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 
 #include "editor/clear_options.h"
 #include "editor/copy_option.h"
+#include "editor/display_text.h"
 #include "editor/insert_option.h"
 #include "editor/pixel_view.h"
 #include "editor/resize.h"
@@ -54,7 +55,7 @@ struct DialogsTest : test::EditCommandsTest {
 TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     QSize preview, turned;
     PressWith<TfrmRotate>("btRotation", [&](TfrmRotate* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("旋转预览"));
+        EXPECT_EQ(d->windowTitle(), U("旋转预览"));
         EXPECT_FALSE(Widget<QCheckBox>(d, "CheckBox1")->isChecked()); // cleared on showing
         EXPECT_EQ(Widget<QSpinBox>(d, "Edit1")->value(), 0);
         const PatternDocument& p = *Widget<PixelView>(d, "ImageEnView1")->document();
@@ -68,7 +69,7 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     // A quarter turn counter-clockwise: the last column is the top row.
     EXPECT_EQ(Rows(), (PixelRows{"99999999", "88888888", "77777777", "66666666", "55555555", "44444444", "33333333",
                                  "22222222", "11111111", "00000000"}));
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("8×10"));
+    EXPECT_EQ(frame.panels[4], U("8×10"));
     EXPECT_EQ(UndoPoints(), 1u);
     KeyIn(Qt::Key_Z, Qt::ControlModifier);
 
@@ -105,7 +106,7 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
 
 TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {
     PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("图形大小"));
+        EXPECT_EQ(d->windowTitle(), U("图形大小"));
         EXPECT_EQ(Widget<QLineEdit>(d, "edtWidth")->text(), QString("10"));
         EXPECT_EQ(Widget<QLineEdit>(d, "edtHeight")->text(), QString("8"));
         EXPECT_FALSE(Widget<QCheckBox>(d, "cbZoomMode")->isEnabled());
@@ -144,7 +145,7 @@ TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {
         ClickButton(Widget<QPushButton>(d, "BitBtn1"));
     });
     EXPECT_EQ(Rows(), PixelRows(4, "02468"));
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("5×4"));
+    EXPECT_EQ(frame.panels[4], U("5×4"));
     EXPECT_EQ(UndoPoints(), 1u);
     KeyIn(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Rows(), test::kColumns);
@@ -173,7 +174,7 @@ TEST_F(DialogsTest, SizesOutsideThePatternLimitsAreRefusedInTheDialog) {
 
 TEST_F(DialogsTest, PasteDialogOffersTheEightKeyColours) {
     test::OnNextModalOf<TfrmCopyOption>([](TfrmCopyOption* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("复制全部"));
+        EXPECT_EQ(d->windowTitle(), U("复制全部"));
         const QRgb expected[8] = {0x000000, 0x00FF00, 0xFF0000, 0x0000FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF};
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(Widget<QFrame>(d, QString("spColor%1").arg(i))->palette().color(QPalette::Window).rgb() & 0xFFFFFF, expected[i]) << i;

@@ -1,6 +1,7 @@
 // Hanging lines (插入吊线) and single vertical lines (插入垂直线) on a real
 // editor, asked for in their dialog as a designer fills it in.
 #include "core/paint/document_commands.h"
+#include "editor/display_text.h"
 #include "editor/draw_dx_option.h"
 #include "editor_fixture.h"
 #include "support/gui_input.h"
@@ -40,7 +41,7 @@ std::vector<int> LineColumns(const PatternDocument& doc) {
 
 TEST_F(EditorTest, HangingLinesFromTheDialogAreOneUndoStep) {
     test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("自动吊线分配"));
+        EXPECT_EQ(d->windowTitle(), U("自动吊线分配"));
         EXPECT_EQ(Widget<QLineEdit>(d, "edtXpos")->text(), "0");
         EXPECT_EQ(Widget<QLineEdit>(d, "edtStep")->text(), "27");
         EXPECT_EQ(Widget<QLineEdit>(d, "edtWidth")->text(), "1");
@@ -54,7 +55,7 @@ TEST_F(EditorTest, HangingLinesFromTheDialogAreOneUndoStep) {
     EXPECT_EQ(LineColumns(ed->Document()), (std::vector<int>{0, 1, 2, 9, 10, 11, 19, 20, 21, 29, 30, 31}));
     EXPECT_EQ(ed->Document().History().UndoCount(), 1u);
     EXPECT_TRUE(ed->IsModified());
-    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
+    EXPECT_EQ(ed->windowTitle(), U("花样一*"));
 
     ed->Execute(EditCommand::Undo);
     EXPECT_TRUE(LineColumns(ed->Document()).empty());

@@ -3,6 +3,7 @@
 #include "edit_commands_fixture.h"
 
 #include "editor/clear_options.h"
+#include "editor/display_text.h"
 #include "editor/insert_option.h"
 #include "support/editor_widgets.h"
 
@@ -68,7 +69,7 @@ TEST_F(RowsTest, TheInsertKeyInsertsColumnsOrRowsByTheSelectionsSpan) {
         Select(e, c.sel.left(), c.sel.top(), c.sel.right(), c.sel.bottom());
         QString caption;
         Answer<D>(c.choice, [e] { KeyIn(e, Qt::Key_Insert); }, &caption);
-        EXPECT_EQ(caption, QString::fromUtf8("插入空行选项"));
+        EXPECT_EQ(caption, U("插入空行选项"));
         EXPECT_EQ(Rows(e), c.expect) << c.sel.left() << "," << c.sel.top();
         EXPECT_EQ(UndoPoints(e), c.choice ? 1u : 0u);
         KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
@@ -108,7 +109,7 @@ TEST_F(RowsTest, InsertButtonsInsertOverTheWholePictureAtTheSelection) {
         Press(e, c.button);
         EXPECT_EQ(Rows(e), c.expect) << c.button;
         EXPECT_EQ(UndoPoints(e), 1u) << c.button;
-        EXPECT_EQ(frame.panels[4], QString("%1×%2").arg(c.expect[0].size()).arg(c.expect.size()));
+        EXPECT_EQ(frame.panels[4], U("%1×%2").arg(c.expect[0].size()).arg(c.expect.size()));
         KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Rows(e), e == ed ? test::kColumns : kRows);
     }
@@ -133,7 +134,7 @@ TEST_F(RowsTest, DeleteButtonsAskHowAndRemoveTheSelection) {
         else Select(e, 2, 3, 8, 5);         // rows 3 to 5
         QString caption;
         Answer<D>(c.choice, [&] { Press(e, c.button); }, &caption);
-        EXPECT_EQ(caption, QString::fromUtf8("清除选项"));
+        EXPECT_EQ(caption, U("清除选项"));
         EXPECT_EQ(Rows(e), c.expect) << c.button;
         EXPECT_EQ(UndoPoints(e), c.choice ? 1u : 0u);
         EXPECT_EQ(e->HasSelection(), !c.choice);
