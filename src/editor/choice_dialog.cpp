@@ -1,6 +1,7 @@
 #include "editor/choice_dialog.h"
 
 #include "editor/dialog_buttons.h"
+#include "editor/display_text.h"
 #include "editor/window_font.h"
 
 #include <QRadioButton>
@@ -12,13 +13,13 @@ ChoiceDialog::ChoiceDialog(const char* name, const char* caption, QSize client, 
                            QWidget* parent)
     : QDialog(parent) {
     setObjectName(name);
-    setWindowTitle(QString::fromUtf8(caption));
+    setWindowTitle(U(caption));
     setFont(UiFont(12));
     setFixedSize(client);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(24, 20, 24, 12);
     for (const Choice& c : choices) {
-        auto* rb = new QRadioButton(QString::fromUtf8(c.text));
+        auto* rb = new QRadioButton(U(c.text));
         rb->setObjectName(c.name);
         v->addWidget(rb);
         buttons_.push_back(rb);

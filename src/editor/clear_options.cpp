@@ -5,8 +5,7 @@ namespace tav {
 TfrmClearOptions::TfrmClearOptions(QWidget* parent)
     : ChoiceDialog("frmClearOptions", "清除选项", {263, 173},
                    {{"rbClearAll", "清除选择区域"}, {"rbRemoveGraph", "删除 [图形] "}, {"rbRemoveCanvas", "删除 [画布]"}},
-                   parent),
-      rbClearAll(Button(0)), rbRemoveGraph(Button(1)), rbRemoveCanvas(Button(2)) {}
+                   parent) {}
 
 int ShowClearOptions() {
     TfrmClearOptions dlg;

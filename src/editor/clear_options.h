@@ -12,9 +12,6 @@ class TfrmClearOptions : public ChoiceDialog {
     Q_OBJECT
 public:
     explicit TfrmClearOptions(QWidget* parent = nullptr);
-    QRadioButton* rbClearAll;
-    QRadioButton* rbRemoveGraph;
-    QRadioButton* rbRemoveCanvas;
 };
 
 // 0 clear, 1 remove from the picture, 2 remove from the canvas (the

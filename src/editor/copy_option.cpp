@@ -47,47 +47,47 @@ TfrmCopyOption::TfrmCopyOption(QWidget* parent) : QDialog(parent) {
     setFont(UiFont(12));
     setFixedSize(280, 258);
     auto* v = new QVBoxLayout(this);
-    rbCopyAll = new QRadioButton(U("全部复制"));
-    rbCopyAll->setObjectName("rbCopyAll");
-    rbCopyAll->setChecked(true);
-    rbCopySourceNone = new QRadioButton(U("复制指定颜色外的其他色"));
-    rbCopySourceNone->setObjectName("rbCopySourceNone");
-    rbCopyDestNone = new QRadioButton(U("复制到指定颜色的区域"));
-    rbCopyDestNone->setObjectName("rbCopyDestNone");
-    for (QRadioButton* rb : {rbCopyAll, rbCopySourceNone, rbCopyDestNone}) v->addWidget(rb);
+    rbCopyAll_ = new QRadioButton(U("全部复制"));
+    rbCopyAll_->setObjectName("rbCopyAll");
+    rbCopyAll_->setChecked(true);
+    rbCopySourceNone_ = new QRadioButton(U("复制指定颜色外的其他色"));
+    rbCopySourceNone_->setObjectName("rbCopySourceNone");
+    rbCopyDestNone_ = new QRadioButton(U("复制到指定颜色的区域"));
+    rbCopyDestNone_->setObjectName("rbCopyDestNone");
+    for (QRadioButton* rb : {rbCopyAll_, rbCopySourceNone_, rbCopyDestNone_}) v->addWidget(rb);
 
     auto* keyRow = new QHBoxLayout;
-    lbColorSelect = new QLabel(U("指定颜色:"));
-    lbColorSelect->setObjectName("lbColorSelect");
-    lbColorSelect->setEnabled(false);
-    spModeC = Shape("spModeC", {25, 16});
-    SetShapeColor(spModeC, qRgb(0, 0, 0));
-    spModeC->setEnabled(false);
-    keyRow->addWidget(lbColorSelect);
-    keyRow->addWidget(spModeC);
+    lbColorSelect_ = new QLabel(U("指定颜色:"));
+    lbColorSelect_->setObjectName("lbColorSelect");
+    lbColorSelect_->setEnabled(false);
+    spModeC_ = Shape("spModeC", {25, 16});
+    SetShapeColor(spModeC_, qRgb(0, 0, 0));
+    spModeC_->setEnabled(false);
+    keyRow->addWidget(lbColorSelect_);
+    keyRow->addWidget(spModeC_);
     keyRow->addStretch();
     v->addLayout(keyRow);
 
-    Panel1 = new QWidget;
-    Panel1->setObjectName("Panel1");
-    auto* swatches = new QHBoxLayout(Panel1);
+    Panel1_ = new QWidget;
+    Panel1_->setObjectName("Panel1");
+    auto* swatches = new QHBoxLayout(Panel1_);
     swatches->setSpacing(4);
-    for (size_t i = 0; i < spColor.size(); ++i) {
-        spColor[i] = Shape(QString("spColor%1").arg(i), {19, 16});
-        spColor[i]->installEventFilter(this);
-        swatches->addWidget(spColor[i]);
+    for (size_t i = 0; i < spColor_.size(); ++i) {
+        spColor_[i] = Shape(QString("spColor%1").arg(i), {19, 16});
+        spColor_[i]->installEventFilter(this);
+        swatches->addWidget(spColor_[i]);
     }
     swatches->addStretch();
-    v->addWidget(Panel1);
+    v->addWidget(Panel1_);
 
     auto* angleRow = new QHBoxLayout;
-    lbAngleLable = new QLabel(U("旋转角度:"));
-    lbAngleLable->setObjectName("lbAngleLable");
-    edtAngle = new QSpinBox;
-    edtAngle->setObjectName("edtAngle");
-    edtAngle->setRange(2, 10);
-    edtAngle->setValue(2);
-    for (QWidget* w : {static_cast<QWidget*>(lbAngleLable), static_cast<QWidget*>(edtAngle)}) {
+    lbAngleLable_ = new QLabel(U("旋转角度:"));
+    lbAngleLable_->setObjectName("lbAngleLable");
+    edtAngle_ = new QSpinBox;
+    edtAngle_->setObjectName("edtAngle");
+    edtAngle_->setRange(2, 10);
+    edtAngle_->setValue(2);
+    for (QWidget* w : {static_cast<QWidget*>(lbAngleLable_), static_cast<QWidget*>(edtAngle_)}) {
         w->setEnabled(false);
         angleRow->addWidget(w);
     }
@@ -95,31 +95,38 @@ TfrmCopyOption::TfrmCopyOption(QWidget* parent) : QDialog(parent) {
     v->addLayout(angleRow);
     v->addStretch();
     const OkCancel b = AddOkCancel(this, v, "BitBtn3", "BitBtn4");
-    BitBtn3 = b.ok;
-    BitBtn4 = b.cancel;
+    BitBtn3_ = b.ok;
+    BitBtn4_ = b.cancel;
 
-    connect(rbCopyAll, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopyAllClick);
-    connect(rbCopySourceNone, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopySourceNoneClick);
-    connect(rbCopyDestNone, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopySourceNoneClick);
+    connect(rbCopyAll_, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopyAllClick);
+    connect(rbCopySourceNone_, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopySourceNoneClick);
+    connect(rbCopyDestNone_, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopySourceNoneClick);
 }
 
 void TfrmCopyOption::InitColors() {
-    for (size_t i = 0; i < spColor.size(); ++i) SetShapeColor(spColor[i], ToQRgb(GetSpecialColor(int(i))));
+    for (size_t i = 0; i < spColor_.size(); ++i) SetShapeColor(spColor_[i], ToQRgb(GetSpecialColor(int(i))));
 }
 
-QRgb TfrmCopyOption::KeyColor() const { return ShapeColor(spModeC); }
+QRgb TfrmCopyOption::KeyColor() const { return ShapeColor(spModeC_); }
 
-void TfrmCopyOption::rbCopyAllClick() { lbColorSelect->setEnabled(false); }
+int TfrmCopyOption::Mode() const {
+    if (rbCopyAll_->isChecked()) return 0;
+    if (rbCopySourceNone_->isChecked()) return 1;
+    if (rbCopyDestNone_->isChecked()) return 2;
+    return -1;
+}
 
-void TfrmCopyOption::rbCopySourceNoneClick() { lbColorSelect->setEnabled(true); }
+void TfrmCopyOption::rbCopyAllClick() { lbColorSelect_->setEnabled(false); }
+
+void TfrmCopyOption::rbCopySourceNoneClick() { lbColorSelect_->setEnabled(true); }
 
 void TfrmCopyOption::spColor0MouseDown(const QFrame* shape) {
-    if (!rbCopyAll->isChecked()) SetShapeColor(spModeC, ShapeColor(shape));
+    if (!rbCopyAll_->isChecked()) SetShapeColor(spModeC_, ShapeColor(shape));
 }
 
 bool TfrmCopyOption::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress)
-        for (QFrame* f : spColor)
+        for (QFrame* f : spColor_)
             if (watched == f) spColor0MouseDown(f);
     return QDialog::eventFilter(watched, e);
 }
@@ -127,14 +134,11 @@ bool TfrmCopyOption::eventFilter(QObject* watched, QEvent* e) {
 int ShowCopyOptions(QRgb& keyColor) {
     keyColor = qRgb(0, 0, 0);
     TfrmCopyOption dlg;
-    dlg.setWindowTitle(QString::fromUtf8("复制全部"));
+    dlg.setWindowTitle(U("复制全部"));
     dlg.InitColors();
     if (dlg.exec() != QDialog::Accepted) return -1;
     keyColor = dlg.KeyColor();
-    if (dlg.rbCopyAll->isChecked()) return 0;
-    if (dlg.rbCopySourceNone->isChecked()) return 1;
-    if (dlg.rbCopyDestNone->isChecked()) return 2;
-    return -1;
+    return dlg.Mode();
 }
 
 } // namespace tav

@@ -26,18 +26,9 @@ public:
     void InitColors();
     // The key colour spModeC shows.
     QRgb KeyColor() const;
-
-    QRadioButton* rbCopyAll;
-    QRadioButton* rbCopySourceNone;
-    QRadioButton* rbCopyDestNone;
-    QLabel* lbColorSelect;
-    QFrame* spModeC;
-    QWidget* Panel1;
-    std::array<QFrame*, 8> spColor;
-    QLabel* lbAngleLable;
-    QSpinBox* edtAngle;
-    QPushButton* BitBtn3; // 确定(&O)
-    QPushButton* BitBtn4; // 取消(&C)
+    // The paste mode whose button is on: 0 全部复制, 1 every colour but the
+    // key colour, 2 only onto the key colour (the numbers of PasteMode).
+    int Mode() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -49,6 +40,18 @@ private:
     void rbCopySourceNoneClick();
     // A press on a swatch: unless 全部复制 is on, it becomes the key colour.
     void spColor0MouseDown(const QFrame* shape);
+
+    QRadioButton* rbCopyAll_;
+    QRadioButton* rbCopySourceNone_;
+    QRadioButton* rbCopyDestNone_;
+    QLabel* lbColorSelect_;
+    QFrame* spModeC_;
+    QWidget* Panel1_;
+    std::array<QFrame*, 8> spColor_;
+    QLabel* lbAngleLable_;
+    QSpinBox* edtAngle_;
+    QPushButton* BitBtn3_; // 确定(&O)
+    QPushButton* BitBtn4_; // 取消(&C)
 };
 
 // Runs the dialog: the paste mode (0 全部复制, 1 every colour but the key

@@ -1,5 +1,7 @@
 #include "editor/dialog_buttons.h"
 
+#include "editor/display_text.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,8 +11,8 @@ namespace tav {
 
 OkCancel AddOkCancel(QDialog* dlg, QBoxLayout* layout, const char* okName, const char* cancelName) {
     auto* box = new QDialogButtonBox;
-    OkCancel b{box->addButton(QString::fromUtf8("确定(&O)"), QDialogButtonBox::AcceptRole),
-               box->addButton(QString::fromUtf8("取消(&C)"), QDialogButtonBox::RejectRole)};
+    OkCancel b{box->addButton(U("确定(&O)"), QDialogButtonBox::AcceptRole),
+               box->addButton(U("取消(&C)"), QDialogButtonBox::RejectRole)};
     b.ok->setObjectName(okName);
     b.cancel->setObjectName(cancelName);
     layout->addWidget(box);

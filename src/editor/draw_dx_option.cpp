@@ -54,34 +54,34 @@ TfrmDrawDxOption::TfrmDrawDxOption(bool withStep, QWidget* parent) : QDialog(par
         grid->addWidget(e, row, 1);
         return std::pair{l, e};
     };
-    edtXpos = box(0, "起始坐标:", "Label1", "edtXpos", "0").second;
-    std::tie(Label2, edtStep) = box(1, "步进长度:", "Label2", "edtStep", "27");
-    edtWidth = box(2, "线宽:", "Label3", "edtWidth", "1").second;
-    Label2->setVisible(withStep);
-    edtStep->setVisible(withStep);
+    edtXpos_ = box(0, "起始坐标:", "Label1", "edtXpos", "0").second;
+    std::tie(Label2_, edtStep_) = box(1, "步进长度:", "Label2", "edtStep", "27");
+    edtWidth_ = box(2, "线宽:", "Label3", "edtWidth", "1").second;
+    Label2_->setVisible(withStep);
+    edtStep_->setVisible(withStep);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BitBtn3 = new QPushButton(U("确定(&O)"));
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn4 = new QPushButton(U("取消(&C)"));
-    BitBtn4->setObjectName("BitBtn4");
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
+    BitBtn3_ = new QPushButton(U("确定(&O)"));
+    BitBtn3_->setObjectName("BitBtn3");
+    BitBtn4_ = new QPushButton(U("取消(&C)"));
+    BitBtn4_->setObjectName("BitBtn4");
+    buttons->addWidget(BitBtn3_);
+    buttons->addWidget(BitBtn4_);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    BitBtn3->setDefault(true);
-    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
-    edtXpos->setFocus();
+    BitBtn3_->setDefault(true);
+    connect(BitBtn3_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn4_, &QPushButton::clicked, this, &QDialog::reject);
+    edtXpos_->setFocus();
 }
 
 void TfrmDrawDxOption::accept() {
     int start = 0, step = 1, width = 0;
-    if (!ReadWhole(edtXpos, start)) return;
-    if (withStep_ && !ReadWhole(edtStep, step)) return;
-    if (!ReadWhole(edtWidth, width)) return;
+    if (!ReadWhole(edtXpos_, start)) return;
+    if (withStep_ && !ReadWhole(edtStep_, step)) return;
+    if (!ReadWhole(edtWidth_, width)) return;
     // A step below 1 would never reach the picture's right edge.
     if (const std::string why = CheckHangingLines(step, width); !why.empty()) {
-        Refuse(step < 1 ? edtStep : edtWidth, why);
+        Refuse(step < 1 ? edtStep_ : edtWidth_, why);
         return;
     }
     start_ = start;

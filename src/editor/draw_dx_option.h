@@ -26,16 +26,15 @@ public:
     int Step() const { return step_; }
     int Width() const { return width_; }
 
-    QLineEdit* edtXpos = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* edtStep = nullptr;
-    QLineEdit* edtWidth = nullptr;
-    QPushButton* BitBtn3 = nullptr; // 确定(&O)
-    QPushButton* BitBtn4 = nullptr; // 取消(&C)
-
     void accept() override;
 
 private:
+    QLineEdit* edtXpos_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLineEdit* edtStep_ = nullptr;
+    QLineEdit* edtWidth_ = nullptr;
+    QPushButton* BitBtn3_ = nullptr; // 确定(&O)
+    QPushButton* BitBtn4_ = nullptr; // 取消(&C)
     bool withStep_;
     int start_ = 0, step_ = 27, width_ = 1;
 };

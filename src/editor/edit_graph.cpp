@@ -51,7 +51,7 @@ TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(pare
         RunGuarded([&] { used = FormKeyDown(k); });
         return used;
     });
-    fullScreen_ = new FullScreenSwitch(this, tsTab);
+    fullScreen_ = new FullScreenSwitch(this, tsTab_);
 }
 
 TfrmEditGraph::~TfrmEditGraph() = default;
@@ -62,7 +62,7 @@ bool TfrmEditGraph::Run(const std::function<void()>& command) {
     // What is in progress ends first: a stroke or shape as its release
     // would end it, a drag of the view where it stands.
     tools_.Finish();
-    ImageView->endDrag();
+    ImageView_->endDrag();
     const bool ok = RunGuarded(command);
     ShowImageSize();
     emit stateChanged();
@@ -91,8 +91,8 @@ void TfrmEditGraph::Execute(EditCommand command) {
         case EditCommand::RepeatDown: ToggleRepeatView(false, true); break;
         case EditCommand::RepeatAll: ToggleRepeatView(true, true); break;
         case EditCommand::ToggleToolbars: ToggleToolbars(); break;
-        case EditCommand::ZoomIn: ImageView->zoomIn(); break;
-        case EditCommand::ZoomOut: ImageView->zoomOut(); break;
+        case EditCommand::ZoomIn: ImageView_->zoomIn(); break;
+        case EditCommand::ZoomOut: ImageView_->zoomOut(); break;
         case EditCommand::Print: PrintPreview(); break;
         }
     });
@@ -103,11 +103,11 @@ void TfrmEditGraph::Execute(EditCommand command) {
 void TfrmEditGraph::BuildLayout() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    tsTab = new QTabWidget;
-    tsTab->setObjectName("tsTab");
-    tsTab->setTabPosition(QTabWidget::South);
-    tsTab->setDocumentMode(true);
-    outer->addWidget(tsTab);
+    tsTab_ = new QTabWidget;
+    tsTab_->setObjectName("tsTab");
+    tsTab_->setTabPosition(QTabWidget::South);
+    tsTab_->setDocumentMode(true);
+    outer->addWidget(tsTab_);
 
     auto* draw = new QWidget;
     draw->setObjectName("DrawPager");
@@ -116,9 +116,9 @@ void TfrmEditGraph::BuildLayout() {
     drawLayout->setSpacing(0);
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
-    ImageView = new PixelView;
-    ImageView->setObjectName("ImageView");
-    ImageView->setDocument(&doc_);
+    ImageView_ = new PixelView;
+    ImageView_->setObjectName("ImageView");
+    ImageView_->setDocument(&doc_);
     BuildToolBars();
     BuildReplaceColorButton();
     // The tool bars stand in docks at the left and the right (T hides both).
@@ -131,43 +131,43 @@ void TfrmEditGraph::BuildLayout() {
         l->addWidget(bar);
         return d;
     };
-    dpLeftDock = dock("dpLeftDock", tbEditBar);
-    dpRightDock = dock("dpRightDock", tbEditSetBar);
-    middle->addWidget(dpLeftDock);
+    dpLeftDock_ = dock("dpLeftDock", tbEditBar_);
+    dpRightDock_ = dock("dpRightDock", tbEditSetBar_);
+    middle->addWidget(dpLeftDock_);
     middle->addWidget(BuildRulers(), 1);
-    pnlLayerList = new LayerPanel(doc_, Runner());
-    connect(pnlLayerList, &LayerPanel::layersMerged, this, [this] {
+    pnlLayerList_ = new LayerPanel(doc_, Runner());
+    connect(pnlLayerList_, &LayerPanel::layersMerged, this, [this] {
         // Down to one layer: the arrow tool, as after any merge to one.
         if (doc_.LayerCount() == 1) SelectTool(ToolArrow);
     });
-    middle->addWidget(pnlLayerList);
-    middle->addWidget(dpRightDock);
+    middle->addWidget(pnlLayerList_);
+    middle->addWidget(dpRightDock_);
     drawLayout->addLayout(middle, 1);
     BuildPalette();
-    drawLayout->addWidget(pnColor);
-    tsTab->addTab(draw, U("绘图"));
-    tsTab->setTabToolTip(kDrawPage, U("按F11进入全屏操作模式"));
+    drawLayout->addWidget(pnColor_);
+    tsTab_->addTab(draw, U("绘图"));
+    tsTab_->setTabToolTip(kDrawPage, U("按F11进入全屏操作模式"));
     previewPage_ = new PreviewPage(doc_, Runner());
-    tsTab->addTab(previewPage_, U("预览"));
+    tsTab_->addTab(previewPage_, U("预览"));
     sumPage_ = new StatisticsPage(doc_, Runner());
-    tsTab->addTab(sumPage_, U("统计"));
+    tsTab_->addTab(sumPage_, U("统计"));
     calcPage_ = new YarnPage(doc_, *frame_, Runner());
-    tsTab->addTab(calcPage_, U("排纱"));
+    tsTab_->addTab(calcPage_, U("排纱"));
     // The yarn-arrangement page's tab is hidden and nothing shows it.
-    tsTab->setTabVisible(kCalcPage, false);
-    connect(tsTab, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });
+    tsTab_->setTabVisible(kCalcPage, false);
+    connect(tsTab_, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });
 
-    connect(ImageView, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    connect(ImageView_, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         RunGuarded([&] { ImageViewMouseDown(pt, b, m); });
     });
-    connect(ImageView, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+    connect(ImageView_, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
         RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
     });
-    connect(ImageView, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    connect(ImageView_, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
         RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
     });
-    connect(ImageView, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
-    connect(ImageView, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
+    connect(ImageView_, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
+    connect(ImageView_, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
 }
 
 void TfrmEditGraph::AdvOfficePager1Change(int index) {
@@ -176,7 +176,7 @@ void TfrmEditGraph::AdvOfficePager1Change(int index) {
 }
 
 void TfrmEditGraph::PrintPreview() {
-    if (tsTab->currentIndex() == kPreviewPage) previewPage_->Print(name_);
+    if (tsTab_->currentIndex() == kPreviewPage) previewPage_->Print(name_);
     else PrintDocument(this, doc_, name_);
 }
 
@@ -188,7 +188,7 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
     face_ = face;
     readOnly_ = readOnly;
     tools_.SetReadOnly(readOnly);
-    ShowBitmapInView(std::move(bitmap), *ImageView, std::move(colors));
+    ShowBitmapInView(std::move(bitmap), *ImageView_, std::move(colors));
     // A face to be drawn on gets its pixels ready while it is shown.
     if (!readOnly) doc_.ConvertInBackground();
     doc_.SetModified(false);
@@ -199,11 +199,11 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
 void TfrmEditGraph::ApplyReadOnly() {
     for (QAction* a : toolGroup_->actions())
         if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly_);
-    tbEditBar->setVisible(!readOnly_);
-    tbEditSetBar->setVisible(!readOnly_);
-    pnColor->setVisible(!readOnly_);
-    tsTab->setTabVisible(kPreviewPage, !readOnly_);
-    tsTab->setCurrentIndex(kDrawPage);
+    tbEditBar_->setVisible(!readOnly_);
+    tbEditSetBar_->setVisible(!readOnly_);
+    pnColor_->setVisible(!readOnly_);
+    tsTab_->setTabVisible(kPreviewPage, !readOnly_);
+    tsTab_->setCurrentIndex(kDrawPage);
 }
 
 TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, std::shared_ptr<const Bitmap> bitmap,
@@ -243,7 +243,7 @@ void TfrmEditGraph::showEvent(QShowEvent* e) {
 }
 
 void TfrmEditGraph::FormActivate() {
-    if (TfrmImageNav* nav = frame_->ImageNav()) nav->SetTarget(ImageView);
+    if (TfrmImageNav* nav = frame_->ImageNav()) nav->SetTarget(ImageView_);
     ShowImageSize();
     ShowColorCount();
     ShowZoom();
@@ -259,11 +259,11 @@ void TfrmEditGraph::modifiedChanged() {
 }
 
 void TfrmEditGraph::ShowImageSize() {
-    frame_->SetStatusText(4, QString("%1×%2").arg(doc_.Width()).arg(doc_.Height()));
+    frame_->SetStatusText(4, U("%1×%2").arg(doc_.Width()).arg(doc_.Height()));
 }
 
 void TfrmEditGraph::ShowZoom() {
-    frame_->SetStatusText(3, QString::asprintf("×%0.0f", ImageView->zoom()) + "%");
+    frame_->SetStatusText(3, U("×%1%").arg(ImageView_->zoom(), 0, 'f', 0));
 }
 
 void TfrmEditGraph::ShowColorCount() {
@@ -281,7 +281,7 @@ void TfrmEditGraph::ScheduleColorCount() {
     });
 }
 
-void TfrmEditGraph::ShowPointColor(TColor color) { pbMousePointColor->setColor(color); }
+void TfrmEditGraph::ShowPointColor(TColor color) { pbMousePointColor_->setColor(color); }
 
 void TfrmEditGraph::selectionChanged(bool) { ImageViewSelectionChange(); }
 
@@ -325,7 +325,7 @@ bool TfrmEditGraph::SaveOrReport() {
 }
 
 void TfrmEditGraph::SetShowGrid(bool show) {
-    Run([&] { ImageView->setGridVisible(show); });
+    Run([&] { ImageView_->setGridVisible(show); });
 }
 
 void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
@@ -357,7 +357,7 @@ bool TfrmEditGraph::FormCloseQuery() {
 }
 
 void TfrmEditGraph::FormClose() {
-    if (TfrmImageNav* nav = frame_->ImageNav()) nav->ReleaseTarget(ImageView);
+    if (TfrmImageNav* nav = frame_->ImageNav()) nav->ReleaseTarget(ImageView_);
     frame_->CollapsePatternNode(pictureId_);
 }
 

@@ -41,7 +41,7 @@ void TfrmEditGraph::CropToSelection() {
         ShowMsg("请先用选择框工具在作图区选择剪切区域.", kCaptionInfo, MB_OK_);
         return;
     }
-    tav::CropToSelection(doc_, ImageView->backgroundColor());
+    tav::CropToSelection(doc_, ImageView_->backgroundColor());
 }
 
 void TfrmEditGraph::ClearSelection() {
@@ -79,7 +79,7 @@ void TfrmEditGraph::Paste() {
     PasteAsLayer(doc_, std::move(pasted.picture));
     // The pasted picture is dragged into place; no tool draws meanwhile.
     SelectTool(ToolArrow);
-    ImageView->setInteraction(PixelView::Interaction::MoveLayers);
+    ImageView_->setInteraction(PixelView::Interaction::MoveLayers);
 }
 
 void TfrmEditGraph::PasteSpecial() {

@@ -4,6 +4,7 @@
 #include "editor/edit_graph.h"
 
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_tool_table.h"
 
 #include <QPainter>
@@ -145,16 +146,16 @@ void TfrmEditGraph::BuildEditButtons() {
         [this] { ClearSelection(); },
     };
     static_assert(std::size(kButtons) == std::size(commands));
-    tbEditSetBar->setIconSize(QSize(24, 24));
+    tbEditSetBar_->setIconSize(QSize(24, 24));
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const EditButton& b = kButtons[i];
         if (!b.name) {
-            tbEditSetBar->addSeparator();
+            tbEditSetBar_->addSeparator();
             continue;
         }
-        QAction* a = tbEditSetBar->addAction(EditButtonIcon(b), QString::fromUtf8(b.hint));
+        QAction* a = tbEditSetBar_->addAction(EditButtonIcon(b), U(b.hint));
         a->setObjectName(b.name);
-        a->setToolTip(QString::fromUtf8(b.hint));
+        a->setToolTip(U(b.hint));
         connect(a, &QAction::triggered, this, [this, run = commands[i]] { Run(run); });
     }
 }

@@ -29,7 +29,7 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
     switch (key) {
     case Qt::Key_Escape:
         RunGuarded([this] {
-            ImageView->endDrag();
+            ImageView_->endDrag();
             tools_.Escape();
         });
         emit stateChanged();
@@ -72,10 +72,10 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         break;
     // Zooming and scrolling change the view, not the picture: a drag goes
     // on across them.
-    case Qt::Key_F5: ImageView->setZoom(ZoomAddTen(ImageView->zoom())); return true;
-    case Qt::Key_F6: ImageView->setZoom(ZoomSubtractTen(ImageView->zoom())); return true;
+    case Qt::Key_F5: ImageView_->setZoom(ZoomAddTen(ImageView_->zoom())); return true;
+    case Qt::Key_F6: ImageView_->setZoom(ZoomSubtractTen(ImageView_->zoom())); return true;
     case Qt::Key_F11: command = [this] { ToggleFullScreen(); }; break;
-    default: return ZoomScrollKey(*ImageView, key, mods);
+    default: return ZoomScrollKey(*ImageView_, key, mods);
     }
     Run(command);
     return true;
@@ -84,22 +84,22 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
 // --- view options --------------------------------------------------------------
 
 void TfrmEditGraph::ToggleRulers() {
-    HorizRulerPanel->setVisible(!HorizRulerPanel->isVisible());
-    VertRuler->setVisible(HorizRulerPanel->isVisible());
+    HorizRulerPanel_->setVisible(!HorizRulerPanel_->isVisible());
+    VertRuler_->setVisible(HorizRulerPanel_->isVisible());
 }
 
 void TfrmEditGraph::ToggleToolbars() {
-    dpLeftDock->setVisible(!dpLeftDock->isVisible());
-    dpRightDock->setVisible(dpLeftDock->isVisible());
+    dpLeftDock_->setVisible(!dpLeftDock_->isVisible());
+    dpRightDock_->setVisible(dpLeftDock_->isVisible());
 }
 
 void TfrmEditGraph::ToggleFullScreen() {
     fullScreen_->Toggle();
     SelectTool(ToolArrow);
-    ImageView->setFocus();
+    ImageView_->setFocus();
 }
 
-void TfrmEditGraph::TogglePalettePanel() { pnColor->setVisible(!pnColor->isVisible()); }
+void TfrmEditGraph::TogglePalettePanel() { pnColor_->setVisible(!pnColor_->isVisible()); }
 
 bool TfrmEditGraph::IsFullScreen() const { return fullScreen_->IsOn(); }
 
@@ -111,34 +111,34 @@ QWidget* TfrmEditGraph::BuildRulers() {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    HorizRulerPanel = new QWidget;
-    HorizRulerPanel->setObjectName("HorizRulerPanel");
-    HorizRulerPanel->setFixedHeight(RulerBar::kThickness + 1);
-    auto* top = new QHBoxLayout(HorizRulerPanel);
+    HorizRulerPanel_ = new QWidget;
+    HorizRulerPanel_->setObjectName("HorizRulerPanel");
+    HorizRulerPanel_->setFixedHeight(RulerBar::kThickness + 1);
+    auto* top = new QHBoxLayout(HorizRulerPanel_);
     top->setContentsMargins(0, 0, 0, 1);
     top->setSpacing(0);
     // The blank corner above the vertical ruler.
     top->addSpacing(RulerBar::kThickness);
-    HorizRuler = new RulerBar(Qt::Horizontal);
-    HorizRuler->setObjectName("HorizRuler");
-    top->addWidget(HorizRuler, 1);
-    column->addWidget(HorizRulerPanel);
+    HorizRuler_ = new RulerBar(Qt::Horizontal);
+    HorizRuler_->setObjectName("HorizRuler");
+    top->addWidget(HorizRuler_, 1);
+    column->addWidget(HorizRulerPanel_);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    VertRuler = new RulerBar(Qt::Vertical);
-    VertRuler->setObjectName("VertRuler");
-    row->addWidget(VertRuler);
-    row->addWidget(ImageView, 1);
+    VertRuler_ = new RulerBar(Qt::Vertical);
+    VertRuler_->setObjectName("VertRuler");
+    row->addWidget(VertRuler_);
+    row->addWidget(ImageView_, 1);
     column->addLayout(row, 1);
     return panel;
 }
 
 void TfrmEditGraph::ImageViewViewChange() {
-    const double zoom = ImageView->zoom();
-    const QPoint scroll = ImageView->scrollOffset(), margin = ImageView->margin();
+    const double zoom = ImageView_->zoom();
+    const QPoint scroll = ImageView_->scrollOffset(), margin = ImageView_->margin();
     const RulerSpacing spacing = RulerSpacingForZoom(zoom);
-    HorizRuler->SetView(RulerViewPosition(scroll.x(), margin.x(), zoom), zoom / 100, spacing);
-    VertRuler->SetView(RulerViewPosition(scroll.y(), margin.y(), zoom), zoom / 100, spacing);
+    HorizRuler_->SetView(RulerViewPosition(scroll.x(), margin.x(), zoom), zoom / 100, spacing);
+    VertRuler_->SetView(RulerViewPosition(scroll.y(), margin.y(), zoom), zoom / 100, spacing);
 }
 
 } // namespace tav

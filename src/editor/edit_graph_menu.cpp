@@ -4,6 +4,8 @@
 // whose command the editor does not offer yet is greyed too.
 #include "editor/edit_graph.h"
 
+#include "editor/display_text.h"
+
 #include <QMenu>
 
 namespace tav {
@@ -21,7 +23,7 @@ constexpr MenuEntry kSeparator{nullptr, nullptr, nullptr};
 } // namespace
 
 void TfrmEditGraph::BuildFormMenu() {
-    formMenu_ = new QMenu(QString::fromUtf8("工具(&T)"), this);
+    formMenu_ = new QMenu(U("工具(&T)"), this);
     formMenu_->setObjectName("tmTools");
     const MenuEntry entries[] = {
         {"", "直线(&L)", nullptr}, {"", "矩形(&N)", nullptr}, {"", "正方形(Q)", nullptr}, {"", "菱形(&M)", nullptr},
@@ -50,7 +52,7 @@ void TfrmEditGraph::BuildFormMenu() {
             formMenu_->addSeparator();
             continue;
         }
-        QAction* a = formMenu_->addAction(QString::fromUtf8(e.caption));
+        QAction* a = formMenu_->addAction(U(e.caption));
         a->setObjectName(e.name);
         a->setEnabled(e.handler != nullptr);
         if (e.handler) connect(a, &QAction::triggered, this, [this, h = e.handler] { Run([&] { (this->*h)(); }); });

@@ -70,7 +70,7 @@ void TfrmEditGraph::BuildReplaceColorButton() {
     btReplaceColor->setToolTip(U("颜色替换"));
     btReplaceColor->setIcon(ReplaceColorIcon());
     btReplaceColor->setIconSize(QSize(24, 24));
-    tbEditSetBar->addWidget(btReplaceColor);
+    tbEditSetBar_->addWidget(btReplaceColor);
     connect(btReplaceColor, &QToolButton::clicked, this, [this] { Run([this] { SpeedButton1Click(); }); });
 }
 
@@ -79,13 +79,13 @@ void TfrmEditGraph::BuildReplaceColorButton() {
 void TfrmEditGraph::X1Click() {
     int start = 0, step = 0, width = 0;
     if (ShowDrawDxOptions(start, step, width))
-        ShowRefusal(InsertHangingLines(doc_, start, step, width, PenStyle(tbPenStyle->currentIndex())));
+        ShowRefusal(InsertHangingLines(doc_, start, step, width, PenStyle(tbPenStyle_->currentIndex())));
 }
 
 void TfrmEditGraph::V1Click() {
     int x = 0, width = 0;
     if (ShowVerticalLineOptions(x, width))
-        ShowRefusal(InsertVerticalLine(doc_, x, width, PenStyle(tbPenStyle->currentIndex())));
+        ShowRefusal(InsertVerticalLine(doc_, x, width, PenStyle(tbPenStyle_->currentIndex())));
 }
 
 // --- inserted pictures ------------------------------------------------------------

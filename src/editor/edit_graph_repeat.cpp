@@ -13,7 +13,7 @@ namespace tav {
 void TfrmEditGraph::ToggleRepeatView(bool horizontal, bool vertical) {
     // The face's top-left corner on the screen, before and after.
     const RepeatView was = doc_.Repeat();
-    const QPointF before = ImageView->pictureToScreen(QPointF(CentreTile(was).left, CentreTile(was).top));
+    const QPointF before = ImageView_->pictureToScreen(QPointF(CentreTile(was).left, CentreTile(was).top));
     if (doc_.InRepeatView()) {
         doc_.LeaveRepeatView();
     } else if (const std::string refusal = doc_.EnterRepeatView(horizontal, vertical); !refusal.empty()) {
@@ -21,8 +21,8 @@ void TfrmEditGraph::ToggleRepeatView(bool horizontal, bool vertical) {
         return;
     }
     const PixelRect face = CentreTile(doc_.Repeat());
-    const QPointF after = ImageView->pictureToScreen(QPointF(face.left, face.top));
-    ImageView->setScrollOffset(ImageView->scrollOffset() + (after - before).toPoint());
+    const QPointF after = ImageView_->pictureToScreen(QPointF(face.left, face.top));
+    ImageView_->setScrollOffset(ImageView_->scrollOffset() + (after - before).toPoint());
 }
 
 void TfrmEditGraph::LeaveRepeatView() {

@@ -75,7 +75,7 @@ void TfrmEditGraph::R1Click() {
     TfrmRotate dlg(Face(doc_), this);
     if (dlg.exec() != QDialog::Accepted) return;
     LeaveRepeatView();
-    ShowRefusal(RotateLayer(doc_, dlg.Angle(), ImageView->backgroundColor()));
+    ShowRefusal(RotateLayer(doc_, dlg.Angle(), ImageView_->backgroundColor()));
 }
 
 void TfrmEditGraph::S1Click() {
@@ -89,7 +89,7 @@ void TfrmEditGraph::S1Click() {
     }
     const std::string refusal = ScaleLayer(doc_, width, height);
     ShowRefusal(refusal);
-    if (refusal.empty()) ImageView->fit();
+    if (refusal.empty()) ImageView_->fit();
 }
 
 } // namespace tav

@@ -69,15 +69,15 @@ QIcon LineSample(QSize size, Pen pen) {
 } // namespace
 
 void TfrmEditGraph::BuildToolBars() {
-    tbEditBar = new QToolBar;
-    tbEditBar->setObjectName("tbEditBar");
-    tbEditBar->setOrientation(Qt::Vertical);
-    tbEditBar->setFixedWidth(48);
-    tbEditBar->setIconSize(QSize(24, 24));
+    tbEditBar_ = new QToolBar;
+    tbEditBar_->setObjectName("tbEditBar");
+    tbEditBar_->setOrientation(Qt::Vertical);
+    tbEditBar_->setFixedWidth(48);
+    tbEditBar_->setIconSize(QSize(24, 24));
     toolGroup_ = new QActionGroup(this);
     toolGroup_->setExclusive(true);
     for (const ToolButton& t : ToolBarButtons()) {
-        QAction* a = tbEditBar->addAction(ToolIcon(t.tool), U(t.hint));
+        QAction* a = tbEditBar_->addAction(ToolIcon(t.tool), U(t.hint));
         a->setObjectName(t.button);
         a->setToolTip(U(t.hint));
         a->setCheckable(true);
@@ -90,9 +90,9 @@ void TfrmEditGraph::BuildToolBars() {
         connect(a, &QAction::triggered, this, [this, tool = t.tool] { Run([&] { SelectTool(tool); }); });
     }
 
-    tbEditSetBar = new QToolBar;
-    tbEditSetBar->setObjectName("tbEditSetBar");
-    tbEditSetBar->setOrientation(Qt::Vertical);
+    tbEditSetBar_ = new QToolBar;
+    tbEditSetBar_->setObjectName("tbEditSetBar");
+    tbEditSetBar_->setOrientation(Qt::Vertical);
     // Each chooser shows its items as line samples drawn by the line tool.
     const auto chooser = [this](const char* name, const char* hint, QSize sample) {
         auto* c = new QComboBox;
@@ -100,34 +100,34 @@ void TfrmEditGraph::BuildToolBars() {
         c->setToolTip(U(hint));
         c->setIconSize(sample);
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        tbEditSetBar->addWidget(c);
+        tbEditSetBar_->addWidget(c);
         return c;
     };
-    tbPenWidth = chooser("tbPenWidth", "线宽", kWidthSample);
+    tbPenWidth_ = chooser("tbPenWidth", "线宽", kWidthSample);
     const char* widths[] = {"1/4 pt", "1/2 pt", "3/4 pt", "1 pt", "1 1/2 pt", "2 1/4 pt", "3 pt",
                             "4 1/2 pt", "6 pt", "3 pt", "4 1/2 pt", "4 1/2 pt", "6 pt", "More Lines"};
     for (int i = 0; i < int(std::size(widths)); ++i)
-        tbPenWidth->addItem(LineSample(kWidthSample, {0, PenWidthForItem(i), PenStyle::Solid}), U(widths[i]));
-    tbPenStyle = chooser("tbPenStyle", "线形", kStyleSample);
+        tbPenWidth_->addItem(LineSample(kWidthSample, {0, PenWidthForItem(i), PenStyle::Solid}), U(widths[i]));
+    tbPenStyle_ = chooser("tbPenStyle", "线形", kStyleSample);
     const char* styles[] = {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "InsideFrame"};
     for (int i = 0; i < int(std::size(styles)); ++i) {
-        tbPenStyle->addItem(LineSample(kStyleSample, {0, 1, PenStyle(i)}), QString());
-        tbPenStyle->setItemData(i, U(styles[i]), Qt::ToolTipRole);
-        tbPenStyle->setItemData(i, U(styles[i]), Qt::AccessibleTextRole);
+        tbPenStyle_->addItem(LineSample(kStyleSample, {0, 1, PenStyle(i)}), QString());
+        tbPenStyle_->setItemData(i, U(styles[i]), Qt::ToolTipRole);
+        tbPenStyle_->setItemData(i, U(styles[i]), Qt::AccessibleTextRole);
     }
     // The bar is as wide as the choosers need to show the chosen item whole.
-    tbEditSetBar->setFixedWidth(std::max(48, tbEditSetBar->sizeHint().width()));
-    connect(tbPenWidth, &QComboBox::currentIndexChanged, this, [this](int i) { Run([&] { SetPenWidthItem(i); }); });
-    connect(tbPenStyle, &QComboBox::currentIndexChanged, this, [this](int i) { Run([&] { SetPenStyleItem(i); }); });
+    tbEditSetBar_->setFixedWidth(std::max(48, tbEditSetBar_->sizeHint().width()));
+    connect(tbPenWidth_, &QComboBox::currentIndexChanged, this, [this](int i) { Run([&] { SetPenWidthItem(i); }); });
+    connect(tbPenStyle_, &QComboBox::currentIndexChanged, this, [this](int i) { Run([&] { SetPenStyleItem(i); }); });
     BuildEditButtons();
 }
 
 void TfrmEditGraph::SetPenWidthItem(int item) {
-    tools_.SetPen(PenWidthForItem(item), PenStyle(std::clamp(tbPenStyle->currentIndex(), 0, 6)));
+    tools_.SetPen(PenWidthForItem(item), PenStyle(std::clamp(tbPenStyle_->currentIndex(), 0, 6)));
 }
 
 void TfrmEditGraph::SetPenStyleItem(int item) {
-    tools_.SetPen(PenWidthForItem(tbPenWidth->currentIndex()), PenStyle(std::clamp(item, 0, 6)));
+    tools_.SetPen(PenWidthForItem(tbPenWidth_->currentIndex()), PenStyle(std::clamp(item, 0, 6)));
 }
 
 // --- tool selection ------------------------------------------------------------
@@ -136,8 +136,8 @@ void TfrmEditGraph::SelectTool(int tool) { tools_.SelectTool(tool); }
 
 void TfrmEditGraph::ToolChanged(int tool) {
     const ToolButton& b = ButtonOf(tool);
-    ImageView->setInteraction(b.interaction);
-    ImageView->viewport()->setCursor(b.cursor);
+    ImageView_->setInteraction(b.interaction);
+    ImageView_->viewport()->setCursor(b.cursor);
     for (QAction* a : toolGroup_->actions())
         if (a->data().toInt() == tool) a->setChecked(true);
 }
@@ -145,10 +145,10 @@ void TfrmEditGraph::ToolChanged(int tool) {
 // --- colours ---------------------------------------------------------------------
 
 void TfrmEditGraph::BuildPalette() {
-    pnColor = new QWidget;
-    pnColor->setObjectName("pnColor");
-    pnColor->setFixedHeight(PaletteStrip::kCellSize + 2 + 5);
-    auto* row = new QHBoxLayout(pnColor);
+    pnColor_ = new QWidget;
+    pnColor_->setObjectName("pnColor");
+    pnColor_->setFixedHeight(PaletteStrip::kCellSize + 2 + 5);
+    auto* row = new QHBoxLayout(pnColor_);
     row->setContentsMargins(0, 0, 0, 0);
     auto* panel21 = new QWidget;
     panel21->setObjectName("Panel21");
@@ -158,29 +158,29 @@ void TfrmEditGraph::BuildPalette() {
     select->setFrameShape(QFrame::Panel);
     select->setFrameShadow(QFrame::Sunken);
     select->setLineWidth(2);
-    select->setGeometry(8, (pnColor->height() - 34) / 2, 75, 34);
-    BGShape = new QFrame(select);
-    BGShape->setObjectName("BGShape");
-    BGShape->setGeometry(12, 10, 18, 18);
-    FGShape = new QFrame(select);
-    FGShape->setObjectName("FGShape");
-    FGShape->setGeometry(6, 5, 18, 18);
-    for (QFrame* sq : {BGShape, FGShape}) {
+    select->setGeometry(8, (pnColor_->height() - 34) / 2, 75, 34);
+    BGShape_ = new QFrame(select);
+    BGShape_->setObjectName("BGShape");
+    BGShape_->setGeometry(12, 10, 18, 18);
+    FGShape_ = new QFrame(select);
+    FGShape_->setObjectName("FGShape");
+    FGShape_->setGeometry(6, 5, 18, 18);
+    for (QFrame* sq : {BGShape_, FGShape_}) {
         sq->setFrameShape(QFrame::Box);
         sq->setAutoFillBackground(true);
     }
-    pbMousePointColor = new PointColorBox(select);
-    pbMousePointColor->move(42, (34 - 24) / 2);
+    pbMousePointColor_ = new PointColorBox(select);
+    pbMousePointColor_->move(42, (34 - 24) / 2);
     row->addWidget(panel21);
     auto* scroller = new QScrollArea;
     scroller->setObjectName("psColorPal");
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mbColorPalette1 = new PaletteStrip;
-    scroller->setWidget(mbColorPalette1);
+    mbColorPalette1_ = new PaletteStrip;
+    scroller->setWidget(mbColorPalette1_);
     row->addWidget(scroller, 1);
-    connect(mbColorPalette1, &PaletteStrip::cellClicked, this, [this](int i, Qt::KeyboardModifiers m) {
+    connect(mbColorPalette1_, &PaletteStrip::cellClicked, this, [this](int i, Qt::KeyboardModifiers m) {
         Run([&] { mvColorPalette1SelColorChange(i, m); });
     });
     SetColors(tools_.Foreground(), tools_.Background());
@@ -189,13 +189,13 @@ void TfrmEditGraph::BuildPalette() {
 
 void TfrmEditGraph::SetColors(QRgb fg, QRgb bg) {
     tools_.SetColors(fg, bg);
-    FGShape->setStyleSheet(QString("background-color: #%1; border: 1px solid black;").arg(fg & 0xFFFFFF, 6, 16, QChar('0')));
-    BGShape->setStyleSheet(QString("background-color: #%1; border: 1px solid black;").arg(bg & 0xFFFFFF, 6, 16, QChar('0')));
+    FGShape_->setStyleSheet(QString("background-color: #%1; border: 1px solid black;").arg(fg & 0xFFFFFF, 6, 16, QChar('0')));
+    BGShape_->setStyleSheet(QString("background-color: #%1; border: 1px solid black;").arg(bg & 0xFFFFFF, 6, 16, QChar('0')));
 }
 
 void TfrmEditGraph::mvColorPalette1SelColorChange(int index, Qt::KeyboardModifiers mods) {
     if (index < 0) return;
-    tools_.PickColor(mbColorPalette1->color(index), mods & Qt::ControlModifier);
+    tools_.PickColor(mbColorPalette1_->color(index), mods & Qt::ControlModifier);
     SetColors(tools_.Foreground(), tools_.Background());
 }
 
@@ -221,14 +221,14 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
         ShowPointColor(c);
     }
     if (RuleOf(tools_.Tool()).ctrl == CtrlRule::WholePicture)
-        ImageView->setWandMode(WandModeFor(mods & Qt::ControlModifier, mods & Qt::AltModifier));
+        ImageView_->setWandMode(WandModeFor(mods & Qt::ControlModifier, mods & Qt::AltModifier));
     const ToolFeedback f = tools_.Move(pt.x(), pt.y(), buttons != Qt::NoButton, mods & Qt::ControlModifier);
     // The size of a shape being dragged.
     const QString sizeSuffix = f.shapeSize ? QString(" [%1,%2]").arg(f.shapeSize->first).arg(f.shapeSize->second) : QString();
     const int col = std::clamp(f.x + 1, 1, std::max(w, 1));
     const int row = std::clamp(f.y + 1, 1, std::max(h, 1));
-    HorizRuler->SetMarker(std::clamp(pt.x() + 1, 1, std::max(w, 1)));
-    VertRuler->SetMarker(std::clamp(pt.y() + 1, 1, std::max(h, 1)));
+    HorizRuler_->SetMarker(std::clamp(pt.x() + 1, 1, std::max(w, 1)));
+    VertRuler_->SetMarker(std::clamp(pt.y() + 1, 1, std::max(h, 1)));
     // In the repeat view the position within the tile.
     frame_->SetStatusText(0, QString("%1,%2").arg(TileX(col)).arg(TileY(row)) + sizeSuffix);
 }

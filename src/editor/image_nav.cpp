@@ -1,5 +1,6 @@
 #include "editor/image_nav.h"
 
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
 
@@ -11,7 +12,7 @@ namespace tav {
 TfrmImageNav::TfrmImageNav(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("frmImageNav");
-    setWindowTitle(QStringLiteral("导航"));
+    setWindowTitle(U("导航"));
     SetUiFont(this, 11);
     resize(196, 188);
     auto* layout = new QVBoxLayout(this);
@@ -21,20 +22,20 @@ TfrmImageNav::TfrmImageNav(QWidget* parent)
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(10, 10, 10, 10);
     // The view shows no picture: the grey of the views.
-    ImageEnView1 = new PixelView;
-    ImageEnView1->setObjectName("ImageEnView1");
-    ImageEnView1->setMinimumSize(175, 136);
-    inner->addWidget(ImageEnView1);
+    ImageEnView1_ = new PixelView;
+    ImageEnView1_->setObjectName("ImageEnView1");
+    ImageEnView1_->setMinimumSize(175, 136);
+    inner->addWidget(ImageEnView1_);
     layout->addWidget(panel, 1);
-    TrackBar1 = new QSlider(Qt::Horizontal);
-    TrackBar1->setObjectName("TrackBar1");
-    TrackBar1->setToolTip("Zoom");
-    TrackBar1->setRange(1, 5000);
-    TrackBar1->setTickInterval(1000);
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    TrackBar1->setValue(1);
-    layout->addWidget(TrackBar1);
-    connect(TrackBar1, &QSlider::valueChanged, this, &TfrmImageNav::TrackBar1Change);
+    TrackBar1_ = new QSlider(Qt::Horizontal);
+    TrackBar1_->setObjectName("TrackBar1");
+    TrackBar1_->setToolTip("Zoom");
+    TrackBar1_->setRange(1, 5000);
+    TrackBar1_->setTickInterval(1000);
+    TrackBar1_->setTickPosition(QSlider::TicksBelow);
+    TrackBar1_->setValue(1);
+    layout->addWidget(TrackBar1_);
+    connect(TrackBar1_, &QSlider::valueChanged, this, &TfrmImageNav::TrackBar1Change);
 }
 
 void TfrmImageNav::SetTarget(PixelView* view) { target_ = view; }

@@ -28,10 +28,9 @@ public:
     // The target's zoom := position percent, when there is a target.
     void TrackBar1Change(int position);
 
-    PixelView* ImageEnView1 = nullptr;
-    QSlider* TrackBar1 = nullptr;
-
 private:
+    PixelView* ImageEnView1_ = nullptr;
+    QSlider* TrackBar1_ = nullptr;
     QPointer<PixelView> target_;
 };
 

@@ -11,8 +11,6 @@ class TfrmInsertOptions : public ChoiceDialog {
     Q_OBJECT
 public:
     explicit TfrmInsertOptions(QWidget* parent = nullptr);
-    QRadioButton* rbInsertEmpty;
-    QRadioButton* rbInsertAndResize;
 };
 
 // 0: insert, canvas unchanged; 1: insert and enlarge; -1: cancelled.

@@ -1,6 +1,7 @@
 #include "editor/layer_panel.h"
 
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -91,7 +92,7 @@ LayerThumbnails::LayerThumbnails(QWidget* parent) : QListWidget(parent) {
 void LayerThumbnails::SetLayers(const PatternDocument& doc) {
     clear();
     for (int i = 0; i < doc.LayerCount(); ++i) {
-        auto* item = new QListWidgetItem(QString::fromUtf8("第 %1 层").arg(i));
+        auto* item = new QListWidgetItem(U("第 %1 层").arg(i));
         item->setData(kPictureRole, LayerThumbnail(doc, i, kBox));
         addItem(item);
     }
@@ -129,8 +130,8 @@ LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ImageEnMView1 = new LayerThumbnails;
-    column->addWidget(ImageEnMView1, 1);
+    ImageEnMView1_ = new LayerThumbnails;
+    column->addWidget(ImageEnMView1_, 1);
     auto* buttons = new QWidget;
     auto* grid = new QGridLayout(buttons);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -138,8 +139,8 @@ LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
     const auto button = [&](const char* name, const char* text, const char* hint, int pos, void (LayerPanel::*command)()) {
         auto* b = new QToolButton;
         b->setObjectName(name);
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(hint));
+        b->setText(U(text));
+        b->setToolTip(U(hint));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(b, pos / 2, pos % 2);
         connect(b, &QToolButton::clicked, this, [this, command] { run_([&] { (this->*command)(); }); });
@@ -150,16 +151,16 @@ LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
     button("tbLayerBringBack", "后移", "图层后移", 3, &LayerPanel::tbLayerBringBackClick);
     column->addWidget(buttons);
     // A click on a thumbnail makes that layer the current one.
-    connect(ImageEnMView1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        run_([&] { doc_.SetCurrentLayer(ImageEnMView1->row(item)); });
+    connect(ImageEnMView1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        run_([&] { doc_.SetCurrentLayer(ImageEnMView1_->row(item)); });
     });
     hide();
     observe(&doc_);
 }
 
 void LayerPanel::RefreshLayerList() {
-    ImageEnMView1->SetLayers(doc_);
-    ImageEnMView1->SelectOnly(doc_.CurrentLayer());
+    ImageEnMView1_->SetLayers(doc_);
+    ImageEnMView1_->SelectOnly(doc_.CurrentLayer());
     setVisible(doc_.LayerCount() > 1);
 }
 
@@ -182,7 +183,7 @@ void LayerPanel::tbLayerBringBackClick() {
 
 void LayerPanel::tbLayerMergeClick() {
     // The picture as seen stays as it was: the face is not marked modified.
-    if (!doc_.MergeLayers(ImageEnMView1->SelectedIndices())) return;
+    if (!doc_.MergeLayers(ImageEnMView1_->SelectedIndices())) return;
     RefreshLayerList();
     emit layersMerged();
 }
@@ -193,7 +194,7 @@ void LayerPanel::pictureChanged(std::optional<PixelRect>) { ScheduleThumbnails()
 
 void LayerPanel::pictureReplaced() {
     // A layer added (a paste) or removed elsewhere: the panel follows.
-    if (ImageEnMView1->count() != doc_.LayerCount()) RefreshLayerList();
+    if (ImageEnMView1_->count() != doc_.LayerCount()) RefreshLayerList();
     else ScheduleThumbnails();
 }
 
@@ -201,7 +202,7 @@ void LayerPanel::currentLayerChanged() {
     // Made current elsewhere (the view, an undo): its thumbnail is marked,
     // unless it is already among the selected ones.
     const int i = doc_.CurrentLayer();
-    if (i < ImageEnMView1->count() && !ImageEnMView1->item(i)->isSelected()) ImageEnMView1->SelectOnly(i);
+    if (i < ImageEnMView1_->count() && !ImageEnMView1_->item(i)->isSelected()) ImageEnMView1_->SelectOnly(i);
 }
 
 void LayerPanel::ScheduleThumbnails() {
@@ -209,7 +210,7 @@ void LayerPanel::ScheduleThumbnails() {
     thumbnailsPending_ = true;
     QTimer::singleShot(0, this, [this] {
         thumbnailsPending_ = false;
-        if (ImageEnMView1->count() == doc_.LayerCount()) ImageEnMView1->UpdatePictures(doc_);
+        if (ImageEnMView1_->count() == doc_.LayerCount()) ImageEnMView1_->UpdatePictures(doc_);
     });
 }
 

@@ -79,7 +79,7 @@ private:
 
     PatternDocument& doc_;
     Runner run_;
-    LayerThumbnails* ImageEnMView1 = nullptr;
+    LayerThumbnails* ImageEnMView1_ = nullptr;
     bool thumbnailsPending_ = false;
 };
 

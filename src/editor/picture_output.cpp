@@ -5,6 +5,7 @@
 #include "core/base/ui.h"
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ QString PictureSaveFilter() {
     QStringList patterns{"*.bmp"};
     for (const QByteArray& f : QImageWriter::supportedImageFormats())
         if (f != "bmp") patterns << "*." + QString::fromLatin1(f);
-    return QStringLiteral("图片文件 (%1);;BMP文件(*.bmp);;所有文件 (*)").arg(patterns.join(' '));
+    return U("图片文件 (%1);;BMP文件(*.bmp);;所有文件 (*)").arg(patterns.join(' '));
 }
 
 namespace {

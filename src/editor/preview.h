@@ -22,13 +22,15 @@ public:
     // Esc closes the window; true when the key was Esc.
     bool FormKeyDown(int key);
 
-    PixelView* PreviewIE = nullptr;
     PatternDocument& Document() { return doc_; }
+    // The view that shows the picture.
+    PixelView* View() const { return PreviewIE_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    PixelView* PreviewIE_ = nullptr;
     PatternDocument doc_;
 };
 

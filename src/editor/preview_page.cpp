@@ -25,11 +25,11 @@ PreviewPage::PreviewPage(PatternDocument& shown, Runner run, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PreviewIE = new PixelView;
-    PreviewIE->setObjectName("PreviewIE");
-    PreviewIE->setDocument(&preview_);
-    PreviewIE->setInteraction(PixelView::Interaction::ZoomScroll);
-    layout->addWidget(PreviewIE, 1);
+    PreviewIE_ = new PixelView;
+    PreviewIE_->setObjectName("PreviewIE");
+    PreviewIE_->setDocument(&preview_);
+    PreviewIE_->setInteraction(PixelView::Interaction::ZoomScroll);
+    layout->addWidget(PreviewIE_, 1);
 
     auto* panel = new QWidget;
     panel->setObjectName("AdvPanel4");
@@ -45,8 +45,8 @@ PreviewPage::PreviewPage(PatternDocument& shown, Runner run, QWidget* parent)
         row->addWidget(e);
         return e;
     };
-    edtImgWidth = box("Label11", "宽度:", "edtImgWidth");
-    edtImgHeight = box("Label12", "高度:", "edtImgHeight");
+    edtImgWidth_ = box("Label11", "宽度:", "edtImgWidth");
+    edtImgHeight_ = box("Label12", "高度:", "edtImgHeight");
     const auto button = [&](const char* name, const char* caption, void (PreviewPage::*handler)()) {
         auto* b = new QPushButton(U(caption));
         b->setObjectName(name);
@@ -61,15 +61,15 @@ PreviewPage::PreviewPage(PatternDocument& shown, Runner run, QWidget* parent)
 }
 
 void PreviewPage::Shown() {
-    if (edtImgWidth->text().isEmpty()) {
-        edtImgWidth->setText(QString::number(3 * shown_.Width()));
-        edtImgHeight->setText(QString::number(3 * shown_.Height()));
+    if (edtImgWidth_->text().isEmpty()) {
+        edtImgWidth_->setText(QString::number(3 * shown_.Width()));
+        edtImgHeight_->setText(QString::number(3 * shown_.Height()));
     }
     btPreviewClick();
 }
 
 std::optional<Picture32> PreviewPage::PreviewPicture() {
-    const int w = IntOfEdit(edtImgWidth), h = IntOfEdit(edtImgHeight);
+    const int w = IntOfEdit(edtImgWidth_), h = IntOfEdit(edtImgHeight_);
     // The picture the view holds: in the repeat view its darkened copies too.
     const PictureResult seen = shown_.SeenPicture();
     PictureResult tiled = seen.ok() ? TilePreview(seen.picture.raster(), w, h) : PictureResult{{}, seen.refusal};
@@ -84,8 +84,8 @@ void PreviewPage::btPreviewClick() {
     std::optional<Picture32> tiled = PreviewPicture();
     if (!tiled) return;
     preview_.SetPicture(std::move(*tiled));
-    PreviewIE->setGridVisible(true);
-    PreviewIE->fit();
+    PreviewIE_->setGridVisible(true);
+    PreviewIE_->fit();
 }
 
 void PreviewPage::AdvGlowButton3Click() {

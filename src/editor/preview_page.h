@@ -53,9 +53,9 @@ private:
     PatternDocument& shown_;
     PatternDocument preview_;
     Runner run_;
-    PixelView* PreviewIE = nullptr;
-    QLineEdit* edtImgWidth = nullptr;
-    QLineEdit* edtImgHeight = nullptr;
+    PixelView* PreviewIE_ = nullptr;
+    QLineEdit* edtImgWidth_ = nullptr;
+    QLineEdit* edtImgHeight_ = nullptr;
     // The folder the preview was last exported to, where the next export's
     // dialog opens.
     QString exportFolder_;

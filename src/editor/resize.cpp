@@ -49,60 +49,60 @@ TfrmResize::TfrmResize(int width, int height, QWidget* parent)
     setFixedSize(277, 268);
     auto* v = new QVBoxLayout(this);
 
-    GroupBox2 = Named(new QGroupBox(U("尺寸")), "GroupBox2");
-    auto* g = new QGridLayout(GroupBox2);
-    edtWidth = Named(new QLineEdit(QString::number(width)), "edtWidth");
-    edtHeight = Named(new QLineEdit(QString::number(height)), "edtHeight");
-    cbZoom = Named(new QCheckBox(U("缩放图形")), "cbZoom");
-    cbZoomMode = Named(new QCheckBox(U("按比例")), "cbZoomMode");
-    cbZoomMode->setEnabled(false);
+    GroupBox2_ = Named(new QGroupBox(U("尺寸")), "GroupBox2");
+    auto* g = new QGridLayout(GroupBox2_);
+    edtWidth_ = Named(new QLineEdit(QString::number(width)), "edtWidth");
+    edtHeight_ = Named(new QLineEdit(QString::number(height)), "edtHeight");
+    cbZoom_ = Named(new QCheckBox(U("缩放图形")), "cbZoom");
+    cbZoomMode_ = Named(new QCheckBox(U("按比例")), "cbZoomMode");
+    cbZoomMode_->setEnabled(false);
     g->addWidget(Named(new QLabel(U("宽度:")), "Label1"), 0, 0);
-    g->addWidget(edtWidth, 0, 1);
-    g->addWidget(cbZoom, 0, 2);
+    g->addWidget(edtWidth_, 0, 1);
+    g->addWidget(cbZoom_, 0, 2);
     g->addWidget(Named(new QLabel(U("高度:")), "Label2"), 1, 0);
-    g->addWidget(edtHeight, 1, 1);
-    g->addWidget(cbZoomMode, 1, 2);
-    v->addWidget(GroupBox2);
+    g->addWidget(edtHeight_, 1, 1);
+    g->addWidget(cbZoomMode_, 1, 2);
+    v->addWidget(GroupBox2_);
 
-    rbVAlignLeft = Named(new QRadioButton(U("左对齐")), "rbVAlignLeft");
-    rbVAlignCenter = Named(new QRadioButton(U("水平居中")), "rbVAlignCenter");
-    rbVAlignRight = Named(new QRadioButton(U("右对齐")), "rbVAlignRight");
-    rbHAlignTop = Named(new QRadioButton(U("上对齐")), "rbHAlignTop");
-    rbHAlignCenter = Named(new QRadioButton(U("垂直居中")), "rbHAlignCenter");
-    rbHAlignBottom = Named(new QRadioButton(U("下对齐")), "rbHAlignBottom");
-    GroupBox1 = AlignGroup("GroupBox1", "水平对齐", {rbVAlignLeft, rbVAlignCenter, rbVAlignRight});
-    GroupBox3 = AlignGroup("GroupBox3", "垂直对齐", {rbHAlignTop, rbHAlignCenter, rbHAlignBottom});
+    rbVAlignLeft_ = Named(new QRadioButton(U("左对齐")), "rbVAlignLeft");
+    rbVAlignCenter_ = Named(new QRadioButton(U("水平居中")), "rbVAlignCenter");
+    rbVAlignRight_ = Named(new QRadioButton(U("右对齐")), "rbVAlignRight");
+    rbHAlignTop_ = Named(new QRadioButton(U("上对齐")), "rbHAlignTop");
+    rbHAlignCenter_ = Named(new QRadioButton(U("垂直居中")), "rbHAlignCenter");
+    rbHAlignBottom_ = Named(new QRadioButton(U("下对齐")), "rbHAlignBottom");
+    GroupBox1_ = AlignGroup("GroupBox1", "水平对齐", {rbVAlignLeft_, rbVAlignCenter_, rbVAlignRight_});
+    GroupBox3_ = AlignGroup("GroupBox3", "垂直对齐", {rbHAlignTop_, rbHAlignCenter_, rbHAlignBottom_});
     auto* aligns = new QHBoxLayout;
-    aligns->addWidget(GroupBox1);
-    aligns->addWidget(GroupBox3);
+    aligns->addWidget(GroupBox1_);
+    aligns->addWidget(GroupBox3_);
     v->addLayout(aligns);
     const OkCancel b = AddOkCancel(this, v, "BitBtn1", "BitBtn2");
-    BitBtn1 = b.ok;
-    BitBtn2 = b.cancel;
+    BitBtn1_ = b.ok;
+    BitBtn2_ = b.cancel;
 
-    connect(edtWidth, &QLineEdit::textChanged, this, &TfrmResize::edtWidthChange);
-    connect(cbZoom, &QCheckBox::clicked, this, &TfrmResize::cbZoomClick);
-    connect(cbZoomMode, &QCheckBox::clicked, this, &TfrmResize::cbZoomClick);
+    connect(edtWidth_, &QLineEdit::textChanged, this, &TfrmResize::edtWidthChange);
+    connect(cbZoom_, &QCheckBox::clicked, this, &TfrmResize::cbZoomClick);
+    connect(cbZoomMode_, &QCheckBox::clicked, this, &TfrmResize::cbZoomClick);
 }
 
 void TfrmResize::edtWidthChange() {
-    if (!cbZoom->isChecked() || !cbZoomMode->isChecked()) return;
-    const std::optional<int> w = StrToInt(edtWidth->text().toStdString());
-    if (w) edtHeight->setText(QString::number(ProportionalHeight(oldWidth_, oldHeight_, *w)));
+    if (!cbZoom_->isChecked() || !cbZoomMode_->isChecked()) return;
+    const std::optional<int> w = StrToInt(edtWidth_->text().toStdString());
+    if (w) edtHeight_->setText(QString::number(ProportionalHeight(oldWidth_, oldHeight_, *w)));
 }
 
 void TfrmResize::cbZoomClick() {
-    const bool zoom = cbZoom->isChecked();
-    edtHeight->setEnabled(!(zoom && cbZoomMode->isChecked()));
-    cbZoomMode->setEnabled(zoom);
+    const bool zoom = cbZoom_->isChecked();
+    edtHeight_->setEnabled(!(zoom && cbZoomMode_->isChecked()));
+    cbZoomMode_->setEnabled(zoom);
     edtWidthChange();
-    for (QRadioButton* rb : {rbVAlignLeft, rbVAlignCenter, rbVAlignRight, rbHAlignTop, rbHAlignCenter, rbHAlignBottom})
+    for (QRadioButton* rb : {rbVAlignLeft_, rbVAlignCenter_, rbVAlignRight_, rbHAlignTop_, rbHAlignCenter_, rbHAlignBottom_})
         rb->setEnabled(!zoom);
 }
 
 void TfrmResize::accept() {
     try {
-        const int w = IntOfEdit(edtWidth), h = IntOfEdit(edtHeight);
+        const int w = IntOfEdit(edtWidth_), h = IntOfEdit(edtHeight_);
         if (const std::string refusal = CheckPatternSize(w, h); !refusal.empty()) throw CoreError(refusal);
         width_ = w;
         height_ = h;
@@ -113,14 +113,20 @@ void TfrmResize::accept() {
     QDialog::accept();
 }
 
+bool TfrmResize::Scales() const { return cbZoom_->isChecked(); }
+
+int TfrmResize::HAlign() const { return rbVAlignLeft_->isChecked() ? 0 : rbVAlignCenter_->isChecked() ? 1 : 2; }
+
+int TfrmResize::VAlign() const { return rbHAlignTop_->isChecked() ? 0 : rbHAlignCenter_->isChecked() ? 1 : 2; }
+
 bool ShowResizeDialog(int& width, int& height, int& scale, int& hAlign, int& vAlign) {
     TfrmResize dlg(width, height);
     if (dlg.exec() != QDialog::Accepted) return false;
     width = dlg.NewWidth();
     height = dlg.NewHeight();
-    scale = dlg.cbZoom->isChecked() ? 1 : 0;
-    hAlign = dlg.rbVAlignLeft->isChecked() ? 0 : dlg.rbVAlignCenter->isChecked() ? 1 : 2;
-    vAlign = dlg.rbHAlignTop->isChecked() ? 0 : dlg.rbHAlignCenter->isChecked() ? 1 : 2;
+    scale = dlg.Scales() ? 1 : 0;
+    hAlign = dlg.HAlign();
+    vAlign = dlg.VAlign();
     return true;
 }
 

@@ -24,22 +24,13 @@ public:
     // After OK: the size typed, checked.
     int NewWidth() const { return width_; }
     int NewHeight() const { return height_; }
-
-    QGroupBox* GroupBox2;
-    QLineEdit* edtWidth;
-    QLineEdit* edtHeight;
-    QCheckBox* cbZoom;
-    QCheckBox* cbZoomMode;
-    QGroupBox* GroupBox1;
-    QRadioButton* rbVAlignLeft;
-    QRadioButton* rbVAlignCenter;
-    QRadioButton* rbVAlignRight;
-    QGroupBox* GroupBox3;
-    QRadioButton* rbHAlignTop;
-    QRadioButton* rbHAlignCenter;
-    QRadioButton* rbHAlignBottom;
-    QPushButton* BitBtn1; // 确定(&O)
-    QPushButton* BitBtn2; // 取消(&C)
+    // Whether 缩放图形 is ticked: the picture is scaled to the new size,
+    // else its canvas changes around it.
+    bool Scales() const;
+    // Where the old picture sits on a changed canvas: across 0 left,
+    // 1 centre, 2 right (水平对齐); down 0 top, 1 centre, 2 bottom (垂直对齐).
+    int HAlign() const;
+    int VAlign() const;
 
     // OK: both boxes must hold whole numbers of 1 to 16384; otherwise the
     // designer is told why and the dialog stays open with what was typed.
@@ -54,6 +45,21 @@ private:
     // proportion the height box too.
     void cbZoomClick();
 
+    QGroupBox* GroupBox2_;
+    QLineEdit* edtWidth_;
+    QLineEdit* edtHeight_;
+    QCheckBox* cbZoom_;
+    QCheckBox* cbZoomMode_;
+    QGroupBox* GroupBox1_;
+    QRadioButton* rbVAlignLeft_;
+    QRadioButton* rbVAlignCenter_;
+    QRadioButton* rbVAlignRight_;
+    QGroupBox* GroupBox3_;
+    QRadioButton* rbHAlignTop_;
+    QRadioButton* rbHAlignCenter_;
+    QRadioButton* rbHAlignBottom_;
+    QPushButton* BitBtn1_; // 确定(&O)
+    QPushButton* BitBtn2_; // 取消(&C)
     int oldWidth_, oldHeight_;
     int width_ = 0, height_ = 0;
 };

@@ -35,14 +35,14 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* pare
     ground.setColorAt(1, QColor(0x80, 0x80, 0x80));
     chart->setBackgroundBrush(ground);
     chart->setBackgroundRoundness(0);
-    Series1 = new QPieSeries;
-    Series1->setObjectName("Series1");
-    chart->addSeries(Series1);
-    Chart1 = new QChartView(chart);
-    Chart1->setObjectName("Chart1");
-    Chart1->setFrameShape(QFrame::NoFrame);
-    Chart1->setRenderHint(QPainter::Antialiasing);
-    layout->addWidget(Chart1, 1);
+    Series1_ = new QPieSeries;
+    Series1_->setObjectName("Series1");
+    chart->addSeries(Series1_);
+    Chart1_ = new QChartView(chart);
+    Chart1_->setObjectName("Chart1");
+    Chart1_->setFrameShape(QFrame::NoFrame);
+    Chart1_->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(Chart1_, 1);
     // The labels that can be read depend on the pie's size.
     connect(chart, &QChart::plotAreaChanged, this, &StatisticsPage::PlaceLabels);
 
@@ -52,10 +52,10 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* pare
     auto* label = new QLabel(U("浮线占用系数(0-1):   "));
     label->setObjectName("Label1");
     row->addWidget(label);
-    edMissSum = new QLineEdit("0");
-    edMissSum->setObjectName("edMissSum");
-    edMissSum->setFixedWidth(60);
-    row->addWidget(edMissSum);
+    edMissSum_ = new QLineEdit("0");
+    edMissSum_->setObjectName("edMissSum");
+    edMissSum_->setFixedWidth(60);
+    row->addWidget(edMissSum_);
     auto* btShowInfo = new QPushButton(U("刷新"));
     btShowInfo->setObjectName("btShowInfo");
     row->addWidget(btShowInfo);
@@ -66,7 +66,7 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* pare
 
 void StatisticsPage::btShowInfoClick() {
     std::string refusal;
-    const double k = ReadFloatCoefficient(edMissSum->text().toStdString(), &refusal);
+    const double k = ReadFloatCoefficient(edMissSum_->text().toStdString(), &refusal);
     if (!refusal.empty()) {
         ShowMsg(refusal, kCaptionInfo, MB_EXCLAMATION);
         return;
@@ -90,9 +90,9 @@ void StatisticsPage::btShowInfoClick() {
 }
 
 void StatisticsPage::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
-    Series1->clear();
+    Series1_->clear();
     for (const YarnSlice& s : slices) {
-        QPieSlice* slice = Series1->append(QString::fromStdString(s.label), s.share);
+        QPieSlice* slice = Series1_->append(QString::fromStdString(s.label), s.share);
         slice->setColor(ToQRgb(s.colour));
         slice->setBorderColor(QColor(0x40, 0x40, 0x40));
         slice->setLabelPosition(QPieSlice::LabelOutside);
@@ -101,16 +101,16 @@ void StatisticsPage::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
 }
 
 void StatisticsPage::PlaceLabels() {
-    const QList<QPieSlice*> slices = Series1->slices();
-    if (slices.isEmpty() || Series1->sum() <= 0) return;
+    const QList<QPieSlice*> slices = Series1_->slices();
+    if (slices.isEmpty() || Series1_->sum() <= 0) return;
     // The chart draws the pie at pieSize of the plot area's shorter side,
     // each label's text with a margin of a pixel round it.
-    const QRectF area = Chart1->chart()->plotArea();
-    const double radius = Series1->pieSize() * std::min(area.width(), area.height()) / 2;
+    const QRectF area = Chart1_->chart()->plotArea();
+    const double radius = Series1_->pieSize() * std::min(area.width(), area.height()) / 2;
     std::vector<double> shares;
     std::vector<PieLabelSize> sizes;
     for (const QPieSlice* s : slices) {
-        shares.push_back(s->value() / Series1->sum());
+        shares.push_back(s->value() / Series1_->sum());
         const QFontMetricsF fm(s->labelFont());
         sizes.push_back({fm.horizontalAdvance(s->label()) + 2, fm.height() + 2});
     }

@@ -42,9 +42,9 @@ private:
 
     PatternDocument& shown_;
     Runner run_;
-    QChartView* Chart1 = nullptr;
-    QPieSeries* Series1 = nullptr;
-    QLineEdit* edMissSum = nullptr;
+    QChartView* Chart1_ = nullptr;
+    QPieSeries* Series1_ = nullptr;
+    QLineEdit* edMissSum_ = nullptr;
 };
 
 } // namespace tav

@@ -2,6 +2,7 @@
 
 #include "core/paint/resize.h"
 #include "core/paint/rotate.h"
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
 
@@ -31,44 +32,44 @@ Picture32 PreviewOf(const Raster32& picture) {
 
 TfrmRotate::TfrmRotate(const Raster32& picture, QWidget* parent) : QDialog(parent), base_(PreviewOf(picture)) {
     setObjectName("frmRotate");
-    setWindowTitle(QString::fromUtf8("旋转预览"));
+    setWindowTitle(U("旋转预览"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(UiFont(11));
     setFixedSize(316, 219);
     auto* g = new QGridLayout(this);
-    ImageEnView1 = new PixelView;
-    ImageEnView1->setObjectName("ImageEnView1");
-    ImageEnView1->setFixedSize(kPreviewWidth, kPreviewHeight);
-    ImageEnView1->setBackgroundColor(palette().color(QPalette::Button).rgb());
-    ImageEnView1->setDocument(&preview_);
-    g->addWidget(ImageEnView1, 0, 0, 4, 1);
-    auto* label = new QLabel(QString::fromUtf8("角度:"));
+    ImageEnView1_ = new PixelView;
+    ImageEnView1_->setObjectName("ImageEnView1");
+    ImageEnView1_->setFixedSize(kPreviewWidth, kPreviewHeight);
+    ImageEnView1_->setBackgroundColor(palette().color(QPalette::Button).rgb());
+    ImageEnView1_->setDocument(&preview_);
+    g->addWidget(ImageEnView1_, 0, 0, 4, 1);
+    auto* label = new QLabel(U("角度:"));
     label->setObjectName("Label1");
     g->addWidget(label, 0, 1);
-    Edit1 = new QSpinBox;
-    Edit1->setObjectName("Edit1");
-    Edit1->setRange(-359, 359);
-    g->addWidget(Edit1, 0, 2);
-    CheckBox1 = new QCheckBox(QString::fromUtf8("消除据齿"));
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setChecked(true);
-    g->addWidget(CheckBox1, 1, 1, 1, 2);
-    Button1 = new QPushButton(QString::fromUtf8("确定(&O)"));
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton(QString::fromUtf8("取消(&C)"));
-    Button2->setObjectName("Button2");
-    g->addWidget(Button1, 2, 1, 1, 2);
-    g->addWidget(Button2, 3, 1, 1, 2);
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit1, &QSpinBox::valueChanged, this, &TfrmRotate::Edit1Change);
+    Edit1_ = new QSpinBox;
+    Edit1_->setObjectName("Edit1");
+    Edit1_->setRange(-359, 359);
+    g->addWidget(Edit1_, 0, 2);
+    CheckBox1_ = new QCheckBox(U("消除据齿"));
+    CheckBox1_->setObjectName("CheckBox1");
+    CheckBox1_->setChecked(true);
+    g->addWidget(CheckBox1_, 1, 1, 1, 2);
+    Button1_ = new QPushButton(U("确定(&O)"));
+    Button1_->setObjectName("Button1");
+    Button2_ = new QPushButton(U("取消(&C)"));
+    Button2_->setObjectName("Button2");
+    g->addWidget(Button1_, 2, 1, 1, 2);
+    g->addWidget(Button2_, 3, 1, 1, 2);
+    Button1_->setDefault(true);
+    connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Edit1_, &QSpinBox::valueChanged, this, &TfrmRotate::Edit1Change);
 }
 
 TfrmRotate::~TfrmRotate() = default;
 
-int TfrmRotate::Angle() const { return Edit1->value(); }
+int TfrmRotate::Angle() const { return Edit1_->value(); }
 
 void TfrmRotate::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -78,15 +79,15 @@ void TfrmRotate::showEvent(QShowEvent* e) {
 void TfrmRotate::FormActivate() {
     // Pattern pixels are never blended: the box is kept for its place in
     // the dialog but turns nothing on.
-    CheckBox1->setChecked(false);
-    Edit1->setValue(0);
+    CheckBox1_->setChecked(false);
+    Edit1_->setValue(0);
     Edit1Change();
 }
 
 void TfrmRotate::Edit1Change() {
-    PictureResult turned = RotatePicture(base_.raster(), Angle(), ImageEnView1->backgroundColor());
+    PictureResult turned = RotatePicture(base_.raster(), Angle(), ImageEnView1_->backgroundColor());
     preview_.SetPicture(std::move(turned.picture));
-    ImageEnView1->fit();
+    ImageEnView1_->fit();
 }
 
 } // namespace tav

@@ -26,12 +26,6 @@ public:
     // The angle in degrees, -359 to 359, positive counter-clockwise.
     int Angle() const;
 
-    PixelView* ImageEnView1; // the preview
-    QSpinBox* Edit1;         // the angle
-    QCheckBox* CheckBox1;    // 消除据齿
-    QPushButton* Button1;    // 确定(&O)
-    QPushButton* Button2;    // 取消(&C)
-
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -42,6 +36,11 @@ private:
     // in the dialog's own background colour.
     void Edit1Change();
 
+    PixelView* ImageEnView1_; // the preview
+    QSpinBox* Edit1_;         // the angle
+    QCheckBox* CheckBox1_;    // 消除据齿
+    QPushButton* Button1_;    // 确定(&O)
+    QPushButton* Button2_;    // 取消(&C)
     PatternDocument preview_;
     Picture32 base_;
 };

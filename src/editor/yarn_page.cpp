@@ -47,15 +47,15 @@ YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runne
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    RichEdit1 = new QTextEdit;
-    RichEdit1->setObjectName("RichEdit1");
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setFrameShape(QFrame::NoFrame);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1_ = new QTextEdit;
+    RichEdit1_->setObjectName("RichEdit1");
+    RichEdit1_->setReadOnly(true);
+    RichEdit1_->setFrameShape(QFrame::NoFrame);
+    RichEdit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1_->setLineWrapMode(QTextEdit::NoWrap);
     // The report's tables are laid out in characters.
-    RichEdit1->setFont(ColumnFont(12));
-    layout->addWidget(RichEdit1, 1);
+    RichEdit1_->setFont(ColumnFont(12));
+    layout->addWidget(RichEdit1_, 1);
 
     auto* panel = new QWidget;
     panel->setFixedHeight(38);
@@ -68,11 +68,11 @@ YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runne
         row->addWidget(e);
         return e;
     };
-    edtMaxFeed = edit("总路数:", "edtMaxFeed", "72");
-    edtMaxFinger = edit("手指数:", "edtMaxFinger", "4");
-    cbLoadFromFile = new QCheckBox(U("从文件加载"));
-    cbLoadFromFile->setObjectName("cbLoadFromFile");
-    row->addWidget(cbLoadFromFile);
+    edtMaxFeed_ = edit("总路数:", "edtMaxFeed", "72");
+    edtMaxFinger_ = edit("手指数:", "edtMaxFinger", "4");
+    cbLoadFromFile_ = new QCheckBox(U("从文件加载"));
+    cbLoadFromFile_->setObjectName("cbLoadFromFile");
+    row->addWidget(cbLoadFromFile_);
     const auto button = [&](const char* name, const char* caption, void (YarnPage::*handler)()) {
         auto* b = new QPushButton(U(caption));
         b->setObjectName(name);
@@ -86,7 +86,7 @@ YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runne
 }
 
 void YarnPage::BitBtn1Click() {
-    if (cbLoadFromFile->isChecked()) {
+    if (cbLoadFromFile_->isChecked()) {
         const QString path = AskJacquardFile(this);
         if (!path.isEmpty()) AnalyseYarnArrangement(ReadMvkFileBytes(path.toStdString()));
         return;
@@ -96,23 +96,23 @@ void YarnPage::BitBtn1Click() {
     std::vector<std::string> yarnText;
     if (!exporter_.RunFirstExporter(picture, file, yarnText)) return;
     AnalyseYarnArrangement(file.span());
-    RichEdit1->append(U("自动间控制指令                            |"));
-    RichEdit1->append(U("------------------------------------------+"));
-    for (const std::string& line : yarnText) RichEdit1->append(QString::fromStdString(line));
+    RichEdit1_->append(U("自动间控制指令                            |"));
+    RichEdit1_->append(U("------------------------------------------+"));
+    for (const std::string& line : yarnText) RichEdit1_->append(QString::fromStdString(line));
 }
 
 void YarnPage::AnalyseYarnArrangement(std::span<const uint8_t> file) {
-    const int feeders = IntOfEdit(edtMaxFeed);
-    const int fingers = IntOfEdit(edtMaxFinger);
+    const int feeders = IntOfEdit(edtMaxFeed_);
+    const int fingers = IntOfEdit(edtMaxFinger_);
     const std::optional<std::vector<std::string>> report = tav::AnalyseYarnArrangement(file, feeders, fingers);
     if (!report) return;
     QStringList lines;
     for (const std::string& line : *report) lines << QString::fromStdString(line);
-    RichEdit1->setPlainText(lines.join('\n'));
+    RichEdit1_->setPlainText(lines.join('\n'));
 }
 
 void YarnPage::AdvGlowButton4Click() {
-    ShowPrintPreview(this, U("排纱"), [this](QPrinter& printer) { RichEdit1->print(&printer); });
+    ShowPrintPreview(this, U("排纱"), [this](QPrinter& printer) { RichEdit1_->print(&printer); });
 }
 
 } // namespace tav

@@ -38,10 +38,10 @@ private:
     PatternDocument& shown_;
     FirstExporterService& exporter_;
     Runner run_;
-    QLineEdit* edtMaxFeed = nullptr;
-    QLineEdit* edtMaxFinger = nullptr;
-    QCheckBox* cbLoadFromFile = nullptr;
-    QTextEdit* RichEdit1 = nullptr;
+    QLineEdit* edtMaxFeed_ = nullptr;
+    QLineEdit* edtMaxFinger_ = nullptr;
+    QCheckBox* cbLoadFromFile_ = nullptr;
+    QTextEdit* RichEdit1_ = nullptr;
 };
 
 } // namespace tav

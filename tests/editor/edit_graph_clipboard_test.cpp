@@ -6,6 +6,7 @@
 #include "core/base/parallel_work.h"
 #include "core/codec/halftone.h"
 #include "editor/copy_option.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "support/threads_cannot_start.h"
 #include "support/editor_widgets.h"
@@ -31,13 +32,13 @@ using test::PixelRows;
 
 struct ClipboardTest : test::EditCommandsTest {
     static PixelRows ClipboardRows() { return ImageRows(QGuiApplication::clipboard()->image()); }
-    // Ctrl+V in e with the paste dialog answered: the radio button, then
-    // (when >= 0) a click on that swatch, then OK (or Cancel).
-    static void PasteWithDialog(TfrmEditGraph* e, QRadioButton* TfrmCopyOption::*mode, int swatch, bool ok = true) {
+    // Ctrl+V in e with the paste dialog answered: the radio button named
+    // mode, then (when >= 0) a click on that swatch, then OK (or Cancel).
+    static void PasteWithDialog(TfrmEditGraph* e, const char* mode, int swatch, bool ok = true) {
         test::OnNextModalOf<TfrmCopyOption>([=](TfrmCopyOption* d) {
-            test::Click(d->*mode);
-            if (swatch >= 0) test::ClickAt(d->spColor[size_t(swatch)], {5, 5});
-            test::ClickAt(ok ? d->BitBtn3 : d->BitBtn4, {5, 5});
+            test::Click(Widget<QRadioButton>(d, mode));
+            if (swatch >= 0) test::ClickAt(Widget<QFrame>(d, QString("spColor%1").arg(swatch)), {5, 5});
+            test::ClickAt(Widget<QPushButton>(d, ok ? "BitBtn3" : "BitBtn4"), {5, 5});
         });
         KeyIn(e, Qt::Key_V, Qt::ControlModifier);
     }
@@ -63,10 +64,10 @@ TEST_F(ClipboardTest, CopyInOneEditorPastesIntoAnotherInEachMode) {
     Select(other, 3, 0, 8, 1);
     // The copied 3 x 2 picture repeats from the selection's corner; '1' is
     // red, the swatch spColor2.
-    struct Case { QRadioButton* TfrmCopyOption::*mode; int swatch; std::string row; };
-    for (const Case& c : {Case{&TfrmCopyOption::rbCopyAll, -1, "___1231231"},
-                          Case{&TfrmCopyOption::rbCopySourceNone, 2, "____231231"}, // red of the copy left out
-                          Case{&TfrmCopyOption::rbCopyDestNone, 2, "_____31231"}}) { // only onto red
+    struct Case { const char* mode; int swatch; std::string row; };
+    for (const Case& c : {Case{"rbCopyAll", -1, "___1231231"},
+                          Case{"rbCopySourceNone", 2, "____231231"}, // red of the copy left out
+                          Case{"rbCopyDestNone", 2, "_____31231"}}) { // only onto red
         PasteWithDialog(other, c.mode, c.swatch);
         PixelRows expect = target;
         expect[0] = expect[1] = c.row;
@@ -77,7 +78,7 @@ TEST_F(ClipboardTest, CopyInOneEditorPastesIntoAnotherInEachMode) {
         EXPECT_EQ(Rows(other), target);
     }
     // Cancelled: nothing changes and no undo point is taken.
-    PasteWithDialog(other, &TfrmCopyOption::rbCopyAll, -1, false);
+    PasteWithDialog(other, "rbCopyAll", -1, false);
     EXPECT_EQ(Rows(other), target);
     EXPECT_EQ(UndoPoints(other), 0u);
 }
@@ -122,7 +123,7 @@ TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
     few.setPixel(1, 0, qRgba(255, 0, 0, 0));
     QGuiApplication::clipboard()->setImage(few);
     Select(0, 0, 1, 0);
-    PasteWithDialog(ed, &TfrmCopyOption::rbCopyAll, -1);
+    PasteWithDialog(ed, "rbCopyAll", -1);
     ASSERT_NE(nearest(0x12, 0x34, 0x56), qRgb(0x12, 0x34, 0x56));
     EXPECT_EQ(ed->Document().Pixel(0, 0), nearest(0x12, 0x34, 0x56));
     EXPECT_EQ(ed->Document().Pixel(1, 0), qRgb(255, 255, 255));
@@ -134,7 +135,7 @@ TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
     many.setPixel(1, 0, qRgb(0xC0, 0xC0, 0xC0)); // silver, a static colour
     QGuiApplication::clipboard()->setImage(many);
     Select(0, 0, 9, 7);
-    PasteWithDialog(ed, &TfrmCopyOption::rbCopyAll, -1);
+    PasteWithDialog(ed, "rbCopyAll", -1);
     EXPECT_EQ(ed->Document().Pixel(1, 0), qRgb(0xC0, 0xC0, 0xC0));
     std::set<QRgb> palette;
     for (int n = 0; n < 256; ++n) palette.insert(ToQRgb(GetPaletteColor(n)));
@@ -170,7 +171,7 @@ TEST_F(ClipboardTest, CutFillsWithTheBackgroundColourAndOneUndoGivesItBack) {
     EXPECT_EQ(Rows(), test::kColumns);
     // Pasted back, the cut pixels are the copied ones.
     Select(5, 5, 7, 6);
-    PasteWithDialog(ed, &TfrmCopyOption::rbCopyAll, -1);
+    PasteWithDialog(ed, "rbCopyAll", -1);
     EXPECT_EQ(Rows()[5], "0123423489");
 }
 
@@ -253,7 +254,7 @@ TEST_F(ClipboardTest, ClearAndCropNeedASelectionAndTakeOneUndoStep) {
     Press("btCut");
     EXPECT_EQ(Rows(), (PixelRows{"234", "234"}));
     EXPECT_FALSE(ed->HasSelection());
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("3×2"));
+    EXPECT_EQ(frame.panels[4], U("3×2"));
     EXPECT_EQ(UndoPoints(), 1u);
     EXPECT_FALSE(ed->Document().History().CanRedo());
     KeyIn(Qt::Key_Z, Qt::ControlModifier);

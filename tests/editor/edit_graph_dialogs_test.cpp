@@ -6,6 +6,7 @@
 
 #include "editor/clear_options.h"
 #include "editor/copy_option.h"
+#include "editor/display_text.h"
 #include "editor/insert_option.h"
 #include "editor/pixel_view.h"
 #include "editor/resize.h"
@@ -54,28 +55,28 @@ struct DialogsTest : test::EditCommandsTest {
 TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     QSize preview, turned;
     PressWith<TfrmRotate>("btRotation", [&](TfrmRotate* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("旋转预览"));
-        EXPECT_FALSE(d->CheckBox1->isChecked()); // cleared on showing
-        EXPECT_EQ(d->Edit1->value(), 0);
-        const PatternDocument& p = *d->ImageEnView1->document();
+        EXPECT_EQ(d->windowTitle(), U("旋转预览"));
+        EXPECT_FALSE(Widget<QCheckBox>(d, "CheckBox1")->isChecked()); // cleared on showing
+        EXPECT_EQ(Widget<QSpinBox>(d, "Edit1")->value(), 0);
+        const PatternDocument& p = *Widget<PixelView>(d, "ImageEnView1")->document();
         preview = QSize(p.Width(), p.Height());
-        Retype(d->Edit1, "90");
-        turned = QSize(d->ImageEnView1->document()->Width(), d->ImageEnView1->document()->Height());
-        ClickButton(d->Button1);
+        Retype(Widget<QSpinBox>(d, "Edit1"), "90");
+        turned = QSize(p.Width(), p.Height());
+        ClickButton(Widget<QPushButton>(d, "Button1"));
     });
     EXPECT_EQ(preview, QSize(185, 148)); // 10 x 8 fitted into 185 x 153
     EXPECT_EQ(turned, QSize(148, 185));
     // A quarter turn counter-clockwise: the last column is the top row.
     EXPECT_EQ(Rows(), (PixelRows{"99999999", "88888888", "77777777", "66666666", "55555555", "44444444", "33333333",
                                  "22222222", "11111111", "00000000"}));
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("8×10"));
+    EXPECT_EQ(frame.panels[4], U("8×10"));
     EXPECT_EQ(UndoPoints(), 1u);
     KeyIn(Qt::Key_Z, Qt::ControlModifier);
 
     // Cancelled: nothing.
     PressWith<TfrmRotate>("btRotation", [](TfrmRotate* d) {
-        Retype(d->Edit1, "45");
-        ClickButton(d->Button2);
+        Retype(Widget<QSpinBox>(d, "Edit1"), "45");
+        ClickButton(Widget<QPushButton>(d, "Button2"));
     });
     EXPECT_EQ(Rows(), test::kColumns);
     EXPECT_EQ(UndoPoints(), 0u);
@@ -83,7 +84,7 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     bool asked = false;
     test::OnNextModalOf<TfrmRotate>([&](TfrmRotate* d) {
         asked = true;
-        ClickButton(d->Button2);
+        ClickButton(Widget<QPushButton>(d, "Button2"));
     });
     Choose(ed, "R1");
     EXPECT_TRUE(asked);
@@ -92,8 +93,8 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     // Other angles grow the picture; every pixel is a pixel of the picture
     // or the view's grey.
     PressWith<TfrmRotate>("btRotation", [](TfrmRotate* d) {
-        Retype(d->Edit1, "30");
-        ClickButton(d->Button1);
+        Retype(Widget<QSpinBox>(d, "Edit1"), "30");
+        ClickButton(Widget<QPushButton>(d, "Button1"));
     });
     const PixelRows r = Rows();
     ASSERT_EQ(r.size(), 12u); // 10 sin 30 + 8 cos 30 = 11.9
@@ -105,23 +106,23 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
 
 TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {
     PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("图形大小"));
-        EXPECT_EQ(d->edtWidth->text(), QString("10"));
-        EXPECT_EQ(d->edtHeight->text(), QString("8"));
-        EXPECT_FALSE(d->cbZoomMode->isEnabled());
-        EXPECT_TRUE(d->rbVAlignLeft->isChecked());
-        EXPECT_TRUE(d->rbHAlignTop->isChecked());
-        Retype(d->edtWidth, "14");
-        Retype(d->edtHeight, "10");
-        test::Click(d->rbVAlignCenter);
-        test::Click(d->rbHAlignCenter);
-        ClickButton(d->BitBtn1);
+        EXPECT_EQ(d->windowTitle(), U("图形大小"));
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtWidth")->text(), QString("10"));
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtHeight")->text(), QString("8"));
+        EXPECT_FALSE(Widget<QCheckBox>(d, "cbZoomMode")->isEnabled());
+        EXPECT_TRUE(Widget<QRadioButton>(d, "rbVAlignLeft")->isChecked());
+        EXPECT_TRUE(Widget<QRadioButton>(d, "rbHAlignTop")->isChecked());
+        Retype(Widget<QLineEdit>(d, "edtWidth"), "14");
+        Retype(Widget<QLineEdit>(d, "edtHeight"), "10");
+        test::Click(Widget<QRadioButton>(d, "rbVAlignCenter"));
+        test::Click(Widget<QRadioButton>(d, "rbHAlignCenter"));
+        ClickButton(Widget<QPushButton>(d, "BitBtn1"));
     });
     // The menu's 大小设置(&S) opens the same dialog.
     bool asked = false;
     test::OnNextModalOf<TfrmResize>([&](TfrmResize* d) {
         asked = true;
-        ClickButton(d->BitBtn2);
+        ClickButton(Widget<QPushButton>(d, "BitBtn2"));
     });
     Choose(ed, "S1");
     EXPECT_TRUE(asked);
@@ -134,17 +135,17 @@ TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {
     // Scaled in proportion: the height follows the width and the
     // alignment is of no use.
     PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
-        test::Click(d->cbZoom);
-        EXPECT_TRUE(d->cbZoomMode->isEnabled());
-        EXPECT_FALSE(d->rbVAlignRight->isEnabled());
-        test::Click(d->cbZoomMode);
-        EXPECT_FALSE(d->edtHeight->isEnabled());
-        Retype(d->edtWidth, "5");
-        EXPECT_EQ(d->edtHeight->text(), QString("4"));
-        ClickButton(d->BitBtn1);
+        test::Click(Widget<QCheckBox>(d, "cbZoom"));
+        EXPECT_TRUE(Widget<QCheckBox>(d, "cbZoomMode")->isEnabled());
+        EXPECT_FALSE(Widget<QRadioButton>(d, "rbVAlignRight")->isEnabled());
+        test::Click(Widget<QCheckBox>(d, "cbZoomMode"));
+        EXPECT_FALSE(Widget<QLineEdit>(d, "edtHeight")->isEnabled());
+        Retype(Widget<QLineEdit>(d, "edtWidth"), "5");
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtHeight")->text(), QString("4"));
+        ClickButton(Widget<QPushButton>(d, "BitBtn1"));
     });
     EXPECT_EQ(Rows(), PixelRows(4, "02468"));
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("5×4"));
+    EXPECT_EQ(frame.panels[4], U("5×4"));
     EXPECT_EQ(UndoPoints(), 1u);
     KeyIn(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Rows(), test::kColumns);
@@ -156,13 +157,13 @@ TEST_F(DialogsTest, SizesOutsideThePatternLimitsAreRefusedInTheDialog) {
     PressWith<TfrmResize>("btReSize", [&](TfrmResize* d) {
         for (const char* width : {"0", "abc", "16385", "-3"}) {
             test::Ui().reset();
-            Retype(d->edtWidth, width);
-            ClickButton(d->BitBtn1);
+            Retype(Widget<QLineEdit>(d, "edtWidth"), width);
+            ClickButton(Widget<QPushButton>(d, "BitBtn1"));
             stayedOpen = stayedOpen && d->isVisible();
             told.push_back(test::Ui().shown.empty() ? "" : test::Ui().last().text);
         }
-        EXPECT_EQ(d->edtWidth->text(), QString("-3")); // what was typed stays
-        ClickButton(d->BitBtn2);
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtWidth")->text(), QString("-3")); // what was typed stays
+        ClickButton(Widget<QPushButton>(d, "BitBtn2"));
     });
     EXPECT_TRUE(stayedOpen);
     const std::string limits = "图形的宽度和高度必须在 1 到 16384 之间!";
@@ -173,29 +174,29 @@ TEST_F(DialogsTest, SizesOutsideThePatternLimitsAreRefusedInTheDialog) {
 
 TEST_F(DialogsTest, PasteDialogOffersTheEightKeyColours) {
     test::OnNextModalOf<TfrmCopyOption>([](TfrmCopyOption* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("复制全部"));
+        EXPECT_EQ(d->windowTitle(), U("复制全部"));
         const QRgb expected[8] = {0x000000, 0x00FF00, 0xFF0000, 0x0000FF, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0xFFFFFF};
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(d->spColor[size_t(i)]->palette().color(QPalette::Window).rgb() & 0xFFFFFF, expected[i]) << i;
-        EXPECT_TRUE(d->rbCopyAll->isChecked());
-        EXPECT_FALSE(d->lbColorSelect->isEnabled());
-        test::ClickAt(d->spColor[2], {5, 5}); // with 全部复制 on the key colour stays black
+            EXPECT_EQ(Widget<QFrame>(d, QString("spColor%1").arg(i))->palette().color(QPalette::Window).rgb() & 0xFFFFFF, expected[i]) << i;
+        EXPECT_TRUE(Widget<QRadioButton>(d, "rbCopyAll")->isChecked());
+        EXPECT_FALSE(Widget<QLabel>(d, "lbColorSelect")->isEnabled());
+        test::ClickAt(Widget<QFrame>(d, "spColor2"), {5, 5}); // with 全部复制 on the key colour stays black
         EXPECT_EQ(d->KeyColor(), qRgb(0, 0, 0));
-        test::Click(d->rbCopyDestNone);
-        EXPECT_TRUE(d->lbColorSelect->isEnabled());
-        test::ClickAt(d->spColor[5], {5, 5});
-        test::Click(d->rbCopyAll);
-        EXPECT_FALSE(d->lbColorSelect->isEnabled());
-        test::Click(d->rbCopySourceNone);
-        ClickButton(d->BitBtn3);
+        test::Click(Widget<QRadioButton>(d, "rbCopyDestNone"));
+        EXPECT_TRUE(Widget<QLabel>(d, "lbColorSelect")->isEnabled());
+        test::ClickAt(Widget<QFrame>(d, "spColor5"), {5, 5});
+        test::Click(Widget<QRadioButton>(d, "rbCopyAll"));
+        EXPECT_FALSE(Widget<QLabel>(d, "lbColorSelect")->isEnabled());
+        test::Click(Widget<QRadioButton>(d, "rbCopySourceNone"));
+        ClickButton(Widget<QPushButton>(d, "BitBtn3"));
     });
     QRgb key = 0;
     EXPECT_EQ(ShowCopyOptions(key), 1);
     EXPECT_EQ(key, qRgb(255, 255, 0));
     test::OnNextModalOf<TfrmCopyOption>([](TfrmCopyOption* d) {
-        test::Click(d->rbCopyDestNone);
-        test::ClickAt(d->spColor[3], {5, 5});
-        ClickButton(d->BitBtn4);
+        test::Click(Widget<QRadioButton>(d, "rbCopyDestNone"));
+        test::ClickAt(Widget<QFrame>(d, "spColor3"), {5, 5});
+        ClickButton(Widget<QPushButton>(d, "BitBtn4"));
     });
     EXPECT_EQ(ShowCopyOptions(key), -1);
     EXPECT_EQ(key, qRgb(0, 0, 0));
@@ -258,17 +259,18 @@ TEST_F(DialogsTest, InTheRepeatViewRotateAndResizeLeaveTheViewAndChangeTheFace) 
     const PixelRows tiled = Rows();
     QSize preview;
     PressWith<TfrmRotate>("btRotation", [&](TfrmRotate* d) {
-        preview = QSize(d->ImageEnView1->document()->Width(), d->ImageEnView1->document()->Height());
-        Retype(d->Edit1, "90");
-        ClickButton(d->Button2);
+        const PatternDocument& p = *Widget<PixelView>(d, "ImageEnView1")->document();
+        preview = QSize(p.Width(), p.Height());
+        Retype(Widget<QSpinBox>(d, "Edit1"), "90");
+        ClickButton(Widget<QPushButton>(d, "Button2"));
     });
     EXPECT_EQ(preview, QSize(185, 148)); // the 10 x 8 face, not the 30 x 8 tiling
     EXPECT_TRUE(ed->InRepeatView());
     EXPECT_EQ(Rows(), tiled);
 
     PressWith<TfrmRotate>("btRotation", [](TfrmRotate* d) {
-        Retype(d->Edit1, "90");
-        ClickButton(d->Button1);
+        Retype(Widget<QSpinBox>(d, "Edit1"), "90");
+        ClickButton(Widget<QPushButton>(d, "Button1"));
     });
     EXPECT_FALSE(ed->InRepeatView());
     EXPECT_EQ(Rows(), (PixelRows{"99999999", "88888888", "77777777", "66666666", "55555555", "44444444", "33333333",
@@ -280,10 +282,10 @@ TEST_F(DialogsTest, InTheRepeatViewRotateAndResizeLeaveTheViewAndChangeTheFace) 
     KeyIn(Qt::Key_Y); // repeat down
     ASSERT_EQ(ed->Document().Height(), 24);
     PressWith<TfrmResize>("btReSize", [](TfrmResize* d) {
-        EXPECT_EQ(d->edtWidth->text(), QString("10"));
-        EXPECT_EQ(d->edtHeight->text(), QString("8"));
-        Retype(d->edtWidth, "12");
-        ClickButton(d->BitBtn1);
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtWidth")->text(), QString("10"));
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtHeight")->text(), QString("8"));
+        Retype(Widget<QLineEdit>(d, "edtWidth"), "12");
+        ClickButton(Widget<QPushButton>(d, "BitBtn1"));
     });
     EXPECT_FALSE(ed->InRepeatView());
     EXPECT_EQ(Rows(), PixelRows(8, "0123456789__"));

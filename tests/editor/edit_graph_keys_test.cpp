@@ -1,5 +1,6 @@
 // The pattern editor's key table on a real editor: keys pressed on any of
 // its controls, as the designer presses them.
+#include "editor/display_text.h"
 #include "editor/image_nav.h"
 #include "editor/ruler_bar.h"
 #include "editor_fixture.h"
@@ -50,7 +51,7 @@ TEST_F(EditorTest, ZoomAndScrollKeysWorkWhereverTheFocusIsInTheEditor) {
         EXPECT_DOUBLE_EQ(v->zoom(), 125);
         QTest::keyClick(control, Qt::Key_O);
         EXPECT_DOUBLE_EQ(v->zoom(), 100);
-        EXPECT_EQ(frame.panels[3], QString::fromUtf8("×100%"));
+        EXPECT_EQ(frame.panels[3], U("×100%"));
         // On the way in, the zoom at which the picture fits is a stop.
         const QSize port = v->viewport()->size();
         const double fit = std::min(port.width() / 40.0, port.height() / 30.0) * 100;
@@ -141,14 +142,14 @@ TEST_F(EditorTest, XTwiceGivesBackThePictureAndTheOtherKeysLeaveTheView) {
         EXPECT_TRUE(ed->InRepeatView()) << c.key;
         EXPECT_EQ(ed->Document().Width(), c.w) << c.key;
         EXPECT_EQ(ed->Document().Height(), c.h) << c.key;
-        EXPECT_EQ(frame.panels[4], QString("%1×%2").arg(c.w).arg(c.h));
+        EXPECT_EQ(frame.panels[4], U("%1×%2").arg(c.w).arg(c.h));
         EXPECT_FALSE(ed->HasSelection());
         // Any of the three leaves the view.
         QTest::keyClick(control, Qt::Key_Y);
         EXPECT_FALSE(ed->InRepeatView()) << c.key;
         EXPECT_EQ(Shown(), before) << c.key;
         EXPECT_DOUBLE_EQ(View(ed)->zoom(), 300);
-        EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
+        EXPECT_EQ(frame.panels[4], U("40×30"));
     }
     // Ctrl+X is the clipboard's: no repeat view.
     QTest::keyClick(control, Qt::Key_X, Qt::ControlModifier);
@@ -292,14 +293,15 @@ TEST_F(EditorTest, RulersFollowZoomAndScroll) {
 // editor closed it zooms nothing.
 TEST_F(EditorTest, NavigatorZoomsTheActiveEditorUntilItCloses) {
     TfrmImageNav& nav = frame.nav;
+    QSlider* trackBar = Widget<QSlider>(&nav, "TrackBar1");
     nav.show();
     EXPECT_EQ(nav.Target(), View(ed));
-    nav.TrackBar1->setValue(400);
+    trackBar->setValue(400);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
-    EXPECT_EQ(frame.panels[3], QString::fromUtf8("×400%"));
+    EXPECT_EQ(frame.panels[3], U("×400%"));
     TfrmEditGraph* back = Open(id, 1);
     EXPECT_EQ(nav.Target(), View(back));
-    nav.TrackBar1->setValue(1000);
+    trackBar->setValue(1000);
     EXPECT_DOUBLE_EQ(View(back)->zoom(), 1000);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
     // Closing the target makes the other editor the active one, and so the
@@ -307,29 +309,29 @@ TEST_F(EditorTest, NavigatorZoomsTheActiveEditorUntilItCloses) {
     back->Document().SetModified(false);
     ASSERT_TRUE(back->parentWidget()->close());
     EXPECT_EQ(nav.Target(), View(ed));
-    nav.TrackBar1->setValue(2000);
+    trackBar->setValue(2000);
     EXPECT_DOUBLE_EQ(View(back)->zoom(), 1000);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 2000);
     // With the last editor closed there is no target: nothing is zoomed.
     QPointer<PixelView> last = View(ed);
     ASSERT_TRUE(ed->parentWidget()->close());
     EXPECT_EQ(nav.Target(), nullptr);
-    nav.TrackBar1->setValue(300);
+    trackBar->setValue(300);
     ASSERT_TRUE(last);
     EXPECT_DOUBLE_EQ(last->zoom(), 2000);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    nav.TrackBar1->setValue(500);
-    EXPECT_EQ(nav.TrackBar1->minimum(), 1);
-    EXPECT_EQ(nav.TrackBar1->maximum(), 5000);
+    trackBar->setValue(500);
+    EXPECT_EQ(trackBar->minimum(), 1);
+    EXPECT_EQ(trackBar->maximum(), 5000);
     nav.hide();
 }
 
 TEST_F(EditorTest, TheWindowsMenuListsItsEntriesInOrder) {
     QStringList captions;
     for (QAction* a : ed->FormMenu()->actions()) captions << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(ed->FormMenu()->title(), QString::fromUtf8("工具(&T)"));
+    EXPECT_EQ(ed->FormMenu()->title(), U("工具(&T)"));
     EXPECT_EQ(captions.join('|'),
-              QString::fromUtf8("直线(&L)|矩形(&N)|正方形(Q)|菱形(&M)|椭圆形(&E)|半径圆(&C)|直径圆(&D)|三点圆(&T)|折线(&O)|"
+              U("直线(&L)|矩形(&N)|正方形(Q)|菱形(&M)|椭圆形(&E)|半径圆(&C)|直径圆(&D)|三点圆(&T)|折线(&O)|"
                                 "多边形(&S)|曲线(&B)|喷雾器(&Y)|颜色填充(&F)|文字(&X)|-|单个复制(&P)|旋转复制(&R)|特殊复制(&I)|"
                                 "块编辑(&K)|插入吊线(&X)|插入垂直线(&V)|-|插入图像(&G)|导出图像(&W)|-|大小设置(&S)|"
                                 "颜色替换(&F)|局部颜色替换(&A)|-|水平镜像|垂直镜像|旋转(&R)"));

@@ -1,6 +1,7 @@
 // The layer panel on a real editor: thumbnails "第 i 层", a click making a
 // layer current, delete, move up and down, and the merge of the selected
 // thumbnails, driven by clicks on the panel.
+#include "editor/display_text.h"
 #include "editor_fixture.h"
 #include "editor/layer_panel.h"
 #include "support/gui_input.h"
@@ -59,7 +60,7 @@ TEST_F(LayerPanelTest, ThePanelListsEveryLayerAndFollowsClicks) {
     AddFourLayers();
     ASSERT_FALSE(Widget<QWidget>(ed, "pnlLayerList")->isHidden());
     ASSERT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->count(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->item(i)->text(), QString::fromUtf8("第 %1 层").arg(i));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->item(i)->text(), U("第 %1 层").arg(i));
     EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), std::vector<int>{4}); // the pasted one, current
     // Each thumbnail shows its own layer: the background white, the others
     // their one colour.

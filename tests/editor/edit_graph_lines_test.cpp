@@ -1,6 +1,7 @@
 // Hanging lines (插入吊线) and single vertical lines (插入垂直线) on a real
 // editor, asked for in their dialog as a designer fills it in.
 #include "core/paint/document_commands.h"
+#include "editor/display_text.h"
 #include "editor/draw_dx_option.h"
 #include "editor_fixture.h"
 #include "support/gui_input.h"
@@ -40,21 +41,21 @@ std::vector<int> LineColumns(const PatternDocument& doc) {
 
 TEST_F(EditorTest, HangingLinesFromTheDialogAreOneUndoStep) {
     test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("自动吊线分配"));
-        EXPECT_EQ(d->edtXpos->text(), "0");
-        EXPECT_EQ(d->edtStep->text(), "27");
-        EXPECT_EQ(d->edtWidth->text(), "1");
-        EXPECT_FALSE(d->edtStep->isHidden());
-        Fill(d->edtStep, "10");
-        Fill(d->edtWidth, "3");
-        test::Click(d->BitBtn3);
+        EXPECT_EQ(d->windowTitle(), U("自动吊线分配"));
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtXpos")->text(), "0");
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtStep")->text(), "27");
+        EXPECT_EQ(Widget<QLineEdit>(d, "edtWidth")->text(), "1");
+        EXPECT_FALSE(Widget<QLineEdit>(d, "edtStep")->isHidden());
+        Fill(Widget<QLineEdit>(d, "edtStep"), "10");
+        Fill(Widget<QLineEdit>(d, "edtWidth"), "3");
+        test::Click(Widget<QPushButton>(d, "BitBtn3"));
     });
     MenuEntry("X1")->trigger();
     // The first wide line starts at the left edge; the others are centred.
     EXPECT_EQ(LineColumns(ed->Document()), (std::vector<int>{0, 1, 2, 9, 10, 11, 19, 20, 21, 29, 30, 31}));
     EXPECT_EQ(ed->Document().History().UndoCount(), 1u);
     EXPECT_TRUE(ed->IsModified());
-    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
+    EXPECT_EQ(ed->windowTitle(), U("花样一*"));
 
     ed->Execute(EditCommand::Undo);
     EXPECT_TRUE(LineColumns(ed->Document()).empty());
@@ -64,21 +65,21 @@ TEST_F(EditorTest, HangingLinesFromTheDialogAreOneUndoStep) {
 
 TEST_F(EditorTest, TheLineDialogRefusesWhatWouldNeverEndOrIsNoNumber) {
     test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
-        Fill(d->edtStep, "0");
-        test::Click(d->BitBtn3);
+        Fill(Widget<QLineEdit>(d, "edtStep"), "0");
+        test::Click(Widget<QPushButton>(d, "BitBtn3"));
         ASSERT_FALSE(d->isHidden()); // still asking
         EXPECT_EQ(test::Ui().last().text, "步进长度和线宽必须至少为 1!");
         EXPECT_EQ(test::Ui().last().caption, "提示");
-        Fill(d->edtStep, "5");
-        Fill(d->edtWidth, "-2");
-        test::Click(d->BitBtn3);
+        Fill(Widget<QLineEdit>(d, "edtStep"), "5");
+        Fill(Widget<QLineEdit>(d, "edtWidth"), "-2");
+        test::Click(Widget<QPushButton>(d, "BitBtn3"));
         ASSERT_FALSE(d->isHidden());
         EXPECT_EQ(test::Ui().shown.size(), 2u);
-        Fill(d->edtWidth, "abc");
-        test::Click(d->BitBtn3);
+        Fill(Widget<QLineEdit>(d, "edtWidth"), "abc");
+        test::Click(Widget<QPushButton>(d, "BitBtn3"));
         ASSERT_FALSE(d->isHidden());
         EXPECT_EQ(test::Ui().last().text, "\"abc\" 不是有效的整数.");
-        test::Click(d->BitBtn4);
+        test::Click(Widget<QPushButton>(d, "BitBtn4"));
     });
     MenuEntry("X1")->trigger();
     EXPECT_EQ(test::Ui().shown.size(), 3u);
@@ -92,11 +93,11 @@ TEST_F(EditorTest, TheLineDialogRefusesWhatWouldNeverEndOrIsNoNumber) {
 
 TEST_F(EditorTest, OneVerticalLineIsAskedWithoutAStep) {
     test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
-        EXPECT_TRUE(d->edtStep->isHidden());
-        EXPECT_TRUE(d->Label2->isHidden());
-        Fill(d->edtXpos, "39");
-        Fill(d->edtWidth, "2");
-        test::Key(d->edtWidth, Qt::Key_Return); // the default button
+        EXPECT_TRUE(Widget<QLineEdit>(d, "edtStep")->isHidden());
+        EXPECT_TRUE(Widget<QLabel>(d, "Label2")->isHidden());
+        Fill(Widget<QLineEdit>(d, "edtXpos"), "39");
+        Fill(Widget<QLineEdit>(d, "edtWidth"), "2");
+        test::Key(Widget<QLineEdit>(d, "edtWidth"), Qt::Key_Return); // the default button
     });
     MenuEntry("V1")->trigger();
     EXPECT_EQ(LineColumns(ed->Document()), (std::vector<int>{38, 39}));
@@ -105,10 +106,10 @@ TEST_F(EditorTest, OneVerticalLineIsAskedWithoutAStep) {
 
 TEST_F(EditorTest, LinesStartingBeyondThePictureStillTakeTheirStep) {
     test::OnNextModalOf<TfrmDrawDxOption>([](TfrmDrawDxOption* d) {
-        Fill(d->edtXpos, "40");
-        Fill(d->edtStep, "27");
-        Fill(d->edtWidth, "1");
-        test::Key(d->edtWidth, Qt::Key_Return);
+        Fill(Widget<QLineEdit>(d, "edtXpos"), "40");
+        Fill(Widget<QLineEdit>(d, "edtStep"), "27");
+        Fill(Widget<QLineEdit>(d, "edtWidth"), "1");
+        test::Key(Widget<QLineEdit>(d, "edtWidth"), Qt::Key_Return);
     });
     MenuEntry("X1")->trigger();
     EXPECT_TRUE(LineColumns(ed->Document()).empty());

@@ -1,5 +1,6 @@
 // The pattern editor's repeat view, preview page and printing, driven as
 // the designer does: keys, the pager's tabs, the page's buttons.
+#include "editor/display_text.h"
 #include "editor/picture_output.h"
 #include "editor/preview.h"
 #include "editor/ruler_bar.h"
@@ -66,7 +67,7 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
     EXPECT_EQ(At(12, 12), kDarkWhite);
     EXPECT_TRUE(ed->IsModified());
     QApplication::processEvents();
-    EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 2")); // the face's colours
+    EXPECT_EQ(frame.panels[5], U("颜色量: 2")); // the face's colours
 
     // Undo inside the view stays inside it.
     ViewDrag(*View(ed), {{46, 35}});
@@ -87,7 +88,7 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
     Press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(ed->Document().Width(), 40);
     EXPECT_EQ(At(5, 5), kBlack);
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
+    EXPECT_EQ(frame.panels[4], U("40×30"));
 }
 
 TEST_F(RepeatTest, TheFaceStaysWhereTheDesignerWasLooking) {
@@ -248,7 +249,7 @@ TEST_F(PreviewTest, FullScreenPreviewShowsTheTilesAndEscCloses) {
         if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) shown = p;
     ASSERT_NE(shown, nullptr);
     QPointer<TfrmPreview> alive(shown);
-    EXPECT_EQ(shown->windowTitle(), QString::fromUtf8("预览"));
+    EXPECT_EQ(shown->windowTitle(), U("预览"));
     EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(shown->Document().Width(), 70);
     EXPECT_EQ(shown->Document().Height(), 90);
@@ -305,8 +306,8 @@ TEST_F(PreviewTest, PrintingDrawsThePictureAndThePreviewDialogOpens) {
     EXPECT_GT(f.size(), 500);
 
     // The print preview of the page shown, and of the yarn report.
-    for (auto [page, title] : std::vector<std::pair<int, QString>>{{1, QString::fromUtf8("花样一")},
-                                                                   {0, QString::fromUtf8("花样一")}}) {
+    for (auto [page, title] : std::vector<std::pair<int, QString>>{{1, U("花样一")},
+                                                                   {0, U("花样一")}}) {
         Widget<QTabWidget>(ed, "tsTab")->setCurrentIndex(page);
         QString seen;
         test::OnNextModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
@@ -323,7 +324,7 @@ TEST_F(PreviewTest, PrintingDrawsThePictureAndThePreviewDialogOpens) {
     });
     Widget<QTextEdit>(ed, "RichEdit1")->setPlainText("report");
     Widget<QPushButton>(ed, "AdvGlowButton4")->click();
-    EXPECT_EQ(seen, QString::fromUtf8("排纱"));
+    EXPECT_EQ(seen, U("排纱"));
 }
 
 } // namespace

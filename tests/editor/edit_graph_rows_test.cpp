@@ -3,6 +3,7 @@
 #include "edit_commands_fixture.h"
 
 #include "editor/clear_options.h"
+#include "editor/display_text.h"
 #include "editor/insert_option.h"
 #include "support/editor_widgets.h"
 
@@ -38,13 +39,13 @@ struct RowsTest : test::EditCommandsTest {
         ASSERT_NE(rows, nullptr);
     }
     // Runs act with the next dialog of class D answered: the radio button
-    // (nullptr: Cancel) clicked, then OK.
+    // named choice (nullptr: Cancel) clicked, then OK.
     template <class D>
-    static void Answer(QRadioButton* D::*choice, const std::function<void()>& act, QString* caption = nullptr) {
+    static void Answer(const char* choice, const std::function<void()>& act, QString* caption = nullptr) {
         test::OnNextModalOf<D>([=](D* d) {
             if (caption) *caption = d->windowTitle();
             EXPECT_TRUE(d->Button(0)->isChecked()); // the first choice is on at opening
-            if (choice) test::Click(d->*choice);
+            if (choice) test::Click(Widget<QRadioButton>(d, choice));
             test::ClickAt(d->template findChild<QPushButton*>(choice ? "BitBtn1" : "BitBtn2"), {5, 5});
         });
         act();
@@ -54,13 +55,13 @@ struct RowsTest : test::EditCommandsTest {
 
 TEST_F(RowsTest, TheInsertKeyInsertsColumnsOrRowsByTheSelectionsSpan) {
     using D = TfrmInsertOptions;
-    struct Case { TfrmEditGraph** editor; QRect sel; QRadioButton* D::*choice; PixelRows expect; };
+    struct Case { TfrmEditGraph** editor; QRect sel; const char* choice; PixelRows expect; };
     const Case cases[] = {
-        {&ed, {3, 0, 3, 8}, &D::rbInsertEmpty, PixelRows(8, "012___3456")},        // full height: columns
-        {&ed, {3, 0, 3, 8}, &D::rbInsertAndResize, PixelRows(8, "012___3456789")},
+        {&ed, {3, 0, 3, 8}, "rbInsertEmpty", PixelRows(8, "012___3456")},        // full height: columns
+        {&ed, {3, 0, 3, 8}, "rbInsertAndResize", PixelRows(8, "012___3456789")},
         {&ed, {3, 0, 3, 8}, nullptr, test::kColumns},                               // cancelled
-        {&rows, {0, 2, 10, 2}, &D::rbInsertEmpty, RowsOf("01__2345")},            // full width: rows
-        {&rows, {0, 2, 10, 2}, &D::rbInsertAndResize, RowsOf("01__234567")},
+        {&rows, {0, 2, 10, 2}, "rbInsertEmpty", RowsOf("01__2345")},            // full width: rows
+        {&rows, {0, 2, 10, 2}, "rbInsertAndResize", RowsOf("01__234567")},
     };
     for (const Case& c : cases) {
         TfrmEditGraph* e = *c.editor;
@@ -68,7 +69,7 @@ TEST_F(RowsTest, TheInsertKeyInsertsColumnsOrRowsByTheSelectionsSpan) {
         Select(e, c.sel.left(), c.sel.top(), c.sel.right(), c.sel.bottom());
         QString caption;
         Answer<D>(c.choice, [e] { KeyIn(e, Qt::Key_Insert); }, &caption);
-        EXPECT_EQ(caption, QString::fromUtf8("插入空行选项"));
+        EXPECT_EQ(caption, U("插入空行选项"));
         EXPECT_EQ(Rows(e), c.expect) << c.sel.left() << "," << c.sel.top();
         EXPECT_EQ(UndoPoints(e), c.choice ? 1u : 0u);
         KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
@@ -108,7 +109,7 @@ TEST_F(RowsTest, InsertButtonsInsertOverTheWholePictureAtTheSelection) {
         Press(e, c.button);
         EXPECT_EQ(Rows(e), c.expect) << c.button;
         EXPECT_EQ(UndoPoints(e), 1u) << c.button;
-        EXPECT_EQ(frame.panels[4], QString("%1×%2").arg(c.expect[0].size()).arg(c.expect.size()));
+        EXPECT_EQ(frame.panels[4], U("%1×%2").arg(c.expect[0].size()).arg(c.expect.size()));
         KeyIn(e, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Rows(e), e == ed ? test::kColumns : kRows);
     }
@@ -116,15 +117,15 @@ TEST_F(RowsTest, InsertButtonsInsertOverTheWholePictureAtTheSelection) {
 
 TEST_F(RowsTest, DeleteButtonsAskHowAndRemoveTheSelection) {
     using D = TfrmClearOptions;
-    struct Case { TfrmEditGraph** editor; const char* button; QRadioButton* D::*choice; PixelRows expect; };
+    struct Case { TfrmEditGraph** editor; const char* button; const char* choice; PixelRows expect; };
     const Case cases[] = {
-        {&ed, "btDeleteRow", &D::rbClearAll, PixelRows(8, "012___6789")},
-        {&ed, "btDeleteRow", &D::rbRemoveGraph, PixelRows(8, "0126789___")},
-        {&ed, "btDeleteRow", &D::rbRemoveCanvas, PixelRows(8, "0126789")},
+        {&ed, "btDeleteRow", "rbClearAll", PixelRows(8, "012___6789")},
+        {&ed, "btDeleteRow", "rbRemoveGraph", PixelRows(8, "0126789___")},
+        {&ed, "btDeleteRow", "rbRemoveCanvas", PixelRows(8, "0126789")},
         {&ed, "btDeleteRow", nullptr, test::kColumns},
-        {&rows, "btDeleteCol", &D::rbClearAll, RowsOf("012___67")},
-        {&rows, "btDeleteCol", &D::rbRemoveGraph, RowsOf("01267___")},
-        {&rows, "btDeleteCol", &D::rbRemoveCanvas, RowsOf("01267")},
+        {&rows, "btDeleteCol", "rbClearAll", RowsOf("012___67")},
+        {&rows, "btDeleteCol", "rbRemoveGraph", RowsOf("01267___")},
+        {&rows, "btDeleteCol", "rbRemoveCanvas", RowsOf("01267")},
     };
     for (const Case& c : cases) {
         TfrmEditGraph* e = *c.editor;
@@ -133,7 +134,7 @@ TEST_F(RowsTest, DeleteButtonsAskHowAndRemoveTheSelection) {
         else Select(e, 2, 3, 8, 5);         // rows 3 to 5
         QString caption;
         Answer<D>(c.choice, [&] { Press(e, c.button); }, &caption);
-        EXPECT_EQ(caption, QString::fromUtf8("清除选项"));
+        EXPECT_EQ(caption, U("清除选项"));
         EXPECT_EQ(Rows(e), c.expect) << c.button;
         EXPECT_EQ(UndoPoints(e), c.choice ? 1u : 0u);
         EXPECT_EQ(e->HasSelection(), !c.choice);

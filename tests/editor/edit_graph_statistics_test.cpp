@@ -1,5 +1,6 @@
 // The statistics page "统计" on a real editor: shown by a click on its tab,
 // refreshed by "刷新" with the float coefficient typed below the chart.
+#include "editor/display_text.h"
 #include "editor_fixture.h"
 #include "support/gui_input.h"
 #include "support/editor_widgets.h"
@@ -61,7 +62,7 @@ struct StatisticsTest : EditorTest {
 };
 
 TEST_F(StatisticsTest, ThePageShowsTheYarnShareOfEachColour) {
-    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(2), QString::fromUtf8("统计"));
+    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(2), U("统计"));
     EXPECT_TRUE(Series(ed)->slices().isEmpty());
     ShowPage();
     struct Case { const char* k; double maroon, sky; const char* maroonLabel; const char* skyLabel; };

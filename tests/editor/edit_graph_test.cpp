@@ -3,6 +3,7 @@
 #include "core/paint/color_labels.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/input_text.h"
@@ -44,14 +45,14 @@ using test::ViewDrag;
 using test::ViewMouse;
 
 TEST_F(EditorTest, OpensCaptionedAndFittedWithItsStatus) {
-    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一 - 正面"));
+    EXPECT_EQ(ed->windowTitle(), U("花样一 - 正面"));
     EXPECT_EQ(CurrentTool(ed), ToolArrow);
     ASSERT_EQ(Widget<QTabWidget>(ed, "tsTab")->count(), 4);
-    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(0), QString::fromUtf8("绘图"));
+    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(0), U("绘图"));
     EXPECT_TRUE(Widget<QTabWidget>(ed, "tsTab")->isTabVisible(1));
     EXPECT_FALSE(Widget<QTabWidget>(ed, "tsTab")->isTabVisible(3));
-    EXPECT_EQ(frame.panels[4], QString::fromUtf8("40×30"));
-    EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 1"));
+    EXPECT_EQ(frame.panels[4], U("40×30"));
+    EXPECT_EQ(frame.panels[5], U("颜色量: 1"));
     EXPECT_TRUE(std::find(frame.expanded.begin(), frame.expanded.end(), id) != frame.expanded.end());
     EXPECT_FALSE(ed->IsModified());
 }
@@ -130,15 +131,15 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     const QImage sprayed = Shown();
     const size_t points = ed->Document().History().UndoCount();
     test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
-        test::Type(dlg->edtText, "X");
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "X");
         dlg->reject();
     });
     ViewDrag(*View(ed), {{30, 18}});
     EXPECT_EQ(Shown(), sprayed);
     EXPECT_EQ(ed->Document().History().UndoCount(), points);
     test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
-        test::Type(dlg->edtText, "X");
-        test::Click(dlg->cbTransparent);
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "X");
+        test::Click(Widget<QCheckBox>(dlg, "cbTransparent"));
         dlg->accept();
     });
     ViewDrag(*View(ed), {{30, 18}});
@@ -152,9 +153,9 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
         }
     EXPECT_GT(textPixels, 3);
     EXPECT_TRUE(ed->IsModified());
-    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一*"));
+    EXPECT_EQ(ed->windowTitle(), U("花样一*"));
     QApplication::processEvents();
-    EXPECT_EQ(frame.panels[5], QString::fromUtf8("颜色量: 4")); // white, red, blue, lime
+    EXPECT_EQ(frame.panels[5], U("颜色量: 4")); // white, red, blue, lime
 }
 
 TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
@@ -197,7 +198,7 @@ TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
     ViewDrag(*View(ed), {{3, 4}, {9, 4}});
     ed->Document().AddLayer({Picture32::filled(2, 2, Strip(5)), 30, 20, {}});
     ASSERT_TRUE(ed->SavePattern());
-    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("花样一"));
+    EXPECT_EQ(ed->windowTitle(), U("花样一"));
     EXPECT_FALSE(ed->IsModified());
     Bitmap back;
     ASSERT_TRUE(DM.LoadFace(id, false, back));
@@ -257,11 +258,11 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
 TEST_F(EditorTest, BackFaceCaptionCycle) {
     TfrmEditGraph* back = Open(id, 1);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一 - 背面"));
+    EXPECT_EQ(back->windowTitle(), U("花样一 - 背面"));
     back->Execute(EditCommand::ClearAll);
-    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一*"));
+    EXPECT_EQ(back->windowTitle(), U("花样一*"));
     ASSERT_TRUE(back->SavePattern());
-    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样一"));
+    EXPECT_EQ(back->windowTitle(), U("花样一"));
 }
 
 TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
@@ -269,7 +270,7 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     img.fill(kWhite);
     TfrmEditGraph* view = OpenPatternEditor(&frame, -1, 0, std::make_shared<const Bitmap>(ImageToBitmap(img)), true);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->windowTitle(), QString::fromUtf8(" - 正面"));
+    EXPECT_EQ(view->windowTitle(), U(" - 正面"));
     EXPECT_FALSE(Widget<QToolBar>(view, "tbEditBar")->isVisible());
     EXPECT_FALSE(Widget<QTabWidget>(view, "tsTab")->isTabVisible(1)); // "预览"
     EXPECT_FALSE(Widget<QTabWidget>(view, "tsTab")->isTabVisible(3)); // "排纱"
@@ -356,7 +357,7 @@ TEST_F(EditorTest, PaletteStripOrderLabelsAndCtrlFill) {
     PickTool(ed, ToolLasso);
     ViewDrag(*View(ed), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     ASSERT_TRUE(ed->HasSelection());
-    EXPECT_EQ(frame.panels[6], QString::fromUtf8("选择区域: (10,10)"));
+    EXPECT_EQ(frame.panels[6], U("选择区域: (10,10)"));
     Pick(4, Qt::ControlModifier);
     EXPECT_EQ(At(5, 5), Strip(4));
     EXPECT_EQ(At(20, 20), kWhite);
@@ -395,7 +396,7 @@ TEST_F(EditorTest, KeysZoomScrollAndTogglePalette) {
     EXPECT_EQ(View(ed)->scrollOffset(), QPoint(190, 250));
     Key(ed, Qt::Key_I);
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 4100);
-    EXPECT_EQ(frame.panels[3], QString::fromUtf8("×4100%"));
+    EXPECT_EQ(frame.panels[3], U("×4100%"));
     ASSERT_TRUE(Widget<QWidget>(ed, "pnColor")->isVisible());
     Key(ed, Qt::Key_C);
     EXPECT_FALSE(Widget<QWidget>(ed, "pnColor")->isVisible());
@@ -439,17 +440,17 @@ TEST(InputTextDialog, ReturnsTheTextTheFontAndTheTransparency) {
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<TfrmInputText*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("输入文字"));
-        dlg->edtText->setText(QString::fromUtf8("提花"));
-        EXPECT_EQ(dlg->Panel1->text(), QString::fromUtf8("提花")); // the sample follows
-        dlg->cbTransparent->setChecked(true);
+        EXPECT_EQ(dlg->windowTitle(), U("输入文字"));
+        Widget<QLineEdit>(dlg, "edtText")->setText(U("提花"));
+        EXPECT_EQ(Widget<QLabel>(dlg, "Panel1")->text(), U("提花")); // the sample follows
+        Widget<QCheckBox>(dlg, "cbTransparent")->setChecked(true);
         dlg->accept();
     });
     bool transparent = false;
     QFont font;
     QString text;
     EXPECT_TRUE(ShowInputText(transparent, font, text));
-    EXPECT_EQ(text, QString::fromUtf8("提花"));
+    EXPECT_EQ(text, U("提花"));
     EXPECT_TRUE(transparent);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(ShowInputText(transparent, font, text));
@@ -463,9 +464,9 @@ TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
         ASSERT_NE(dlg, nullptr);
         QPushButton* ok = nullptr;
         for (QPushButton* b : dlg->findChildren<QPushButton*>())
-            if (b->text() == QString::fromUtf8("确定(&O)")) ok = b;
+            if (b->text() == U("确定(&O)")) ok = b;
         EXPECT_TRUE(ok && ok->isDefault());
-        test::Type(dlg->edtText, "Ab1");
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "Ab1");
         // Were the font button the default, Enter would open the font
         // dialog: close it and remember.
         QTimer::singleShot(0, [&] {
@@ -474,7 +475,7 @@ TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
                 w->close();
             }
         });
-        test::Key(dlg->edtText, Qt::Key_Return);
+        test::Key(Widget<QLineEdit>(dlg, "edtText"), Qt::Key_Return);
         if (dlg->isVisible()) dlg->reject();   // Enter did not end the dialog
     });
     bool transparent = true;

@@ -21,6 +21,11 @@ T* Widget(const QObject* editor, const char* name) {
     EXPECT_NE(c, nullptr) << name;
     return c;
 }
+// The same for a name put together at run time ("spColor3").
+template <class T = QWidget>
+T* Widget(const QObject* editor, const QString& name) {
+    return Widget<T>(editor, name.toUtf8().constData());
+}
 
 inline PixelView* View(const TfrmEditGraph* e) { return Widget<PixelView>(e, "ImageView"); }
 
