@@ -25,11 +25,11 @@ QStringList FeederItems(int count) {
 } // namespace
 
 void TfrmExportData::FillGroupColorGrids() {
-    const bool yarn = cbEnableFeed->isChecked();
+    const bool yarn = cbEnableFeed_->isChecked();
     for (int g = 0; g < kGroupGridCount - 1; ++g) {
-        grids_[size_t(g)] = MakeGroupGrid(*numbers_, FGroups, g, yarn);
+        grids_[size_t(g)] = MakeGroupGrid(*numbers_, groups_, g, yarn);
         RenderGrid(g);
-        AdvOfficePager1->setTabVisible(g, grids_[size_t(g)].filled);
+        AdvOfficePager1_->setTabVisible(g, grids_[size_t(g)].filled);
     }
 }
 
@@ -37,7 +37,7 @@ void TfrmExportData::RenderGrid(int index) {
     const TYarnGrid& model = grids_[size_t(index)];
     if (!model.filled) return;   // a grid without a picture stays as it is
     QTableWidget* g = grids_w_[size_t(index)];
-    const bool yarn = cbEnableFeed->isChecked();
+    const bool yarn = cbEnableFeed_->isChecked();
     rendering_ = true;
     g->clear();
     g->setColumnCount(yarn ? cFingerA + kFingerColumns : cFeeder + 1);
@@ -78,7 +78,7 @@ void TfrmExportData::OnGridItemChanged(int index, int row, int col) {
     const QTableWidgetItem* item = grids_w_[size_t(index)]->item(row, col);
     if (col == cColor) {
         rows[size_t(row)].colorText = item->text().toStdString();
-    } else if (col >= cFingerA && col < cFingerA + kFingerColumns && cbEnableFeed->isChecked()) {
+    } else if (col >= cFingerA && col < cFingerA + kFingerColumns && cbEnableFeed_->isChecked()) {
         rows[size_t(row)].fingers = ApplyFingerBox(rows[size_t(row)].fingers, col - cFingerA, item);
     }
 }
