@@ -305,8 +305,10 @@ void TfrmExportData::AnalyzeColors() {
     edtFixColorCount_->setMaximum(analysis_.frontColorCount);
     edtFixColorCount_->setValue(analysis_.maxSetSize);
     cbDxEnabled_->setChecked(analysis_.hasHangLine);
-    lbSize_->setText(QString::asprintf("大小: %d x %d", numbers_->width, numbers_->height) + U("  最大 ") +
-                    QString::number(analysis_.frontColorCount) + U(" 色     "));
+    lbSize_->setText(U("大小: %1 x %2  最大 %3 色     ")
+                         .arg(numbers_->width)
+                         .arg(numbers_->height)
+                         .arg(analysis_.frontColorCount));
     std::vector<TGroupDef> stored;
     if (pictureId_ >= 0) DM.LoadGroupDef(stored, pictureId_);
     groups_ = CompleteGroups(std::move(stored), numbers_->height);

@@ -2,6 +2,7 @@
 // TYarnGrid of its group, and every edit goes straight back into it.
 #include "output/export_data.h"
 
+#include "editor/display_text.h"
 #include "output/grid_cells.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ constexpr int kFingerColumns = 6;
 
 QStringList FeederItems(int count) {
     QStringList items;
-    for (int k = 1; k <= count; ++k) items << QString::asprintf("第 %d 路  ", k);
+    for (int k = 1; k <= count; ++k) items << U("第 %1 路  ").arg(k);
     return items;
 }
 
@@ -43,11 +44,11 @@ void TfrmExportData::RenderGrid(int index) {
     g->setColumnCount(yarn ? cFingerA + kFingerColumns : cFeeder + 1);
     g->setRowCount(int(model.rows.size()));
     g->setIconSize(QSize(40, 16));
-    QStringList headers{QStringLiteral("编号"), QStringLiteral("颜色")};
+    QStringList headers{U("编号"), U("颜色")};
     if (yarn)
         for (int j = 0; j < kFingerColumns; ++j) headers << QString(QChar('A' + j));
     else
-        headers << QStringLiteral("纱线排列顺序");
+        headers << U("纱线排列顺序");
     g->setHorizontalHeaderLabels(headers);
     g->setColumnWidth(cNo, 50);
     g->setColumnWidth(cColor, 60 + 40);   // the number and its swatch
