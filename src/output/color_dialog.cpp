@@ -1,8 +1,9 @@
 #include "output/color_dialog.h"
-#include "editor/window_font.h"
 
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
+#include "editor/window_font.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -88,7 +89,7 @@ void ColorStrip::mouseDoubleClickEvent(QMouseEvent* e) {
 
 TfrmColor::TfrmColor(QWidget* parent) : QDialog(parent) {
     setObjectName("frmColor");
-    setWindowTitle(QStringLiteral("选择颜色号"));
+    setWindowTitle(U("选择颜色号"));
     SetUiFont(this, 11);
 
     psColorPal_ = new QScrollArea(this);
@@ -99,10 +100,10 @@ TfrmColor::TfrmColor(QWidget* parent) : QDialog(parent) {
     mbColorPalette1_ = new ColorStrip;
     psColorPal_->setWidget(mbColorPalette1_);
 
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"));
+    auto* ok = new QPushButton(U("确定(&O)"));
     ok->setObjectName("BitBtn3");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"));
+    auto* cancel = new QPushButton(U("取消(&C)"));
     cancel->setObjectName("BitBtn4");
     connect(ok, &QPushButton::clicked, this, &TfrmColor::BitBtn3Click);
     connect(cancel, &QPushButton::clicked, this, &TfrmColor::BitBtn4Click);

@@ -86,14 +86,14 @@ TfrmExportData::TfrmExportData(EditorFrame* frame, QWidget* parent) : QDialog(pa
 TfrmExportData::~TfrmExportData() = default;
 
 void TfrmExportData::BuildLayout() {
-    ImageView = new PixelView;
-    ImageView->setObjectName("ImageView");
-    ImageView->setDocument(&numbersPicture_);
-    ImageView->setBackgroundColor(qRgb(0xC0, 0xC0, 0xC0));
+    ImageView_ = new PixelView;
+    ImageView_->setObjectName("ImageView");
+    ImageView_->setDocument(&numbersPicture_);
+    ImageView_->setBackgroundColor(qRgb(0xC0, 0xC0, 0xC0));
 
-    AdvOfficePager1 = new QTabWidget;
-    AdvOfficePager1->setObjectName("AdvOfficePager1");
-    AdvOfficePager1->setTabPosition(QTabWidget::South);
+    AdvOfficePager1_ = new QTabWidget;
+    AdvOfficePager1_->setObjectName("AdvOfficePager1");
+    AdvOfficePager1_->setTabPosition(QTabWidget::South);
     for (int g = 0; g < kGroupGridCount; ++g) {
         auto* grid = new QTableWidget;
         grid->setObjectName(kGridNames[g]);
@@ -107,11 +107,11 @@ void TfrmExportData::BuildLayout() {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(grid);
-        AdvOfficePager1->addTab(page, U(kPageCaptions[g]));
+        AdvOfficePager1_->addTab(page, U(kPageCaptions[g]));
     }
     // The back grid stands as laid out until there is a back face.
     grids_w_[kBackGrid]->setColumnCount(7);
-    AdvOfficePager1->setTabVisible(kBackGrid, false);
+    AdvOfficePager1_->setTabVisible(kBackGrid, false);
 
     auto* lower = new QWidget;
     lower->setFixedHeight(329);
@@ -119,13 +119,13 @@ void TfrmExportData::BuildLayout() {
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildGeneralOptions());
-    left->addWidget(AdvOfficePager1, 1);
+    left->addWidget(AdvOfficePager1_, 1);
     lowerLayout->addLayout(left, 1);
     lowerLayout->addWidget(BuildDecompositionOptions());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(ImageView, 1);
+    layout->addWidget(ImageView_, 1);
     layout->addWidget(lower);
 }
 
@@ -134,32 +134,32 @@ QWidget* TfrmExportData::BuildGeneralOptions() {
     panel->setObjectName("Panel5");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(2, 2, 2, 2);
-    cbEnableFeed = Check("cbEnableFeed", "使用调线换色", false);
-    cbAllColorTh = Check("cbAllColorTh", "固定数", false);
-    edtFixColorCount = Spin("edtFixColorCount", 2);
-    cbCleanAllNone = Check("cbCleanAllNone", "过虑浮线行", false);
-    cbCleanAllTuck = Check("cbCleanAllTuck", "过虑集圈行", false);
-    lbSize = new QLabel(U("0X0"));
-    lbSize->setObjectName("lbSize");
-    lbSize->setStyleSheet("color: #083772");
+    cbEnableFeed_ = Check("cbEnableFeed", "使用调线换色", false);
+    cbAllColorTh_ = Check("cbAllColorTh", "固定数", false);
+    edtFixColorCount_ = Spin("edtFixColorCount", 2);
+    cbCleanAllNone_ = Check("cbCleanAllNone", "过虑浮线行", false);
+    cbCleanAllTuck_ = Check("cbCleanAllTuck", "过虑集圈行", false);
+    lbSize_ = new QLabel(U("0X0"));
+    lbSize_->setObjectName("lbSize");
+    lbSize_->setStyleSheet("color: #083772");
     // The yarn-change file's options: laid out, but hidden from the designer.
-    cbExportDxData = Check("cbExportDxData", "生成调线数据(调线电脑专用)", false);
-    Label2 = new QLabel(U("优化阀门"));
-    Label2->setObjectName("Label2");
-    Label2->setEnabled(false);
-    edtDxOptimizationValue = Spin("edtDxOptimizationValue", 8);
-    cbDataType = Check("cbDataType", "模式", true);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbEnableFeed, cbAllColorTh, edtFixColorCount, cbCleanAllNone,
-                                                      cbCleanAllTuck, lbSize, cbExportDxData, Label2,
-                                                      edtDxOptimizationValue, cbDataType})
+    cbExportDxData_ = Check("cbExportDxData", "生成调线数据(调线电脑专用)", false);
+    Label2_ = new QLabel(U("优化阀门"));
+    Label2_->setObjectName("Label2");
+    Label2_->setEnabled(false);
+    edtDxOptimizationValue_ = Spin("edtDxOptimizationValue", 8);
+    cbDataType_ = Check("cbDataType", "模式", true);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbEnableFeed_, cbAllColorTh_, edtFixColorCount_, cbCleanAllNone_,
+                                                      cbCleanAllTuck_, lbSize_, cbExportDxData_, Label2_,
+                                                      edtDxOptimizationValue_, cbDataType_})
         row->addWidget(w);
     row->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbExportDxData, Label2, edtDxOptimizationValue, cbDataType})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbExportDxData_, Label2_, edtDxOptimizationValue_, cbDataType_})
         w->setVisible(false);
 
-    connect(cbEnableFeed, &QCheckBox::clicked, this, &TfrmExportData::cbEnableFeedClick);
-    connect(cbAllColorTh, &QCheckBox::clicked, this, &TfrmExportData::cbAllColorThClick);
-    connect(cbExportDxData, &QCheckBox::clicked, this, &TfrmExportData::cbExportDxDataClick);
+    connect(cbEnableFeed_, &QCheckBox::clicked, this, &TfrmExportData::cbEnableFeedClick);
+    connect(cbAllColorTh_, &QCheckBox::clicked, this, &TfrmExportData::cbAllColorThClick);
+    connect(cbExportDxData_, &QCheckBox::clicked, this, &TfrmExportData::cbExportDxDataClick);
     return panel;
 }
 
@@ -171,16 +171,16 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     g->setContentsMargins(4, 2, 4, 2);
     g->setVerticalSpacing(2);
 
-    cbUseBNeeSel = Check("cbUseBNeeSel", "集圈", false);
-    Label1 = new QLabel(U("间隔"));
-    Label1->setObjectName("Label1");
-    edtOptimizationValue = Spin("edtOptimizationValue", 3, kMaxNeedles);
-    cbOneColorTuck = Check("cbOneColorTuck", "均匀", false);
-    cbOneColorTuck->setEnabled(false);
-    g->addWidget(cbUseBNeeSel, 0, 0);
-    g->addWidget(Label1, 0, 1);
-    g->addWidget(edtOptimizationValue, 0, 2);
-    g->addWidget(cbOneColorTuck, 0, 3);
+    cbUseBNeeSel_ = Check("cbUseBNeeSel", "集圈", false);
+    Label1_ = new QLabel(U("间隔"));
+    Label1_->setObjectName("Label1");
+    edtOptimizationValue_ = Spin("edtOptimizationValue", 3, kMaxNeedles);
+    cbOneColorTuck_ = Check("cbOneColorTuck", "均匀", false);
+    cbOneColorTuck_->setEnabled(false);
+    g->addWidget(cbUseBNeeSel_, 0, 0);
+    g->addWidget(Label1_, 0, 1);
+    g->addWidget(edtOptimizationValue_, 0, 2);
+    g->addWidget(cbOneColorTuck_, 0, 3);
 
     auto* gbTuckMode = new QGroupBox(U("集圈模式"));
     gbTuckMode->setObjectName("gbTuckMode");
@@ -193,90 +193,91 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
         auto* image = new QLabel;
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         image->setPixmap(TuckModePicture(i));
-        rbDivMod[size_t(i)] = new QRadioButton;
-        rbDivMod[size_t(i)]->setObjectName(QStringLiteral("rbDivMod%1").arg(i));
-        tuckModes->addButton(rbDivMod[size_t(i)]);
+        rbDivMod_[size_t(i)] = new QRadioButton;
+        rbDivMod_[size_t(i)]->setObjectName(QStringLiteral("rbDivMod%1").arg(i));
+        tuckModes->addButton(rbDivMod_[size_t(i)]);
         tm->addWidget(image, 0, i, Qt::AlignCenter);
-        tm->addWidget(rbDivMod[size_t(i)], 1, i, Qt::AlignCenter);
+        tm->addWidget(rbDivMod_[size_t(i)], 1, i, Qt::AlignCenter);
     }
-    rbDivMod[0]->setChecked(true);
+    rbDivMod_[0]->setChecked(true);
     g->addWidget(gbTuckMode, 1, 0, 1, 4);
 
-    cbMirrorH = Check("cbMirrorH", "水平翻转", false);
-    cbMirrorV = Check("cbMirrorV", "垂直翻转", false);
-    cbDxEnabled = Check("cbDxEnabled", "直条   间隔", false);
-    edtDxSpace = Spin("edtDxSpace", 2);
-    g->addWidget(cbMirrorH, 2, 0);
-    g->addWidget(cbMirrorV, 2, 1);
-    g->addWidget(cbDxEnabled, 2, 2);
-    g->addWidget(edtDxSpace, 2, 3);
+    cbMirrorH_ = Check("cbMirrorH", "水平翻转", false);
+    cbMirrorV_ = Check("cbMirrorV", "垂直翻转", false);
+    cbDxEnabled_ = Check("cbDxEnabled", "直条   间隔", false);
+    edtDxSpace_ = Spin("edtDxSpace", 2);
+    g->addWidget(cbMirrorH_, 2, 0);
+    g->addWidget(cbMirrorV_, 2, 1);
+    g->addWidget(cbDxEnabled_, 2, 2);
+    g->addWidget(edtDxSpace_, 2, 3);
     auto* Label3 = new QLabel(U("自定义高度:"));
     Label3->setObjectName("Label3");
-    edMaxHeight = Spin("edMaxHeight", 0);
+    edMaxHeight_ = Spin("edMaxHeight", 0);
     g->addWidget(Label3, 3, 0);
-    g->addWidget(edMaxHeight, 3, 1);
+    g->addWidget(edMaxHeight_, 3, 1);
 
-    cbDouble = Check("cbDouble", "双面 ", false);
-    rgDoubleOrder = new RadioCell({U("正->底"), U("底->正")}, 1);
-    rgDoubleOrder->setObjectName("rgDoubleOrder");
-    g->addWidget(cbDouble, 4, 0);
-    g->addWidget(rgDoubleOrder, 4, 1, 1, 3);
+    cbDouble_ = Check("cbDouble", "双面 ", false);
+    rgDoubleOrder_ = new RadioCell({U("正->底"), U("底->正")}, 1);
+    rgDoubleOrder_->setObjectName("rgDoubleOrder");
+    g->addWidget(cbDouble_, 4, 0);
+    g->addWidget(rgDoubleOrder_, 4, 1, 1, 3);
     const char* const modes[3] = {"模式1  自动", "模式2  1 ：1", "模式3  自定义"};
     auto* doubleModes = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        rbDoubleMode[size_t(i)] = new QRadioButton(U(modes[i]));
-        doubleModes->addButton(rbDoubleMode[size_t(i)]);
-        rbDoubleMode[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
-        rbDoubleMode[size_t(i)]->setEnabled(false);
-        g->addWidget(rbDoubleMode[size_t(i)], 5, i == 2 ? 2 : i, 1, i == 2 ? 2 : 1);
-        connect(rbDoubleMode[size_t(i)], &QRadioButton::clicked, this, &TfrmExportData::rbDoubleMode3Click);
+        rbDoubleMode_[size_t(i)] = new QRadioButton(U(modes[i]));
+        doubleModes->addButton(rbDoubleMode_[size_t(i)]);
+        rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
+        rbDoubleMode_[size_t(i)]->setEnabled(false);
+        g->addWidget(rbDoubleMode_[size_t(i)], 5, i == 2 ? 2 : i, 1, i == 2 ? 2 : 1);
+        connect(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportData::rbDoubleMode3Click);
     }
-    rbDoubleMode[0]->setChecked(true);
+    rbDoubleMode_[0]->setChecked(true);
     auto* Label4 = new QLabel(U("正面行数"));
     Label4->setObjectName("Label4");
-    edFrCount = Spin("edFrCount", 2);
-    cbBkEnabled = Check("cbBkEnabled", "底面行数", true);
-    edBkCount = Spin("edBkCount", 2);
-    edFrCount->setEnabled(false);
-    edBkCount->setEnabled(false);
+    edFrCount_ = Spin("edFrCount", 2);
+    cbBkEnabled_ = Check("cbBkEnabled", "底面行数", true);
+    edBkCount_ = Spin("edBkCount", 2);
+    edFrCount_->setEnabled(false);
+    edBkCount_->setEnabled(false);
     g->addWidget(Label4, 6, 0);
-    g->addWidget(edFrCount, 6, 1);
-    g->addWidget(cbBkEnabled, 6, 2);
-    g->addWidget(edBkCount, 6, 3);
-    cbDoubleTuck = Check("cbDoubleTuck", "固定模 间隔", false);
-    edDoubleTuckSpace = Spin("edDoubleTuckSpace", 4);
-    cbDoubleTuck->setEnabled(false);
-    edDoubleTuckSpace->setEnabled(false);
-    rgInsertMode = new RadioCell({U("编织"), U("奇偶编织"), U("集圈"), U("奇偶集圈")}, 0);
-    rgInsertMode->setObjectName("rgInsertMode");
-    g->addWidget(cbDoubleTuck, 7, 0);
-    g->addWidget(edDoubleTuckSpace, 7, 1);
-    g->addWidget(rgInsertMode, 8, 0, 1, 4);
+    g->addWidget(edFrCount_, 6, 1);
+    g->addWidget(cbBkEnabled_, 6, 2);
+    g->addWidget(edBkCount_, 6, 3);
+    cbDoubleTuck_ = Check("cbDoubleTuck", "固定模 间隔", false);
+    edDoubleTuckSpace_ = Spin("edDoubleTuckSpace", 4);
+    cbDoubleTuck_->setEnabled(false);
+    edDoubleTuckSpace_->setEnabled(false);
+    rgInsertMode_ = new RadioCell({U("编织"), U("奇偶编织"), U("集圈"), U("奇偶集圈")}, 0);
+    rgInsertMode_->setObjectName("rgInsertMode");
+    g->addWidget(cbDoubleTuck_, 7, 0);
+    g->addWidget(edDoubleTuckSpace_, 7, 1);
+    g->addWidget(rgInsertMode_, 8, 0, 1, 4);
 
-    ProgressBar1 = new QProgressBar;
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setVisible(false);
-    g->addWidget(ProgressBar1, 9, 0, 1, 4);
-    BitBtn1 = new QPushButton(U("导出(&E)"));
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(U("取消(&C)"));
-    BitBtn2->setObjectName("BitBtn2");
+    ProgressBar1_ = new QProgressBar;
+    ProgressBar1_->setObjectName("ProgressBar1");
+    ProgressBar1_->setVisible(false);
+    g->addWidget(ProgressBar1_, 9, 0, 1, 4);
+    BitBtn1_ = new QPushButton(U("导出(&E)"));
+    BitBtn1_->setObjectName("BitBtn1");
+    BitBtn2_ = new QPushButton(U("取消(&C)"));
+    BitBtn2_->setObjectName("BitBtn2");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn1_);
+    buttons->addWidget(BitBtn2_);
     g->addLayout(buttons, 10, 0, 1, 4);
     g->setRowStretch(9, 1);
 
-    connect(cbUseBNeeSel, &QCheckBox::clicked, this, &TfrmExportData::cbUseBNeeSelClick);
-    connect(cbDxEnabled, &QCheckBox::clicked, this, &TfrmExportData::cbDxEnabledClick);
-    for (QCheckBox* c : {cbDouble, cbDoubleTuck, cbBkEnabled}) connect(c, &QCheckBox::clicked, this, &TfrmExportData::cbDoubleClick);
-    connect(edFrCount, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
-    connect(edBkCount, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    connect(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportData::cbUseBNeeSelClick);
+    connect(cbDxEnabled_, &QCheckBox::clicked, this, &TfrmExportData::cbDxEnabledClick);
+    for (QCheckBox* c : {cbDouble_, cbDoubleTuck_, cbBkEnabled_})
+        connect(c, &QCheckBox::clicked, this, &TfrmExportData::cbDoubleClick);
+    connect(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
+    connect(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
+    connect(BitBtn1_, &QPushButton::clicked, this, [this] {
         if (!RunGuarded([this] { BitBtn1Click(); })) SetBusy(false);
     });
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmExportData::reject);
+    connect(BitBtn2_, &QPushButton::clicked, this, &TfrmExportData::reject);
     return panel;
 }
 
@@ -284,9 +285,9 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
 
 bool TfrmExportData::RunExport(const Bitmap* bitmap, ByteBuffer* stream) {
     if (!bitmap || !stream) return false;
-    FPictureId = -1;
-    FFrontBitmap = bitmap;
-    FOutStream = stream;
+    pictureId_ = -1;
+    frontBitmap_ = bitmap;
+    outStream_ = stream;
     numbers_ = std::make_unique<Bitmap>(ColorNumberPicture(*bitmap));
     try {
         AnalyzeColors();
@@ -294,77 +295,80 @@ bool TfrmExportData::RunExport(const Bitmap* bitmap, ByteBuffer* stream) {
         ShowMsg(e.what(), kCaptionWarning, MB_EXCLAMATION);
         return false;
     }
-    ShowBitmapInView(std::make_shared<const Bitmap>(*numbers_), *ImageView);
+    ShowBitmapInView(std::make_shared<const Bitmap>(*numbers_), *ImageView_);
     setWindowState(windowState() | Qt::WindowMaximized);
     return exec() == QDialog::Accepted;
 }
 
 void TfrmExportData::AnalyzeColors() {
     analysis_ = tav::AnalyzeColors(*numbers_, nullptr);
-    edtFixColorCount->setMaximum(analysis_.frontColorCount);
-    edtFixColorCount->setValue(analysis_.maxSetSize);
-    cbDxEnabled->setChecked(analysis_.hasHangLine);
-    lbSize->setText(QString::asprintf("大小: %d x %d", numbers_->width, numbers_->height) + U("  最大 ") +
-                    QString::number(analysis_.frontColorCount) + U(" 色     "));
+    edtFixColorCount_->setMaximum(analysis_.frontColorCount);
+    edtFixColorCount_->setValue(analysis_.maxSetSize);
+    cbDxEnabled_->setChecked(analysis_.hasHangLine);
+    lbSize_->setText(U("大小: %1 x %2  最大 %3 色     ")
+                         .arg(numbers_->width)
+                         .arg(numbers_->height)
+                         .arg(analysis_.frontColorCount));
     std::vector<TGroupDef> stored;
-    if (FPictureId >= 0) DM.LoadGroupDef(stored, FPictureId);
-    FGroups = CompleteGroups(std::move(stored), numbers_->height);
+    if (pictureId_ >= 0) DM.LoadGroupDef(stored, pictureId_);
+    groups_ = CompleteGroups(std::move(stored), numbers_->height);
     FillGroupColorGrids();
 }
 
 void TfrmExportData::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ImageView->fit();
+    ImageView_->fit();
 }
 
 // --- handlers --------------------------------------------------------------------
 
 void TfrmExportData::cbEnableFeedClick() {
-    cbOneColorTuck->setEnabled(cbEnableFeed->isChecked());
+    cbOneColorTuck_->setEnabled(cbEnableFeed_->isChecked());
     FillGroupColorGrids();
 }
 
 void TfrmExportData::cbAllColorThClick() {
-    cbOneColorTuck->setChecked(false);
-    cbOneColorTuck->setEnabled(!cbAllColorTh->isChecked());
-    edtFixColorCount->setEnabled(cbAllColorTh->isChecked());
+    cbOneColorTuck_->setChecked(false);
+    cbOneColorTuck_->setEnabled(!cbAllColorTh_->isChecked());
+    edtFixColorCount_->setEnabled(cbAllColorTh_->isChecked());
 }
 
 void TfrmExportData::cbUseBNeeSelClick() {
-    const bool on = cbUseBNeeSel->isChecked();
-    cbOneColorTuck->setEnabled(on);
-    if (!on) cbOneColorTuck->setChecked(false);
-    edtOptimizationValue->setEnabled(on);
-    Label1->setEnabled(on);
+    const bool on = cbUseBNeeSel_->isChecked();
+    cbOneColorTuck_->setEnabled(on);
+    if (!on) cbOneColorTuck_->setChecked(false);
+    edtOptimizationValue_->setEnabled(on);
+    Label1_->setEnabled(on);
 }
 
-void TfrmExportData::cbDxEnabledClick() { edtDxSpace->setEnabled(cbDxEnabled->isChecked()); }
+void TfrmExportData::cbDxEnabledClick() { edtDxSpace_->setEnabled(cbDxEnabled_->isChecked()); }
 
 void TfrmExportData::cbDoubleClick() {
-    const bool on = cbDouble->isChecked();
-    AdvOfficePager1->setTabVisible(kBackGrid, on);
-    for (QWidget* w : std::initializer_list<QWidget*>{rbDoubleMode[0], rbDoubleMode[1], rbDoubleMode[2], cbDoubleTuck})
+    const bool on = cbDouble_->isChecked();
+    AdvOfficePager1_->setTabVisible(kBackGrid, on);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{rbDoubleMode_[0], rbDoubleMode_[1], rbDoubleMode_[2], cbDoubleTuck_})
         w->setEnabled(on);
-    edDoubleTuckSpace->setEnabled(on && !rbDoubleMode[2]->isChecked());
+    edDoubleTuckSpace_->setEnabled(on && !rbDoubleMode_[2]->isChecked());
 }
 
 void TfrmExportData::rbDoubleMode3Click() {
-    const bool custom = rbDoubleMode[2]->isChecked();
-    edFrCount->setEnabled(custom);
-    edBkCount->setEnabled(custom);
-    edDoubleTuckSpace->setEnabled(cbDouble->isChecked() && !custom);
+    const bool custom = rbDoubleMode_[2]->isChecked();
+    edFrCount_->setEnabled(custom);
+    edBkCount_->setEnabled(custom);
+    edDoubleTuckSpace_->setEnabled(cbDouble_->isChecked() && !custom);
     edBkCountChange();
 }
 
-void TfrmExportData::edBkCountChange() { edDoubleTuckSpace->setValue(edFrCount->value() + edBkCount->value()); }
+void TfrmExportData::edBkCountChange() { edDoubleTuckSpace_->setValue(edFrCount_->value() + edBkCount_->value()); }
 
 void TfrmExportData::cbExportDxDataClick() {
-    const bool on = cbExportDxData->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{edtDxOptimizationValue, Label2, cbDataType}) w->setEnabled(on);
+    const bool on = cbExportDxData_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtDxOptimizationValue_, Label2_, cbDataType_}) w->setEnabled(on);
 }
 
 std::string TfrmExportData::ReadTables(std::array<TGroupTable, kGroupGridCount>& tables) const {
-    const bool yarn = cbEnableFeed->isChecked();
+    const bool yarn = cbEnableFeed_->isChecked();
     for (int g = 0; g < kGroupGridCount; ++g)
         if (std::string refusal = ReadGroupTable(grids_[size_t(g)], yarn, tables[size_t(g)]); !refusal.empty())
             return std::string(kPageCaptions[g]) + ": " + refusal;

@@ -104,52 +104,52 @@ private:
     QString AskFileName(bool yarnFile);
 
     EditorFrame* frame_;
-    const Bitmap* FFrontBitmap = nullptr;   // the caller's picture
+    const Bitmap* frontBitmap_ = nullptr;   // the caller's picture
     std::unique_ptr<Bitmap> numbers_;       // its colour numbers
-    ByteBuffer* FOutStream = nullptr;
-    int FPictureId = -1;
+    ByteBuffer* outStream_ = nullptr;
+    int pictureId_ = -1;
     TColorAnalysis analysis_;
-    std::vector<TGroupDef> FGroups;
+    std::vector<TGroupDef> groups_;
     std::array<TYarnGrid, kGroupGridCount> grids_;
     bool busy_ = false;
     bool rendering_ = false;
 
     PatternDocument numbersPicture_; // the colour numbers, as the view shows them
-    PixelView* ImageView = nullptr;
-    QTabWidget* AdvOfficePager1 = nullptr;
+    PixelView* ImageView_ = nullptr;
+    QTabWidget* AdvOfficePager1_ = nullptr;
     std::array<QTableWidget*, kGroupGridCount> grids_w_{};
-    QCheckBox* cbEnableFeed = nullptr;
-    QCheckBox* cbAllColorTh = nullptr;
-    QSpinBox* edtFixColorCount = nullptr;
-    QCheckBox* cbCleanAllNone = nullptr;
-    QCheckBox* cbCleanAllTuck = nullptr;
-    QCheckBox* cbExportDxData = nullptr;
-    QLabel* Label2 = nullptr;
-    QSpinBox* edtDxOptimizationValue = nullptr;
-    QCheckBox* cbDataType = nullptr;
-    QCheckBox* cbUseBNeeSel = nullptr;
-    QLabel* Label1 = nullptr;
-    QSpinBox* edtOptimizationValue = nullptr;
-    QCheckBox* cbOneColorTuck = nullptr;
-    std::array<QRadioButton*, 3> rbDivMod{};
-    QCheckBox* cbMirrorH = nullptr;
-    QCheckBox* cbMirrorV = nullptr;
-    QCheckBox* cbDxEnabled = nullptr;
-    QSpinBox* edtDxSpace = nullptr;
-    QSpinBox* edMaxHeight = nullptr;
-    QCheckBox* cbDouble = nullptr;
-    RadioCell* rgDoubleOrder = nullptr;
-    std::array<QRadioButton*, 3> rbDoubleMode{};
-    QSpinBox* edFrCount = nullptr;
-    QCheckBox* cbBkEnabled = nullptr;
-    QSpinBox* edBkCount = nullptr;
-    QCheckBox* cbDoubleTuck = nullptr;
-    QSpinBox* edDoubleTuckSpace = nullptr;
-    RadioCell* rgInsertMode = nullptr;
-    QLabel* lbSize = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* BitBtn1 = nullptr; // 导出(&E)
-    QPushButton* BitBtn2 = nullptr; // 取消(&C)
+    QCheckBox* cbEnableFeed_ = nullptr;
+    QCheckBox* cbAllColorTh_ = nullptr;
+    QSpinBox* edtFixColorCount_ = nullptr;
+    QCheckBox* cbCleanAllNone_ = nullptr;
+    QCheckBox* cbCleanAllTuck_ = nullptr;
+    QCheckBox* cbExportDxData_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QSpinBox* edtDxOptimizationValue_ = nullptr;
+    QCheckBox* cbDataType_ = nullptr;
+    QCheckBox* cbUseBNeeSel_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QSpinBox* edtOptimizationValue_ = nullptr;
+    QCheckBox* cbOneColorTuck_ = nullptr;
+    std::array<QRadioButton*, 3> rbDivMod_{};
+    QCheckBox* cbMirrorH_ = nullptr;
+    QCheckBox* cbMirrorV_ = nullptr;
+    QCheckBox* cbDxEnabled_ = nullptr;
+    QSpinBox* edtDxSpace_ = nullptr;
+    QSpinBox* edMaxHeight_ = nullptr;
+    QCheckBox* cbDouble_ = nullptr;
+    RadioCell* rgDoubleOrder_ = nullptr;
+    std::array<QRadioButton*, 3> rbDoubleMode_{};
+    QSpinBox* edFrCount_ = nullptr;
+    QCheckBox* cbBkEnabled_ = nullptr;
+    QSpinBox* edBkCount_ = nullptr;
+    QCheckBox* cbDoubleTuck_ = nullptr;
+    QSpinBox* edDoubleTuckSpace_ = nullptr;
+    RadioCell* rgInsertMode_ = nullptr;
+    QLabel* lbSize_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    QPushButton* BitBtn1_ = nullptr; // 导出(&E)
+    QPushButton* BitBtn2_ = nullptr; // 取消(&C)
 };
 
 // The yarn arrangement page's road to the dialog: runs it over picture in

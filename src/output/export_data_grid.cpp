@@ -2,6 +2,7 @@
 // TYarnGrid of its group, and every edit goes straight back into it.
 #include "output/export_data.h"
 
+#include "editor/display_text.h"
 #include "output/grid_cells.h"
 
 #include <QCheckBox>
@@ -18,18 +19,18 @@ constexpr int kFingerColumns = 6;
 
 QStringList FeederItems(int count) {
     QStringList items;
-    for (int k = 1; k <= count; ++k) items << QString::asprintf("第 %d 路  ", k);
+    for (int k = 1; k <= count; ++k) items << U("第 %1 路  ").arg(k);
     return items;
 }
 
 } // namespace
 
 void TfrmExportData::FillGroupColorGrids() {
-    const bool yarn = cbEnableFeed->isChecked();
+    const bool yarn = cbEnableFeed_->isChecked();
     for (int g = 0; g < kGroupGridCount - 1; ++g) {
-        grids_[size_t(g)] = MakeGroupGrid(*numbers_, FGroups, g, yarn);
+        grids_[size_t(g)] = MakeGroupGrid(*numbers_, groups_, g, yarn);
         RenderGrid(g);
-        AdvOfficePager1->setTabVisible(g, grids_[size_t(g)].filled);
+        AdvOfficePager1_->setTabVisible(g, grids_[size_t(g)].filled);
     }
 }
 
@@ -37,17 +38,17 @@ void TfrmExportData::RenderGrid(int index) {
     const TYarnGrid& model = grids_[size_t(index)];
     if (!model.filled) return;   // a grid without a picture stays as it is
     QTableWidget* g = grids_w_[size_t(index)];
-    const bool yarn = cbEnableFeed->isChecked();
+    const bool yarn = cbEnableFeed_->isChecked();
     rendering_ = true;
     g->clear();
     g->setColumnCount(yarn ? cFingerA + kFingerColumns : cFeeder + 1);
     g->setRowCount(int(model.rows.size()));
     g->setIconSize(QSize(40, 16));
-    QStringList headers{QStringLiteral("编号"), QStringLiteral("颜色")};
+    QStringList headers{U("编号"), U("颜色")};
     if (yarn)
         for (int j = 0; j < kFingerColumns; ++j) headers << QString(QChar('A' + j));
     else
-        headers << QStringLiteral("纱线排列顺序");
+        headers << U("纱线排列顺序");
     g->setHorizontalHeaderLabels(headers);
     g->setColumnWidth(cNo, 50);
     g->setColumnWidth(cColor, 60 + 40);   // the number and its swatch
@@ -78,7 +79,7 @@ void TfrmExportData::OnGridItemChanged(int index, int row, int col) {
     const QTableWidgetItem* item = grids_w_[size_t(index)]->item(row, col);
     if (col == cColor) {
         rows[size_t(row)].colorText = item->text().toStdString();
-    } else if (col >= cFingerA && col < cFingerA + kFingerColumns && cbEnableFeed->isChecked()) {
+    } else if (col >= cFingerA && col < cFingerA + kFingerColumns && cbEnableFeed_->isChecked()) {
         rows[size_t(row)].fingers = ApplyFingerBox(rows[size_t(row)].fingers, col - cFingerA, item);
     }
 }

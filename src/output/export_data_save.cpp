@@ -23,31 +23,34 @@ namespace tav {
 
 TFirstExportOptions TfrmExportData::ReadOptions() const {
     TFirstExportOptions o;
-    o.yarnChange = cbEnableFeed->isChecked();
-    o.fixedCount = cbAllColorTh->isChecked();
-    o.fixColorCount = edtFixColorCount->value();
-    o.dropFloatRows = cbCleanAllNone->isChecked();
-    o.dropTuckRows = cbCleanAllTuck->isChecked();
-    o.even = cbOneColorTuck->isChecked();
-    o.hangLines = cbDxEnabled->isChecked();
-    o.tuckFloat = cbUseBNeeSel->isChecked();
-    o.tuckLimit = edtOptimizationValue->value();
-    o.stagger = rbDivMod[0]->isChecked() ? 0 : rbDivMod[1]->isChecked() ? 1 : rbDivMod[2]->isChecked() ? 2 : -1;
-    o.mirrorH = cbMirrorH->isChecked();
-    o.mirrorV = cbMirrorV->isChecked();
-    o.maxHeight = edMaxHeight->value();
-    o.doubleFaced = cbDouble->isChecked();
-    o.doubleOrder = rgDoubleOrder->index();
-    o.doubleMode = rbDoubleMode[0]->isChecked() ? 1 : rbDoubleMode[1]->isChecked() ? 2 : rbDoubleMode[2]->isChecked() ? 3 : 0;
-    o.frCount = edFrCount->value();
-    o.bkEnabled = cbBkEnabled->isChecked();
-    o.bkCount = edBkCount->value();
-    o.insertRows = cbDoubleTuck->isChecked();
-    o.insertSpace = edDoubleTuckSpace->value();
-    o.insertMode = rgInsertMode->index();
-    o.exportYarnData = cbExportDxData->isChecked();
-    o.dxOptimization = edtDxOptimizationValue->value();
-    o.bigEndian = cbDataType->isChecked();
+    o.yarnChange = cbEnableFeed_->isChecked();
+    o.fixedCount = cbAllColorTh_->isChecked();
+    o.fixColorCount = edtFixColorCount_->value();
+    o.dropFloatRows = cbCleanAllNone_->isChecked();
+    o.dropTuckRows = cbCleanAllTuck_->isChecked();
+    o.even = cbOneColorTuck_->isChecked();
+    o.hangLines = cbDxEnabled_->isChecked();
+    o.tuckFloat = cbUseBNeeSel_->isChecked();
+    o.tuckLimit = edtOptimizationValue_->value();
+    o.stagger = rbDivMod_[0]->isChecked() ? 0 : rbDivMod_[1]->isChecked() ? 1 : rbDivMod_[2]->isChecked() ? 2 : -1;
+    o.mirrorH = cbMirrorH_->isChecked();
+    o.mirrorV = cbMirrorV_->isChecked();
+    o.maxHeight = edMaxHeight_->value();
+    o.doubleFaced = cbDouble_->isChecked();
+    o.doubleOrder = rgDoubleOrder_->index();
+    o.doubleMode = rbDoubleMode_[0]->isChecked()   ? 1
+                   : rbDoubleMode_[1]->isChecked() ? 2
+                   : rbDoubleMode_[2]->isChecked() ? 3
+                                                   : 0;
+    o.frCount = edFrCount_->value();
+    o.bkEnabled = cbBkEnabled_->isChecked();
+    o.bkCount = edBkCount_->value();
+    o.insertRows = cbDoubleTuck_->isChecked();
+    o.insertSpace = edDoubleTuckSpace_->value();
+    o.insertMode = rgInsertMode_->index();
+    o.exportYarnData = cbExportDxData_->isChecked();
+    o.dxOptimization = edtDxOptimizationValue_->value();
+    o.bigEndian = cbDataType_->isChecked();
     return o;
 }
 
@@ -56,7 +59,7 @@ TFirstExportJob TfrmExportData::MakeJob(const std::array<TGroupTable, kGroupGrid
     job.front = numbers_.get();
     job.options = ReadOptions();
     job.tables = tables;
-    job.groups = FGroups;
+    job.groups = groups_;
     job.analysis = analysis_;
     return job;
 }
@@ -75,7 +78,7 @@ void TfrmExportData::SetBusy(bool busy) {
     busy_ = busy;
     // The options a running export reads stay as they are until it ends;
     // the buttons sit in Panel2 and rest with it.
-    for (QWidget* w : std::initializer_list<QWidget*>{AdvOfficePager1, findChild<QWidget*>("Panel5"),
+    for (QWidget* w : std::initializer_list<QWidget*>{AdvOfficePager1_, findChild<QWidget*>("Panel5"),
                                                       findChild<QWidget*>("Panel2")})
         w->setEnabled(!busy);
 }
@@ -99,7 +102,7 @@ QString TfrmExportData::AskFileName(bool yarnFile) {
         dialog.setNameFilters({U("提花文件(*.mvk)"), U("调线文件(*.mvz)"), U("所有文件(*.*)")});
         dialog.setDefaultSuffix("mvk");
     }
-    dialog.selectFile(QString::fromStdString(DM.GetPictureName(FPictureId)));
+    dialog.selectFile(QString::fromStdString(DM.GetPictureName(pictureId_)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     QString path = dialog.selectedFiles().first();
     // A yarn-change file is written under the extension the controller
@@ -114,7 +117,7 @@ QString TfrmExportData::AskFileName(bool yarnFile) {
 }
 
 void TfrmExportData::BitBtn1Click() {
-    if (busy_ || !numbers_ || !FOutStream) return;
+    if (busy_ || !numbers_ || !outStream_) return;
     // A grid cell that is no colour number stops the export before anything
     // is asked or changed.
     std::array<TGroupTable, kGroupGridCount> tables;
@@ -122,24 +125,24 @@ void TfrmExportData::BitBtn1Click() {
         ShowMsg(refusal, kCaptionWarning, MB_EXCLAMATION);
         return;
     }
-    const bool yarnFile = cbExportDxData->isChecked();
+    const bool yarnFile = cbExportDxData_->isChecked();
     const QString path = AskFileName(yarnFile);
     if (path.isEmpty()) return;
 
-    ProgressBar1->setVisible(true);
-    ProgressBar1->setMaximum(numbers_->height);
+    ProgressBar1_->setVisible(true);
+    ProgressBar1_->setMaximum(numbers_->height);
     SetBusy(true);
     TFirstExportJob job = MakeJob(tables);
     job.progress = [this](int position, int maximum) {
-        ProgressBar1->setMaximum(maximum);
-        ProgressBar1->setValue(position);
+        ProgressBar1_->setMaximum(maximum);
+        ProgressBar1_->setValue(position);
     };
-    FOutStream->clear();
-    const bool written = ExportFirstFile(job, *FOutStream);
+    outStream_->clear();
+    const bool written = ExportFirstFile(job, *outStream_);
     SetBusy(false);
     if (!written) return;
-    FOutStream->seek(0);
-    WriteFileAtomic(path.toStdString(), FOutStream->span());
+    outStream_->seek(0);
+    WriteFileAtomic(path.toStdString(), outStream_->span());
     accept();
     if (yarnFile) return;
     if (std::optional<Bitmap> rows = LoadMvkFile(path.toStdString(), false, false))

@@ -4,6 +4,7 @@
 #include "core/base/ui.h"
 #include "core/paint/picture_bitmap.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
 #include "editor/window_font.h"
@@ -60,7 +61,7 @@ bool TfrmExportDoc::AnyBusy() { return g_busyExports > 0; }
 TfrmExportDoc::TfrmExportDoc(ChildFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmExportDoc");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("分解处理"));
+    setWindowTitle(U("分解处理"));
     SetUiFont(this, 12);
     BuildLayout();
 }
@@ -87,18 +88,18 @@ void TfrmExportDoc::BuildLayout() {
     ImageView_->setInteraction(PixelView::Interaction::ZoomSelect);
 
     auto* bar = new QHBoxLayout;
-    SpeedButton1_ = new QPushButton(QStringLiteral("添加 >>"));
+    SpeedButton1_ = new QPushButton(U("添加 >>"));
     SpeedButton1_->setObjectName("SpeedButton1");
     SpeedButton1_->setFlat(true);
-    cbShowAll_ = Check("cbShowAll", QStringLiteral("全部显示"), false);
-    cbEnableFeed_ = Check("cbEnableFeed", QStringLiteral("调线模式"), false);
-    cbMaoRong_ = Check("cbMaoRong", QStringLiteral("毛绒专用"), false);
+    cbShowAll_ = Check("cbShowAll", U("全部显示"), false);
+    cbEnableFeed_ = Check("cbEnableFeed", U("调线模式"), false);
+    cbMaoRong_ = Check("cbMaoRong", U("毛绒专用"), false);
     cmbMaoRong_ = new QComboBox;
     cmbMaoRong_->setObjectName("cmbMaoRong");
-    for (const char* item : kPlushItems) cmbMaoRong_->addItem(QString::fromUtf8(item));
+    for (const char* item : kPlushItems) cmbMaoRong_->addItem(U(item));
     cmbMaoRong_->setCurrentIndex(0);
     cmbMaoRong_->setVisible(false);
-    cbGroupOut_ = Check("cbGroupOut", QStringLiteral("分区输出"), false);
+    cbGroupOut_ = Check("cbGroupOut", U("分区输出"), false);
     cbGroupOut_->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1_, cbShowAll_, cbEnableFeed_, cbMaoRong_,
                                                       cmbMaoRong_, cbGroupOut_})
@@ -122,7 +123,7 @@ void TfrmExportDoc::BuildLayout() {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(grid);
-        AdvOfficePager1_->addTab(page, QString::fromUtf8(kPageCaptions[a]));
+        AdvOfficePager1_->addTab(page, U(kPageCaptions[a]));
     }
     connect(AdvOfficePager1_, &QTabWidget::currentChanged, this, &TfrmExportDoc::AdvOfficePager1Change);
 
@@ -156,12 +157,12 @@ QWidget* TfrmExportDoc::BuildOptions() {
 
     auto* floatBox = new QGroupBox;
     auto* fl = new QGridLayout(floatBox);
-    cbUseBNeeSel_ = Check("cbUseBNeeSel", QStringLiteral("集圈"), false);
-    cbUseBNeeSel_->setToolTip(QStringLiteral("三功位自动插入集圈点"));
+    cbUseBNeeSel_ = Check("cbUseBNeeSel", U("集圈"), false);
+    cbUseBNeeSel_->setToolTip(U("三功位自动插入集圈点"));
     // A limit of 0 breaks every float needle.
     edtOptimizationValue_ = Spin("edtOptimizationValue", 3, 0, kMaxNeedles);
-    lbTuckSpace_ = new QLabel(QStringLiteral("间隔"));
-    cbTouchOpt_ = Check("cbTouchOpt", QStringLiteral("优化"), true);
+    lbTuckSpace_ = new QLabel(U("间隔"));
+    cbTouchOpt_ = Check("cbTouchOpt", U("优化"), true);
     fl->addWidget(cbUseBNeeSel_, 0, 0);
     fl->addWidget(lbTuckSpace_, 0, 1);
     fl->addWidget(edtOptimizationValue_, 0, 2);
@@ -171,25 +172,25 @@ QWidget* TfrmExportDoc::BuildOptions() {
     auto* tm = new QHBoxLayout(gbTuckMode);
     const char* const modeGlyphs[3] = {"╲", "┃", "╱"};
     for (int i = 0; i < 3; ++i) {
-        rbDivMod_[size_t(i)] = new QRadioButton(QString::fromUtf8(modeGlyphs[i]));
+        rbDivMod_[size_t(i)] = new QRadioButton(U(modeGlyphs[i]));
         rbDivMod_[size_t(i)]->setObjectName(QStringLiteral("rbDivMod%1").arg(i));
         tm->addWidget(rbDivMod_[size_t(i)]);
     }
     rbDivMod_[0]->setChecked(true);
     fl->addWidget(gbTuckMode, 1, 0, 1, 4);
-    cbLaJiaEnabled_ = Check("cbLaJiaEnabled", QStringLiteral("插入成圈点   间隔"), false);
-    cbLaJiaEnabled_->setToolTip(QStringLiteral("在浮线位置插入成圈点"));
+    cbLaJiaEnabled_ = Check("cbLaJiaEnabled", U("插入成圈点   间隔"), false);
+    cbLaJiaEnabled_->setToolTip(U("在浮线位置插入成圈点"));
     edtLaJiaSpace_ = Spin("edtLaJiaSpace", 1, 0, kMaxNeedles);
     fl->addWidget(cbLaJiaEnabled_, 2, 0, 1, 2);
     fl->addWidget(edtLaJiaSpace_, 2, 2);
     v->addWidget(floatBox);
 
     auto* pics = new QGridLayout;
-    cbEmbImage_ = Check("cbEmbImage", QStringLiteral("嵌入原图"), true);
-    cbExportOrg_ = Check("cbExportOrg", QStringLiteral("1:1分解"), false);
-    cbFeedInfo_ = Check("cbFeedInfo", QStringLiteral("颜色信息"), true);
-    cbMirrorH_ = Check("cbMirrorH", QStringLiteral("水平翻转"), false);
-    cbMirrorV_ = Check("cbMirrorV", QStringLiteral("垂直翻转"), false);
+    cbEmbImage_ = Check("cbEmbImage", U("嵌入原图"), true);
+    cbExportOrg_ = Check("cbExportOrg", U("1:1分解"), false);
+    cbFeedInfo_ = Check("cbFeedInfo", U("颜色信息"), true);
+    cbMirrorH_ = Check("cbMirrorH", U("水平翻转"), false);
+    cbMirrorV_ = Check("cbMirrorV", U("垂直翻转"), false);
     pics->addWidget(cbEmbImage_, 0, 0);
     pics->addWidget(cbExportOrg_, 0, 1);
     pics->addWidget(cbFeedInfo_, 1, 0);
@@ -199,42 +200,42 @@ QWidget* TfrmExportDoc::BuildOptions() {
 
     auto* dbl = new QGroupBox;
     auto* dl = new QGridLayout(dbl);
-    cbDouble_ = Check("cbDouble", QStringLiteral("双面模式"), false);
-    cbDoubleDiv_ = Check("cbDoubleDiv", QStringLiteral("分离式"), false);
-    rgDoubleOrder_ = new RadioCell({QStringLiteral("正->底"), QStringLiteral("底->正")}, 1);
+    cbDouble_ = Check("cbDouble", U("双面模式"), false);
+    cbDoubleDiv_ = Check("cbDoubleDiv", U("分离式"), false);
+    rgDoubleOrder_ = new RadioCell({U("正->底"), U("底->正")}, 1);
     rgDoubleOrder_->setObjectName("rgDoubleOrder");
     const char* const modes[3] = {"模式1  自动", "模式2  1 ：1", "模式3  自定义"};
     for (int i = 0; i < 3; ++i) {
-        rbDoubleMode_[size_t(i)] = new QRadioButton(QString::fromUtf8(modes[i]));
+        rbDoubleMode_[size_t(i)] = new QRadioButton(U(modes[i]));
         rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
         connect(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportDoc::rbDoubleMode3Click);
     }
     rbDoubleMode_[0]->setChecked(true);
     edFrCount_ = Spin("edFrCount", 2, 0, 255);
-    cbBkEnabled_ = Check("cbBkEnabled", QStringLiteral("底面"), true);
-    cbBkEnabled_->setToolTip(QStringLiteral("打勾则下针正常出针"));
+    cbBkEnabled_ = Check("cbBkEnabled", U("底面"), true);
+    cbBkEnabled_->setToolTip(U("打勾则下针正常出针"));
     edBkCount_ = Spin("edBkCount", 2, 0, 255);
-    cbDoubleTuck_ = Check("cbDoubleTuck", QStringLiteral("插入固定行"), false);
+    cbDoubleTuck_ = Check("cbDoubleTuck", U("插入固定行"), false);
     edInsertOffset_ = Spin("edInsertOffset", 0, 0, kMaxRows);
     // An interval of 0 inserts no fixed rows.
     edInsertSpace_ = Spin("edInsertSpace", 4, 0, 510);
-    rgInsertMode_ = new RadioCell({QStringLiteral("   成圈"), QStringLiteral("1X1成圈"), QStringLiteral("   集圈"),
-                                   QStringLiteral("1X1集圈")}, 0);
+    rgInsertMode_ = new RadioCell({U("   成圈"), U("1X1成圈"), U("   集圈"),
+                                   U("1X1集圈")}, 0);
     rgInsertMode_->setObjectName("rgInsertMode");
     dl->addWidget(cbDouble_, 0, 0);
     dl->addWidget(cbDoubleDiv_, 0, 1);
     dl->addWidget(rgDoubleOrder_, 1, 0, 1, 3);
     for (int i = 0; i < 3; ++i) dl->addWidget(rbDoubleMode_[size_t(i)], 2 + i, 0, 1, 3);
-    dl->addWidget(new QLabel(QStringLiteral("正面")), 5, 0);
+    dl->addWidget(new QLabel(U("正面")), 5, 0);
     dl->addWidget(edFrCount_, 5, 1);
-    dl->addWidget(new QLabel(QStringLiteral("行")), 5, 2);
+    dl->addWidget(new QLabel(U("行")), 5, 2);
     dl->addWidget(cbBkEnabled_, 6, 0);
     dl->addWidget(edBkCount_, 6, 1);
-    dl->addWidget(new QLabel(QStringLiteral("行")), 6, 2);
+    dl->addWidget(new QLabel(U("行")), 6, 2);
     dl->addWidget(cbDoubleTuck_, 7, 0);
-    dl->addWidget(new QLabel(QStringLiteral("起点")), 8, 0);
+    dl->addWidget(new QLabel(U("起点")), 8, 0);
     dl->addWidget(edInsertOffset_, 8, 1);
-    dl->addWidget(new QLabel(QStringLiteral("间隔")), 9, 0);
+    dl->addWidget(new QLabel(U("间隔")), 9, 0);
     dl->addWidget(edInsertSpace_, 9, 1);
     dl->addWidget(rgInsertMode_, 10, 0, 1, 3);
     v->addWidget(dbl);
@@ -244,9 +245,9 @@ QWidget* TfrmExportDoc::BuildOptions() {
     ProgressBar1_ = new QProgressBar;
     ProgressBar1_->setObjectName("ProgressBar1");
     ProgressBar1_->setVisible(false);
-    BitBtn1_ = new QPushButton(QStringLiteral("保存(&E)"));
+    BitBtn1_ = new QPushButton(U("保存(&E)"));
     BitBtn1_->setObjectName("BitBtn1");
-    BitBtn2_ = new QPushButton(QStringLiteral("取消(&C)"));
+    BitBtn2_ = new QPushButton(U("取消(&C)"));
     BitBtn2_->setObjectName("BitBtn2");
     v->addWidget(lbSize_);
     v->addWidget(ProgressBar1_);
@@ -290,7 +291,7 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
     cbDouble_->setEnabled(source_->back.has_value());
 
     setWindowTitle(windowTitle() + "-" + QString::fromStdString(source_->name));
-    lbSize_->setText(QStringLiteral("大小: %1 x %2").arg(source_->front.width).arg(source_->front.height));
+    lbSize_->setText(U("大小: %1 x %2").arg(source_->front.width).arg(source_->front.height));
 
     SetBusy(true);
     struct Done {

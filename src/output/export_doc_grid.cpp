@@ -4,6 +4,7 @@
 
 #include "core/color/palette.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "output/color_dialog.h"
 #include "output/grid_cells.h"
 
@@ -36,7 +37,7 @@ QPixmap Swatch(int color) {
 
 QStringList FunctionItems() {
     QStringList l;
-    for (const char* s : kFunctionItems) l << QString::fromUtf8(s);
+    for (const char* s : kFunctionItems) l << U(s);
     return l;
 }
 
@@ -70,7 +71,7 @@ void TfrmExportDoc::RenderGrid(int area) {
     const int cols = yarn ? cFingerA + 8 : cFingerA;
     g->setColumnCount(cols);
     g->setRowCount(int(model.rows.size()));
-    QStringList headers{"编号", "颜色", "功能", "@", "指向", "锁定", "循环", "喂纱", "顺序"};
+    QStringList headers{U("编号"), U("颜色"), U("功能"), "@", U("指向"), U("锁定"), U("循环"), U("喂纱"), U("顺序")};
     for (int i = 0; i < 8 && yarn; ++i) headers << QString(QChar('A' + i));
     g->setHorizontalHeaderLabels(headers);
     const auto orderItems = OrderItems(model);

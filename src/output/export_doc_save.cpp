@@ -4,6 +4,7 @@
 
 #include "core/base/ui.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "output/grid_cells.h"
 #include "output/mvk_edit.h"
@@ -22,10 +23,10 @@ TExportJob TfrmExportDoc::MakeJob() const {
 
 void TfrmExportDoc::BitBtn1Click() {
     if (busy_ || !source_) return;
-    const QString filter = QStringLiteral("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)");
+    const QString filter = U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)");
     const QString name = QString::fromStdString(source_->name);
     QString path;
-    QFileDialog dialog(this, QStringLiteral("保存"));
+    QFileDialog dialog(this, U("保存"));
     dialog.setObjectName("SaveDialog1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

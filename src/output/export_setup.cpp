@@ -1,11 +1,12 @@
 #include "output/export_setup.h"
-#include "editor/child_window.h"
-#include "editor/window_font.h"
 
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "editor/pixel_view.h"
+#include "editor/window_font.h"
 #include "output/grid_cells.h"
 
 #include <QApplication>
@@ -31,8 +32,8 @@ enum Col { cNo, cStart, cEnd, cCount, cArea, cPosMode, cFeedNo, cFlag0, cScMode 
 constexpr int kFlagCols = 6;
 
 const QStringList kAreaItems{"A ", "B ", "C ", "D "};
-const QStringList kPosItems{"自动 ", "绝对 ", "等间 "};
-const QStringList kScItems{"默认", "全出", "全收", "1X1", "2X2", "1:2", "1:3", "1:4"};
+const QStringList kPosItems{U("自动 "), U("绝对 "), U("等间 ")};
+const QStringList kScItems{U("默认"), U("全出"), U("全收"), "1X1", "2X2", "1:2", "1:3", "1:4"};
 
 QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 
@@ -74,7 +75,7 @@ TfrmExportSetup::TfrmExportSetup(ChildFrame& frame, int pictureId, QWidget* pare
     : QWidget(parent), frame_(frame), pictureId_(pictureId) {
     setObjectName("frmExportSetup");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("输出设置"));
+    setWindowTitle(U("输出设置"));
     SetUiFont(this, 11);
 
     ImageView_ = new PixelView;
@@ -94,10 +95,10 @@ TfrmExportSetup::TfrmExportSetup(ChildFrame& frame, int pictureId, QWidget* pare
     ul->addWidget(lbPos_);
     ul->addWidget(lbSelectInfo_);
 
-    SpeedButton2_ = new QPushButton(QStringLiteral("替换"));
+    SpeedButton2_ = new QPushButton(U("替换"));
     SpeedButton2_->setObjectName("SpeedButton2");
     SpeedButton2_->setFlat(true);
-    SpeedButton1_ = new QPushButton(QStringLiteral("添加 >>"));
+    SpeedButton1_ = new QPushButton(U("添加 >>"));
     SpeedButton1_->setObjectName("SpeedButton1");
     SpeedButton1_->setFlat(true);
     auto* panel3 = new QHBoxLayout;
@@ -116,7 +117,7 @@ TfrmExportSetup::TfrmExportSetup(ChildFrame& frame, int pictureId, QWidget* pare
     auto* pager = new QTabWidget;
     pager->setObjectName("AdvOfficePager2");
     pager->setTabPosition(QTabWidget::South);
-    pager->addTab(page, QStringLiteral("控制"));
+    pager->addTab(page, U("控制"));
 
     ImageEnView1_ = new PixelView;
     ImageEnView1_->setObjectName("ImageEnView1");
@@ -173,8 +174,9 @@ void TfrmExportSetup::FillGroupGrid() {
     grGroup_->clear();
     grGroup_->setColumnCount(15);
     grGroup_->setRowCount(groups_.empty() ? 1 : int(groups_.size()));
-    grGroup_->setHorizontalHeaderLabels({"编号", "起始行", "终止行", "总行数", "区域", "定位模式", "定位值", "上针",
-                                         "下针", "密度", "喂纱", "低速", "开针器", "布边", ""});
+    grGroup_->setHorizontalHeaderLabels({U("编号"), U("起始行"), U("终止行"), U("总行数"), U("区域"), U("定位模式"),
+                                         U("定位值"), U("上针"), U("下针"), U("密度"), U("喂纱"), U("低速"),
+                                         U("开针器"), U("布边"), ""});
     const int widths[15] = {50, 50, 50, 50, 120, 150, 50, 40, 40, 40, 40, 40, 40, 300, 60};
     for (int c = 0; c < 15; ++c) grGroup_->setColumnWidth(c, widths[c]);
     for (int r = 0; r < int(groups_.size()); ++r) {
@@ -200,7 +202,7 @@ void TfrmExportSetup::FillGroupGrid() {
         auto* sc = new RadioCell(kScItems, row.scMode);
         connect(sc, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
         grGroup_->setCellWidget(r, cScMode, sc);
-        auto* del = new QPushButton(QStringLiteral("删除"));
+        auto* del = new QPushButton(U("删除"));
         del->setFixedSize(45, 20);
         auto* holder = new QWidget;
         auto* hl = new QHBoxLayout(holder);
@@ -296,7 +298,7 @@ void TfrmExportSetup::ImageViewSelectionChanging() {
     const int width = rows.picture.width(), height = rows.picture.height();
     selectedRows_.SetPicture(std::move(rows.picture));
     ImageEnView1_->fit();
-    lbSelectInfo_->setText(QStringLiteral("%1 - %2 共 %3行 大小: %4 x %5")
+    lbSelectInfo_->setText(U("%1 - %2 共 %3行 大小: %4 x %5")
                                .arg(top).arg(bottom).arg(bottom - top + 1).arg(width).arg(height));
 }
 

@@ -90,12 +90,12 @@ TfrmFeederAssign::TfrmFeederAssign(QWidget* parent) : QWidget(parent) {
     setWindowTitle(U("喂纱器分配"));
     setFont(UiFont(11));
     resize(734, 530);
-    grCtrGrid = new QTableWidget;
-    grCtrGrid->setObjectName("grCtrGrid");
+    grCtrGrid_ = new QTableWidget;
+    grCtrGrid_->setObjectName("grCtrGrid");
     QFont header = UiFont(11);
     header.setBold(true);
-    grCtrGrid->horizontalHeader()->setFont(header);
-    grCtrGrid->verticalHeader()->setVisible(false);
+    grCtrGrid_->horizontalHeader()->setFont(header);
+    grCtrGrid_->verticalHeader()->setVisible(false);
 
     auto* panel = new QWidget;
     panel->setObjectName("Panel1");
@@ -112,58 +112,58 @@ TfrmFeederAssign::TfrmFeederAssign(QWidget* parent) : QWidget(parent) {
         s->setFixedWidth(width);
         return s;
     };
-    AdvSpinEdit1 = spin("AdvSpinEdit1", 48, 59);
-    AdvSpinEdit2 = spin("AdvSpinEdit2", 6, 41);
-    BitBtn1 = new QPushButton(U("保存(&S)"));
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn2 = new QPushButton(U("取消(&C)"));
-    BitBtn2->setObjectName("BitBtn2");
+    AdvSpinEdit1_ = spin("AdvSpinEdit1", 48, 59);
+    AdvSpinEdit2_ = spin("AdvSpinEdit2", 6, 41);
+    BitBtn1_ = new QPushButton(U("保存(&S)"));
+    BitBtn1_->setObjectName("BitBtn1");
+    BitBtn2_ = new QPushButton(U("取消(&C)"));
+    BitBtn2_->setObjectName("BitBtn2");
     auto* row = new QHBoxLayout(panel);
     row->addWidget(new QLabel(U("总路数:")));
-    row->addWidget(AdvSpinEdit1);
+    row->addWidget(AdvSpinEdit1_);
     row->addWidget(new QLabel(U("手指指数:")));
-    row->addWidget(AdvSpinEdit2);
-    row->addWidget(BitBtn1);
-    row->addWidget(BitBtn2);
+    row->addWidget(AdvSpinEdit2_);
+    row->addWidget(BitBtn1_);
+    row->addWidget(BitBtn2_);
     row->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(grCtrGrid, 1);
+    layout->addWidget(grCtrGrid_, 1);
     layout->addWidget(panel);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmFeederAssign::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
+    connect(BitBtn1_, &QPushButton::clicked, this, &TfrmFeederAssign::BitBtn1Click);
+    connect(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
 }
 
 bool TfrmFeederAssign::LoadData(int pictureId, Bitmap face) {
-    FPictureId = pictureId;
-    FFaceBitmap = std::move(face);
-    FColorList.clear();
-    ListUsedColors(FFaceBitmap, FColorList);
-    DM.LoadFeederDef(FFeederList, FPictureId);
+    pictureId_ = pictureId;
+    faceBitmap_ = std::move(face);
+    colorList_.clear();
+    ListUsedColors(faceBitmap_, colorList_);
+    DM.LoadFeederDef(feederList_, pictureId_);
     InitGrid();
     return true;
 }
 
 void TfrmFeederAssign::InitGrid() {
-    grCtrGrid->setColumnCount(kFirstFinger + kFingerColumnCount);
+    grCtrGrid_->setColumnCount(kFirstFinger + kFingerColumnCount);
     // The finger columns alone hold colour indexes: the feeder numbers and
     // the types are drawn and edited as the grid's own cells.
-    auto* fingers = new FingerCellDelegate(FColorList, grCtrGrid);
-    for (int c = kFirstFinger; c < grCtrGrid->columnCount(); ++c) grCtrGrid->setItemDelegateForColumn(c, fingers);
-    grCtrGrid->setRowCount(kAssignFeeders);
+    auto* fingers = new FingerCellDelegate(colorList_, grCtrGrid_);
+    for (int c = kFirstFinger; c < grCtrGrid_->columnCount(); ++c) grCtrGrid_->setItemDelegateForColumn(c, fingers);
+    grCtrGrid_->setRowCount(kAssignFeeders);
     QStringList headers{U("路数"), U("类  型")};
     for (int g = 0; g < kAssignGroups; ++g)
         for (int j = 0; j < kAssignFingers; ++j) headers << QString(QChar('A' + j));
-    grCtrGrid->setHorizontalHeaderLabels(headers);
-    grCtrGrid->setColumnWidth(0, 60);
-    grCtrGrid->setColumnWidth(kTypeColumn, 120);
-    for (int c = kFirstFinger; c < grCtrGrid->columnCount(); ++c) grCtrGrid->setColumnWidth(c, 40);
+    grCtrGrid_->setHorizontalHeaderLabels(headers);
+    grCtrGrid_->setColumnWidth(0, 60);
+    grCtrGrid_->setColumnWidth(kTypeColumn, 120);
+    for (int c = kFirstFinger; c < grCtrGrid_->columnCount(); ++c) grCtrGrid_->setColumnWidth(c, 40);
     QStringList types;
     for (const char* t : kFeederTypeItems) types << U(t);
     for (int r = 0; r < kAssignFeeders; ++r) {
-        SetCenteredItem(grCtrGrid, r, 0, QString::number(r + 1), false);
+        SetCenteredItem(grCtrGrid_, r, 0, QString::number(r + 1), false);
         auto* cell = new RadioCell(types, 0);
         // A widget in the grid's viewport would fill with the viewport's
         // role (its base colour); the type's colour is the window role's.
@@ -176,16 +176,16 @@ void TfrmFeederAssign::InitGrid() {
         };
         paintType(0);
         connect(cell, &RadioCell::indexChanged, cell, paintType);
-        grCtrGrid->setCellWidget(r, kTypeColumn, cell);
-        for (int c = kFirstFinger; c < grCtrGrid->columnCount(); ++c) {
-            SetCenteredItem(grCtrGrid, r, c, QString(), false);
+        grCtrGrid_->setCellWidget(r, kTypeColumn, cell);
+        for (int c = kFirstFinger; c < grCtrGrid_->columnCount(); ++c) {
+            SetCenteredItem(grCtrGrid_, r, c, QString(), false);
             const bool shaded = ((c - kFirstFinger) / kAssignFingers) % 2 == 1;
-            grCtrGrid->item(r, c)->setBackground(shaded ? ButtonFace() : QColor(Qt::white));
+            grCtrGrid_->item(r, c)->setBackground(shaded ? ButtonFace() : QColor(Qt::white));
         }
     }
 }
 
-void TfrmFeederAssign::BitBtn1Click() { DM.SaveFeederDef(FFeederList, FPictureId); }
+void TfrmFeederAssign::BitBtn1Click() { DM.SaveFeederDef(feederList_, pictureId_); }
 
 TfrmFeederAssign* OpenFeederAssign(ChildFrame& frame, int pictureId) {
     std::optional<Bitmap> face = DM.GetFaceBitmap(pictureId, false);

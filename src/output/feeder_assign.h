@@ -33,21 +33,21 @@ public:
     // nothing; the window stays open.
     void BitBtn1Click();
 
-    QTableWidget* Grid() const { return grCtrGrid; }
-    const std::vector<std::string>& ColorList() const { return FColorList; }
+    QTableWidget* Grid() const { return grCtrGrid_; }
+    const std::vector<std::string>& ColorList() const { return colorList_; }
 
 private:
     void InitGrid();
 
-    std::vector<std::string> FColorList;
-    int FPictureId = -1;
-    Bitmap FFaceBitmap;
-    std::vector<TFeederAssign> FFeederList;
-    QTableWidget* grCtrGrid = nullptr;
-    QSpinBox* AdvSpinEdit1 = nullptr; // 总路数
-    QSpinBox* AdvSpinEdit2 = nullptr; // 手指指数
-    QPushButton* BitBtn1 = nullptr;   // 保存(&S)
-    QPushButton* BitBtn2 = nullptr;   // 取消(&C)
+    std::vector<std::string> colorList_;
+    int pictureId_ = -1;
+    Bitmap faceBitmap_;
+    std::vector<TFeederAssign> feederList_;
+    QTableWidget* grCtrGrid_ = nullptr;
+    QSpinBox* AdvSpinEdit1_ = nullptr; // 总路数
+    QSpinBox* AdvSpinEdit2_ = nullptr; // 手指指数
+    QPushButton* BitBtn1_ = nullptr;   // 保存(&S)
+    QPushButton* BitBtn2_ = nullptr;   // 取消(&C)
 };
 
 // Opens the feeder assignment window of a pattern in the frame's child

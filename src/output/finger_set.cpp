@@ -28,56 +28,56 @@ TfrmFingerSet::TfrmFingerSet(TFingerSet set, QWidget* parent) : QDialog(parent),
     setWindowTitle(U("颜色分配表"));
     SetUiFont(this, 12);
     setFixedSize(574, 402);
-    grCtrGrid = new QTableWidget(this);
-    grCtrGrid->setObjectName("grCtrGrid");
-    grCtrGrid->setFont(UiFont(11));
-    grCtrGrid->verticalHeader()->setVisible(false);
-    grCtrGrid->setGeometry(0, 0, 520, 304);
+    grCtrGrid_ = new QTableWidget(this);
+    grCtrGrid_->setObjectName("grCtrGrid");
+    grCtrGrid_->setFont(UiFont(11));
+    grCtrGrid_->verticalHeader()->setVisible(false);
+    grCtrGrid_->setGeometry(0, 0, 520, 304);
     auto* label = new QLabel(U("设置颜色号所对应的手指"), this);
     label->setObjectName("Label1");
     label->setGeometry(8, 314, 300, 20);
-    BitBtn3 = new QPushButton(U("确定(&O)"), this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setDefault(true);
-    BitBtn3->setGeometry(380, 350, 80, 26);
-    BitBtn4 = new QPushButton(U("取消(&C)"), this);
-    BitBtn4->setObjectName("BitBtn4");
-    BitBtn4->setGeometry(470, 350, 80, 26);
-    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+    BitBtn3_ = new QPushButton(U("确定(&O)"), this);
+    BitBtn3_->setObjectName("BitBtn3");
+    BitBtn3_->setDefault(true);
+    BitBtn3_->setGeometry(380, 350, 80, 26);
+    BitBtn4_ = new QPushButton(U("取消(&C)"), this);
+    BitBtn4_->setObjectName("BitBtn4");
+    BitBtn4_->setGeometry(470, 350, 80, 26);
+    connect(BitBtn3_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn4_, &QPushButton::clicked, this, &QDialog::reject);
     FillFingerGrid();
 }
 
 void TfrmFingerSet::FillFingerGrid() {
     const int count = int(set_.colors.size());
-    grCtrGrid->setColumnCount(set_.numberMode ? cFinger + 1 : cFinger + kFingerColumns);
-    grCtrGrid->setRowCount(count);
-    grCtrGrid->setIconSize(QSize(40, 16));
+    grCtrGrid_->setColumnCount(set_.numberMode ? cFinger + 1 : cFinger + kFingerColumns);
+    grCtrGrid_->setRowCount(count);
+    grCtrGrid_->setIconSize(QSize(40, 16));
     QStringList headers{U("编号"), U("颜色")};
     if (set_.numberMode)
         headers << U("手指号");
     else
         for (int j = 0; j < kFingerColumns; ++j) headers << QString(QChar('A' + j));
-    grCtrGrid->setHorizontalHeaderLabels(headers);
-    grCtrGrid->setColumnWidth(cNo, 50);
-    grCtrGrid->setColumnWidth(cColor, 50);
-    for (int c = cFinger; c < grCtrGrid->columnCount(); ++c) grCtrGrid->setColumnWidth(c, set_.numberMode ? 300 : 60);
+    grCtrGrid_->setHorizontalHeaderLabels(headers);
+    grCtrGrid_->setColumnWidth(cNo, 50);
+    grCtrGrid_->setColumnWidth(cColor, 50);
+    for (int c = cFinger; c < grCtrGrid_->columnCount(); ++c) grCtrGrid_->setColumnWidth(c, set_.numberMode ? 300 : 60);
     QStringList items;
     for (int k = 1; k <= count; ++k) items << QString::asprintf("%d   ", k);
     for (int i = 0; i < count; ++i) {
-        SetCenteredItem(grCtrGrid, i, cNo, QString::number(i + 1), true);
-        SetCenteredItem(grCtrGrid, i, cColor, QString(), true);
-        grCtrGrid->item(i, cColor)->setIcon(PaletteSwatchIcon(set_.colors[size_t(i)]));
+        SetCenteredItem(grCtrGrid_, i, cNo, QString::number(i + 1), true);
+        SetCenteredItem(grCtrGrid_, i, cColor, QString(), true);
+        grCtrGrid_->item(i, cColor)->setIcon(PaletteSwatchIcon(set_.colors[size_t(i)]));
         uint8_t& entry = set_.entries[size_t(i)];
         if (set_.numberMode) {
             auto* cell = new RadioCell(items, entry);
             connect(cell, &RadioCell::indexChanged, this, [&entry](int k) { entry = uint8_t(k); });
-            grCtrGrid->setCellWidget(i, cFinger, cell);
+            grCtrGrid_->setCellWidget(i, cFinger, cell);
             continue;
         }
-        SetFingerBoxes(grCtrGrid, i, cFinger, entry);
+        SetFingerBoxes(grCtrGrid_, i, cFinger, entry);
     }
-    connect(grCtrGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    connect(grCtrGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const int j = item->column() - cFinger;
         if (set_.numberMode || j < 0 || j >= kFingerColumns) return;
         uint8_t& entry = set_.entries[size_t(item->row())];

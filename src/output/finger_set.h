@@ -19,15 +19,15 @@ class TfrmFingerSet : public QDialog {
 public:
     explicit TfrmFingerSet(TFingerSet set, QWidget* parent = nullptr);
     const TFingerSet& Set() const { return set_; }
-    QTableWidget* Grid() const { return grCtrGrid; }
+    QTableWidget* Grid() const { return grCtrGrid_; }
 
 private:
     void FillFingerGrid();
 
     TFingerSet set_;
-    QTableWidget* grCtrGrid = nullptr;
-    QPushButton* BitBtn3 = nullptr; // 确定(&O)
-    QPushButton* BitBtn4 = nullptr; // 取消(&C)
+    QTableWidget* grCtrGrid_ = nullptr;
+    QPushButton* BitBtn3_ = nullptr; // 确定(&O)
+    QPushButton* BitBtn4_ = nullptr; // 取消(&C)
 };
 
 // Runs the dialog over picture: finger numbers when mode is not 0, else

@@ -1,15 +1,16 @@
 #include "output/mvk_edit.h"
-#include "editor/child_window.h"
-#include "editor/window_font.h"
 
 #include "core/base/parallel_work.h"
 #include "core/base/ui.h"
+#include "core/pattern/pattern_stream.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "editor/form_key_preview.h"
 #include "editor/full_screen.h"
 #include "editor/pixel_view.h"
-#include "core/pattern/pattern_stream.h"
+#include "editor/window_font.h"
 #include "output/grid_cells.h"
 
 #include <QActionGroup>
@@ -58,14 +59,14 @@ QIcon ToolIcon(int tool) {
     return QIcon(pm);
 }
 
-QString ZoomText(double zoom) { return QStringLiteral("×") + QString::number(zoom, 'f', 0) + "%"; }
+QString ZoomText(double zoom) { return U("×") + QString::number(zoom, 'f', 0) + "%"; }
 
 } // namespace
 
 TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmMvkEdit");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("分解图修改"));
+    setWindowTitle(U("分解图修改"));
     SetUiFont(this, 11);
 
     auto* tbEditBar = new QToolBar;
@@ -79,10 +80,10 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
     void (TfrmMvkEdit::*const handlers[4])() = {&TfrmMvkEdit::btArrowClick, &TfrmMvkEdit::btKnitClick,
                                                 &TfrmMvkEdit::btTuckClick, &TfrmMvkEdit::btMissClick};
     for (int i = 0; i < 4; ++i) {
-        QAction* a = tbEditBar->addAction(ToolIcon(i - 1), QString::fromUtf8(hints[i]));
+        QAction* a = tbEditBar->addAction(ToolIcon(i - 1), U(hints[i]));
         a->setObjectName(names[i]);
         a->setCheckable(true);
-        a->setToolTip(QString::fromUtf8(hints[i]));
+        a->setToolTip(U(hints[i]));
         group->addAction(a);
         buttons_[size_t(i)] = qobject_cast<QToolButton*>(tbEditBar->widgetForAction(a));
         connect(a, &QAction::triggered, this, handlers[i]);
@@ -111,7 +112,7 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
         auto* l = new QHBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(v);
-        tsTab_->addTab(page, QString::fromUtf8(pageCaptions[tag]));
+        tsTab_->addTab(page, U(pageCaptions[tag]));
     }
     tsTab_->setTabVisible(1, false);
     connect(tsTab_, &QTabWidget::currentChanged, this, [this](int page) {
@@ -157,8 +158,8 @@ bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
 
 void TfrmMvkEdit::ShowStatus() {
     frame_.SetStatusText(3, ZoomText(views_[0]->zoom()));
-    frame_.SetStatusText(4, QStringLiteral("%1×%2").arg(pictures_[0].Width()).arg(pictures_[0].Height()));
-    frame_.SetStatusText(5, QStringLiteral("颜色量: %1").arg(colorCount_));
+    frame_.SetStatusText(4, U("%1×%2").arg(pictures_[0].Width()).arg(pictures_[0].Height()));
+    frame_.SetStatusText(5, U("颜色量: %1").arg(colorCount_));
 }
 
 bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }

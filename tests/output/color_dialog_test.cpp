@@ -1,4 +1,6 @@
 #include "output/color_dialog.h"
+
+#include "editor/display_text.h"
 #include "output/process_bar.h"
 #include "support/gui_input.h"
 
@@ -70,9 +72,9 @@ TEST(ColorPicker, ADoubleClickOnACellChoosesIt) {
 }
 
 TEST(ColorPicker, CellLabels) {
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(1)), QStringLiteral("集"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(7)), QStringLiteral("浮"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(9)), QStringLiteral("编"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(1)), U("集"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(7)), U("浮"));
+    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(9)), U("编"));
     for (int i : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(ColorStrip::cellLabel(GetSpecialColor(i)).isEmpty()) << i;
     EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(2)), QStringLiteral("2"));
     EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(123)), QStringLiteral("123"));
@@ -81,7 +83,7 @@ TEST(ColorPicker, CellLabels) {
 TEST(ProcessBar, ShowsAndCloses) {
     ShowProcessBar();
     ASSERT_TRUE(frmProcessBar);
-    EXPECT_EQ(frmProcessBar->windowTitle(), QStringLiteral("请稍后"));
+    EXPECT_EQ(frmProcessBar->windowTitle(), U("请稍后"));
     EXPECT_TRUE(frmProcessBar->isVisible());
     QPointer<TfrmProcessBar> shown = frmProcessBar;
     CloseProcessBar();

@@ -4,13 +4,14 @@
 #include "output/export_data.h"
 
 #include "core/codec/crc16.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
-#include "support/fake_frame.h"
 #include "output/grid_cells.h"
+#include "support/editor_widgets.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
-#include "support/editor_widgets.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -94,8 +95,8 @@ protected:
 TEST_F(ExportDataDialog, OpensWithTheAnalysedDefaults) {
     const Bitmap p = FortyByThirty();
     EXPECT_FALSE(Run(p, [](TfrmExportData* d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("分解处理"));
-        EXPECT_EQ(find<QLabel>(d, "lbSize")->text(), QStringLiteral("大小: 40 x 30  最大 3 色     "));
+        EXPECT_EQ(d->windowTitle(), U("分解处理"));
+        EXPECT_EQ(find<QLabel>(d, "lbSize")->text(), U("大小: 40 x 30  最大 3 色     "));
         auto* fix = find<QSpinBox>(d, "edtFixColorCount");
         EXPECT_EQ(fix->value(), 2);
         EXPECT_EQ(fix->maximum(), 3);
@@ -189,7 +190,7 @@ TEST_F(ExportDataDialog, GridsListTheColorsWithTheirPresets) {
         QTableWidget* g = d->Grid(0);
         ASSERT_EQ(g->rowCount(), 4);
         ASSERT_EQ(g->columnCount(), 3);
-        EXPECT_EQ(g->horizontalHeaderItem(2)->text(), QStringLiteral("纱线排列顺序"));
+        EXPECT_EQ(g->horizontalHeaderItem(2)->text(), U("纱线排列顺序"));
         EXPECT_EQ(g->item(1, 1)->text(), "250");
         auto* cell = static_cast<RadioCell*>(g->cellWidget(0, 2));
         EXPECT_EQ(cell->count(), 2);   // two yarn colours: two feeders

@@ -3,17 +3,18 @@
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_edit_document.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
+#include "editor/view_mouse.h"
 #include "output/color_dialog.h"
 #include "output/export_setup.h"
-#include "support/fake_frame.h"
 #include "output/grid_cells.h"
-#include "support/library_fixture.h"
 #include "output/mvk_edit.h"
 #include "output/process_bar.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
+#include "support/library_fixture.h"
 #include "support/threads_cannot_start.h"
-#include "editor/view_mouse.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -98,7 +99,7 @@ TEST_F(ExportWindow, PatternWithoutRecordsShowsOnlyAreaA) {
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(frmProcessBar); // the busy window closed after loading
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("分解处理-plain"));
+    EXPECT_EQ(w->windowTitle(), U("分解处理-plain"));
     auto* pager = find<QTabWidget>(w, "AdvOfficePager1");
     EXPECT_TRUE(pager->isTabVisible(0));
     for (int a = 1; a < 5; ++a) EXPECT_FALSE(pager->isTabVisible(a)) << a;
@@ -221,7 +222,7 @@ TEST_F(ExportWindow, CancelClosesTheWholeChildWindow) {
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
     auto* cancel = find<QPushButton>(w, "BitBtn2");
-    EXPECT_EQ(cancel->text(), QString::fromUtf8("取消(&C)"));
+    EXPECT_EQ(cancel->text(), U("取消(&C)"));
     cancel->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame.ChildCount(), 0);   // no empty frame left in the window list

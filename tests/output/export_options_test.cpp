@@ -3,10 +3,10 @@
 // or a list): each changes exactly its own field of the export options.
 #include "output/export_doc.h"
 
-#include "support/fake_frame.h"
 #include "output/grid_cells.h"
-#include "support/library_fixture.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
+#include "support/library_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,9 @@
 #include "output/export_setup.h"
 
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
-#include "support/fake_frame.h"
 #include "output/grid_cells.h"
+#include "support/fake_frame.h"
 #include "support/library_fixture.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ TEST_F(OutputSettings, RangesRoundTripThroughTheLibrary) {
     EXPECT_FALSE(w->IsModified());
 
     selectRows(w, 10, 19);
-    EXPECT_EQ(w->SelectInfo(), QStringLiteral("10 - 19 共 10行 大小: 200 x 10"));
+    EXPECT_EQ(w->SelectInfo(), U("10 - 19 共 10行 大小: 200 x 10"));
     w->SpeedButton1Click();
     selectRows(w, 0, 4);
     w->SpeedButton1Click();
@@ -177,7 +178,7 @@ TEST_F(OutputSettings, APartialRectangleSelectsWholeRows) {
     EXPECT_EQ(box.right, 200);
     EXPECT_EQ(box.top, 5);
     EXPECT_EQ(box.bottom, 8);
-    EXPECT_EQ(w->SelectInfo(), QStringLiteral("5 - 7 共 3行 大小: 200 x 3"));
+    EXPECT_EQ(w->SelectInfo(), U("5 - 7 共 3行 大小: 200 x 3"));
 }
 
 TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {

@@ -2,10 +2,11 @@
 // finger cells are drawn in, and its buttons.
 #include "output/feeder_assign.h"
 
-#include "support/fake_frame.h"
+#include "editor/display_text.h"
 #include "output/grid_cells.h"
-#include "support/library_fixture.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
+#include "support/library_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -75,12 +76,12 @@ protected:
 };
 
 TEST_F(FeederAssign, TableOfFortyEightFeedersAndFourFingerGroups) {
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("喂纱器分配"));
+    EXPECT_EQ(w->windowTitle(), U("喂纱器分配"));
     QTableWidget* g = w->Grid();
     ASSERT_EQ(g->columnCount(), 26);
     ASSERT_EQ(g->rowCount(), 48);
-    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("路数"));
-    EXPECT_EQ(g->horizontalHeaderItem(1)->text(), QStringLiteral("类  型"));
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), U("路数"));
+    EXPECT_EQ(g->horizontalHeaderItem(1)->text(), U("类  型"));
     EXPECT_EQ(g->horizontalHeaderItem(2)->text(), "A");
     EXPECT_EQ(g->horizontalHeaderItem(7)->text(), "F");
     EXPECT_EQ(g->horizontalHeaderItem(8)->text(), "A");

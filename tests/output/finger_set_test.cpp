@@ -1,6 +1,7 @@
 // The finger-set dialog "颜色分配表", driven through its grid and buttons.
 #include "output/finger_set.h"
 
+#include "editor/display_text.h"
 #include "output/grid_cells.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
@@ -47,7 +48,7 @@ TEST(FingerSetDialog, FingersAToFPresetAndTicked) {
     entries.fill(99);
     EXPECT_EQ(RunDialog(0, &p, entries, [](TfrmFingerSet* d) {
         QTableWidget* g = d->Grid();
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("颜色分配表"));
+        EXPECT_EQ(d->windowTitle(), U("颜色分配表"));
         ASSERT_EQ(g->rowCount(), 3);
         ASSERT_EQ(g->columnCount(), 8);
         EXPECT_EQ(g->horizontalHeaderItem(2)->text(), "A");
@@ -71,7 +72,7 @@ TEST(FingerSetDialog, FingerNumbersPresetAndChosen) {
     EXPECT_EQ(RunDialog(1, &p, entries, [](TfrmFingerSet* d) {
         QTableWidget* g = d->Grid();
         ASSERT_EQ(g->columnCount(), 3);
-        EXPECT_EQ(g->horizontalHeaderItem(2)->text(), QStringLiteral("手指号"));
+        EXPECT_EQ(g->horizontalHeaderItem(2)->text(), U("手指号"));
         auto* cell = static_cast<RadioCell*>(g->cellWidget(1, 2));
         ASSERT_EQ(cell->count(), 3);
         EXPECT_EQ(cell->findChildren<QRadioButton*>()[2]->text(), "3   ");

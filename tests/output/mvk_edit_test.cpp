@@ -3,12 +3,13 @@
 #include "core/machine/mvk_test_files.h"
 #include "core/pattern/pattern_stream.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/pixel_view.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
-#include "support/threads_cannot_start.h"
 #include "support/test_paths.h"
+#include "support/threads_cannot_start.h"
 
 #include <QAction>
 #include <filesystem>
@@ -61,8 +62,8 @@ TEST_F(StitchEditor, ShowsOneLinePerPassRowTopRowLast) {
             const QRgb expected = StitchColor(row[16 + x], row[1], c) ? ToQRgb(c) : 0xFF808080;
             EXPECT_EQ(img.pixel(x, y), expected) << x << "," << y;
         }
-    EXPECT_EQ(frame.panels[4], QStringLiteral("12×5"));
-    EXPECT_EQ(frame.panels[5], QStringLiteral("颜色量: 8"));
+    EXPECT_EQ(frame.panels[4], U("12×5"));
+    EXPECT_EQ(frame.panels[5], U("颜色量: 8"));
     EXPECT_FALSE(w->IsModified());
 }
 
@@ -81,16 +82,16 @@ TEST_F(StitchEditor, ClosingTakesItsFiguresOffTheStatusBarAndActivationShowsThem
     TfrmMvkEdit* b = OpenMvkEditor(frame, QString::fromStdString(other));
     ASSERT_NE(b, nullptr);
     QApplication::processEvents();   // the focus moves on to the new window
-    EXPECT_EQ(frame.panels[4], QStringLiteral("20×3"));
+    EXPECT_EQ(frame.panels[4], U("20×3"));
     auto sub = [](TfrmMvkEdit* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
     frame.MdiArea()->setActiveSubWindow(sub(a));
     QApplication::processEvents();
-    EXPECT_EQ(frame.panels[4], QStringLiteral("12×5"));
-    EXPECT_EQ(frame.panels[3], QStringLiteral("×") + QString::number(a->View(0)->zoom(), 'f', 0) + "%");
-    EXPECT_EQ(frame.panels[5], QStringLiteral("颜色量: 8"));
+    EXPECT_EQ(frame.panels[4], U("12×5"));
+    EXPECT_EQ(frame.panels[3], U("×") + QString::number(a->View(0)->zoom(), 'f', 0) + "%");
+    EXPECT_EQ(frame.panels[5], U("颜色量: 8"));
     frame.MdiArea()->setActiveSubWindow(sub(b));
     QApplication::processEvents();
-    EXPECT_EQ(frame.panels[4], QStringLiteral("20×3"));
+    EXPECT_EQ(frame.panels[4], U("20×3"));
     sub(a)->close();
     sub(b)->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,10 +4,10 @@
 // written there as export-window.png and stitch-editor.png.
 #include "editor/pixel_view.h"
 #include "output/export_doc.h"
-#include "support/fake_frame.h"
-#include "support/library_fixture.h"
 #include "output/mvk_edit.h"
+#include "support/fake_frame.h"
 #include "support/gui_input.h"
+#include "support/library_fixture.h"
 #include "support/screenshots.h"
 
 #include <QCheckBox>

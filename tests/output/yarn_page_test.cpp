@@ -2,13 +2,14 @@
 // analysis of the file the first exporter makes of the editor's picture,
 // and of a jacquard file the designer picks.
 #include "core/machine/mvk_layout1_writer.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "output/export_data.h"
+#include "support/editor_widgets.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
-#include "support/editor_widgets.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -50,9 +51,9 @@ Bitmap Picture(const std::vector<std::vector<int>>& rows) {
 }
 
 QStringList Report(int feeders, const char* line) {
-    QStringList l = {"最优排纱列表:", QStringLiteral("使用模数: %1").arg(feeders), "", "", "手指<->纱线对应表: ",
-                     "+------------+", "纱钱分配表", "--------+---------------------------------------------+",
-                     "手指编号|  使用颜色列表                               |",
+    QStringList l = {U("最优排纱列表:"), U("使用模数: %1").arg(feeders), "", "", U("手指<->纱线对应表: "),
+                     "+------------+", U("纱钱分配表"), "--------+---------------------------------------------+",
+                     U("手指编号|  使用颜色列表                               |"),
                      "--------+---------------------------------------------+", "",
                      "--------+-[A]---[B]---[C]---[D]---[E]---[F]---[G]---[H]"};
     for (int k = 1; k <= feeders; ++k) l << QString::asprintf("[No.%2d] |  ", k) + QString::fromUtf8(line);
@@ -110,12 +111,12 @@ protected:
 
 TEST_F(YarnPage, PageIsHiddenWithItsDefaults) {
     EXPECT_FALSE(Widget<QTabWidget>(ed, "tsTab")->isTabVisible(3));
-    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(3), QStringLiteral("排纱"));
+    EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(3), U("排纱"));
     EXPECT_EQ(Widget<QLineEdit>(ed, "edtMaxFeed")->text(), "72");
     EXPECT_EQ(Widget<QLineEdit>(ed, "edtMaxFinger")->text(), "4");
     EXPECT_FALSE(Widget<QCheckBox>(ed, "cbLoadFromFile")->isChecked());
     EXPECT_TRUE(Widget<QTextEdit>(ed, "RichEdit1")->isReadOnly());
-    EXPECT_EQ(Widget<QPushButton>(ed, "AdvGlowButton1")->text(), QStringLiteral("分析"));
+    EXPECT_EQ(Widget<QPushButton>(ed, "AdvGlowButton1")->text(), U("分析"));
 }
 
 TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
@@ -129,9 +130,9 @@ TEST_F(YarnPage, AnalysesTheExportedFileAndAppendsItsYarnChangeCommands) {
     Click(Widget<QPushButton>(ed, "AdvGlowButton1"));
     // Only the first row of each pair counts: every feeder meets finger 1.
     QStringList expected = Report(3, "1     ");
-    expected << "自动间控制指令                            |"
+    expected << U("自动间控制指令                            |")
              << "------------------------------------------+"
-             << "B" << "A" << "总模数: 2" << "总行数: 2";
+             << "B" << "A" << U("总模数: 2") << U("总行数: 2");
     EXPECT_EQ(ReportLines(), expected);
     EXPECT_TRUE(std::filesystem::exists(path));
 }
@@ -165,7 +166,7 @@ TEST_F(YarnPage, ReportTablesLineUp) {
     const QStringList lines = ReportLines();
     const int frame = int(lines.indexOf("--------+---------------------------------------------+"));
     const int titles = frame + 1;
-    ASSERT_TRUE(lines[titles].startsWith(QStringLiteral("手指编号|")));
+    ASSERT_TRUE(lines[titles].startsWith(U("手指编号|")));
     EXPECT_EQ(x(titles, 4), x(frame, 8));
     EXPECT_EQ(x(titles, int(lines[titles].size()) - 1), x(frame, int(lines[frame].size()) - 1));
     const int feeder = int(lines.indexOf(QStringLiteral("[No. 1] |  1     ")));
