@@ -80,7 +80,7 @@ protected:
     static void ConfirmMapping(std::function<void(TfrmFilterColor*)> look = nullptr) {
         test::OnNextModalOf<TfrmFilterColor>([look](TfrmFilterColor* d) {
             if (look) look(d);
-            test::Click(d->btOk);
+            test::Click(Widget<QPushButton>(d, "btOk"));
         });
     }
     std::string Save(const std::string& name, const QImage& img, const char* format = "PNG") {
@@ -114,7 +114,7 @@ TEST_F(Imports, APictureBecomesANewPatternOfTheSelectedClass) {
     const std::string png = Save("a.b.png", Picture(4, 2, {kRed, kWhite, kGrey, kBlue}));
     w.TreeView()->setCurrentIndex(w.TreeModel()->FindNode(kNodeClass, lib.classA));
     PickFile(png);
-    ConfirmMapping([](TfrmFilterColor* d) { EXPECT_EQ(d->ListBox1->count(), 4); });
+    ConfirmMapping([](TfrmFilterColor* d) { EXPECT_EQ(Widget<QListWidget>(d, "ListBox1")->count(), 4); });
     Trigger("muImportPic");
     const int id = DM.FindPictureId("a"); // the name stops at the first dot
     ASSERT_GT(id, 0);
@@ -134,7 +134,7 @@ TEST_F(Imports, ACancelledMappingStoresNothing) {
     const std::string png = Save("x.png", Picture(2, 2, {kRed}));
     const size_t before = PatternCount();
     PickFile(png);
-    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btCancel")); });
     Trigger("tbImportPic");
     EXPECT_EQ(PatternCount(), before);
     EXPECT_EQ(DM.FindPictureId("x"), -1);
@@ -407,7 +407,7 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
         w.muImportPicClick();
         EXPECT_EQ(QApplication::activeModalWidget(), d);
         checked = true;
-        test::Click(d->btCancel);
+        test::Click(Widget<QPushButton>(d, "btCancel"));
     });
     Trigger("muImportPic");
     EXPECT_TRUE(checked);

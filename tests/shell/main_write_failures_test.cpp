@@ -162,7 +162,7 @@ TEST_F(WriteFailures, FailedImportsSayWhy) {
     const std::string mvk = dir.file("woven.mvk");
     WriteFileAtomic(mvk, test::MakeFile({}));
     const auto confirmMapping = [] {
-        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btOk); });
+        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btOk")); });
     };
     const size_t patterns = DM.ListAllPictures().size();
     RefuseWrites();
