@@ -178,10 +178,10 @@ TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
     OnNextModal([](QWidget* d) {
         auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->edName->text(), QString::fromUtf8("新花型"));
-        EXPECT_EQ(dlg->Edit_Col->value(), 100);
-        dlg->Edit_Col->setValue(64);
-        dlg->Edit_Row->setValue(48);
+        EXPECT_EQ(Widget<QLineEdit>(dlg, "edName")->text(), QString::fromUtf8("新花型"));
+        EXPECT_EQ(Widget<QSpinBox>(dlg, "Edit_Col")->value(), 100);
+        Widget<QSpinBox>(dlg, "Edit_Col")->setValue(64);
+        Widget<QSpinBox>(dlg, "Edit_Row")->setValue(48);
         dlg->findChild<QPushButton*>("BitBtn1")->click();
     });
     w.muNewClick();
@@ -200,7 +200,7 @@ TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {
         test::Ui().reset();
         OnNextModal([width](QWidget* d) {
             auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
-            dlg->Edit_Col->setValue(width);
+            Widget<QSpinBox>(dlg, "Edit_Col")->setValue(width);
             dlg->findChild<QPushButton*>("BitBtn1")->click();
         });
         w.muNewClick();
