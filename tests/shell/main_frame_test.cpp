@@ -288,13 +288,14 @@ TEST_F(Frame, InsertAndDeleteActOnTheTreeOnlyWhenItHasTheFocus) {
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 1000 && list->IsBusy(); ++i) QApplication::processEvents();
     w.SelectPictureNode(a);
-    list->ImageEnMView1->setFocus();
+    QListWidget* thumbs = Widget<QListWidget>(list, "ImageEnMView1");
+    thumbs->setFocus();
     int asked = 0;
     test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
         ++asked;
         QMetaObject::invokeMethod(d, "reject");
     });
-    for (QWidget* target : {static_cast<QWidget*>(list->ImageEnMView1), static_cast<QWidget*>(w.menuBar())}) {
+    for (QWidget* target : {static_cast<QWidget*>(thumbs), static_cast<QWidget*>(w.menuBar())}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Delete);
         QTest::keyClick(target, Qt::Key_Insert);
