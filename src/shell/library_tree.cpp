@@ -28,19 +28,16 @@ LibraryTree::LibraryTree(QTreeView* view, LibraryTreeHost& host, QObject* parent
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setMouseTracking(true);
 
-    model_->fetcher = [this](const QModelIndex& node) {
+    model_->SetFetcher([this](const QModelIndex& node) {
         if (const TLibNodeData* rec = model_->Record(node))
             RunGuarded([&] { LoadClassChildren(node, rec->Id); });
-    };
-    model_->renameHandler = [this](const QModelIndex& node, const QString& text) {
+    });
+    model_->SetRenameHandler([this](const QModelIndex& node, const QString& text) {
         return TreeView1Edited(node, text);
-    };
-    model_->canDrop = [this](const TLibNodeData& dragged, const QModelIndex& target) {
-        return TreeView1DragOver(dragged, target);
-    };
-    model_->dropHandler = [this](const TLibNodeData& dragged, const QModelIndex& target) {
-        TreeView1DragDrop(dragged, target);
-    };
+    });
+    model_->SetDropHandlers(
+        [this](const TLibNodeData& dragged, const QModelIndex& target) { return TreeView1DragOver(dragged, target); },
+        [this](const TLibNodeData& dragged, const QModelIndex& target) { TreeView1DragDrop(dragged, target); });
     connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& node) {
         if (model_->canFetchMore(node)) model_->fetchMore(node);
     });
