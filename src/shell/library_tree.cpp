@@ -5,6 +5,7 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "shell/input_string.h"
 #include "shell/library_tree_model.h"
 
@@ -50,14 +51,14 @@ void LibraryTree::RefreshTree() {
     if (!DM.IsProjectOpen()) return;
     const QString caption = QString::fromStdString(LibraryRootCaption(host_.ProjectFile().toStdString()));
     const QModelIndex root = model_->AddNode({}, caption, nullptr, 0, 0);
-    const QModelIndex graph = model_->AddNode(root, QString::fromUtf8("图形"), nullptr, 3, 3);
+    const QModelIndex graph = model_->AddNode(root, U("图形"), nullptr, 3, 3);
     LoadClassChildren(graph, -1);
     view_->expand(graph);
     view_->expand(root);
 
     std::vector<LibPicture> bin = DM.ListRecycleBin();
     const int binImage = bin.empty() ? 7 : 8;
-    const QModelIndex binNode = model_->AddNode(root, QString::fromUtf8("回收站"), nullptr, binImage, binImage);
+    const QModelIndex binNode = model_->AddNode(root, U("回收站"), nullptr, binImage, binImage);
     std::vector<LibraryTreeModel::NodeSpec> nodes;
     nodes.reserve(bin.size());
     for (LibPicture& p : bin) nodes.push_back({std::move(p.name), {p.id, -1, kNodePattern}, 4, 4, false});
@@ -174,7 +175,7 @@ bool LibraryTree::AddClassNamed(const QString& name) {
 }
 
 void LibraryTree::L1Click() {
-    const QString name = ShowInputString(view_->window(), QString::fromUtf8("输入分类名称"), QString());
+    const QString name = ShowInputString(view_->window(), U("输入分类名称"), QString());
     RunGuarded([&] { AddClassNamed(name); });
 }
 
@@ -198,7 +199,7 @@ std::optional<bool> LibraryTree::RenameNode(const TLibNodeData& rec, const QStri
 void LibraryTree::pmRenameClick() {
     const QModelIndex node = SelectedNode();
     if (!model_->Record(node)) return;
-    const QString name = ShowInputString(view_->window(), QString::fromUtf8("输入新的名字"), model_->Caption(node));
+    const QString name = ShowInputString(view_->window(), U("输入新的名字"), model_->Caption(node));
     RunGuarded([&] { RenameSelected(name); });
 }
 

@@ -1,5 +1,7 @@
 #include "shell/new_graph.h"
 
+#include "editor/display_text.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,10 +13,10 @@ namespace tav {
 
 TfrmNewGraphEdit::TfrmNewGraphEdit(QWidget* parent) : QDialog(parent) {
     setObjectName("frmNewGraphEdit");
-    setWindowTitle(QString::fromUtf8("新建图形"));
+    setWindowTitle(U("新建图形"));
     resize(279, 150);
     auto* form = new QFormLayout(this);
-    edName_ = new QLineEdit(QString::fromUtf8("新花型"));
+    edName_ = new QLineEdit(U("新花型"));
     edName_->setObjectName("edName");
     // The boxes take any number; the size limits are checked by the command
     // with a message, so a wrong value is explained rather than clipped.
@@ -24,14 +26,14 @@ TfrmNewGraphEdit::TfrmNewGraphEdit(QWidget* parent) : QDialog(parent) {
     Edit_Row_ = new QSpinBox;
     Edit_Row_->setObjectName("Edit_Row");
     Edit_Row_->setRange(INT_MIN, INT_MAX);
-    form->addRow(QString::fromUtf8("图形名称:"), edName_);
-    form->addRow(QString::fromUtf8("图形宽度:"), Edit_Col_);
-    form->addRow(QString::fromUtf8("图形高度:"), Edit_Row_);
+    form->addRow(U("图形名称:"), edName_);
+    form->addRow(U("图形宽度:"), Edit_Col_);
+    form->addRow(U("图形高度:"), Edit_Row_);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QString::fromUtf8("确定"));
+    auto* ok = new QPushButton(U("确定"));
     ok->setObjectName("BitBtn1");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8("取消"));
+    auto* cancel = new QPushButton(U("取消"));
     cancel->setObjectName("BitBtn2");
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -7,6 +7,7 @@
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/window_font.h"
 #include "shell/save_picture.h"
 #include "shell/thumb_frame.h"
@@ -109,7 +110,7 @@ QBrush Wallpaper() {
 
 TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmThumb");
-    setWindowTitle(QString::fromUtf8("图形列表"));
+    setWindowTitle(U("图形列表"));
     SetUiFont(this, 12);
 
     ImageEnMView1_ = new QListWidget(this);
@@ -139,7 +140,7 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
     AdvPopupMenu1_ = new QMenu(this);
     AdvPopupMenu1_->setObjectName("AdvPopupMenu1");
     const auto item = [this](const char* name, const char* caption, void (TfrmThumb::*handler)()) {
-        QAction* a = AdvPopupMenu1_->addAction(QString::fromUtf8(caption));
+        QAction* a = AdvPopupMenu1_->addAction(U(caption));
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, handler);
         return a;
