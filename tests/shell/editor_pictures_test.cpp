@@ -7,6 +7,7 @@
 #include "core/color/palette.h"
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/child_window.h"
 #include "editor/edit_graph_palette.h"
@@ -90,7 +91,8 @@ protected:
         });
     }
     static void CancelMapping() {
-        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btCancel")); });
+        test::OnNextModalOf<TfrmFilterColor>(
+            [](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btCancel")); });
     }
     // In the mapping dialog: entry row gets the colour of strip cell `cell`.
     static void Retarget(TfrmFilterColor* d, int row, int cell) {
@@ -217,10 +219,10 @@ TEST_F(EditorPictures, TheExportOffersTheNameAsAFileAndWritesThePicture) {
     const std::string out = dir.file("out.bmp");
     test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->objectName(), "SavePictureDialog1");
-        EXPECT_EQ(d->nameFilters(), QStringList{QString::fromUtf8("BMP文件(*.bmp)")});
+        EXPECT_EQ(d->nameFilters(), QStringList{U("BMP文件(*.bmp)")});
         ASSERT_FALSE(d->selectedFiles().isEmpty());
         // The pattern's name "图/案" names no folder.
-        EXPECT_EQ(QFileInfo(d->selectedFiles().first()).fileName(), QString::fromUtf8("图_案.bmp"));
+        EXPECT_EQ(QFileInfo(d->selectedFiles().first()).fileName(), U("图_案.bmp"));
         d->selectFile(QString::fromStdString(out));
         QMetaObject::invokeMethod(d, "accept");
     });

@@ -5,6 +5,7 @@
 
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/pixel_view.h"
 #include "shell/filter_color.h"
@@ -68,7 +69,7 @@ TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColorNumbers) {
     const int chosen = PaletteIndexOf(PaletteStripOrder()[cell]);
     Bitmap result;
     test::OnNextModalOf<TfrmFilterColor>([&](TfrmFilterColor* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("颜色处理"));
+        EXPECT_EQ(d->windowTitle(), U("颜色处理"));
         EXPECT_EQ(List(d)->count(), 4);
         EXPECT_EQ(Text(d, "Label5")->text(), "4");
         EXPECT_EQ(Text(d, "lbRGB1")->text(), "RGB(255,0,0)");
@@ -86,7 +87,8 @@ TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColorNumbers) {
         EXPECT_FALSE(d->Entries()[2].mapped);
         EXPECT_EQ(Text(d, "lbRGB1")->text(), "RGB(18,52,86)");
         const QColor window = d->palette().color(QPalette::Base);
-        EXPECT_EQ(Text(d, "lbRGB2")->text(), QString("RGB(%1,%2,%3)").arg(window.red()).arg(window.green()).arg(window.blue()));
+        EXPECT_EQ(Text(d, "lbRGB2")->text(),
+                  QString("RGB(%1,%2,%3)").arg(window.red()).arg(window.green()).arg(window.blue()));
         test::Click(Button(d, "btOk"));
     });
     ASSERT_TRUE(ShowFilterColor(img, false, result));

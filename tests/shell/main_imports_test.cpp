@@ -8,6 +8,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/codec/bmp.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "core/platform/paths.h"
 #include "output/mvk_edit.h"
@@ -151,7 +152,7 @@ TEST_F(Imports, IntoTheBackFaceWhoseEditorIsOpenKeepsTheOldPictureOneUndoAway) {
     ASSERT_NE(back, nullptr);
     const QModelIndex node = w.TreeModel()->FindNode(kNodePattern, id);
     w.TreeView()->expand(node);
-    w.TreeView()->setCurrentIndex(Child(w.TreeModel(), node, QString::fromUtf8("底面")));
+    w.TreeView()->setCurrentIndex(Child(w.TreeModel(), node, U("底面")));
 
     PickFile(Save("b.png", Picture(2, 2, {kRed, kBlue})));
     ConfirmMapping();
@@ -435,7 +436,7 @@ TEST_F(Imports, TheInsertKeyOnTheTreeAndThePopUpAskForAPicture) {
     QAction* i1 = w.findChild<QAction*>("I1");
     ASSERT_NE(i1, nullptr);
     EXPECT_TRUE(popup->actions().contains(i1));
-    EXPECT_EQ(i1->text(), QString::fromUtf8("导入图片(&I)"));
+    EXPECT_EQ(i1->text(), U("导入图片(&I)"));
 }
 
 } // namespace

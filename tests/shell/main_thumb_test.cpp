@@ -4,6 +4,7 @@
 #include "shell_test.h"
 
 #include "core/machine/mvk_test_files.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "shell/thumb.h"
 #include "support/gui_input.h"
@@ -98,7 +99,7 @@ TEST_F(MainThumbs, TheMenuAndTheToolButtonEachOpenOneMoreListOfTheLivePatterns) 
     ASSERT_EQ(Lists().size(), 1u);
     TfrmThumb* first = Lists().front();
     FinishFill(first);
-    EXPECT_EQ(first->windowTitle(), QString::fromUtf8("图形列表"));
+    EXPECT_EQ(first->windowTitle(), U("图形列表"));
     EXPECT_TRUE(first->parentWidget()->isMaximized());
     // Every class's patterns and the copy; the one in the recycle bin not.
     std::vector<int> tags = Tags(first);
@@ -170,7 +171,7 @@ TEST_F(MainThumbs, DeletingFromTheListClosesThePatternsEditorsAndRebuildsTheTree
     EXPECT_EQ(w.FindEditor(f.p0, 0), nullptr);
     EXPECT_EQ(w.FindEditor(f.p0, 1), nullptr);
     EXPECT_NE(w.FindEditor(f.a1, 0), nullptr);
-    const QModelIndex graph = Child(w.TreeModel(), w.TreeModel()->index(0, 0), QString::fromUtf8("图形"));
+    const QModelIndex graph = Child(w.TreeModel(), w.TreeModel()->index(0, 0), U("图形"));
     EXPECT_EQ(Children(w.TreeModel(), graph), (QStringList{"A", "C"}));
 
     // No to the question: nothing goes.

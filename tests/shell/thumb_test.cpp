@@ -8,6 +8,7 @@
 #include "core/codec/bmp.h"
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "support/library_fixture.h"
 #include "shell/thumb.h"
 #include "support/editor_widgets.h"
@@ -116,15 +117,15 @@ TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName
     const int copy = DM.FindPictureId("红 副本");
 
     TfrmThumb* w = Open();
-    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("图形列表"));
+    EXPECT_EQ(w->windowTitle(), U("图形列表"));
     FinishFill(w);
     ASSERT_EQ(Tags(w), (std::vector<int>{a, b, copy}));
     EXPECT_EQ(w->InfoText(0), QString("30 X 20"));
-    EXPECT_EQ(w->Caption(0), QString::fromUtf8("红"));
+    EXPECT_EQ(w->Caption(0), U("红"));
     EXPECT_EQ(w->InfoText(1), QString("8 X 40"));
     // A copy has no size until one of its faces is saved.
     EXPECT_EQ(w->InfoText(2), QString("0 X 0"));
-    EXPECT_EQ(w->Caption(2), QString::fromUtf8("红 副本"));
+    EXPECT_EQ(w->Caption(2), U("红 副本"));
     // The fill ends on the first thumbnail, which selects its pattern.
     ASSERT_EQ(Thumbs(w)->selectedItems().size(), 1);
     EXPECT_EQ(Thumbs(w)->row(Thumbs(w)->selectedItems().first()), 0);
