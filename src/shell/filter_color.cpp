@@ -160,7 +160,6 @@ QWidget* TfrmFilterColor::BuildStrip() {
     panel2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel2->setGeometry(kScrollButton, 0, 848 - 2 * kScrollButton, 50);
     mbColorPalette1_ = new PaletteStrip(nullptr, kCellSize, false);
-    mbColorPalette1_->setObjectName("mbColorPalette1");
     panel2->setWidget(mbColorPalette1_);
     connect(mbColorPalette1_, &PaletteStrip::cellClicked, this,
             [this](int cell, Qt::KeyboardModifiers) { mbColorPalette1SelColorChange(cell); });
