@@ -49,7 +49,7 @@ using bench::Seconds;
 void ConfirmMapping() {
     QTimer::singleShot(0, [] {
         if (auto* d = qobject_cast<TfrmFilterColor*>(QApplication::activeModalWidget())) {
-            d->btOk->click();
+            d->findChild<QPushButton*>("btOk")->click();
             return;
         }
         ConfirmMapping();

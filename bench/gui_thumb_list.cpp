@@ -72,12 +72,16 @@ private:
     std::string path_;
 };
 
+// The list's view of the thumbnails, by its name in the window layout.
+QListWidget* Thumbs(const TfrmThumb* w) { return w->findChild<QListWidget*>("ImageEnMView1"); }
+
 // The thumbnails whose cells lie at least partly in the view.
 std::vector<int> OnScreen(TfrmThumb* w) {
     std::vector<int> indices;
-    const QRect view = w->ImageEnMView1->viewport()->rect();
+    QListWidget* v = Thumbs(w);
+    const QRect view = v->viewport()->rect();
     for (int i = 0; i < w->Count(); ++i) {
-        const QRect cell = w->ImageEnMView1->visualItemRect(w->ImageEnMView1->item(i));
+        const QRect cell = v->visualItemRect(v->item(i));
         if (cell.top() > view.bottom()) break;
         if (cell.intersects(view)) indices.push_back(i);
     }
@@ -96,13 +100,14 @@ std::vector<int> OnScreen(TfrmThumb* w) {
 class PaintWatch : public QObject {
 public:
     PaintWatch(TfrmThumb* w, Clock::time_point t0) : w_(w), t0_(t0) {
-        QListWidget* v = w->ImageEnMView1;
+        QListWidget* v = Thumbs(w);
         v->setItemDelegate(new Delegate(*this, v->itemDelegate(), v));
         v->viewport()->installEventFilter(this);
     }
     // Negative when the thumbnail at index is not shown.
     double shownFrom(int index) const {
-        const QRect cell = w_->ImageEnMView1->visualItemRect(w_->ImageEnMView1->item(index));
+        QListWidget* v = Thumbs(w_);
+        const QRect cell = v->visualItemRect(v->item(index));
         double from = -1;
         for (const Paint& p : paints_) {
             if (!p.region.intersects(cell)) continue;

@@ -102,52 +102,51 @@ TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
     auto* panel1 = new QFrame(this);
     panel1->setObjectName("Panel1");
     panel1->setGeometry(8, 8, 625, 481);
-    ImageEnView1 = new PixelView(panel1);
-    ImageEnView1->setObjectName("ImageEnView1");
-    ImageEnView1->setDocument(&shown_);
-    ImageEnView1->setGeometry(0, 0, 625, 481);
+    ImageEnView1_ = new PixelView(panel1);
+    ImageEnView1_->setObjectName("ImageEnView1");
+    ImageEnView1_->setDocument(&shown_);
+    ImageEnView1_->setGeometry(0, 0, 625, 481);
 
     Label(this, "Label1", "颜色表", {659, 8, 80, 16});
-    Label5 = Label(this, "Label5", "0", {780, 8, 80, 16});
-    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setGeometry(659, 28, 201, 418);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setItemDelegate(new ColorConvDelegate(entries_, ListBox1));
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TfrmFilterColor::ListBox1Click);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TfrmFilterColor::ListBox1DblClick);
+    Label5_ = Label(this, "Label5", "0", {780, 8, 80, 16});
+    Label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ListBox1_ = new QListWidget(this);
+    ListBox1_->setObjectName("ListBox1");
+    ListBox1_->setGeometry(659, 28, 201, 418);
+    ListBox1_->setUniformItemSizes(true);
+    ListBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1_->setItemDelegate(new ColorConvDelegate(entries_, ListBox1_));
+    connect(ListBox1_, &QListWidget::currentRowChanged, this, &TfrmFilterColor::ListBox1Click);
+    connect(ListBox1_, &QListWidget::itemDoubleClicked, this, &TfrmFilterColor::ListBox1DblClick);
 
     Label(this, "Label3", "当前颜色", {659, 454, 56, 16});
-    Shape1 = Shape(this, "Shape1", {719, 452, 33, 20});
-    lbRGB1 = Label(this, "lbRGB1", "", {757, 454, 103, 16});
+    Shape1_ = Shape(this, "Shape1", {719, 452, 33, 20});
+    lbRGB1_ = Label(this, "lbRGB1", "", {757, 454, 103, 16});
     Label(this, "Label4", "替换为", {659, 478, 56, 16});
-    Shape2 = Shape(this, "Shape2", {719, 476, 33, 20});
-    lbRGB2 = Label(this, "lbRGB2", "", {757, 478, 103, 16});
+    Shape2_ = Shape(this, "Shape2", {719, 476, 33, 20});
+    lbRGB2_ = Label(this, "lbRGB2", "", {757, 478, 103, 16});
 
-    psColorPal = BuildStrip();
-    psColorPal->setGeometry(10, 504, 848, 50);
+    BuildStrip()->setGeometry(10, 504, 848, 50);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(10, 562, 848, 16);
-    ProgressBar1->hide();
-    BitBtn3 = new QPushButton(U("分析(&A)"), this);
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setGeometry(10, 592, 90, 30);
-    BitBtn3->hide();
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmFilterColor::BitBtn3Click);
-    btOk = new QPushButton(U("确定(&V)"), this);
-    btOk->setObjectName("btOk");
-    btOk->setGeometry(668, 592, 90, 30);
-    btOk->setEnabled(false);
-    btOk->setDefault(true);
-    connect(btOk, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
-    btCancel = new QPushButton(U("取消(&C)"), this);
-    btCancel->setObjectName("btCancel");
-    btCancel->setGeometry(768, 592, 90, 30);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ProgressBar1_ = new QProgressBar(this);
+    ProgressBar1_->setObjectName("ProgressBar1");
+    ProgressBar1_->setGeometry(10, 562, 848, 16);
+    ProgressBar1_->hide();
+    BitBtn3_ = new QPushButton(U("分析(&A)"), this);
+    BitBtn3_->setObjectName("BitBtn3");
+    BitBtn3_->setGeometry(10, 592, 90, 30);
+    BitBtn3_->hide();
+    connect(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::BitBtn3Click);
+    btOk_ = new QPushButton(U("确定(&V)"), this);
+    btOk_->setObjectName("btOk");
+    btOk_->setGeometry(668, 592, 90, 30);
+    btOk_->setEnabled(false);
+    btOk_->setDefault(true);
+    connect(btOk_, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
+    btCancel_ = new QPushButton(U("取消(&C)"), this);
+    btCancel_->setObjectName("btCancel");
+    btCancel_->setGeometry(768, 592, 90, 30);
+    connect(btCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QWidget* TfrmFilterColor::BuildStrip() {
@@ -160,9 +159,9 @@ QWidget* TfrmFilterColor::BuildStrip() {
     panel2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel2->setGeometry(kScrollButton, 0, 848 - 2 * kScrollButton, 50);
-    mbColorPalette1 = new PaletteStrip(nullptr, kCellSize, false);
-    panel2->setWidget(mbColorPalette1);
-    connect(mbColorPalette1, &PaletteStrip::cellClicked, this,
+    mbColorPalette1_ = new PaletteStrip(nullptr, kCellSize, false);
+    panel2->setWidget(mbColorPalette1_);
+    connect(mbColorPalette1_, &PaletteStrip::cellClicked, this,
             [this](int cell, Qt::KeyboardModifiers) { mbColorPalette1SelColorChange(cell); });
     QScrollBar* bar = panel2->horizontalScrollBar();
     for (const bool right : {false, true}) {
@@ -212,37 +211,37 @@ void TfrmFilterColor::ShowPicture(const QImage& picture) {
         [[fallthrough]];
     default: shown_.SetPicture(ImagePicture(picture)); break;
     }
-    ImageEnView1->setGridVisible(true);
-    ImageEnView1->fit();
+    ImageEnView1_->setGridVisible(true);
+    ImageEnView1_->fit();
 }
 
 void TfrmFilterColor::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ImageEnView1->fit();
+    ImageEnView1_->fit();
 }
 
 void TfrmFilterColor::BitBtn3Click() {
     AnalyzeColors();
-    btOk->setEnabled(true);
+    btOk_->setEnabled(true);
 }
 
 void TfrmFilterColor::AnalyzeColors() {
-    ListBox1->clear();
+    ListBox1_->clear();
     entries_.clear();
     const BusyGuard busy;
-    ProgressBar1->setRange(0, std::max(picture_->height, 1));
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
+    ProgressBar1_->setRange(0, std::max(picture_->height, 1));
+    ProgressBar1_->setValue(0);
+    ProgressBar1_->show();
     ProcessMessages();
-    entries_ = tav::AnalyzeColors(*picture_, wholePalette);
+    entries_ = tav::AnalyzeColors(*picture_, wholePalette_);
     for (size_t i = 0; i < entries_.size(); ++i) {
-        auto* item = new QListWidgetItem(QString::number(entries_[i].sourceIndex), ListBox1);
+        auto* item = new QListWidgetItem(QString::number(entries_[i].sourceIndex), ListBox1_);
         item->setData(Qt::UserRole, int(i));
     }
-    ProgressBar1->setValue(picture_->height);
-    if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
-    ProgressBar1->hide();
-    Label5->setText(QString::number(ListBox1->count()));
+    ProgressBar1_->setValue(picture_->height);
+    if (ListBox1_->count() > 0) ListBox1_->setCurrentRow(0);
+    ProgressBar1_->hide();
+    Label5_->setText(QString::number(ListBox1_->count()));
 }
 
 void TfrmFilterColor::ShowSwatch(QFrame* shape, QLabel* text, QColor colour) {
@@ -253,26 +252,26 @@ void TfrmFilterColor::ShowSwatch(QFrame* shape, QLabel* text, QColor colour) {
 }
 
 void TfrmFilterColor::ListBox1Click() {
-    const int row = ListBox1->currentRow();
+    const int row = ListBox1_->currentRow();
     if (row < 0 || size_t(row) >= entries_.size()) return;
     const TColorConv& e = entries_[size_t(row)];
-    ShowSwatch(Shape1, lbRGB1, QColor(ToQRgb(e.sourceColor)));
-    ShowSwatch(Shape2, lbRGB2, e.mapped ? QColor(ToQRgb(e.targetColor)) : palette().color(QPalette::Base));
+    ShowSwatch(Shape1_, lbRGB1_, QColor(ToQRgb(e.sourceColor)));
+    ShowSwatch(Shape2_, lbRGB2_, e.mapped ? QColor(ToQRgb(e.targetColor)) : palette().color(QPalette::Base));
 }
 
 void TfrmFilterColor::ListBox1DblClick() {
-    const int row = ListBox1->currentRow();
+    const int row = ListBox1_->currentRow();
     if (row < 0 || size_t(row) >= entries_.size()) return;
     HideTarget(entries_[size_t(row)]);
-    ListBox1->viewport()->update();
+    ListBox1_->viewport()->update();
     ListBox1Click();
 }
 
 void TfrmFilterColor::mbColorPalette1SelColorChange(int cell) {
-    const int row = ListBox1->currentRow();
+    const int row = ListBox1_->currentRow();
     if (row < 0 || size_t(row) >= entries_.size()) return;
-    ChooseTarget(entries_[size_t(row)], ToTColor(mbColorPalette1->color(cell)));
-    ListBox1->viewport()->update();
+    ChooseTarget(entries_[size_t(row)], ToTColor(mbColorPalette1_->color(cell)));
+    ListBox1_->viewport()->update();
     ListBox1Click();
 }
 
@@ -315,11 +314,10 @@ Bitmap PictureTo8Bit(const QImage& picture) {
     }
 }
 
-bool ShowFilterColor(const QImage& picture, bool wholePalette, bool secondFlag, Bitmap& result, QWidget* parent) {
+bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result, QWidget* parent) {
     if (picture.isNull()) return false;
     TfrmFilterColor dlg(parent);
-    dlg.wholePalette = wholePalette;
-    dlg.secondFlag = secondFlag;
+    dlg.SetWholePalette(wholePalette);
     dlg.SetBitmap(picture);
     if (dlg.exec() != QDialog::Accepted) return false;
     result = std::move(dlg.Result());

@@ -48,28 +48,16 @@ public:
     // takes over).
     Bitmap& Result() { return result_; }
 
-    bool wholePalette = false; // propose the nearest palette colour, not special colour
-    bool secondFlag = false;   // kept for the callers; nothing reads it
-
-    // The components, named as in the window layout.
-    PixelView* ImageEnView1 = nullptr;
-    QLabel* Label5 = nullptr;  // number of entries
-    QListWidget* ListBox1 = nullptr;
-    QFrame* Shape1 = nullptr;  // source colour of the selected entry
-    QFrame* Shape2 = nullptr;  // its target colour
-    QLabel* lbRGB1 = nullptr;
-    QLabel* lbRGB2 = nullptr;
-    QWidget* psColorPal = nullptr;    // the page scroller around the strip
-    PaletteStrip* mbColorPalette1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* BitBtn3 = nullptr;  // "分析(&A)", hidden
-    QPushButton* btOk = nullptr;
-    QPushButton* btCancel = nullptr;
+    // Propose the nearest palette colour instead of the nearest special
+    // colour (off by default); set before SetBitmap.
+    void SetWholePalette(bool on) { wholePalette_ = on; }
+    bool WholePalette() const { return wholePalette_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The page scroller "psColorPal" around the strip of palette colours.
     QWidget* BuildStrip();
     // 分析(&A) (hidden; run when the picture is set): the list analysed,
     // then 确定(&V) enabled.
@@ -88,7 +76,22 @@ private:
 
     void ShowPicture(const QImage& picture);
 
-    PatternDocument shown_; // the picture as ImageEnView1 shows it
+    // The components, named as in the window layout.
+    PixelView* ImageEnView1_ = nullptr;
+    QLabel* Label5_ = nullptr;  // number of entries
+    QListWidget* ListBox1_ = nullptr;
+    QFrame* Shape1_ = nullptr;  // source colour of the selected entry
+    QFrame* Shape2_ = nullptr;  // its target colour
+    QLabel* lbRGB1_ = nullptr;
+    QLabel* lbRGB2_ = nullptr;
+    PaletteStrip* mbColorPalette1_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    QPushButton* BitBtn3_ = nullptr;  // "分析(&A)", hidden
+    QPushButton* btOk_ = nullptr;
+    QPushButton* btCancel_ = nullptr;
+
+    bool wholePalette_ = false;
+    PatternDocument shown_; // the picture as ImageEnView1_ shows it
     std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>(); // shown by shown_ for indexed pictures
     std::vector<TColorConv> entries_;
     Bitmap result_;
@@ -105,8 +108,7 @@ Bitmap PictureTo8Bit(const QImage& picture);
 // "确定(&V)": result then holds the mapped 8-bit picture on the fixed
 // palette whose pixels are colour numbers. False at once for a null
 // picture. wholePalette: propose the nearest palette colour instead of the
-// nearest special colour; secondFlag is stored and read by nothing.
-bool ShowFilterColor(const QImage& picture, bool wholePalette, bool secondFlag, Bitmap& result,
-                     QWidget* parent = nullptr);
+// nearest special colour.
+bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result, QWidget* parent = nullptr);
 
 } // namespace tav

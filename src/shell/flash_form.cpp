@@ -5,6 +5,7 @@
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -31,7 +32,7 @@ constexpr const char* kNotice = "本软件受著作权法保护";
 } // namespace
 
 FaceWindow::FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTop) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8("欢迎画面"));
+    setWindowTitle(U("欢迎画面"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(kWidth, kHeight);
 
@@ -46,14 +47,14 @@ FaceWindow::FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTo
     memAddress_->setFrameShape(QFrame::NoFrame);
     memAddress_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memAddress_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memAddress_->setPlainText(QString::fromUtf8(kPostalLines) + "\n ");
+    memAddress_->setPlainText(U(kPostalLines) + "\n ");
 
     lbWeb_ = new QLabel(QString::fromUtf8(kWebAddress), this);
     lbWeb_->setObjectName("lbWeb");
     lbWeb_->setGeometry(16, webTop, 200, 13);
     lbWeb_->setStyleSheet("color: blue; text-decoration: underline; background: transparent;");
 
-    lbNotice_ = new QLabel(QString::fromUtf8(kNotice), this);
+    lbNotice_ = new QLabel(U(kNotice), this);
     lbNotice_->setObjectName("lbNotice");
     lbNotice_->setGeometry(16, noticeTop, 200, 12);
     lbNotice_->setStyleSheet("background: transparent;");

@@ -20,7 +20,9 @@ public:
     FaceWindow(QWidget* parent, int memoHeight, int webTop, int noticeTop);
 
 protected:
-    QLabel* imgFace_ = nullptr;
+    QLabel* imgFace_ = nullptr; // the about box closes on a click on it
+
+private:
     QPlainTextEdit* memAddress_ = nullptr;
     QLabel* lbWeb_ = nullptr;
     QLabel* lbNotice_ = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/input_string.h"
 
+#include "editor/display_text.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,10 +19,10 @@ QString ShowInputString(QWidget* parent, const QString& caption, const QString& 
     auto* edit = new QLineEdit(def);
     edit->setObjectName("edtString");
     edit->selectAll();
-    auto* ok = new QPushButton(QString::fromUtf8("确定(&O)"));
+    auto* ok = new QPushButton(U("确定(&O)"));
     ok->setObjectName("BitBtn1");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8("取消(&C)"));
+    auto* cancel = new QPushButton(U("取消(&C)"));
     cancel->setObjectName("BitBtn2");
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);

@@ -5,6 +5,7 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/child_window.h"
+#include "editor/display_text.h"
 #include "shell/input_string.h"
 #include "shell/library_tree_model.h"
 
@@ -28,19 +29,16 @@ LibraryTree::LibraryTree(QTreeView* view, LibraryTreeHost& host, QObject* parent
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setMouseTracking(true);
 
-    model_->fetcher = [this](const QModelIndex& node) {
+    model_->SetFetcher([this](const QModelIndex& node) {
         if (const TLibNodeData* rec = model_->Record(node))
             RunGuarded([&] { LoadClassChildren(node, rec->Id); });
-    };
-    model_->renameHandler = [this](const QModelIndex& node, const QString& text) {
+    });
+    model_->SetRenameHandler([this](const QModelIndex& node, const QString& text) {
         return TreeView1Edited(node, text);
-    };
-    model_->canDrop = [this](const TLibNodeData& dragged, const QModelIndex& target) {
-        return TreeView1DragOver(dragged, target);
-    };
-    model_->dropHandler = [this](const TLibNodeData& dragged, const QModelIndex& target) {
-        TreeView1DragDrop(dragged, target);
-    };
+    });
+    model_->SetDropHandlers(
+        [this](const TLibNodeData& dragged, const QModelIndex& target) { return TreeView1DragOver(dragged, target); },
+        [this](const TLibNodeData& dragged, const QModelIndex& target) { TreeView1DragDrop(dragged, target); });
     connect(view_, &QTreeView::expanded, this, [this](const QModelIndex& node) {
         if (model_->canFetchMore(node)) model_->fetchMore(node);
     });
@@ -53,14 +51,14 @@ void LibraryTree::RefreshTree() {
     if (!DM.IsProjectOpen()) return;
     const QString caption = QString::fromStdString(LibraryRootCaption(host_.ProjectFile().toStdString()));
     const QModelIndex root = model_->AddNode({}, caption, nullptr, 0, 0);
-    const QModelIndex graph = model_->AddNode(root, QString::fromUtf8("图形"), nullptr, 3, 3);
+    const QModelIndex graph = model_->AddNode(root, U("图形"), nullptr, 3, 3);
     LoadClassChildren(graph, -1);
     view_->expand(graph);
     view_->expand(root);
 
     std::vector<LibPicture> bin = DM.ListRecycleBin();
     const int binImage = bin.empty() ? 7 : 8;
-    const QModelIndex binNode = model_->AddNode(root, QString::fromUtf8("回收站"), nullptr, binImage, binImage);
+    const QModelIndex binNode = model_->AddNode(root, U("回收站"), nullptr, binImage, binImage);
     std::vector<LibraryTreeModel::NodeSpec> nodes;
     nodes.reserve(bin.size());
     for (LibPicture& p : bin) nodes.push_back({std::move(p.name), {p.id, -1, kNodePattern}, 4, 4, false});
@@ -177,7 +175,7 @@ bool LibraryTree::AddClassNamed(const QString& name) {
 }
 
 void LibraryTree::L1Click() {
-    const QString name = ShowInputString(view_->window(), QString::fromUtf8("输入分类名称"), QString());
+    const QString name = ShowInputString(view_->window(), U("输入分类名称"), QString());
     RunGuarded([&] { AddClassNamed(name); });
 }
 
@@ -201,7 +199,7 @@ std::optional<bool> LibraryTree::RenameNode(const TLibNodeData& rec, const QStri
 void LibraryTree::pmRenameClick() {
     const QModelIndex node = SelectedNode();
     if (!model_->Record(node)) return;
-    const QString name = ShowInputString(view_->window(), QString::fromUtf8("输入新的名字"), model_->Caption(node));
+    const QString name = ShowInputString(view_->window(), U("输入新的名字"), model_->Caption(node));
     RunGuarded([&] { RenameSelected(name); });
 }
 

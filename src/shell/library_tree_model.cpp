@@ -252,7 +252,7 @@ void LibraryTreeModel::fetchMore(const QModelIndex& parent) {
         MakeParts(n);
         return;
     }
-    if (fetcher) fetcher(parent);
+    if (fetcher_) fetcher_(parent);
     // An empty class loses its expand button.
     if (n->children.empty()) emit dataChanged(parent, parent);
 }
@@ -287,7 +287,7 @@ QVariant LibraryTreeModel::data(const QModelIndex& index, int role) const {
 bool LibraryTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const QString text = value.toString();
-    if (!renameHandler || !renameHandler(index, text)) return false;
+    if (!renameHandler_ || !renameHandler_(index, text)) return false;
     NodeOf(index)->caption = text.trimmed().toStdString();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
@@ -333,7 +333,7 @@ bool LibraryTreeModel::DecodeDragged(const QMimeData* data, TLibNodeData& rec) {
 bool LibraryTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
                                        const QModelIndex& parent) const {
     TLibNodeData dragged;
-    return action == Qt::MoveAction && DecodeDragged(data, dragged) && canDrop && canDrop(dragged, parent);
+    return action == Qt::MoveAction && DecodeDragged(data, dragged) && canDrop_ && canDrop_(dragged, parent);
 }
 
 bool LibraryTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -341,7 +341,7 @@ bool LibraryTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action
     if (!canDropMimeData(data, action, row, column, parent)) return false;
     TLibNodeData dragged;
     DecodeDragged(data, dragged);
-    if (dropHandler) dropHandler(dragged, parent);
+    if (dropHandler_) dropHandler_(dragged, parent);
     // The handler rebuilds the tree later; the view must not remove the
     // dragged row itself, so the drop reports that nothing was moved here.
     return false;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -86,12 +87,18 @@ public:
     // ---- Hooks set by the main window ------------------------------------
     // Appends the sub-classes and patterns of the class at index (through
     // AddNodes).
-    std::function<void(const QModelIndex&)> fetcher;
+    using Fetcher = std::function<void(const QModelIndex&)>;
+    void SetFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
     // Stores a new caption; true when it was stored.
-    std::function<bool(const QModelIndex&, const QString&)> renameHandler;
+    using RenameHandler = std::function<bool(const QModelIndex&, const QString&)>;
+    void SetRenameHandler(RenameHandler handler) { renameHandler_ = std::move(handler); }
     // Whether dragged may be dropped on target, and the drop itself.
-    std::function<bool(const TLibNodeData& dragged, const QModelIndex& target)> canDrop;
-    std::function<void(const TLibNodeData& dragged, const QModelIndex& target)> dropHandler;
+    using CanDrop = std::function<bool(const TLibNodeData& dragged, const QModelIndex& target)>;
+    using DropHandler = std::function<void(const TLibNodeData& dragged, const QModelIndex& target)>;
+    void SetDropHandlers(CanDrop canDrop, DropHandler drop) {
+        canDrop_ = std::move(canDrop);
+        dropHandler_ = std::move(drop);
+    }
 
     // ---- QAbstractItemModel ------------------------------------------------
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -123,6 +130,10 @@ private:
 
     std::unique_ptr<Node> root_;
     mutable QVector<QIcon> images_;   // made on first use
+    Fetcher fetcher_;
+    RenameHandler renameHandler_;
+    CanDrop canDrop_;
+    DropHandler dropHandler_;
 };
 
 } // namespace tav

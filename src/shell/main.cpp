@@ -2,6 +2,7 @@
 
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/image_nav.h"
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
@@ -112,7 +113,7 @@ void TfrmMain::BuildStatusBar() {
         label->setAlignment(kPanels[i].align);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setText(QString::fromUtf8(kPanels[i].longest));
+        label->setText(U(kPanels[i].longest));
         label->setFixedWidth(std::max(kPanels[i].width, label->sizeHint().width()));
         label->clear();
         bar->addWidget(label);
@@ -167,7 +168,7 @@ void TfrmMain::BuildTree() {
         {"I1", "导入图片(&I)", [this] { I1Click(); }},
     };
     for (const Item& it : items) {
-        QAction* a = popup->addAction(QString::fromUtf8(it.caption));
+        QAction* a = popup->addAction(U(it.caption));
         a->setObjectName(it.name);
         connect(a, &QAction::triggered, this, it.handler);
     }

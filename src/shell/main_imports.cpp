@@ -93,7 +93,7 @@ QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureF
 
 bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
     const ImportGuard guard(*this);
-    return tav::ShowFilterColor(picture, wholePalette, false, result, this);
+    return tav::ShowFilterColor(picture, wholePalette, result, this);
 }
 
 bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {

@@ -4,6 +4,7 @@
 //
 // A library switch happens only when every child window agreed to close: a
 // window that keeps unsaved work open also keeps the library it belongs to.
+#include "editor/display_text.h"
 #include "shell/main.h"
 
 #include "core/app/library_file.h"
@@ -40,7 +41,7 @@ std::string Std(const QString& s) { return s.toStdString(); }
 QString TfrmMain::AskLibraryPath(const QString& objectName, bool save) {
     QFileDialog dialog(this);
     dialog.setObjectName(objectName);
-    dialog.setNameFilter(QString::fromUtf8(kLibraryFilter));
+    dialog.setNameFilter(U(kLibraryFilter));
     dialog.setDefaultSuffix("mvd");
     // The program asks before it replaces a file; the dialog does not.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

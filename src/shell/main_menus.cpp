@@ -1,5 +1,6 @@
 // The main menu and the tool bar of TfrmMain, laid out from tables so that
 // each command's place, caption and handler read as one line.
+#include "editor/display_text.h"
 #include "shell/main.h"
 
 #include "editor/child_window.h"
@@ -154,7 +155,7 @@ void TfrmMain::BuildMenus() {
     };
 
     for (const MenuDef& def : menus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.caption));
+        QMenu* menu = menuBar()->addMenu(U(def.caption));
         menu->setObjectName(def.name);
         menu->menuAction()->setObjectName(def.name);
         for (const MenuEntry& e : def.entries) {
@@ -164,11 +165,11 @@ void TfrmMain::BuildMenus() {
             }
             QAction* act;
             if (e.flags & kSubMenu) {
-                QMenu* sub = menu->addMenu(QString::fromUtf8(e.caption));
+                QMenu* sub = menu->addMenu(U(e.caption));
                 sub->setObjectName(e.name);
                 act = sub->menuAction();
             } else {
-                act = menu->addAction(QString::fromUtf8(e.caption));
+                act = menu->addAction(U(e.caption));
             }
             act->setObjectName(e.name);
             if (*e.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
@@ -242,7 +243,7 @@ void TfrmMain::BuildToolBar() {
         group = t.group;
         QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
         act->setObjectName(t.name);
-        act->setToolTip(QString::fromUtf8(t.hint));
+        act->setToolTip(U(t.hint));
         if (t.handler) connect(act, &QAction::triggered, this, [this, h = t.handler] { RunGuarded([&] { (this->*h)(); }); });
     }
 }

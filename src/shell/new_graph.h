@@ -13,13 +13,23 @@ class TfrmNewGraphEdit : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmNewGraphEdit(QWidget* parent = nullptr);
-    QLineEdit* edName;
-    QSpinBox* Edit_Col; // width
-    QSpinBox* Edit_Row; // height
-    bool result = false;
+
+    // The boxes: the pattern's name, width and height.
+    void SetPatternSize(int width, int height);
+    QString PatternName() const;
+    int PatternWidth() const;
+    int PatternHeight() const;
+    // True once "确定" was pressed.
+    bool Confirmed() const { return result_; }
+
 private:
-    // 确定: result set, the dialog accepted.
+    // 确定: result_ set, the dialog accepted.
     void BitBtn1Click();
+
+    QLineEdit* edName_ = nullptr;
+    QSpinBox* Edit_Col_ = nullptr; // width
+    QSpinBox* Edit_Row_ = nullptr; // height
+    bool result_ = false;
 };
 
 // Runs the dialog with the width and height preset; copies the boxes back

@@ -6,6 +6,7 @@
 #include "core/codec/picture_file.h"
 #include "core/paint/raster.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -166,7 +167,7 @@ QString PictureFileFilter() {
         patterns << p;
         each << QString::fromLatin1(f).toUpper() + " (" + p + ")";
     }
-    return QString::fromUtf8("所有图片 (") + patterns.join(' ') + ");;" + each.join(";;") + QString::fromUtf8(";;所有文件 (*)");
+    return U("所有图片 (") + patterns.join(' ') + ");;" + each.join(";;") + U(";;所有文件 (*)");
 }
 
 } // namespace tav

@@ -10,6 +10,7 @@
 //                             once it is shown, then end
 #include "core/base/ui.h"
 #include "core/platform/paths.h"
+#include "editor/display_text.h"
 #include "shell/app_setup.h"
 #include "shell/flash_form.h"
 #include "shell/main.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     tav::SetUiServices(&ui);
 
     tav::TfrmMain frmMain;
-    frmMain.setWindowTitle(QString::fromUtf8(tav::kAppTitle));
+    frmMain.setWindowTitle(tav::U(tav::kAppTitle));
     frmMain.SetStartupFile(file);
 
     tav::SingleInstance instance;

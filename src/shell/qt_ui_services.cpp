@@ -1,5 +1,7 @@
 #include "shell/qt_ui_services.h"
 
+#include "editor/display_text.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,7 +111,7 @@ void QtUiServices::Progress(const std::string& caption, int done, int total) {
     if (!progress_) {
         progress_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
         progress_->setObjectName("ProgressWindow");
-        progress_->setWindowTitle(QString::fromUtf8(kAppTitle));
+        progress_->setWindowTitle(U(kAppTitle));
         progress_->setCancelButton(nullptr);
         progress_->setWindowModality(Qt::ApplicationModal);
         progress_->setAutoClose(false);

@@ -3,6 +3,7 @@
 #include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "editor/display_text.h"
 
 #include <QFileDialog>
 
@@ -11,7 +12,7 @@ namespace tav {
 void SaveFaceAsPicture(QWidget* parent, int pictureId, int face) {
     QFileDialog dialog(parent);
     dialog.setObjectName("SavePictureDialog1");
-    dialog.setNameFilters({QString::fromUtf8("BMP 文件 (*.bmp)"), QString::fromUtf8("所有文件 (*)")});
+    dialog.setNameFilters({U("BMP 文件 (*.bmp)"), U("所有文件 (*)")});
     dialog.setDefaultSuffix("bmp");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

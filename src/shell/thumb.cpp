@@ -7,6 +7,7 @@
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/window_font.h"
 #include "shell/save_picture.h"
 #include "shell/thumb_frame.h"
@@ -109,37 +110,37 @@ QBrush Wallpaper() {
 
 TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
     setObjectName("frmThumb");
-    setWindowTitle(QString::fromUtf8("图形列表"));
+    setWindowTitle(U("图形列表"));
     SetUiFont(this, 12);
 
-    ImageEnMView1 = new QListWidget(this);
-    ImageEnMView1->setObjectName("ImageEnMView1");
-    ImageEnMView1->setViewMode(QListView::IconMode);
-    ImageEnMView1->setFlow(QListView::LeftToRight);
-    ImageEnMView1->setWrapping(true);
-    ImageEnMView1->setResizeMode(QListView::Adjust);
-    ImageEnMView1->setMovement(QListView::Static);
-    ImageEnMView1->setUniformItemSizes(true);
-    ImageEnMView1->setSpacing(kSpacing);
-    ImageEnMView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ImageEnMView1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ImageEnMView1->setItemDelegate(new ThumbDelegate(ImageEnMView1));
-    QPalette pal = ImageEnMView1->palette();
+    ImageEnMView1_ = new QListWidget(this);
+    ImageEnMView1_->setObjectName("ImageEnMView1");
+    ImageEnMView1_->setViewMode(QListView::IconMode);
+    ImageEnMView1_->setFlow(QListView::LeftToRight);
+    ImageEnMView1_->setWrapping(true);
+    ImageEnMView1_->setResizeMode(QListView::Adjust);
+    ImageEnMView1_->setMovement(QListView::Static);
+    ImageEnMView1_->setUniformItemSizes(true);
+    ImageEnMView1_->setSpacing(kSpacing);
+    ImageEnMView1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    ImageEnMView1_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ImageEnMView1_->setItemDelegate(new ThumbDelegate(ImageEnMView1_));
+    QPalette pal = ImageEnMView1_->palette();
     pal.setBrush(QPalette::Base, Wallpaper());
-    ImageEnMView1->setPalette(pal);
+    ImageEnMView1_->setPalette(pal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ImageEnMView1);
-    connect(ImageEnMView1, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = ImageEnMView1->selectedItems();
-        if (!selected.isEmpty()) ImageEnMView1ImageSelect(ImageEnMView1->row(selected.first()));
+    layout->addWidget(ImageEnMView1_);
+    connect(ImageEnMView1_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = ImageEnMView1_->selectedItems();
+        if (!selected.isEmpty()) ImageEnMView1ImageSelect(ImageEnMView1_->row(selected.first()));
     });
-    connect(ImageEnMView1, &QListWidget::itemDoubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
+    connect(ImageEnMView1_, &QListWidget::itemDoubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
 
-    AdvPopupMenu1 = new QMenu(this);
-    AdvPopupMenu1->setObjectName("AdvPopupMenu1");
+    AdvPopupMenu1_ = new QMenu(this);
+    AdvPopupMenu1_->setObjectName("AdvPopupMenu1");
     const auto item = [this](const char* name, const char* caption, void (TfrmThumb::*handler)()) {
-        QAction* a = AdvPopupMenu1->addAction(QString::fromUtf8(caption));
+        QAction* a = AdvPopupMenu1_->addAction(U(caption));
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, handler);
         return a;
@@ -147,14 +148,14 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
     N1_ = item("N1", "编辑图形", &TfrmThumb::ImageEnMView1DblClick);
     N2_ = item("N2", "导出分解图", &TfrmThumb::N2Click);
     N5_ = item("N5", "导出图片", &TfrmThumb::N5Click);
-    AdvPopupMenu1->addSeparator();
+    AdvPopupMenu1_->addSeparator();
     N3_ = item("N3", "删除图形", &TfrmThumb::N3Click);
-    AdvPopupMenu1->addSeparator();
+    AdvPopupMenu1_->addSeparator();
     N6_ = item("N6", "刷新列表", &TfrmThumb::N6Click);
-    ImageEnMView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ImageEnMView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    ImageEnMView1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ImageEnMView1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         UpdateMenu();
-        AdvPopupMenu1->popup(ImageEnMView1->viewport()->mapToGlobal(pos));
+        AdvPopupMenu1_->popup(ImageEnMView1_->viewport()->mapToGlobal(pos));
     });
 
     fillTimer_ = new QTimer(this);
@@ -178,7 +179,7 @@ void TfrmThumb::RefreshList() {
     // progress and starts over with the library as it is now.
     fillTimer_->stop();
     fill_.reset();
-    ImageEnMView1->clear();
+    ImageEnMView1_->clear();
     items_.clear();
     fill_ = std::make_unique<ThumbFill>(DM, kThumbBox);
     firstStep_ = true;
@@ -186,7 +187,7 @@ void TfrmThumb::RefreshList() {
 }
 
 int TfrmThumb::ScreenCount() const {
-    const QSize area = ImageEnMView1->viewport()->size();
+    const QSize area = ImageEnMView1_->viewport()->size();
     const int across = std::max(1, area.width() / (kCellWidth + 2 * kSpacing));
     const int down = std::max(1, (area.height() + kCellHeight + 2 * kSpacing - 1) / (kCellHeight + 2 * kSpacing));
     return across * down;
@@ -224,12 +225,12 @@ void TfrmThumb::ListPatterns() {
         item->setData(kTagRole, p.id);
         item->setData(kInfoRole, QString("%1 X %2").arg(p.width).arg(p.height));
         item->setToolTip(item->text());
-        ImageEnMView1->addItem(item);
+        ImageEnMView1_->addItem(item);
         items_.push_back(item);
     }
     // The rows are laid out now, once: the thumbnails that follow only fill
     // in their pictures.
-    ImageEnMView1->doItemsLayout();
+    ImageEnMView1_->doItemsLayout();
 }
 
 void TfrmThumb::ShowThumbnail(ThumbEntry& entry) {
@@ -240,42 +241,42 @@ void TfrmThumb::EndFill() {
     const bool complete = !fill_->interrupted();
     fill_.reset();
     // A fill cut short by a closed library selects nothing of it.
-    if (complete && Count() > 0) ImageEnMView1->setCurrentRow(0);
+    if (complete && Count() > 0) ImageEnMView1_->setCurrentRow(0);
 }
 
 // ---- Thumbnails and commands ---------------------------------------------------------------
 
-int TfrmThumb::Count() const { return ImageEnMView1->count(); }
+int TfrmThumb::Count() const { return ImageEnMView1_->count(); }
 
 bool TfrmThumb::HasThumbnail(int index) const {
-    const QListWidgetItem* item = ImageEnMView1->item(index);
+    const QListWidgetItem* item = ImageEnMView1_->item(index);
     return item && item->data(kPictureRole).isValid();
 }
 
 size_t TfrmThumb::ThumbnailBytes() const {
     size_t bytes = 0;
-    for (int i = 0; i < Count(); ++i) bytes += size_t(ImageEnMView1->item(i)->data(kPictureRole).value<QImage>().sizeInBytes());
+    for (int i = 0; i < Count(); ++i) bytes += size_t(ImageEnMView1_->item(i)->data(kPictureRole).value<QImage>().sizeInBytes());
     return bytes;
 }
 
 int TfrmThumb::Tag(int index) const {
-    const QListWidgetItem* item = ImageEnMView1->item(index);
+    const QListWidgetItem* item = ImageEnMView1_->item(index);
     return item ? item->data(kTagRole).toInt() : -1;
 }
 
 QString TfrmThumb::InfoText(int index) const {
-    const QListWidgetItem* item = ImageEnMView1->item(index);
+    const QListWidgetItem* item = ImageEnMView1_->item(index);
     return item ? item->data(kInfoRole).toString() : QString();
 }
 
 QString TfrmThumb::Caption(int index) const {
-    const QListWidgetItem* item = ImageEnMView1->item(index);
+    const QListWidgetItem* item = ImageEnMView1_->item(index);
     return item ? item->text() : QString();
 }
 
 int TfrmThumb::SelectedTag() const {
-    const QList<QListWidgetItem*> selected = ImageEnMView1->selectedItems();
-    return selected.isEmpty() ? -1 : Tag(ImageEnMView1->row(selected.first()));
+    const QList<QListWidgetItem*> selected = ImageEnMView1_->selectedItems();
+    return selected.isEmpty() ? -1 : Tag(ImageEnMView1_->row(selected.first()));
 }
 
 void TfrmThumb::UpdateMenu() {
@@ -293,14 +294,14 @@ void TfrmThumb::ImageEnMView1ImageSelect(int index) {
 void TfrmThumb::FollowTree(int pictureId) {
     QListWidgetItem* found = nullptr;
     for (int i = 0; i < Count() && !found && pictureId != -1; ++i)
-        if (Tag(i) == pictureId) found = ImageEnMView1->item(i);
+        if (Tag(i) == pictureId) found = ImageEnMView1_->item(i);
     if (found && found->isSelected()) return;
     followingTree_ = true;
     if (found) {
-        ImageEnMView1->setCurrentItem(found);
-        ImageEnMView1->scrollToItem(found);
+        ImageEnMView1_->setCurrentItem(found);
+        ImageEnMView1_->scrollToItem(found);
     } else {
-        ImageEnMView1->clearSelection();
+        ImageEnMView1_->clearSelection();
     }
     followingTree_ = false;
 }

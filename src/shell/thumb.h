@@ -72,9 +72,6 @@ public:
     void N5Click();               // 导出图片: the front face as a BMP file
     void N6Click();               // 刷新列表: the list filled again
 
-    QListWidget* ImageEnMView1 = nullptr;
-    QMenu* AdvPopupMenu1 = nullptr;
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -93,6 +90,8 @@ private:
     void UpdateMenu();
 
     ThumbFrame& frame_;
+    QListWidget* ImageEnMView1_ = nullptr;
+    QMenu* AdvPopupMenu1_ = nullptr;
     int currentId_ = -1;
     bool followingTree_ = false;
     std::unique_ptr<ThumbFill> fill_;

@@ -2,6 +2,8 @@
 // Qt's standard dialogs in Chinese.
 #include "shell/app_setup.h"
 
+#include "editor/display_text.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QDialogButtonBox>
@@ -51,18 +53,18 @@ TEST_F(AppSetup, NoDisplayNameIsLeftForThePlatformToAppendToCaptions) {
 
 TEST_F(AppSetup, StandardButtonsAndDialogsSpeakChinese) {
     ASSERT_TRUE(InstallQtTranslations(*qApp));
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8("提示"), "?",
+    QMessageBox box(QMessageBox::Question, U("提示"), "?",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
-    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf8("是(&Y)"));
-    EXPECT_EQ(box.button(QMessageBox::No)->text(), QString::fromUtf8("否(&N)"));
-    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
-    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), U("是(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), U("否(&N)"));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), U("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), U("取消"));
     QFileDialog files;
     files.setOption(QFileDialog::DontUseNativeDialog);
     QStringList labels;
     for (QLabel* l : files.findChildren<QLabel*>()) labels << l->text();
-    EXPECT_TRUE(labels.contains(QString::fromUtf8("文件名称(&N)："))) << labels.join(" | ").toStdString();
-    EXPECT_TRUE(labels.contains(QString::fromUtf8("文件类型："))) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains(U("文件名称(&N)："))) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.contains(U("文件类型："))) << labels.join(" | ").toStdString();
 }
 
 // One turn of the event loop as the program runs it: the loop turns to

@@ -7,6 +7,7 @@
 #include "core/color/palette.h"
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/child_window.h"
 #include "editor/edit_graph_palette.h"
@@ -86,17 +87,19 @@ protected:
     static void ConfirmMapping(std::function<void(TfrmFilterColor*)> look) {
         test::OnNextModalOf<TfrmFilterColor>([look](TfrmFilterColor* d) {
             look(d);
-            test::Click(d->btOk);
+            test::Click(Widget<QPushButton>(d, "btOk"));
         });
     }
     static void CancelMapping() {
-        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+        test::OnNextModalOf<TfrmFilterColor>(
+            [](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btCancel")); });
     }
     // In the mapping dialog: entry row gets the colour of strip cell `cell`.
     static void Retarget(TfrmFilterColor* d, int row, int cell) {
-        QListWidget* list = d->ListBox1;
+        QListWidget* list = Widget<QListWidget>(d, "ListBox1");
         test::ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
-        test::ClickAt(d->mbColorPalette1, d->mbColorPalette1->cellRect(cell).center());
+        PaletteStrip* strip = Widget<PaletteStrip>(d, "mbColorPalette1");
+        test::ClickAt(strip, strip->cellRect(cell).center());
     }
     size_t Steps() { return ed->Document().History().UndoCount(); }
     // An entry of the editor's menu "工具(&T)", as the menu bar shows it.
@@ -131,8 +134,8 @@ TEST_F(EditorPictures, APictureFileIsMappedAndStretchedIntoTheSelection) {
         QMetaObject::invokeMethod(d, "accept");
     });
     ConfirmMapping([](TfrmFilterColor* d) {
-        EXPECT_FALSE(d->wholePalette); // the special colours only
-        EXPECT_EQ(d->ListBox1->count(), 4);
+        EXPECT_FALSE(d->WholePalette()); // the special colours only
+        EXPECT_EQ(Widget<QListWidget>(d, "ListBox1")->count(), 4);
     });
     MenuEntry("tmInsertPicture")->trigger();
 
@@ -174,8 +177,8 @@ TEST_F(EditorPictures, TheReplaceButtonMapsTheWholePictureWithoutASelection) {
     const int cell = 40;
     const QRgb chosen = ToQRgb(PaletteStripOrder()[cell]);
     ConfirmMapping([&](TfrmFilterColor* d) {
-        EXPECT_TRUE(d->wholePalette);
-        ASSERT_EQ(d->ListBox1->count(), 2); // lime, white
+        EXPECT_TRUE(d->WholePalette());
+        ASSERT_EQ(Widget<QListWidget>(d, "ListBox1")->count(), 2); // lime, white
         Retarget(d, 0, cell);
     });
     test::Click(Widget<QToolButton>(ed, "btReplaceColor"));
@@ -198,8 +201,8 @@ TEST_F(EditorPictures, WithASelectionOnlyItsRectangleIsReplaced) {
     const int cell = 40;
     const QRgb chosen = ToQRgb(PaletteStripOrder()[cell]);
     ConfirmMapping([&](TfrmFilterColor* d) {
-        EXPECT_TRUE(d->wholePalette);
-        ASSERT_EQ(d->ListBox1->count(), 2);
+        EXPECT_TRUE(d->WholePalette());
+        ASSERT_EQ(Widget<QListWidget>(d, "ListBox1")->count(), 2);
         Retarget(d, 0, cell); // lime, the first colour of the rectangle
     });
     test::Click(Widget<QToolButton>(ed, "btReplaceColor"));
@@ -216,10 +219,10 @@ TEST_F(EditorPictures, TheExportOffersTheNameAsAFileAndWritesThePicture) {
     const std::string out = dir.file("out.bmp");
     test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->objectName(), "SavePictureDialog1");
-        EXPECT_EQ(d->nameFilters(), QStringList{QString::fromUtf8("BMP文件(*.bmp)")});
+        EXPECT_EQ(d->nameFilters(), QStringList{U("BMP文件(*.bmp)")});
         ASSERT_FALSE(d->selectedFiles().isEmpty());
         // The pattern's name "图/案" names no folder.
-        EXPECT_EQ(QFileInfo(d->selectedFiles().first()).fileName(), QString::fromUtf8("图_案.bmp"));
+        EXPECT_EQ(QFileInfo(d->selectedFiles().first()).fileName(), U("图_案.bmp"));
         d->selectFile(QString::fromStdString(out));
         QMetaObject::invokeMethod(d, "accept");
     });

@@ -8,6 +8,7 @@
 
 #include "core/color/palette.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/ruler_bar.h"
@@ -97,7 +98,7 @@ protected:
         w.TreeView()->expand(w.TreeModel()->FindNode(kNodeClass, sweaters));
         const QModelIndex pattern = w.TreeModel()->FindNode(kNodePattern, id);
         w.TreeView()->expand(pattern);
-        const QModelIndex front = Child(w.TreeModel(), pattern, QString::fromUtf8("正面"));
+        const QModelIndex front = Child(w.TreeModel(), pattern, U("正面"));
         EXPECT_TRUE(front.isValid());
         w.TreeView()->setCurrentIndex(front);
         w.TreeView1DblClick();
@@ -113,7 +114,7 @@ protected:
 TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     TfrmEditGraph* ed = nullptr;
     ASSERT_NO_FATAL_FAILURE(ed = OpenJacquard());
-    EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("提花样例 - 正面"));
+    EXPECT_EQ(ed->windowTitle(), U("提花样例 - 正面"));
     View(ed)->fit();
     Settle();
     EXPECT_GT(View(ed)->zoom(), 800.0); // the pattern fills the editor
@@ -142,7 +143,7 @@ TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     EXPECT_TRUE(ed->IsModified());
     // White, navy, green and blue of the pattern; maroon, sky blue, red,
     // black and yellow drawn.
-    EXPECT_EQ(w.StatusText(5), QString::fromUtf8("颜色量: 9"));
+    EXPECT_EQ(w.StatusText(5), U("颜色量: 9"));
 
     const QImage shot = w.grab().toImage();
     EXPECT_GT(test::DistinctColors(shot), 12);

@@ -5,9 +5,11 @@
 
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/pixel_view.h"
 #include "shell/filter_color.h"
+#include "support/editor_widgets.h"
 #include "support/screenshots.h"
 
 #include <QLabel>
@@ -37,12 +39,20 @@ QImage ManyColors(int w, int h) {
 
 class FilterColorDialog : public test::ShellTest {
 protected:
+    // The dialog's components, by their names in the window layout.
+    static QListWidget* List(const TfrmFilterColor* d) { return test::Widget<QListWidget>(d, "ListBox1"); }
+    static PaletteStrip* Strip(const TfrmFilterColor* d) { return test::Widget<PaletteStrip>(d, "mbColorPalette1"); }
+    static PixelView* View(const TfrmFilterColor* d) { return test::Widget<PixelView>(d, "ImageEnView1"); }
+    static QLabel* Text(const TfrmFilterColor* d, const char* name) { return test::Widget<QLabel>(d, name); }
+    static QPushButton* Button(const TfrmFilterColor* d, const char* name) {
+        return test::Widget<QPushButton>(d, name);
+    }
     static void ClickCell(TfrmFilterColor* d, int cell) {
-        const QRect r = d->mbColorPalette1->cellRect(cell);
-        test::ClickAt(d->mbColorPalette1, r.center());
+        PaletteStrip* strip = Strip(d);
+        test::ClickAt(strip, strip->cellRect(cell).center());
     }
     static void ClickItem(TfrmFilterColor* d, int row, bool twice = false) {
-        QListWidget* list = d->ListBox1;
+        QListWidget* list = List(d);
         const QPoint p = list->visualItemRect(list->item(row)).center();
         if (twice)
             test::DoubleClickAt(list->viewport(), p);
@@ -59,28 +69,29 @@ TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColorNumbers) {
     const int chosen = PaletteIndexOf(PaletteStripOrder()[cell]);
     Bitmap result;
     test::OnNextModalOf<TfrmFilterColor>([&](TfrmFilterColor* d) {
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("颜色处理"));
-        EXPECT_EQ(d->ListBox1->count(), 4);
-        EXPECT_EQ(d->Label5->text(), "4");
-        EXPECT_EQ(d->lbRGB1->text(), "RGB(255,0,0)");
-        EXPECT_EQ(d->lbRGB2->text(), "RGB(255,0,0)");
-        EXPECT_TRUE(d->btOk->isEnabled());
-        EXPECT_FALSE(d->BitBtn3->isVisible());
+        EXPECT_EQ(d->windowTitle(), U("颜色处理"));
+        EXPECT_EQ(List(d)->count(), 4);
+        EXPECT_EQ(Text(d, "Label5")->text(), "4");
+        EXPECT_EQ(Text(d, "lbRGB1")->text(), "RGB(255,0,0)");
+        EXPECT_EQ(Text(d, "lbRGB2")->text(), "RGB(255,0,0)");
+        EXPECT_TRUE(Button(d, "btOk")->isEnabled());
+        EXPECT_FALSE(Button(d, "BitBtn3")->isVisible());
         // The first entry (red) takes the cell's colour.
         ClickCell(d, cell);
-        EXPECT_EQ(d->lbRGB2->text(), QString("RGB(%1,%2,%3)")
+        EXPECT_EQ(Text(d, "lbRGB2")->text(), QString("RGB(%1,%2,%3)")
                                          .arg(ColorR(PaletteColors[size_t(chosen)]))
                                          .arg(ColorG(PaletteColors[size_t(chosen)]))
                                          .arg(ColorB(PaletteColors[size_t(chosen)])));
         // The third (123456) hides its target: the window colour shows.
         ClickItem(d, 2, true);
         EXPECT_FALSE(d->Entries()[2].mapped);
-        EXPECT_EQ(d->lbRGB1->text(), "RGB(18,52,86)");
+        EXPECT_EQ(Text(d, "lbRGB1")->text(), "RGB(18,52,86)");
         const QColor window = d->palette().color(QPalette::Base);
-        EXPECT_EQ(d->lbRGB2->text(), QString("RGB(%1,%2,%3)").arg(window.red()).arg(window.green()).arg(window.blue()));
-        test::Click(d->btOk);
+        EXPECT_EQ(Text(d, "lbRGB2")->text(),
+                  QString("RGB(%1,%2,%3)").arg(window.red()).arg(window.green()).arg(window.blue()));
+        test::Click(Button(d, "btOk"));
     });
-    ASSERT_TRUE(ShowFilterColor(img, false, false, result));
+    ASSERT_TRUE(ShowFilterColor(img, false, result));
     ASSERT_EQ(result.format, PixelFormat::pf8bit);
     EXPECT_EQ(result.colorTable, PaletteColors);
     // Silver for 7F7F7F, black for 123456 (hidden, still applied), lime.
@@ -90,9 +101,9 @@ TEST_F(FilterColorDialog, ConfirmedChoicesBecomeTheColorNumbers) {
 
 TEST_F(FilterColorDialog, CancelAndNoPictureGiveFalse) {
     Bitmap result;
-    EXPECT_FALSE(ShowFilterColor(QImage(), false, false, result));
-    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
-    EXPECT_FALSE(ShowFilterColor(Picture(2, 2, {qRgb(1, 2, 3)}), false, false, result));
+    EXPECT_FALSE(ShowFilterColor(QImage(), false, result));
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(Button(d, "btCancel")); });
+    EXPECT_FALSE(ShowFilterColor(Picture(2, 2, {qRgb(1, 2, 3)}), false, result));
     EXPECT_TRUE(result.pixels.empty());
 }
 
@@ -101,10 +112,10 @@ TEST_F(FilterColorDialog, TheWholePaletteProposesEachColorsOwnNumber) {
         ASSERT_EQ(d->Entries().size(), 2u);
         EXPECT_EQ(d->Entries()[0].targetNumber, 10);  // DF0000
         EXPECT_EQ(d->Entries()[1].targetNumber, 248); // 7F7F7F
-        test::Click(d->btOk);
+        test::Click(Button(d, "btOk"));
     });
     Bitmap result;
-    ASSERT_TRUE(ShowFilterColor(Picture(2, 1, {qRgb(0xDF, 0, 0), qRgb(0x7F, 0x7F, 0x7F)}), true, false, result));
+    ASSERT_TRUE(ShowFilterColor(Picture(2, 1, {qRgb(0xDF, 0, 0), qRgb(0x7F, 0x7F, 0x7F)}), true, result));
     EXPECT_EQ(result.pixels, (std::vector<uint8_t>{10, 248}));
 }
 
@@ -112,8 +123,8 @@ TEST_F(FilterColorDialog, ThePaletteStripScrollsThroughAll256Cells) {
     TfrmFilterColor d;
     d.SetBitmap(Picture(1, 1, {qRgb(0, 0, 0)}));
     d.show();
-    EXPECT_EQ(d.mbColorPalette1->count(), 256);
-    EXPECT_EQ(d.mbColorPalette1->width(), 256 * 48);
+    EXPECT_EQ(Strip(&d)->count(), 256);
+    EXPECT_EQ(Strip(&d)->width(), 256 * 48);
     auto* area = d.findChild<QScrollArea*>("Panel2");
     ASSERT_NE(area, nullptr);
     test::Click(d.findChild<QToolButton*>("psColorPalRight"));
@@ -145,7 +156,7 @@ TEST_F(FilterColorDialog, TheViewShowsAPictureWithoutACopyOfItsOwn) {
     const QImage rgb = ManyColors(40, 30);
     TfrmFilterColor d;
     d.SetBitmap(rgb);
-    const PatternDocument* shown = d.ImageEnView1->document();
+    const PatternDocument* shown = View(&d)->document();
     ASSERT_EQ(shown->LayerCount(), 1);
     EXPECT_EQ(shown->Layer(0).picture.raster().bits, reinterpret_cast<const uint32_t*>(rgb.constBits()));
     EXPECT_EQ(shown->Pixel(39, 29), rgb.pixel(39, 29));
@@ -153,12 +164,12 @@ TEST_F(FilterColorDialog, TheViewShowsAPictureWithoutACopyOfItsOwn) {
     QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
     TfrmFilterColor d8;
     d8.SetBitmap(indexed);
-    EXPECT_EQ(d8.ImageEnView1->document()->BackgroundBitmap(), &d8.Picture8());
-    EXPECT_EQ(d8.ImageEnView1->document()->Pixel(17, 3), indexed.pixel(17, 3));
+    EXPECT_EQ(View(&d8)->document()->BackgroundBitmap(), &d8.Picture8());
+    EXPECT_EQ(View(&d8)->document()->Pixel(17, 3), indexed.pixel(17, 3));
     // Confirmed, the view lets go of the picture mapped in its place.
-    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* dlg) { test::Click(dlg->btOk); });
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* dlg) { test::Click(Button(dlg, "btOk")); });
     d8.exec();
-    EXPECT_EQ(d8.ImageEnView1->document()->BackgroundBitmap(), nullptr);
+    EXPECT_EQ(View(&d8)->document()->BackgroundBitmap(), nullptr);
     EXPECT_EQ(d8.Result().width, 40);
     EXPECT_EQ(d8.Result().colorTable, PaletteColors);
 }
@@ -171,7 +182,7 @@ TEST_F(FilterColorDialog, ALargePictureShowsTheProgressOfItsAnalysis) {
     EXPECT_EQ(shown.front().caption, "正在分析颜色...");
     EXPECT_EQ(shown.back().done, shown.back().total);
     EXPECT_EQ(test::Ui().progressEnds, 1);
-    EXPECT_EQ(d.ListBox1->count(), 2);
+    EXPECT_EQ(List(&d)->count(), 2);
     test::Ui().reset();
     TfrmFilterColor small;
     small.SetBitmap(Picture(64, 64, {qRgb(255, 0, 0)}));
@@ -182,10 +193,10 @@ TEST_F(FilterColorDialog, ScreenshotOfAManyColoredPicture) {
     TfrmFilterColor d;
     d.SetBitmap(ManyColors(320, 240));
     d.show();
-    d.ListBox1->setCurrentRow(3);
+    List(&d)->setCurrentRow(3);
     Settle();
     const QImage shot = d.grab().toImage();
-    EXPECT_GT(d.ListBox1->count(), 20);
+    EXPECT_GT(List(&d)->count(), 20);
     EXPECT_GT(test::DistinctColors(shot), 200);
     test::Keep(shot, "color-mapping.png");
 }

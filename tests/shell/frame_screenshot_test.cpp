@@ -7,6 +7,7 @@
 #include "shell_test.h"
 
 #include "core/color/palette.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "shell/thumb.h"
 #include "support/screenshots.h"
@@ -88,7 +89,8 @@ TEST_F(FrameScreenshot, MainWindowShowsItsWholeMenuBarAndToolBar) {
     QStringList titles;
     for (QAction* menu : w.menuBar()->actions())
         if (menu->isVisible()) titles << menu->text();
-    EXPECT_EQ(titles, (QStringList{"文件(&F)", "编辑(&E)", "视图(&V)", "工具(&T)", "设置(&S)", "窗口(&W)", "帮助(&H)"}));
+    EXPECT_EQ(titles, (QStringList{U("文件(&F)"), U("编辑(&E)"), U("视图(&V)"), U("工具(&T)"), U("设置(&S)"),
+                                    U("窗口(&W)"), U("帮助(&H)")}));
 
     // The window, with the 编辑 menu drawn open below its title.
     QImage shot = w.grab().toImage();

@@ -1,5 +1,7 @@
 #include "shell/input_string.h"
 
+#include "editor/display_text.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -24,11 +26,11 @@ void Answer(const char* button, const QString& text) {
 
 TEST(InputString, OkGivesTheTextCancelAndCloseGiveNothing) {
     Answer("BitBtn1", "abc");
-    EXPECT_EQ(ShowInputString(nullptr, "输入", "def"), QString("abc"));
+    EXPECT_EQ(ShowInputString(nullptr, U("输入"), "def"), QString("abc"));
     Answer("BitBtn2", "abc");
-    EXPECT_TRUE(ShowInputString(nullptr, "输入", "def").isEmpty());
+    EXPECT_TRUE(ShowInputString(nullptr, U("输入"), "def").isEmpty());
     Answer("", "abc");
-    EXPECT_TRUE(ShowInputString(nullptr, "输入", "def").isEmpty());
+    EXPECT_TRUE(ShowInputString(nullptr, U("输入"), "def").isEmpty());
 }
 
 } // namespace

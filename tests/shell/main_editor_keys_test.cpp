@@ -5,6 +5,7 @@
 #include "shell_test.h"
 
 #include "core/machine/mvk_test_files.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
 #include "support/editor_widgets.h"
@@ -46,7 +47,7 @@ protected:
         const QModelIndex pattern = w.SelectPictureNode(id);
         ASSERT_TRUE(pattern.isValid());
         w.TreeView()->expand(pattern);
-        w.TreeView()->setCurrentIndex(Child(w.TreeModel(), pattern, QString::fromUtf8("正面")));
+        w.TreeView()->setCurrentIndex(Child(w.TreeModel(), pattern, U("正面")));
         w.TreeView1DblClick();
         Settle();
         ed = w.FindEditor(id, 0);
@@ -139,7 +140,7 @@ TEST_F(EditorInFrame, CtrlPlusAndMinusZoomTheActiveEditorAsHomeAndEndDo) {
             v->setZoom(start);
             QTest::keyClick(v->viewport(), Qt::Key(c.key), c.mods);
             EXPECT_EQ(v->zoom(), expected) << c.key << " from " << start;
-            EXPECT_EQ(w.StatusText(3), QString::fromUtf8("×%1%").arg(expected, 0, 'f', 0)) << c.key;
+            EXPECT_EQ(w.StatusText(3), U("×%1%").arg(expected, 0, 'f', 0)) << c.key;
         }
     }
 }

@@ -3,6 +3,7 @@
 // window, the keys of the frame, and saving from the frame.
 #include "main_frame_fixture.h"
 
+#include "editor/display_text.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
 #include "shell/thumb.h"
@@ -24,33 +25,40 @@ namespace {
 
 using test::Frame;
 
+// The designer's texts of a table, each through U().
+QStringList Texts(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts) out << U(t);
+    return out;
+}
+
 // Each menu as the designer sees it, top to bottom: "name caption
 // shortcut", "-" for a separator.
 TEST_F(Frame, TheMainMenuListsEveryCommandInItsPlaceWithItsShortcut) {
     const std::vector<std::pair<QString, QStringList>> expected = {
-        {"文件(&F)",
-         {"muNewProject 创建新图库", "muOpenProject 打开图库", "muNearOpenList 最近图库", "MVKK1 MVK分解图修改",
-          "muOpenDivFile MVK分解图查看", "V2 MVK原图形查看", "-", "WACA1 WAC分解图查看", "-", "muSave 保存 Ctrl+S",
-          "muSaveAll 全部保存 Ctrl+A", "muSaveAsCopy 另存为副本", "muSaveAs 图库另存为..", "muClose 关闭图库",
-          "muAllClose 全部关闭", "-", "muNew 新建图形", "-", "muImportPic 导入图片", "N19 导入MVK文件",
-          "muImportWac 导入WAC绘图", "WACW1 导入WAC分解", "muImportZyj 导入MVZ文件", "-", "N23 分解图形", "-",
-          "muPrint 打印(&P)", "U1 打印设置(&U)", "-", "muExit 退出(&X)"}},
-        {"编辑(&E)",
-         {"muCleanImage 全部清除(&C)", "muInsertPic 插入图片(&I)", "-", "muUndo 撤销(&Z) Ctrl+Z",
-          "muRedo 重复(&R) Ctrl+R", "-", "muCopy 复制(&C) Ctrl+C", "muCut 剪切(&X) Ctrl+X", "muPaste 粘贴(&V) Ctrl+V",
-          "muPasteAsNew 粘贴为新花型(&N)", "muZoomPaste 缩放粘贴(&Z)", "muSelectAll 全选", "-", "muClipRect 裁剪(&P)",
-          "muClean 清除(&R)", "-", "muRemove 删除(&D)"}},
-        {"视图(&V)",
-         {"muShowDrawTool 显示工具箱(&T)", "muShowGrid 显示网格(&D)", "muShowColorPanel 显示调色板(&C)",
-          "muShowCross 显示十字线", "muShowNavWin 导航窗口(&N)", "muExportLR 左右扩展(&X)", "muExportUD 上下扩展(&Y)",
-          "muExportAll 全部扩展(&G)", "-", "muZoomIn 放大 Ctrl +", "muZoomOut 缩小 Ctrl -", "-", "P2 图库预览(&P)",
-          "W1 新窗口查看(&W)"}},
-        {"工具(&T)", {}},
-        {"设置(&S)", {"pmOpenLastProject 记录最近图库", "-", "N24 注册文件关联", "N25 取消文件关联"}},
-        {"窗口(&W)",
-         {"muArrange 重排(&A)", "muCascade 叠层(&C)", "muTitleHorizontal 水平平铺(&H)", "muTitleVertical 垂直平铺(&T)",
-          "muWinClose 关闭(&L)", "muWinMinimizeAll 全部最小化(&M)", "-"}},
-        {"帮助(&H)", {"muHelp 帮助主题(&C)", "muUpdate 检查更新", "-", "muAbout 关于(&A)..."}},
+        {U("文件(&F)"),
+         Texts({"muNewProject 创建新图库", "muOpenProject 打开图库", "muNearOpenList 最近图库", "MVKK1 MVK分解图修改",
+                "muOpenDivFile MVK分解图查看", "V2 MVK原图形查看", "-", "WACA1 WAC分解图查看", "-", "muSave 保存 Ctrl+S",
+                "muSaveAll 全部保存 Ctrl+A", "muSaveAsCopy 另存为副本", "muSaveAs 图库另存为..", "muClose 关闭图库",
+                "muAllClose 全部关闭", "-", "muNew 新建图形", "-", "muImportPic 导入图片", "N19 导入MVK文件",
+                "muImportWac 导入WAC绘图", "WACW1 导入WAC分解", "muImportZyj 导入MVZ文件", "-", "N23 分解图形", "-",
+                "muPrint 打印(&P)", "U1 打印设置(&U)", "-", "muExit 退出(&X)"})},
+        {U("编辑(&E)"),
+         Texts({"muCleanImage 全部清除(&C)", "muInsertPic 插入图片(&I)", "-", "muUndo 撤销(&Z) Ctrl+Z",
+                "muRedo 重复(&R) Ctrl+R", "-", "muCopy 复制(&C) Ctrl+C", "muCut 剪切(&X) Ctrl+X", "muPaste 粘贴(&V) Ctrl+V",
+                "muPasteAsNew 粘贴为新花型(&N)", "muZoomPaste 缩放粘贴(&Z)", "muSelectAll 全选", "-", "muClipRect 裁剪(&P)",
+                "muClean 清除(&R)", "-", "muRemove 删除(&D)"})},
+        {U("视图(&V)"),
+         Texts({"muShowDrawTool 显示工具箱(&T)", "muShowGrid 显示网格(&D)", "muShowColorPanel 显示调色板(&C)",
+                "muShowCross 显示十字线", "muShowNavWin 导航窗口(&N)", "muExportLR 左右扩展(&X)", "muExportUD 上下扩展(&Y)",
+                "muExportAll 全部扩展(&G)", "-", "muZoomIn 放大 Ctrl +", "muZoomOut 缩小 Ctrl -", "-", "P2 图库预览(&P)",
+                "W1 新窗口查看(&W)"})},
+        {U("工具(&T)"), Texts({})},
+        {U("设置(&S)"), Texts({"pmOpenLastProject 记录最近图库", "-", "N24 注册文件关联", "N25 取消文件关联"})},
+        {U("窗口(&W)"),
+         Texts({"muArrange 重排(&A)", "muCascade 叠层(&C)", "muTitleHorizontal 水平平铺(&H)", "muTitleVertical 垂直平铺(&T)",
+                "muWinClose 关闭(&L)", "muWinMinimizeAll 全部最小化(&M)", "-"})},
+        {U("帮助(&H)"), Texts({"muHelp 帮助主题(&C)", "muUpdate 检查更新", "-", "muAbout 关于(&A)..."})},
     };
     const QList<QAction*> menus = w.menuBar()->actions();
     ASSERT_EQ(menus.size(), qsizetype(expected.size()));
@@ -77,12 +85,12 @@ TEST_F(Frame, TheMainMenuListsEveryCommandInItsPlaceWithItsShortcut) {
 }
 
 TEST_F(Frame, TheToolBarHoldsItsButtonsInGroupsWithTheirHints) {
-    const QStringList expected = {
+    const QStringList expected = Texts({
         "btNewProject 新建图库", "tbOpenProject 打开图库", "tbSave 保存", "tbExportFile 导出分解图", "-",
         "tbPrint 打印", "AdvToolBarButton1 ", "-", "tbNewImage 创建新花形", "tbImportPic 导入图片",
         "tbInsertPic 插入图片", "tbDelete 删除花形", "-", "tbUndo 撤消", "tbRedo 重做", "-", "tbCut 剪切",
         "tbCopy 复制", "tbPaste 粘贴", "btTransPaste 透明粘贴", "tbNewView 查看粘贴板图形", "-",
-        "AdvToolBarButton17 帮助", "-", "AdvToolBarButton16 关闭当前窗口"};
+        "AdvToolBarButton17 帮助", "-", "AdvToolBarButton16 关闭当前窗口"});
     QStringList shown;
     for (QAction* act : w.findChild<QToolBar*>("AdvToolBar2")->actions())
         shown << (act->isSeparator() ? QString("-") : act->objectName() + " " + act->toolTip());
@@ -288,13 +296,14 @@ TEST_F(Frame, InsertAndDeleteActOnTheTreeOnlyWhenItHasTheFocus) {
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 1000 && list->IsBusy(); ++i) QApplication::processEvents();
     w.SelectPictureNode(a);
-    list->ImageEnMView1->setFocus();
+    QListWidget* thumbs = Widget<QListWidget>(list, "ImageEnMView1");
+    thumbs->setFocus();
     int asked = 0;
     test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
         ++asked;
         QMetaObject::invokeMethod(d, "reject");
     });
-    for (QWidget* target : {static_cast<QWidget*>(list->ImageEnMView1), static_cast<QWidget*>(w.menuBar())}) {
+    for (QWidget* target : {static_cast<QWidget*>(thumbs), static_cast<QWidget*>(w.menuBar())}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Delete);
         QTest::keyClick(target, Qt::Key_Insert);

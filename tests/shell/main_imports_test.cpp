@@ -8,6 +8,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/codec/bmp.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "core/platform/paths.h"
 #include "output/mvk_edit.h"
@@ -80,7 +81,7 @@ protected:
     static void ConfirmMapping(std::function<void(TfrmFilterColor*)> look = nullptr) {
         test::OnNextModalOf<TfrmFilterColor>([look](TfrmFilterColor* d) {
             if (look) look(d);
-            test::Click(d->btOk);
+            test::Click(Widget<QPushButton>(d, "btOk"));
         });
     }
     std::string Save(const std::string& name, const QImage& img, const char* format = "PNG") {
@@ -114,7 +115,7 @@ TEST_F(Imports, APictureBecomesANewPatternOfTheSelectedClass) {
     const std::string png = Save("a.b.png", Picture(4, 2, {kRed, kWhite, kGrey, kBlue}));
     w.TreeView()->setCurrentIndex(w.TreeModel()->FindNode(kNodeClass, lib.classA));
     PickFile(png);
-    ConfirmMapping([](TfrmFilterColor* d) { EXPECT_EQ(d->ListBox1->count(), 4); });
+    ConfirmMapping([](TfrmFilterColor* d) { EXPECT_EQ(Widget<QListWidget>(d, "ListBox1")->count(), 4); });
     Trigger("muImportPic");
     const int id = DM.FindPictureId("a"); // the name stops at the first dot
     ASSERT_GT(id, 0);
@@ -134,7 +135,7 @@ TEST_F(Imports, ACancelledMappingStoresNothing) {
     const std::string png = Save("x.png", Picture(2, 2, {kRed}));
     const size_t before = PatternCount();
     PickFile(png);
-    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btCancel); });
+    test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btCancel")); });
     Trigger("tbImportPic");
     EXPECT_EQ(PatternCount(), before);
     EXPECT_EQ(DM.FindPictureId("x"), -1);
@@ -151,7 +152,7 @@ TEST_F(Imports, IntoTheBackFaceWhoseEditorIsOpenKeepsTheOldPictureOneUndoAway) {
     ASSERT_NE(back, nullptr);
     const QModelIndex node = w.TreeModel()->FindNode(kNodePattern, id);
     w.TreeView()->expand(node);
-    w.TreeView()->setCurrentIndex(Child(w.TreeModel(), node, QString::fromUtf8("底面")));
+    w.TreeView()->setCurrentIndex(Child(w.TreeModel(), node, U("底面")));
 
     PickFile(Save("b.png", Picture(2, 2, {kRed, kBlue})));
     ConfirmMapping();
@@ -407,7 +408,7 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
         w.muImportPicClick();
         EXPECT_EQ(QApplication::activeModalWidget(), d);
         checked = true;
-        test::Click(d->btCancel);
+        test::Click(Widget<QPushButton>(d, "btCancel"));
     });
     Trigger("muImportPic");
     EXPECT_TRUE(checked);
@@ -435,7 +436,7 @@ TEST_F(Imports, TheInsertKeyOnTheTreeAndThePopUpAskForAPicture) {
     QAction* i1 = w.findChild<QAction*>("I1");
     ASSERT_NE(i1, nullptr);
     EXPECT_TRUE(popup->actions().contains(i1));
-    EXPECT_EQ(i1->text(), QString::fromUtf8("导入图片(&I)"));
+    EXPECT_EQ(i1->text(), U("导入图片(&I)"));
 }
 
 } // namespace

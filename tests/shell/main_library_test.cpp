@@ -20,23 +20,27 @@ namespace fs = std::filesystem;
 // A child window that keeps unsaved work: it refuses to close while dirty.
 class StubbornChild : public QWidget {
 public:
-    bool dirty = true;
+    void SetDirty(bool dirty) { dirty_ = dirty; }
 protected:
     void closeEvent(QCloseEvent* e) override {
-        if (dirty) e->ignore();
+        if (dirty_) e->ignore();
         else e->accept();
     }
+private:
+    bool dirty_ = true;
 };
 
 // A child window without unsaved work that counts the close requests.
 class CountingChild : public QWidget {
 public:
-    int asked = 0;
+    int Asked() const { return asked_; }
 protected:
     void closeEvent(QCloseEvent* e) override {
-        ++asked;
+        ++asked_;
         e->accept();
     }
+private:
+    int asked_ = 0;
 };
 
 class MainLibrary : public test::ShellTest {
@@ -94,7 +98,7 @@ TEST_F(MainLibrary, SwitchIsAbandonedWhileAChildRefusesToClose) {
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 
-    child->dirty = false;
+    child->SetDirty(false);
     EXPECT_TRUE(w.OpenProject(b));
     EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(TopLevel(), QStringList{"ClassB"});
@@ -105,7 +109,7 @@ TEST_F(MainLibrary, ExitWaitsForEveryChildToAgree) {
     StubbornChild* child = AddChild();
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    child->dirty = false;
+    child->SetDirty(false);
     EXPECT_TRUE(w.close());
 }
 
@@ -122,7 +126,7 @@ TEST_F(MainLibrary, ClosingStopsAtTheFirstWindowThatRefuses) {
     EXPECT_FALSE(exitRequest.isAccepted());
     EXPECT_FALSE(w.OpenProject(b));
     EXPECT_FALSE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
-    EXPECT_EQ(later->asked, 0);
+    EXPECT_EQ(later->Asked(), 0);
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
 }
@@ -136,13 +140,13 @@ TEST_F(MainLibrary, NewLibraryAsksBeforeClosingTheWindows) {
     test::Ui().answer(ID_NO);
     EXPECT_FALSE(w.NewProject(b));
     EXPECT_EQ(test::Ui().shown[0].text, "目标文件已经存在!是否覆盖源文件?");
-    EXPECT_EQ(child->asked, 0);
+    EXPECT_EQ(child->Asked(), 0);
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
 
     test::Ui().reset();
     ASSERT_TRUE(w.NewProject(b));  // Yes: the window closes, then the copy
-    EXPECT_EQ(child->asked, 1);
+    EXPECT_EQ(child->Asked(), 1);
     EXPECT_EQ(DM.ProjectFile(), b.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{});
 }

@@ -5,6 +5,7 @@
 #include "core/app/pattern_commands.h"
 #include "core/codec/bmp.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/view_mouse.h"
 #include "shell/new_graph.h"
@@ -66,7 +67,7 @@ protected:
     // A pattern's parts exist once it is expanded, as the user sees them.
     QModelIndex FaceNode(int pid, const char* caption) {
         w.TreeView()->expand(PatternNode(pid));
-        return Child(w.TreeModel(), PatternNode(pid), QString::fromUtf8(caption));
+        return Child(w.TreeModel(), PatternNode(pid), U(caption));
     }
     // A double-click on the node as the user makes it.
     void DoubleClick(const QModelIndex& node) {
@@ -95,11 +96,11 @@ TEST_F(PatternCommands, DoubleClickOpensAFaceAndBringsItsEditorBack) {
     DoubleClick(FaceNode(id, "正面"));
     TfrmEditGraph* front = w.FindEditor(id, 0);
     ASSERT_NE(front, nullptr);
-    EXPECT_EQ(front->windowTitle(), QString::fromUtf8("花样 - 正面"));
+    EXPECT_EQ(front->windowTitle(), U("花样 - 正面"));
     DoubleClick(FaceNode(id, "底面"));
     TfrmEditGraph* back = w.FindEditor(id, 1);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->windowTitle(), QString::fromUtf8("花样 - 背面"));
+    EXPECT_EQ(back->windowTitle(), U("花样 - 背面"));
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
     // The pattern node opens the front face: its open editor comes forward.
     front->Execute(EditCommand::ClearAll);
@@ -178,10 +179,10 @@ TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
     OnNextModal([](QWidget* d) {
         auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->edName->text(), QString::fromUtf8("新花型"));
-        EXPECT_EQ(dlg->Edit_Col->value(), 100);
-        dlg->Edit_Col->setValue(64);
-        dlg->Edit_Row->setValue(48);
+        EXPECT_EQ(Widget<QLineEdit>(dlg, "edName")->text(), U("新花型"));
+        EXPECT_EQ(Widget<QSpinBox>(dlg, "Edit_Col")->value(), 100);
+        Widget<QSpinBox>(dlg, "Edit_Col")->setValue(64);
+        Widget<QSpinBox>(dlg, "Edit_Row")->setValue(48);
         dlg->findChild<QPushButton*>("BitBtn1")->click();
     });
     w.muNewClick();
@@ -200,7 +201,7 @@ TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {
         test::Ui().reset();
         OnNextModal([width](QWidget* d) {
             auto* dlg = qobject_cast<TfrmNewGraphEdit*>(d);
-            dlg->Edit_Col->setValue(width);
+            Widget<QSpinBox>(dlg, "Edit_Col")->setValue(width);
             dlg->findChild<QPushButton*>("BitBtn1")->click();
         });
         w.muNewClick();

@@ -1,5 +1,6 @@
 // The status bar of the main window: seven panels, their first texts, and
 // the two ways other windows write into it.
+#include "editor/display_text.h"
 #include "shell/main.h"
 #include "shell_test.h"
 
@@ -37,7 +38,7 @@ TEST_F(MainStatusBar, EveryPanelHoldsTheLongestTextItShows) {
         {5, "颜色量: 16777216"}, {6, "选择区域: (101,499)"}, {6, "选择区域: (16384,16384)"},
     };
     for (const auto& [panel, text] : texts) {
-        w.SetStatusText(panel, QString::fromUtf8(text));
+        w.SetStatusText(panel, U(text));
         auto* label = w.statusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(panel));
         ASSERT_NE(label, nullptr);
         EXPECT_LE(label->sizeHint().width(), label->width()) << text;
@@ -46,10 +47,10 @@ TEST_F(MainStatusBar, EveryPanelHoldsTheLongestTextItShows) {
 
 TEST_F(MainStatusBar, SetStatusTextWritesOnlyValidPanels) {
     TfrmMain w;
-    w.SetStatusText(4, QString::fromUtf8("12×7"));
+    w.SetStatusText(4, U("12×7"));
     w.SetStatusText(7, "ignored");
     w.SetStatusText(-1, "ignored");
-    EXPECT_EQ(w.StatusText(4), QString::fromUtf8("12×7"));
+    EXPECT_EQ(w.StatusText(4), U("12×7"));
     for (int i : {1, 2, 3, 5, 6}) EXPECT_TRUE(w.StatusText(i).isEmpty()) << i;
 }
 

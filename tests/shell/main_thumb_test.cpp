@@ -4,6 +4,7 @@
 #include "shell_test.h"
 
 #include "core/machine/mvk_test_files.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "shell/thumb.h"
 #include "support/gui_input.h"
@@ -66,14 +67,17 @@ protected:
             if (t->Tag(i) == id) return i;
         return -1;
     }
+    // The list's thumbnails, by their name in the window layout.
+    static QListWidget* Thumbs(TfrmThumb* t) { return Widget<QListWidget>(t, "ImageEnMView1"); }
     static void ClickThumb(TfrmThumb* t, int index) {
-        QListWidgetItem* item = t->ImageEnMView1->item(index);
-        t->ImageEnMView1->scrollToItem(item);
-        test::ClickAt(t->ImageEnMView1->viewport(), t->ImageEnMView1->visualItemRect(item).center());
+        QListWidget* v = Thumbs(t);
+        QListWidgetItem* item = v->item(index);
+        v->scrollToItem(item);
+        test::ClickAt(v->viewport(), v->visualItemRect(item).center());
     }
     static int SelectedTag(TfrmThumb* t) {
-        const QList<QListWidgetItem*> s = t->ImageEnMView1->selectedItems();
-        return s.isEmpty() ? -1 : t->Tag(t->ImageEnMView1->row(s.first()));
+        const QList<QListWidgetItem*> s = Thumbs(t)->selectedItems();
+        return s.isEmpty() ? -1 : t->Tag(Thumbs(t)->row(s.first()));
     }
     TfrmThumb* OpenList() {
         QTest::mouseClick(w.findChild<QToolBar*>("AdvToolBar2")->widgetForAction(w.findChild<QAction*>("AdvToolBarButton1")),
@@ -95,7 +99,7 @@ TEST_F(MainThumbs, TheMenuAndTheToolButtonEachOpenOneMoreListOfTheLivePatterns) 
     ASSERT_EQ(Lists().size(), 1u);
     TfrmThumb* first = Lists().front();
     FinishFill(first);
-    EXPECT_EQ(first->windowTitle(), QString::fromUtf8("图形列表"));
+    EXPECT_EQ(first->windowTitle(), U("图形列表"));
     EXPECT_TRUE(first->parentWidget()->isMaximized());
     // Every class's patterns and the copy; the one in the recycle bin not.
     std::vector<int> tags = Tags(first);
@@ -154,8 +158,7 @@ TEST_F(MainThumbs, DeletingFromTheListClosesThePatternsEditorsAndRebuildsTheTree
     TfrmThumb* t = OpenList();
     ClickThumb(t, Index(t, f.p0));
     test::Ui().answer(ID_YES);
-    test::RightClickAt(t->ImageEnMView1->viewport(),
-                       t->ImageEnMView1->visualItemRect(t->ImageEnMView1->item(Index(t, f.p0))).center());
+    test::RightClickAt(Thumbs(t)->viewport(), Thumbs(t)->visualItemRect(Thumbs(t)->item(Index(t, f.p0))).center());
     ASSERT_TRUE(test::ChoosePopupItem("N3"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FinishFill(t);
@@ -168,14 +171,13 @@ TEST_F(MainThumbs, DeletingFromTheListClosesThePatternsEditorsAndRebuildsTheTree
     EXPECT_EQ(w.FindEditor(f.p0, 0), nullptr);
     EXPECT_EQ(w.FindEditor(f.p0, 1), nullptr);
     EXPECT_NE(w.FindEditor(f.a1, 0), nullptr);
-    const QModelIndex graph = Child(w.TreeModel(), w.TreeModel()->index(0, 0), QString::fromUtf8("图形"));
+    const QModelIndex graph = Child(w.TreeModel(), w.TreeModel()->index(0, 0), U("图形"));
     EXPECT_EQ(Children(w.TreeModel(), graph), (QStringList{"A", "C"}));
 
     // No to the question: nothing goes.
     ClickThumb(t, Index(t, f.a1));
     test::Ui().answer(ID_NO);
-    test::RightClickAt(t->ImageEnMView1->viewport(),
-                       t->ImageEnMView1->visualItemRect(t->ImageEnMView1->item(Index(t, f.a1))).center());
+    test::RightClickAt(Thumbs(t)->viewport(), Thumbs(t)->visualItemRect(Thumbs(t)->item(Index(t, f.a1))).center());
     ASSERT_TRUE(test::ChoosePopupItem("N3"));
     EXPECT_TRUE(DM.FindPicture(f.a1).has_value());
     EXPECT_NE(w.FindEditor(f.a1, 0), nullptr);

@@ -2,6 +2,7 @@
 #include "shell_test.h"
 
 #include "core/library/tdm.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "support/editor_widgets.h"
 
@@ -34,10 +35,10 @@ protected:
     }
     // Fresh indexes each time: every rebuild replaces all nodes.
     QModelIndex root() const { return m->index(0, 0); }
-    QModelIndex graph() const { return ShellTest::Child(m, root(), QString::fromUtf8("图形")); }
-    QModelIndex bin() const { return ShellTest::Child(m, root(), QString::fromUtf8("回收站")); }
+    QModelIndex graph() const { return ShellTest::Child(m, root(), U("图形")); }
+    QModelIndex bin() const { return ShellTest::Child(m, root(), U("回收站")); }
     QModelIndex Node(const QModelIndex& parent, const char* caption) {
-        return ShellTest::Child(m, parent, QString::fromUtf8(caption));
+        return ShellTest::Child(m, parent, U(caption));
     }
     QStringList Kids(const QModelIndex& n) { return Children(m, n); }
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(MainTree, RebuildShowsRootClassesPatternsFacesAndRecycleBin) {
     EXPECT_EQ(m->rowCount(), 1);
     EXPECT_EQ(m->Caption(root()), "fix");  // the name up to its first point
-    EXPECT_EQ(Kids(root()), (QStringList{"图形", "回收站"}));
+    EXPECT_EQ(Kids(root()), (QStringList{U("图形"), U("回收站")}));
     EXPECT_EQ(Kids(graph()), (QStringList{"A", "C", "p0"}));
     EXPECT_TRUE(w.TreeView()->isExpanded(root()));
     EXPECT_TRUE(w.TreeView()->isExpanded(graph()));
@@ -66,7 +67,7 @@ TEST_F(MainTree, RebuildShowsRootClassesPatternsFacesAndRecycleBin) {
     const QModelIndex p0 = Node(graph(), "p0");
     EXPECT_TRUE(m->hasChildren(p0));  // its parts are made when it is first expanded
     w.TreeView()->expand(p0);
-    EXPECT_EQ(Kids(p0), (QStringList{"正面", "底面", "参数"}));
+    EXPECT_EQ(Kids(p0), (QStringList{U("正面"), U("底面"), U("参数")}));
     const int kinds[] = {kNodeFront, kNodeBack, kNodeParams};
     const int images[] = {20, 21, 6};
     for (int i = 0; i < 3; ++i) {
@@ -144,7 +145,7 @@ TEST_F(MainTree, AddPictureNodeFillsTheSelectedClassAndListsThePatternOnce) {
     w.TreeView()->setCurrentIndex(c);
     const QModelIndex params = w.AddPictureNode(id);
     ASSERT_TRUE(params.isValid());
-    EXPECT_EQ(m->Caption(params), "参数");
+    EXPECT_EQ(m->Caption(params), U("参数"));
     EXPECT_EQ(w.TreeView()->currentIndex(), params);
     EXPECT_EQ(Kids(c), (QStringList{"new"}));  // filled from the library, not added twice
     EXPECT_FALSE(w.AddPictureNode(99999).isValid());
@@ -160,14 +161,14 @@ TEST_F(MainTree, RenameKeepsQuotesAndRefusesEmptyNames) {
 
     // The rebuild collapsed A; the class is renamed in place.
     const QModelIndex a2 = Node(graph(), "A");
-    EXPECT_TRUE(m->setData(a2, QString::fromUtf8("类'x")));
+    EXPECT_TRUE(m->setData(a2, U("类'x")));
     test::ShellTest::Settle();
-    EXPECT_EQ(Kids(graph()), (QStringList{"类'x", "C", "p0"}));
+    EXPECT_EQ(Kids(graph()), (QStringList{U("类'x"), "C", "p0"}));
     const QModelIndex renamed = m->index(0, 0, graph());
     EXPECT_FALSE(m->setData(renamed, "   "));
     EXPECT_FALSE(m->setData(renamed, ""));
     test::ShellTest::Settle();
-    EXPECT_EQ(m->Caption(m->index(0, 0, graph())), "类'x");
+    EXPECT_EQ(m->Caption(m->index(0, 0, graph())), U("类'x"));
     // Faces and the fixed nodes cannot be edited.
     w.TreeView()->expand(Node(graph(), "p0"));
     EXPECT_FALSE(m->flags(m->index(0, 0, Node(graph(), "p0"))) & Qt::ItemIsEditable);
@@ -181,7 +182,7 @@ TEST_F(MainTree, RenameThroughTheInputDialog) {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         auto* edit = dlg->findChild<QLineEdit*>("edtString");
-        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("输入新的名字"));
+        EXPECT_EQ(dlg->windowTitle(), U("输入新的名字"));
         EXPECT_EQ(edit->selectedText(), edit->text()); // the whole default selected
         shownDefault = edit->text();
         edit->setText("renamed");

@@ -5,6 +5,7 @@
 #include "shell_test.h"
 
 #include "core/library/tdm.h"
+#include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "core/machine/mvk_test_files.h"
 #include "editor/view_mouse.h"
@@ -44,7 +45,7 @@ protected:
         ShellTest::TearDown();
     }
     static void RefuseWrites() { ASSERT_TRUE(ExecSql("PRAGMA query_only = 1")); }
-    QModelIndex Graph() const { return Child(m, m->index(0, 0), QString::fromUtf8("图形")); }
+    QModelIndex Graph() const { return Child(m, m->index(0, 0), U("图形")); }
     QStringList Top() const { return Children(m, Graph()); }
     // The last message: its first line is text and its second the library's
     // reason, which the log holds too.
@@ -162,7 +163,7 @@ TEST_F(WriteFailures, FailedImportsSayWhy) {
     const std::string mvk = dir.file("woven.mvk");
     WriteFileAtomic(mvk, test::MakeFile({}));
     const auto confirmMapping = [] {
-        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(d->btOk); });
+        test::OnNextModalOf<TfrmFilterColor>([](TfrmFilterColor* d) { test::Click(Widget<QPushButton>(d, "btOk")); });
     };
     const size_t patterns = DM.ListAllPictures().size();
     RefuseWrites();

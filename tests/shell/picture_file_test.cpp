@@ -4,6 +4,7 @@
 #include "shell_test.h"
 
 #include "core/base/byte_buffer.h"
+#include "editor/display_text.h"
 #include "shell/picture_file.h"
 #include "support/fuzz_replay.h"
 #include "support/log_capture.h"
@@ -279,7 +280,7 @@ TEST_F(PictureFile, APhotoshopFileThatIsRefusedLeavesItsReasonInTheLog) {
     const std::string file = Write("zip.psd", zip);
     EXPECT_TRUE(Load(file).isNull());
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].contains(QString::fromUtf8("不支持的压缩方式"))) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].contains(U("不支持的压缩方式"))) << log.lines[0].toStdString();
     EXPECT_TRUE(log.lines[0].contains(QString::fromStdString(file)));
     EXPECT_FALSE(log.lines[0].contains("no picture reader understands"));
     EXPECT_TRUE(test::Ui().shown.empty());
@@ -352,7 +353,7 @@ TEST_F(PictureFile, TheDialogFilterOffersEveryFormat) {
     const QString filter = PictureFileFilter();
     for (const char* p : {"*.bmp", "*.jpg", "*.png", "*.gif", "*.tif", "*.tga", "*.webp", "*.pcx", "*.psd", "*.psb"})
         EXPECT_TRUE(filter.section(";;", 0, 0).contains(p)) << p;
-    EXPECT_TRUE(filter.endsWith(QString::fromUtf8("所有文件 (*)")));
+    EXPECT_TRUE(filter.endsWith(U("所有文件 (*)")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/qt_ui_services.h"
 
 #include "core/platform/paths.h"
+#include "editor/display_text.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -37,8 +38,8 @@ TEST(QtUiServices, FlagsGiveTheirButtonsAndIcons) {
         EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(c.defaultButton)) << c.flags;
         EXPECT_EQ(box->escapeButton(), c.escapeButton == MB::NoButton ? nullptr : box->button(c.escapeButton))
             << c.flags;
-        EXPECT_EQ(box->windowTitle(), QString::fromUtf8("提示"));
-        EXPECT_EQ(box->text(), QString::fromUtf8("正文"));
+        EXPECT_EQ(box->windowTitle(), U("提示"));
+        EXPECT_EQ(box->text(), U("正文"));
         EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     }
 }
@@ -133,7 +134,7 @@ TEST(QtUiServices, ProgressShowsAWindowUntilItEnds) {
     QProgressDialog* window = ui.ProgressWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->labelText(), QString::fromUtf8("正在读取图片..."));
+    EXPECT_EQ(window->labelText(), U("正在读取图片..."));
     EXPECT_EQ(window->value(), 50);
     EXPECT_EQ(window->maximum(), 200);
     EXPECT_EQ(window->findChild<QPushButton*>(), nullptr); // nothing to cancel

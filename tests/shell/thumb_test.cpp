@@ -8,8 +8,10 @@
 #include "core/codec/bmp.h"
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "support/library_fixture.h"
 #include "shell/thumb.h"
+#include "support/editor_widgets.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/threads_cannot_start.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <filesystem>
 #include <fstream>
@@ -64,20 +67,23 @@ protected:
         for (int i = 0; i < w->Count(); ++i) tags.push_back(w->Tag(i));
         return tags;
     }
+    // The list's components, by their names in the window layout.
+    static QListWidget* Thumbs(TfrmThumb* w) { return test::Widget<QListWidget>(w, "ImageEnMView1"); }
+    static QMenu* PopupMenu(TfrmThumb* w) { return test::Widget<QMenu>(w, "AdvPopupMenu1"); }
     static QPoint ItemCentre(TfrmThumb* w, int index) {
-        QListWidgetItem* item = w->ImageEnMView1->item(index);
-        w->ImageEnMView1->scrollToItem(item);
-        return w->ImageEnMView1->visualItemRect(item).center();
+        QListWidget* v = Thumbs(w);
+        QListWidgetItem* item = v->item(index);
+        v->scrollToItem(item);
+        return v->visualItemRect(item).center();
     }
     static void ClickItem(TfrmThumb* w, int index) {
-        test::ClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, index));
+        test::ClickAt(Thumbs(w)->viewport(), ItemCentre(w, index));
     }
     // Opens the pop-up menu on the thumbnail (or on empty space for -1).
     static void RightClickItem(TfrmThumb* w, int index) {
-        const QPoint at = index < 0 ? QPoint(w->ImageEnMView1->viewport()->width() - 3,
-                                             w->ImageEnMView1->viewport()->height() - 3)
-                                    : ItemCentre(w, index);
-        test::RightClickAt(w->ImageEnMView1->viewport(), at);
+        QWidget* viewport = Thumbs(w)->viewport();
+        const QPoint at = index < 0 ? QPoint(viewport->width() - 3, viewport->height() - 3) : ItemCentre(w, index);
+        test::RightClickAt(viewport, at);
     }
     // n patterns of one small face, stored in one statement; their ids.
     std::vector<int> AddMany(int n) {
@@ -93,7 +99,7 @@ protected:
         return ids;
     }
     static QAction* MenuItem(TfrmThumb* w, const char* name) {
-        return w->AdvPopupMenu1->findChild<QAction*>(QString::fromLatin1(name));
+        return PopupMenu(w)->findChild<QAction*>(QString::fromLatin1(name));
     }
 
     test::LibraryFixture lib;
@@ -111,18 +117,18 @@ TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName
     const int copy = DM.FindPictureId("红 副本");
 
     TfrmThumb* w = Open();
-    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("图形列表"));
+    EXPECT_EQ(w->windowTitle(), U("图形列表"));
     FinishFill(w);
     ASSERT_EQ(Tags(w), (std::vector<int>{a, b, copy}));
     EXPECT_EQ(w->InfoText(0), QString("30 X 20"));
-    EXPECT_EQ(w->Caption(0), QString::fromUtf8("红"));
+    EXPECT_EQ(w->Caption(0), U("红"));
     EXPECT_EQ(w->InfoText(1), QString("8 X 40"));
     // A copy has no size until one of its faces is saved.
     EXPECT_EQ(w->InfoText(2), QString("0 X 0"));
-    EXPECT_EQ(w->Caption(2), QString::fromUtf8("红 副本"));
+    EXPECT_EQ(w->Caption(2), U("红 副本"));
     // The fill ends on the first thumbnail, which selects its pattern.
-    ASSERT_EQ(w->ImageEnMView1->selectedItems().size(), 1);
-    EXPECT_EQ(w->ImageEnMView1->row(w->ImageEnMView1->selectedItems().first()), 0);
+    ASSERT_EQ(Thumbs(w)->selectedItems().size(), 1);
+    EXPECT_EQ(Thumbs(w)->row(Thumbs(w)->selectedItems().first()), 0);
     EXPECT_EQ(frame->selectedNodes, std::vector<int>{a});
     EXPECT_EQ(w->Tag(3), -1);
 }
@@ -133,7 +139,7 @@ TEST_F(ThumbList, AThumbnailShowsTheFrontFaceInALimeFrameWhenSelectedAndWhiteOth
     lib.AddPattern("蓝", Plain(30, 30, qRgb(0, 0, 255)), &back);
     TfrmThumb* w = Open();
     FinishFill(w);
-    QListWidget* v = w->ImageEnMView1;
+    QListWidget* v = Thumbs(w);
     const QImage shot = v->viewport()->grab().toImage();
     for (int i = 0; i < 2; ++i) {
         const QRect cell = v->visualItemRect(v->item(i));
@@ -153,8 +159,8 @@ TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
     ASSERT_TRUE(w->IsBusy());
     ASSERT_TRUE(w->HasThumbnail(0));
     // What the view draws now, before anything asks it where its items lie.
-    const QImage shot = w->ImageEnMView1->viewport()->grab().toImage();
-    const QRect cell = w->ImageEnMView1->visualItemRect(w->ImageEnMView1->item(0));
+    const QImage shot = Thumbs(w)->viewport()->grab().toImage();
+    const QRect cell = Thumbs(w)->visualItemRect(Thumbs(w)->item(0));
     const QRect frameRect(cell.left() + 6, cell.top() + 6, TfrmThumb::kThumbBox + 10, TfrmThumb::kThumbBox + 10);
     EXPECT_EQ(shot.pixel(frameRect.left() + 2, frameRect.center().y()), qRgb(255, 255, 255));
     // The face is a very dark grey; the box shows it, not the wallpaper.
@@ -207,15 +213,15 @@ TEST_F(ThumbList, ClickingAThumbnailSelectsItsPatternInTheTreeAndADoubleClickOpe
     ClickItem(w, 2);
     EXPECT_EQ(frame->selectedNodes, std::vector<int>{ids[2]});
     EXPECT_EQ(w->CurrentId(), ids[2]);
-    test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
+    test::DoubleClickAt(Thumbs(w)->viewport(), ItemCentre(w, 1));
     EXPECT_EQ(frame->opened, (std::vector<std::pair<int, int>>{{ids[1], 0}}));
     EXPECT_EQ(frame->selectedNodes.back(), ids[1]);
     // A click beside the thumbnails leaves none selected: the commands then
     // have nothing to act on.
-    const QPoint beside(w->ImageEnMView1->viewport()->width() - 3, w->ImageEnMView1->viewport()->height() - 3);
-    test::ClickAt(w->ImageEnMView1->viewport(), beside);
-    EXPECT_TRUE(w->ImageEnMView1->selectedItems().isEmpty());
-    test::DoubleClickAt(w->ImageEnMView1->viewport(), beside);
+    const QPoint beside(Thumbs(w)->viewport()->width() - 3, Thumbs(w)->viewport()->height() - 3);
+    test::ClickAt(Thumbs(w)->viewport(), beside);
+    EXPECT_TRUE(Thumbs(w)->selectedItems().isEmpty());
+    test::DoubleClickAt(Thumbs(w)->viewport(), beside);
     RightClickItem(w, -1);
     EXPECT_FALSE(MenuItem(w, "N1")->isEnabled());
     EXPECT_FALSE(MenuItem(w, "N5")->isEnabled());
@@ -232,7 +238,7 @@ TEST_F(ThumbList, DuringTheFillOnlyTheCommandsThatLeaveTheLibraryAloneRun) {
     OneStep(w);
     ASSERT_TRUE(w->IsBusy());
     ASSERT_GT(w->Count(), 1);
-    test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
+    test::DoubleClickAt(Thumbs(w)->viewport(), ItemCentre(w, 1));
     EXPECT_TRUE(frame->opened.empty());
     // Selecting still follows the tree.
     EXPECT_EQ(frame->selectedNodes.back(), w->Tag(1));
@@ -242,14 +248,14 @@ TEST_F(ThumbList, DuringTheFillOnlyTheCommandsThatLeaveTheLibraryAloneRun) {
     EXPECT_FALSE(MenuItem(w, "N3")->isEnabled());
     EXPECT_TRUE(MenuItem(w, "N5")->isEnabled());
     EXPECT_TRUE(MenuItem(w, "N6")->isEnabled());
-    w->AdvPopupMenu1->close();
+    PopupMenu(w)->close();
     w->N2Click();
     w->N3Click();
     EXPECT_TRUE(frame->exported.empty());
     EXPECT_TRUE(frame->deleteAsked.empty());
 
     FinishFill(w);
-    test::DoubleClickAt(w->ImageEnMView1->viewport(), ItemCentre(w, 1));
+    test::DoubleClickAt(Thumbs(w)->viewport(), ItemCentre(w, 1));
     EXPECT_EQ(frame->opened, (std::vector<std::pair<int, int>>{{w->Tag(1), 0}}));
 }
 
