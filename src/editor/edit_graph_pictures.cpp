@@ -16,9 +16,9 @@
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
 #include "editor/draw_dx_option.h"
+#include "editor/file_dialog.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,23 +44,6 @@ QIcon ReplaceColorIcon() {
     return QIcon(pm);
 }
 
-// The file the designer picks in a dialog, or an empty path.
-QString AskFile(QWidget* parent, const char* name, const QStringList& filters, QFileDialog::AcceptMode mode,
-                const QString& offered) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(name);
-    dialog.setNameFilters(filters);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    if (mode == QFileDialog::AcceptOpen) {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    } else {
-        dialog.setDefaultSuffix("bmp");
-        dialog.selectFile(offered);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
 
 } // namespace
 
@@ -95,8 +78,7 @@ void TfrmEditGraph::tmInsertPictureClick() {
         ShowMsg("请先选择一个区域!", kCaptionInfo, MB_OK_);
         return;
     }
-    const QString file = AskFile(this, "OpenPictureDialog1", frame_->PictureFileFilter().split(";;", Qt::SkipEmptyParts),
-                                 QFileDialog::AcceptOpen, {});
+    const QString file = AskFileName(this, {.name = "OpenPictureDialog1", .filter = frame_->PictureFileFilter()});
     if (!file.isEmpty()) InsertPictureFile(file);
 }
 
@@ -134,8 +116,12 @@ bool TfrmEditGraph::PasteBitmapToSelection(const Bitmap& bitmap) {
 // --- the export --------------------------------------------------------------------
 
 void TfrmEditGraph::tmExportPictureClick() {
-    const QString file = AskFile(this, "SavePictureDialog1", {U("BMP文件(*.bmp)")}, QFileDialog::AcceptSave,
-                                 QString::fromStdString(DefaultFaceFileName(name_.toStdString())));
+    const QString file =
+        AskFileName(this, {.name = "SavePictureDialog1",
+                           .filter = U("BMP文件(*.bmp)"),
+                           .save = true,
+                           .suffix = "bmp",
+                           .offered = QString::fromStdString(DefaultFaceFileName(name_.toStdString()))});
     if (!file.isEmpty()) ExportPicture(file);
 }
 

@@ -4,12 +4,12 @@
 #include "core/base/ui.h"
 #include "core/paint/repeat_view.h"
 #include "editor/display_text.h"
+#include "editor/file_dialog.h"
 #include "editor/int_edit.h"
 #include "editor/picture_output.h"
 #include "editor/pixel_view.h"
 #include "editor/preview.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -90,18 +90,14 @@ void PreviewPage::btPreviewClick() {
 
 void PreviewPage::AdvGlowButton3Click() {
     if (preview_.Width() == 0) return; // no preview was made
-    QFileDialog dialog(this);
-    dialog.setObjectName("SavePictureDialog1");
-    dialog.setNameFilter(PictureSaveFilter());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     // An existing file is replaced without a question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("bmp");
-    if (!exportFolder_.isEmpty()) dialog.setDirectory(exportFolder_);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().first();
-    exportFolder_ = dialog.directory().absolutePath();
+    const QString path = AskFileName(this, {.name = "SavePictureDialog1",
+                                            .filter = PictureSaveFilter(),
+                                            .save = true,
+                                            .suffix = "bmp",
+                                            .confirmOverwrite = false,
+                                            .folder = &exportFolder_});
+    if (path.isEmpty()) return;
     // A large preview takes seconds to write: the busy state shows it, and
     // the windows are repainted where the dialog was before the work starts.
     const BusyGuard busy;

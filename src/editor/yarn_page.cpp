@@ -8,12 +8,12 @@
 #include "core/paint/face_bitmap.h"
 #include "editor/display_text.h"
 #include "editor/editor_frame.h"
+#include "editor/file_dialog.h"
 #include "editor/int_edit.h"
 #include "editor/picture_output.h"
 #include "editor/window_font.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,23 +23,6 @@
 #include <QVBoxLayout>
 
 namespace tav {
-
-namespace {
-
-// The jacquard file the designer picks, or an empty path.
-QString AskJacquardFile(QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName("OpenDialog1");
-    dialog.setNameFilters({U("编辑文件(*.mvk)"), U("所有文件(*.*)")});
-    dialog.setDefaultSuffix("mvk");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
-} // namespace
 
 YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runner run, QWidget* parent)
     : QWidget(parent), shown_(shown), exporter_(exporter), run_(std::move(run)) {
@@ -87,7 +70,8 @@ YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runne
 
 void YarnPage::BitBtn1Click() {
     if (cbLoadFromFile_->isChecked()) {
-        const QString path = AskJacquardFile(this);
+        const QString path =
+            AskFileName(this, {.name = "OpenDialog1", .filter = U("编辑文件(*.mvk);;所有文件(*.*)"), .suffix = "mvk"});
         if (!path.isEmpty()) AnalyseYarnArrangement(ReadMvkFileBytes(path.toStdString()));
         return;
     }

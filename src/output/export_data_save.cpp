@@ -9,10 +9,11 @@
 #include "core/machine/mvk_layout1_writer.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
+#include "editor/file_dialog.h"
 #include "output/grid_cells.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -89,22 +90,15 @@ void TfrmExportData::reject() {
 }
 
 QString TfrmExportData::AskFileName(bool yarnFile) {
-    QFileDialog dialog(this);
-    dialog.setObjectName("SaveDialog1");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (yarnFile) {
-        dialog.setNameFilters({U("调线文件(*.mvz)"), U("所有文件(*.*)")});
-        dialog.setDefaultSuffix("mvz");
-    } else {
-        dialog.setNameFilters({U("提花文件(*.mvk)"), U("调线文件(*.mvz)"), U("所有文件(*.*)")});
-        dialog.setDefaultSuffix("mvk");
-    }
-    dialog.selectFile(QString::fromStdString(DM.GetPictureName(pictureId_)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    QString path = dialog.selectedFiles().first();
+    // The window asks its own overwrite question below; the dialog does not.
+    QString path = tav::AskFileName(
+        this, {.name = "SaveDialog1",
+               .filter = yarnFile ? U("调线文件(*.mvz);;所有文件(*.*)") : U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)"),
+               .save = true,
+               .suffix = yarnFile ? "mvz" : "mvk",
+               .offered = QString::fromStdString(DM.GetPictureName(pictureId_)),
+               .confirmOverwrite = false});
+    if (path.isEmpty()) return {};
     // A yarn-change file is written under the extension the controller
     // expects; the question is about the file that is then replaced.
     if (yarnFile) {

@@ -6,10 +6,10 @@
 #include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/editor_frame.h"
+#include "editor/file_dialog.h"
 #include "output/grid_cells.h"
 #include "output/mvk_edit.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -23,21 +23,14 @@ TExportJob TfrmExportDoc::MakeJob() const {
 
 void TfrmExportDoc::BitBtn1Click() {
     if (busy_ || !source_) return;
-    const QString filter = U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)");
-    const QString name = QString::fromStdString(source_->name);
-    QString path;
-    QFileDialog dialog(this, U("保存"));
-    dialog.setObjectName("SaveDialog1");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix("mvk");
     // The window asks its own overwrite question below; the dialog does not.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(name + ".mvk");
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        path = dialog.selectedFiles().constFirst();
+    QString path = AskFileName(this, {.name = "SaveDialog1",
+                                      .filter = U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)"),
+                                      .save = true,
+                                      .suffix = "mvk",
+                                      .offered = QString::fromStdString(source_->name) + ".mvk",
+                                      .confirmOverwrite = false,
+                                      .caption = U("保存")});
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += ".mvk";
     if (QFileInfo::exists(path) &&

@@ -343,7 +343,7 @@ private:
     // Tiles the shown child windows stacked along the orientation.
     void TileChildren(Qt::Orientation stacking);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
-    QString AskLibraryPath(const QString& objectName, bool save);
+    QString AskLibraryPath(const char* objectName, bool save);
     // The open dialog of an import, with the filter and default suffix of
     // its kind of file; empty when cancelled or while an import runs.
     enum class ImportKind { Picture, Wac, Jacquard, YarnChange };

@@ -20,12 +20,12 @@
 #include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
+#include "editor/file_dialog.h"
 #include "shell/filter_color.h"
 #include "shell/library_tree_model.h"
 #include "shell/picture_file.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QTreeView>
 
 namespace tav {
@@ -53,31 +53,17 @@ private:
 
 QString TfrmMain::AskImportFile(ImportKind kind) {
     if (IsImporting()) return {};
-    QFileDialog dialog(this);
     switch (kind) {
     case ImportKind::Picture:
-        dialog.setObjectName("OpenPictureDialog1");
-        dialog.setNameFilters(PictureFileFilter().split(";;"));
-        break;
+        return AskFileName(this, {.name = "OpenPictureDialog1", .filter = PictureFileFilter()});
     case ImportKind::Wac:
-        dialog.setObjectName("OpenDialog1");
-        dialog.setNameFilter(U("所有文件(*)"));
-        break;
+        return AskFileName(this, {.name = "OpenDialog1", .filter = U("所有文件(*)")});
     case ImportKind::Jacquard:
-        dialog.setObjectName("OpenDialog1");
-        dialog.setNameFilters({U("编辑文件(*.mvk)"), U("所有文件(*)")});
-        dialog.setDefaultSuffix("mvk");
-        break;
+        return AskFileName(this, {.name = "OpenDialog1", .filter = U("编辑文件(*.mvk);;所有文件(*)"), .suffix = "mvk"});
     case ImportKind::YarnChange:
-        dialog.setObjectName("OpenDialog1");
-        dialog.setNameFilter(U("自动间花型(*.mvz)"));
-        break;
+        return AskFileName(this, {.name = "OpenDialog1", .filter = U("自动间花型(*.mvz)")});
     }
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    return {};
 }
 
 std::optional<Bitmap> TfrmMain::ReadGuarded(const std::function<std::optional<Bitmap>()>& read) {

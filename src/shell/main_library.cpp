@@ -5,6 +5,7 @@
 // A library switch happens only when every child window agreed to close: a
 // window that keeps unsaved work open also keeps the library it belongs to.
 #include "editor/display_text.h"
+#include "editor/file_dialog.h"
 #include "shell/main.h"
 
 #include "core/app/library_file.h"
@@ -20,7 +21,6 @@
 #include <QLoggingCategory>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -38,18 +38,13 @@ std::string Std(const QString& s) { return s.toStdString(); }
 
 } // namespace
 
-QString TfrmMain::AskLibraryPath(const QString& objectName, bool save) {
-    QFileDialog dialog(this);
-    dialog.setObjectName(objectName);
-    dialog.setNameFilter(U(kLibraryFilter));
-    dialog.setDefaultSuffix("mvd");
+QString TfrmMain::AskLibraryPath(const char* objectName, bool save) {
     // The program asks before it replaces a file; the dialog does not.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    return AskFileName(this, {.name = objectName,
+                              .filter = U(kLibraryFilter),
+                              .save = save,
+                              .suffix = "mvd",
+                              .confirmOverwrite = false});
 }
 
 bool TfrmMain::CloseAllChildren() {
