@@ -1,5 +1,6 @@
 #include "editor/bitmap_image.h"
 #include "core/paint/color_count.h"
+#include "core/paint/paint_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(BitmapImage, LargeBitmapsOfBothDepthsConvertPixelForPixel) {
     EXPECT_EQ(Mismatches(fromRgb), 0);
     EXPECT_EQ(ImageToBitmap(fromRgb).pixels, rgb.pixels);
     // The count taken from the bitmap on opening is the picture's.
-    EXPECT_EQ(CountDistinctColors(rgb), CountDistinctColors(ReadRaster(fromRgb)));
+    EXPECT_EQ(ColorTally::Of(rgb).Distinct(), test::DistinctColors(ReadRaster(fromRgb)));
 
     Bitmap indexed = Bitmap::create(kW, kH, PixelFormat::pf8bit);
     for (int i = 0; i < 256; ++i) indexed.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 5));
@@ -54,7 +55,7 @@ TEST(BitmapImage, LargeBitmapsOfBothDepthsConvertPixelForPixel) {
     ASSERT_EQ(fromIndexed.size(), QSize(kW, kH));
     EXPECT_EQ(Mismatches(fromIndexed, &indexed), 0);
     indexed.colorTable[5] = indexed.colorTable[6];
-    EXPECT_EQ(CountDistinctColors(indexed), CountDistinctColors(ReadRaster(BitmapToImage(indexed))));
+    EXPECT_EQ(ColorTally::Of(indexed).Distinct(), test::DistinctColors(ReadRaster(BitmapToImage(indexed))));
 }
 
 TEST(BitmapImage, LargeImageCopiesAndDetachesLikeAnyImage) {

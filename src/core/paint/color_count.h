@@ -11,9 +11,6 @@
 
 namespace tav {
 
-// Distinct values of the low 24 bits of the pixels (the top byte is ignored).
-size_t CountDistinctColors(const Raster32& r);
-
 // How many pixels of a picture have each colour (the low 24 bits), kept up
 // to date by the parts an edit changes: the count of distinct colours of a
 // large picture without reading all of it after each stroke.
@@ -35,9 +32,5 @@ public:
 private:
     std::unordered_map<uint32_t, int64_t> counts_;
 };
-// Distinct colours of a bitmap's pixels (through the colour table for an
-// 8-bit bitmap): the count its picture has once shown, found from the
-// bitmap's fewer bytes.
-size_t CountDistinctColors(const Bitmap& b);
 
 } // namespace tav

@@ -16,11 +16,11 @@ TEST(ColorCount, CountsDistinctColorsIgnoringTheTopByte) {
         p.px[i] = uint32_t((i * 7919) % 3000) | (i % 2 ? 0xFF000000u : 0); // many colours, table grows
         expect.insert(p.px[i] & 0xFFFFFF);
     }
-    EXPECT_EQ(CountDistinctColors(p.raster()), expect.size());
+    EXPECT_EQ(ColorTally::Of(p.raster()).Distinct(), expect.size());
     test::TestPicture one(9, 9, 0xFF123456u);
-    EXPECT_EQ(CountDistinctColors(one.raster()), 1u);
+    EXPECT_EQ(ColorTally::Of(one.raster()).Distinct(), 1u);
     test::TestPicture none(0, 0);
-    EXPECT_EQ(CountDistinctColors(none.raster()), 0u);
+    EXPECT_EQ(ColorTally::Of(none.raster()).Distinct(), 0u);
 }
 
 TEST(ColorCount, LargePictureCountedInBandsCountsEachColorOnce) {
@@ -36,7 +36,7 @@ TEST(ColorCount, LargePictureCountedInBandsCountsEachColorOnce) {
             if (!seen[c]) seen[c] = true, ++expect;
         }
     }
-    EXPECT_EQ(CountDistinctColors(p.raster()), expect);
+    EXPECT_EQ(ColorTally::Of(p.raster()).Distinct(), expect);
 }
 
 TEST(ColorCount, BitmapCountsWhatItsPictureShows) {
@@ -47,22 +47,22 @@ TEST(ColorCount, BitmapCountsWhatItsPictureShows) {
     indexed.colorTable[7] = indexed.colorTable[3] | 0x01000000u;
     const uint8_t idx[15] = {3, 3, 7, 7, 3, 9, 9, 3, 7, 200, 200, 3, 3, 3, 3};
     std::copy(idx, idx + 15, indexed.pixels.begin());
-    EXPECT_EQ(CountDistinctColors(indexed), 3u); // 3 (= 7), 9, 200
+    EXPECT_EQ(ColorTally::Of(indexed).Distinct(), 3u); // 3 (= 7), 9, 200
 
-    // Runs are passed over eight pixels at a time: a single other pixel is
-    // still found at every place of a row, in its words and in its tail.
+    // Long runs of one index: a single other pixel is found at every place
+    // of a row.
     Bitmap runs = Bitmap::create(21, 21, PixelFormat::pf8bit);
     for (size_t i = 0; i < 256; ++i) runs.colorTable[i] = MakeColor(uint8_t(i), 0, 0);
     std::fill(runs.pixels.begin(), runs.pixels.end(), uint8_t(5));
     for (int y = 0; y < 21; ++y) runs.row(y)[y] = uint8_t(10 + y);
-    EXPECT_EQ(CountDistinctColors(runs), 22u);
+    EXPECT_EQ(ColorTally::Of(runs).Distinct(), 22u);
 
     // 24-bit, colours that share bytes in other places and recur after
     // other colours.
     Bitmap rgb = Bitmap::create(4, 2, PixelFormat::pf24bit);
     const uint8_t bgr[24] = {1, 2, 3, 3, 2, 1, 1, 2, 3, 0, 0, 0, 0, 0, 0, 2, 1, 3, 1, 2, 3, 1, 2, 3};
     std::copy(bgr, bgr + 24, rgb.pixels.begin());
-    EXPECT_EQ(CountDistinctColors(rgb), 4u);
+    EXPECT_EQ(ColorTally::Of(rgb).Distinct(), 4u);
 }
 
 } // namespace

@@ -45,6 +45,18 @@ inline Rows SeenRows(const PatternDocument& doc) {
     return out;
 }
 
+// The number of distinct colours (low 24 bits) of the raster's pixels.
+inline size_t DistinctColors(const Raster32& r) {
+    std::vector<bool> seen(size_t(1) << 24);
+    size_t n = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const uint32_t c = r.at(x, y) & 0xFFFFFFu;
+            if (!seen[c]) seen[c] = true, ++n;
+        }
+    return n;
+}
+
 struct TestPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> px;

@@ -255,7 +255,7 @@ TEST(PatternDocument, DistinctColorsFollowEveryStepWithoutAFullCount) {
         for (int x = 0; x < 300; ++x) bitmap->row(y)[x] = uint8_t((x / 50 + y / 100) % 3);
     PatternDocument doc;
     doc.SetBitmap(bitmap);
-    const auto full = [&] { return CountDistinctColors(doc.Merged().raster); };
+    const auto full = [&] { return test::DistinctColors(doc.Merged().raster); };
     EXPECT_EQ(doc.DistinctColors(), 3u);
     const std::vector<std::function<void()>> steps = {
         [&] { doc.EditStep({10, 10, 20, 20}, [](const Raster32& r) { r.at(12, 12) = 0xFF00FF00u; }); },
