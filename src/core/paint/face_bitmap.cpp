@@ -4,6 +4,7 @@
 #include "core/base/ui.h"
 #include "core/paint/layer_merge.h"
 #include "core/paint/picture_bitmap.h"
+#include "core/paint/picture_export.h"
 
 #include <atomic>
 #include <functional>
@@ -17,26 +18,6 @@ namespace {
 
 // Whether a 24-bit bitmap of that size lies within the bitmap limits.
 bool Fits24Bits(int width, int height) { return size_t(width) * size_t(height) * 3 <= kMaxBitmapBytes; }
-
-// Writes the palette colour numbers of n pixels to d; false when some pixel
-// is not a palette colour (its nearest colour's number is written).
-bool ToColorNumbers(const uint32_t* s, uint8_t* d, int n, NearestColorCache& nearest) {
-    bool exact = true;
-    // Faces come in runs of one colour: a run costs one look-up.
-    uint32_t last = 0xFFFFFFFFu;
-    uint8_t number = 0;
-    for (int x = 0; x < n; ++x) {
-        const uint32_t rgb = s[x] & 0xFFFFFFu;
-        if (rgb != last) {
-            last = rgb;
-            const TColor c = RasterColor(rgb);
-            number = uint8_t(nearest.Number(c));
-            exact = exact && PaletteColors[number] == c;
-        }
-        d[x] = number;
-    }
-    return exact;
-}
 
 void ToBgr(const uint32_t* s, uint8_t* d, int n) {
     for (int x = 0; x < n; ++x) {
@@ -60,7 +41,7 @@ Bitmap ComposeFace(int w, int h, const RowSource& rows) {
         std::vector<uint32_t> buf(static_cast<size_t>(w));
         NearestColorCache nearest;
         for (int y = from; y < to; ++y) {
-            if (!ToColorNumbers(rows(y, buf.data()), face.row(y), w, nearest)) offPalette = true;
+            if (!RowPaletteNumbers(rows(y, buf.data()), face.row(y), w, nearest)) offPalette = true;
             // The face is made again at 24 bits: the rest is not needed.
             if (offPalette && fits24) return;
         }

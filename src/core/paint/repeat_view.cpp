@@ -1,10 +1,10 @@
 #include "core/paint/repeat_view.h"
 
 #include "core/base/row_bands.h"
+#include "core/paint/picture_export.h"
 #include "core/pattern/bitmap_helpers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -34,31 +34,9 @@ RepeatCopies RepeatCopies::Of(const Raster32& face) {
     c.width_ = face.width;
     c.height_ = face.height;
     // A face of palette colours (every face the editor makes) is kept as
-    // its colour numbers, found on several threads.
-    const size_t pixels = size_t(face.width) * size_t(face.height);
-    // Written whole below: not cleared first.
-    std::shared_ptr<uint8_t[]> numbers(new uint8_t[pixels]);
-    std::atomic<bool> allPalette = true;
-    ForRowBands(face.height, pixels, [&](int from, int to) {
-        uint32_t last = 0;
-        int number = -1;
-        for (int y = from; y < to && allPalette; ++y) {
-            const uint32_t* row = face.row(y);
-            uint8_t* out = numbers.get() + size_t(y) * size_t(face.width);
-            for (int x = 0; x < face.width; ++x) {
-                if (row[x] != last || number < 0) {
-                    last = row[x];
-                    number = (last >> 24) == 0xFF ? PaletteIndexOf(RasterColor(last)) : -1;
-                    if (number < 0) {
-                        allPalette = false;
-                        return;
-                    }
-                }
-                out[x] = uint8_t(number);
-            }
-        }
-    });
-    if (allPalette) {
+    // its colour numbers. Written whole when it is: not cleared first.
+    std::shared_ptr<uint8_t[]> numbers(new uint8_t[size_t(face.width) * size_t(face.height)]);
+    if (PaletteNumbers(face, numbers.get(), face.width)) {
         c.indices_ = std::move(numbers);
         for (size_t i = 0; i < 256; ++i) c.darkened_[i] = DarkenedPixel(RasterPixel(GetPaletteColor(int(i))));
         return c;
