@@ -17,8 +17,7 @@ using K = ToolKind;
 using S = ShapeKind;
 constexpr Qt::CursorShape kCross = Qt::CrossCursor;
 
-// The tool bar from the top, in the order of the core's table; the curve
-// button stays hidden and disabled.
+// The tool bar from the top; the curve button stays hidden and disabled.
 constexpr ToolButton kButtons[] = {
     {ToolArrow, "btArrow", "光标", I::ZoomScroll, kCross},
     {ToolSelect, "btSelect", "矩形选择框", I::RectSelect, kCross},

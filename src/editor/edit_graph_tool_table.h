@@ -1,8 +1,8 @@
 #pragma once
 // The buttons of the pattern editor's drawing tools: per tool number its
 // button, its hint, the view's interaction and the cursor while it is
-// selected. What each tool does is the core's tool table
-// (core/paint/tools.h); the buttons are in its order.
+// selected, and the order of the tool bar. What each tool does is the
+// core's tool table (core/paint/tools.h).
 
 #include "core/paint/tools.h"
 #include "editor/pixel_view.h"

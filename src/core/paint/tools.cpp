@@ -10,7 +10,7 @@ namespace {
 using K = ToolKind;
 using S = ShapeKind;
 
-// The tool bar from the top; the curve button stays hidden and disabled.
+// One rule per tool; the tool bar's order is the editor's.
 constexpr ToolRule kRules[] = {
     {ToolArrow, K::Arrow, S::Line, false, CtrlRule::None},
     {ToolSelect, K::RectSelect, S::Line, false, CtrlRule::BackgroundOnly},
@@ -37,8 +37,6 @@ constexpr ToolRule kRules[] = {
 constexpr ToolRule kNoTool{ToolNone, K::None, S::Line, false, CtrlRule::None};
 
 } // namespace
-
-std::span<const ToolRule> ToolRules() { return kRules; }
 
 const ToolRule& RuleOf(int tool) {
     const auto* it = std::find_if(std::begin(kRules), std::end(kRules), [tool](const ToolRule& t) { return t.tool == tool; });

@@ -8,7 +8,6 @@
 #include "core/paint/shapes.h"
 
 #include <cstdint>
-#include <span>
 
 namespace tav {
 
@@ -45,8 +44,6 @@ struct ToolRule {
     CtrlRule ctrl;
 };
 
-// The tools in the order of the tool bar, from the top.
-std::span<const ToolRule> ToolRules();
 // The rule of a tool number; a number of no tool gives kind None.
 const ToolRule& RuleOf(int tool);
 
