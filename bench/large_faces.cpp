@@ -33,7 +33,7 @@ std::shared_ptr<const Bitmap> Face() {
 
 // A zigzag of the pen across a 1000 x 1000 square from (x, y).
 void Zigzag(ToolController& tools, int x, int y) {
-    tools.Press(x, y, PointerButton::Left, false);
+    tools.Press(x, y, PointerButton::Left);
     for (int i = 1; i <= 20; ++i) tools.Move(x + i * 50, y + (i % 2 ? 1000 : 0), true, false);
     tools.Release(x + 1000, y, PointerButton::Left);
 }
@@ -49,7 +49,7 @@ void BM_LargeFaceStrokeAndUndo(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::vector<uint32_t> rect(size_t(1001) * 1001);
     for (auto _ : state) {
-        firstPress = Seconds([&] { tools.Press(5, 5, PointerButton::Left, false); });
+        firstPress = Seconds([&] { tools.Press(5, 5, PointerButton::Left); });
         tools.Release(5, 5, PointerButton::Left);
         for (int i = 0; i < 5; ++i) {
             strokeUndo = std::min(strokeUndo, Seconds([&] {

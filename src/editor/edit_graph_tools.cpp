@@ -209,8 +209,8 @@ void TfrmEditGraph::DrawText(int x, int y) {
     tools_.PlaceText(x, y, RenderText(text, chosen, transparent));
 }
 
-void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-    if (tools_.Press(pt.x(), pt.y(), ButtonOfMouse(button), mods & Qt::ControlModifier)) DrawText(pt.x(), pt.y());
+void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    if (tools_.Press(pt.x(), pt.y(), ButtonOfMouse(button))) DrawText(pt.x(), pt.y());
 }
 
 void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {

@@ -54,7 +54,7 @@ bool ToolController::PickColor(uint32_t c, bool ctrl) {
 
 bool ToolController::MayDrawAt(int x, int y) const { return InEditableTile(doc_.Repeat(), x, y); }
 
-bool ToolController::Press(int x, int y, PointerButton button, bool) {
+bool ToolController::Press(int x, int y, PointerButton button) {
     Finish();
     pressX_ = lastX_ = x;
     pressY_ = lastY_ = y;

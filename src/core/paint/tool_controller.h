@@ -71,7 +71,7 @@ public:
     // --- the mouse -----------------------------------------------------------
     // A press at picture pixel (x, y). Returns true when the text tool asks
     // for its text (then PlaceText at the same point).
-    bool Press(int x, int y, PointerButton button, bool ctrl);
+    bool Press(int x, int y, PointerButton button);
     // A move; held tells whether a button is still down.
     ToolFeedback Move(int x, int y, bool held, bool ctrl);
     void Release(int x, int y, PointerButton button);

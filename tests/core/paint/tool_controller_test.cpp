@@ -53,7 +53,7 @@ void Prepare(PatternDocument& doc, State s) {
 
 void DragWith(ToolController& tools, const Drag& d) {
     const auto [px, py] = d.points.front();
-    tools.Press(px, py, d.button, d.ctrl);
+    tools.Press(px, py, d.button);
     for (size_t i = 1; i + 1 < d.points.size(); ++i) tools.Move(d.points[i].first, d.points[i].second, true, d.ctrl);
     const auto [rx, ry] = d.points.back();
     if (d.points.size() > 1) tools.Move(rx, ry, true, d.ctrl);
@@ -172,7 +172,7 @@ TEST(ToolController, ACommandDuringADragEndsItAsItsOwnStep) {
     ASSERT_EQ(strokeA[4], "FFFFFFFF");
 
     tools.SelectTool(ToolRect);
-    tools.Press(2, 1, PointerButton::Left, false);
+    tools.Press(2, 1, PointerButton::Left);
     tools.Move(6, 4, true, false);
     ASSERT_TRUE(doc.Undo()); // the rectangle, ended as its release would
     EXPECT_FALSE(tools.Drawing());
@@ -199,7 +199,7 @@ TEST(ToolController, EscapeTakesBackTheRubberBandAndChoosesTheArrow) {
     tools.SetColors(kFg, kBg);
     tools.SelectTool(ToolEllipse);
     EXPECT_EQ(shown, ToolEllipse);
-    tools.Press(1, 0, PointerButton::Left, false);
+    tools.Press(1, 0, PointerButton::Left);
     tools.Move(6, 4, true, false);
     ASSERT_NE(Background(doc), kPlain);
     tools.Escape();
@@ -218,7 +218,7 @@ TEST(ToolController, ShapeSizeAndTheMiddleButtonPan) {
     doc.SetPicture(Picture32::filled(40, 40, '.'));
     ToolController tools(doc);
     tools.SelectTool(ToolRect);
-    tools.Press(10, 10, PointerButton::Left, true);
+    tools.Press(10, 10, PointerButton::Left);
     const ToolFeedback f = tools.Move(30, 14, true, true);
     EXPECT_EQ(f.x, 30);
     EXPECT_EQ(f.y, 30);
@@ -227,7 +227,7 @@ TEST(ToolController, ShapeSizeAndTheMiddleButtonPan) {
     tools.Release(90, 10, PointerButton::Left);
 
     doc.SetSelection(RectSelection(0, 0, 3, 3, 40, 40));
-    tools.Press(5, 5, PointerButton::Middle, false);
+    tools.Press(5, 5, PointerButton::Middle);
     EXPECT_EQ(tools.Tool(), ToolArrow);
     EXPECT_FALSE(doc.HasSelection());
     tools.Release(5, 5, PointerButton::Middle);
@@ -243,7 +243,7 @@ TEST(ToolController, SprayAndText) {
     ToolController tools(doc);
     tools.SetColors(kFg, kBg);
     tools.SelectTool(ToolSpray);
-    tools.Press(10, 10, PointerButton::Left, false);
+    tools.Press(10, 10, PointerButton::Left);
     tools.Release(10, 10, PointerButton::Left);
     const Raster32 r = doc.Raster();
     int set = 0;
@@ -257,7 +257,7 @@ TEST(ToolController, SprayAndText) {
 
     doc.SetPicture(Picture32::filled(6, 3, '.'));
     tools.SelectTool(ToolText);
-    EXPECT_TRUE(tools.Press(1, 1, PointerButton::Right, false));
+    EXPECT_TRUE(tools.Press(1, 1, PointerButton::Right));
     tools.PlaceText(1, 1, {3, 2, {2, 1, 2, 0, 2, 1}, false});
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"......", ".FBF..", "..FB..", }));
     tools.PlaceText(3, 0, {2, 1, {1, 2}, true});
