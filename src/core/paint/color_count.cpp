@@ -1,6 +1,7 @@
 #include "core/paint/color_count.h"
 
 #include "core/base/row_bands.h"
+#include "core/paint/picture_bitmap.h"
 
 #include <array>
 #include <cstdint>
@@ -60,18 +61,14 @@ ColorTally ColorTally::Of(int height, int width, const std::function<const uint3
 }
 
 ColorTally ColorTally::Of(const Bitmap& b) {
-    ColorTally t;
-    if (b.format != PixelFormat::pf8bit) {
-        t.counts_ = TallyInBands(b.height, size_t(b.width) * size_t(b.height), [&](int from, int to, auto& m) {
-            for (int y = from; y < to; ++y) {
-                const uint8_t* row = b.row(y);
-                for (int x = 0; x < b.width; ++x)
-                    ++m[uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x])];
-            }
+    // 24 bits: each row made into pixels and counted in runs.
+    if (b.format != PixelFormat::pf8bit)
+        return Of(b.height, b.width, [&b](int y, uint32_t* buf) {
+            DrawBitmap(Raster32{buf, b.width, 1, b.width}, 0, -y, b);
+            return static_cast<const uint32_t*>(buf);
         });
-        return t;
-    }
-    // Per index first, then by the colours of the table.
+    // 8 bits: per index first, then by the colours of the table.
+    ColorTally t;
     const auto perIndex = TallyInBands(b.height, size_t(b.width) * size_t(b.height), [&](int from, int to, auto& m) {
         std::array<int64_t, 256> n{};
         for (int y = from; y < to; ++y) {

@@ -1,6 +1,7 @@
 #include "core/paint/repeat_view.h"
 
 #include "core/base/row_bands.h"
+#include "core/paint/picture_bitmap.h"
 #include "core/paint/picture_export.h"
 #include "core/pattern/bitmap_helpers.h"
 
@@ -51,12 +52,7 @@ RepeatCopies RepeatCopies::Of(const Raster32& face) {
 }
 
 RepeatCopies RepeatCopies::Of(std::shared_ptr<const Bitmap> face) {
-    if (face->format != PixelFormat::pf8bit) {
-        const Picture32 p = Picture32::allocate(face->width, face->height);
-        for (int y = 0; y < face->height; ++y)
-            for (int x = 0; x < face->width; ++x) p.raster().at(x, y) = RasterPixel(face->pixel(x, y));
-        return Of(p.raster());
-    }
+    if (face->format != PixelFormat::pf8bit) return Of(BitmapPicture(*face).raster());
     RepeatCopies c;
     c.width_ = face->width;
     c.height_ = face->height;

@@ -102,6 +102,25 @@ TEST(RepeatView, CopiesOfManyColours) {
         for (int x = 0; x < 30; ++x) EXPECT_EQ(c.at(x, y), DarkenedPixel(many.at(x, y)));
 }
 
+// A face held as a 24-bit bitmap: its copies are its colours darkened, kept
+// as colour numbers when every colour is a palette colour.
+TEST(RepeatView, CopiesOfATwentyFourBitFace) {
+    for (const bool palette : {true, false}) {
+        Bitmap b = Bitmap::create(23, 17, PixelFormat::pf24bit);
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                b.setPixel(x, y, palette ? GetPaletteColor((x / 3 + y * 5) % 256) : MakeColor(uint8_t(x * 11), uint8_t(y * 13), 7));
+        const RepeatCopies c = RepeatCopies::Of(std::make_shared<const Bitmap>(b));
+        ASSERT_EQ(c.width(), 23);
+        ASSERT_EQ(c.height(), 17);
+        if (palette) EXPECT_EQ(c.memoryBytes(), size_t(23 * 17));
+        else EXPECT_GE(c.memoryBytes(), size_t(23 * 17) * sizeof(uint32_t));
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                ASSERT_EQ(c.at(x, y), DarkenedPixel(RasterPixel(b.pixel(x, y)))) << palette << " " << x << "," << y;
+    }
+}
+
 TEST(RepeatView, ATiledPictureBeyondTheLimitsIsRefused) {
     std::vector<uint32_t> row(size_t(kMaxPatternSide), 'x');
     const Raster32 wide{row.data(), kMaxPatternSide / 3 + 1, 1, 0};
