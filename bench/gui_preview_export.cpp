@@ -5,49 +5,33 @@
 // PNG writer as an RGB32 image. Prints both times, their ratio (target:
 // within 1.5) and both files' sizes.
 #include "core/library/tdm.h"
-#include "core/paint/picture_bitmap.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
 #include "editor/pixel_view.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/library_fixture.h"
+#include "support/pictures.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QImageWriter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <tuple>
 
 namespace tav {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double Seconds(F f) {
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-// A pattern-like face: bands and blocks of twenty palette colours.
-Bitmap PatternFace(int side) {
-    Picture32 p = Picture32::allocate(side, side);
-    for (int y = 0; y < side; ++y) {
-        uint32_t* row = p.raster().row(y);
-        for (int x = 0; x < side; ++x) row[x] = RasterPixel(PaletteColors[size_t(((x / 37) * 3 + (y / 23) * 7) % 20)]);
-    }
-    return RectToBitmap(p.raster(), {0, 0, side, side});
-}
+using bench::BestOfBoth;
+using bench::PatternFace;
 
 void BM_ExportPreview(benchmark::State& state) {
     test::LibraryFixture lib;
-    const int id = lib.AddPattern("bench", PatternFace(4000));
+    const int id = lib.AddPattern("bench", PatternFace(4000, 4000));
     test::FakeFrame frame;
     auto b = std::make_shared<Bitmap>();
     DM.LoadFace(id, false, *b);
@@ -60,21 +44,19 @@ void BM_ExportPreview(benchmark::State& state) {
     if (preview.Width() != 12000 || preview.Height() != 12000) throw std::runtime_error("no 12000 x 12000 preview");
     auto* button = ed->findChild<QPushButton*>("AdvGlowButton3");
     const std::string ours = lib.dir.file("ours.png"), qt = lib.dir.file("qt.png");
-    // The best of the runs, the two taken in turn: other work on the
-    // machine only ever adds time.
-    double oursTime = 1e300, qtTime = 1e300;
-    for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            oursTime = std::min(oursTime, Seconds([&] {
+    // The best of two runs each, the two taken in turn.
+    double oursTime = 0, qtTime = 0;
+    for (auto _ : state)
+        std::tie(oursTime, qtTime) = BestOfBoth(
+            2,
+            [&] {
                 test::PickFileInNextDialog(ours);
                 test::Click(button);
-            }));
-            qtTime = std::min(qtTime, Seconds([&] {
+            },
+            [&] {
                 QImageWriter writer(QString::fromStdString(qt), "png");
                 if (!writer.write(RasterImage(preview.Raster()))) throw std::runtime_error("Qt's writer failed");
-            }));
-        }
-    }
+            });
     state.counters["ours_s"] = oursTime;
     state.counters["qt_s"] = qtTime;
     state.counters["ratio"] = oursTime / qtTime;

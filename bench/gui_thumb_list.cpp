@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -38,9 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::SecondsSince;
 using bench::StitchedFace;
-
-double Since(Clock::time_point t0) { return bench::SecondsSince(t0); }
 
 class Library {
 public:
@@ -124,7 +122,7 @@ protected:
         o->removeEventFilter(this);
         QCoreApplication::sendEvent(o, e);
         o->installEventFilter(this);
-        paints_.push_back({Since(t0_), region, std::move(drawn_)});
+        paints_.push_back({SecondsSince(t0_), region, std::move(drawn_)});
         drawn_.clear();
         return true;
     }
@@ -208,7 +206,7 @@ void BM_OpenThumbList(benchmark::State& state) {
             TfrmThumb* w = OpenList(frame);
             const PaintWatch watch(w, t0);
             RunUntilFilled(w);
-            fillTime = std::min(fillTime, Since(t0));
+            fillTime = std::min(fillTime, SecondsSince(t0));
             if (w->Count() != patterns) state.SkipWithError("not every pattern listed");
             const std::vector<int> indices = OnScreen(w);
             screen = indices.size();
@@ -227,7 +225,7 @@ void BM_OpenThumbList(benchmark::State& state) {
 
             const Clock::time_point t1 = Clock::now();
             for (int id : ids) benchmark::DoNotOptimize(DM.GetFaceBitmap(id, false));
-            decodeTime = std::min(decodeTime, Since(t1));
+            decodeTime = std::min(decodeTime, SecondsSince(t1));
         }
     }
     state.counters["first_screen_ms"] = openTime * 1000;

@@ -1,6 +1,9 @@
 #include "editor/file_dialog.h"
 
+#include "core/base/ui.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace tav {
 
@@ -18,6 +21,11 @@ QString AskFileName(QWidget* parent, const FileQuestion& question) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     if (question.folder) *question.folder = dialog.directory().absolutePath();
     return dialog.selectedFiles().constFirst();
+}
+
+bool ConfirmOverwrite(const QString& path) {
+    return !QFileInfo::exists(path) ||
+           ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) == ID_YES;
 }
 
 } // namespace tav

@@ -22,4 +22,9 @@ struct FileQuestion {
 // The file the designer picks, or an empty string when he cancels.
 QString AskFileName(QWidget* parent, const FileQuestion& question);
 
+// The program's own question before a file is replaced (for dialogs whose
+// confirmOverwrite is false): true when path does not exist yet or the
+// designer answers Yes.
+bool ConfirmOverwrite(const QString& path);
+
 } // namespace tav

@@ -105,9 +105,7 @@ QString TfrmExportData::AskFileName(bool yarnFile) {
         const QFileInfo info(path);
         path = info.dir().filePath(info.completeBaseName() + ".MVZ");
     }
-    if (QFileInfo::exists(path) && ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) != ID_YES)
-        return {};
-    return path;
+    return ConfirmOverwrite(path) ? path : QString();
 }
 
 void TfrmExportData::BitBtn1Click() {

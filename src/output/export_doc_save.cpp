@@ -10,7 +10,6 @@
 #include "output/grid_cells.h"
 #include "output/mvk_edit.h"
 
-#include <QFileInfo>
 #include <QProgressBar>
 
 namespace tav {
@@ -24,18 +23,14 @@ TExportJob TfrmExportDoc::MakeJob() const {
 void TfrmExportDoc::BitBtn1Click() {
     if (busy_ || !source_) return;
     // The window asks its own overwrite question below; the dialog does not.
-    QString path = AskFileName(this, {.name = "SaveDialog1",
-                                      .filter = U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)"),
-                                      .save = true,
-                                      .suffix = "mvk",
-                                      .offered = QString::fromStdString(source_->name) + ".mvk",
-                                      .confirmOverwrite = false,
-                                      .caption = U("保存")});
-    if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += ".mvk";
-    if (QFileInfo::exists(path) &&
-        ShowMsg("目标文件已经存在!是否覆盖?", kCaptionWarning, MB_YESNO_EXCLAMATION) != ID_YES)
-        return;
+    const QString path = AskFileName(this, {.name = "SaveDialog1",
+                                            .filter = U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)"),
+                                            .save = true,
+                                            .suffix = "mvk",
+                                            .offered = QString::fromStdString(source_->name) + ".mvk",
+                                            .confirmOverwrite = false,
+                                            .caption = U("保存")});
+    if (path.isEmpty() || !ConfirmOverwrite(path)) return;
 
     ProgressBar1_->setVisible(true);
     bool written = false;
