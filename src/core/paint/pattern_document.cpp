@@ -302,21 +302,13 @@ void PatternDocument::Touch(PixelRect area) {
 void PatternDocument::RestoreTouched(PixelRect area) {
     if (!editing_) return;
     edit_.RestoreArea(Raster(), area);
-    Changed(area);
+    NotifyPixels(area);
 }
 
 void PatternDocument::EndEdit() {
     if (!editing_) return;
     editing_ = false;
-    if (tally_ && current_ == 0) {
-        // What the edit changed: the parts as they were out, as they are in.
-        if (edit_.whole()) {
-            tally_.reset();
-        } else {
-            edit_.EachPart([&](PixelRect, const PictureSnapshot& was) { tally_->Add(was, -1); });
-            TallyParts(edit_, 1);
-        }
-    }
+    Retally(edit_);
     history_.Push(std::move(edit_));
     edit_ = UndoRecord();
 }
@@ -328,25 +320,16 @@ PixelRect PatternDocument::InPicture(PixelRect a) const {
     return {a.left + l.x, a.top + l.y, a.right + l.x, a.bottom + l.y};
 }
 
-void PatternDocument::Retally(const UndoRecord& now, const UndoRecord& restored) {
+void PatternDocument::Retally(const UndoRecord& was) {
     if (!tally_ || current_ != 0) return;
-    if (now.whole() || restored.whole()) {
-        tally_.reset();
-        return;
-    }
-    now.EachPart([&](PixelRect, const PictureSnapshot& s) { tally_->Add(s, -1); });
-    restored.EachPart([&](PixelRect, const PictureSnapshot& s) { tally_->Add(s, 1); });
-}
-
-void PatternDocument::TallyParts(const UndoRecord& r, int sign) {
-    if (!tally_ || current_ != 0) return;
-    if (r.whole()) {
+    if (was.whole()) {
         tally_.reset();
         return;
     }
     const Raster32 raster = Raster();
-    r.EachPart([&](PixelRect at, const PictureSnapshot&) {
-        tally_->Add(Raster32{raster.row(at.top) + at.left, at.width(), at.height(), raster.stride}, sign);
+    was.EachPart([&](PixelRect at, const PictureSnapshot& pixels) {
+        tally_->Add(pixels, -1);
+        tally_->Add(Raster32{raster.row(at.top) + at.left, at.width(), at.height(), raster.stride}, 1);
     });
 }
 
@@ -362,12 +345,21 @@ size_t PatternDocument::DistinctColors() {
 void PatternDocument::Changed(PixelRect area) {
     // Pixels written outside an edit leave the tally behind.
     if (!editing_) tally_.reset();
+    NotifyPixels(area);
+}
+
+void PatternDocument::Changed() {
+    if (!editing_) tally_.reset();
+    NotifyPixels();
+}
+
+void PatternDocument::NotifyPixels(PixelRect area) {
     const PictureLayer& l = layers_[size_t(current_)];
     const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
     area = Intersect(area, {0, 0, w, h});
     if (area.empty()) return;
     if (area.width() == w && area.height() == h) {
-        Changed();
+        NotifyPixels();
         return;
     }
     ++revision_;
@@ -375,8 +367,7 @@ void PatternDocument::Changed(PixelRect area) {
     Notify([&](PatternDocumentObserver& o) { o.pictureChanged(shown); });
 }
 
-void PatternDocument::Changed() {
-    if (!editing_) tally_.reset();
+void PatternDocument::NotifyPixels() {
     ++revision_;
     Notify([](PatternDocumentObserver& o) { o.pictureChanged(std::nullopt); });
 }
@@ -442,14 +433,15 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
         // Parts of a layer of the record's size: exchanged in place, each
         // part read while it is at hand.
         UndoRecord now = r.Exchange(raster, l.x, l.y);
-        Retally(now, r);
+        Retally(now);
         const PixelRect b = r.Bounds();
         take(std::move(now));
-        if (!b.empty()) Changed(b);
+        if (!b.empty()) NotifyPixels(b);
         return;
     }
+    // The counterpart is whole here: it ends the tally.
     UndoRecord now = Counterpart(r);
-    Retally(now, r);
+    Retally(now);
     const UndoRecord back = take(std::move(now));
     if (!back.whole()) return; // parts of a layer of another size: nothing fits
     if (current_ > 0) {
