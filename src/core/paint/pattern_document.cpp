@@ -164,13 +164,13 @@ PictureResult PatternDocument::SeenPicture() {
 
 void PatternDocument::SetCurrentLayer(int i) {
     if (i < 0 || i >= LayerCount() || i == current_) return;
-    CloseEdit();
+    EndEdit();
     current_ = i;
     Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
-    CloseEdit();
+    EndEdit();
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
     current_ = LayerCount() - 1;
@@ -180,7 +180,7 @@ int PatternDocument::AddLayer(PictureLayer layer) {
 }
 
 void PatternDocument::SetLayerPosition(int i, int x, int y) {
-    CloseEdit();
+    EndEdit();
     PictureLayer& l = layers_.at(size_t(i));
     l.x = x;
     l.y = y;
@@ -196,7 +196,7 @@ void PatternDocument::ShiftLayers(int dx, int dy) {
 
 void PatternDocument::SetLayer(int i, PictureLayer layer) {
     if (i <= 0 || i >= LayerCount()) return;
-    CloseEdit();
+    EndEdit();
     layer.id = layers_[size_t(i)].id;
     layers_[size_t(i)] = std::move(layer);
     SetModified(true);
@@ -217,7 +217,7 @@ void PatternDocument::LayersRearranged(int current) {
 
 bool PatternDocument::DeleteLayer(int i) {
     if (i <= 0 || i >= LayerCount()) return false;
-    CloseEdit();
+    EndEdit();
     const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
     history_.ForgetLayer(removed);
@@ -228,7 +228,7 @@ bool PatternDocument::DeleteLayer(int i) {
 
 bool PatternDocument::MoveLayer(int from, int to) {
     if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
-    CloseEdit();
+    EndEdit();
     const uint64_t current = layers_[size_t(current_)].id;
     const auto at = [this](int i) { return layers_.begin() + i; };
     if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
@@ -242,7 +242,7 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (selected.size() < 2) return false;
-    CloseEdit();
+    EndEdit();
     if (selected[0] == 0) {
         Background();
         tally_.reset();
@@ -268,7 +268,7 @@ void PatternDocument::MergeLayers() {
 // --- edit steps --------------------------------------------------------------------
 
 void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
-    CloseEdit();
+    EndEdit();
     if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     PictureLayer& l = layers_[size_t(current_)];
@@ -286,7 +286,7 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
 }
 
 void PatternDocument::BeginEdit() {
-    CloseEdit();
+    EndEdit();
     const Raster32 r = Raster();
     const PictureLayer& l = layers_[size_t(current_)];
     edit_ = UndoRecord::Parts(r.width, r.height, l.id, l.x, l.y);
@@ -312,8 +312,6 @@ void PatternDocument::EndEdit() {
     history_.Push(std::move(edit_));
     edit_ = UndoRecord();
 }
-
-void PatternDocument::CloseEdit() { EndEdit(); }
 
 PixelRect PatternDocument::InPicture(PixelRect a) const {
     const PictureLayer& l = layers_[size_t(current_)];
@@ -463,7 +461,7 @@ UndoRecord PatternDocument::Counterpart(const UndoRecord& r) {
 }
 
 bool PatternDocument::Undo() {
-    CloseEdit();
+    EndEdit();
     const UndoRecord* last = history_.Last();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
@@ -472,7 +470,7 @@ bool PatternDocument::Undo() {
 }
 
 bool PatternDocument::Redo() {
-    CloseEdit();
+    EndEdit();
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));

@@ -333,8 +333,6 @@ private:
     void Loaded();
     // The background's pixels, converted from the bitmap first.
     Raster32 Background();
-    // Ends an open edit (EndEdit) before another change.
-    void CloseEdit();
     // The pixels of the current layer at the parts of `was` changed from
     // those `was` holds to those the layer holds now: the background's
     // tally, when there is one, counts the first out and the second in; a
