@@ -249,11 +249,7 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     }
     std::vector<uint64_t> mergedAway;
     for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
-    // The merge takes positions from the background's corner.
-    const int bx = layers_[0].x, by = layers_[0].y;
-    ShiftLayers(-bx, -by);
     MergeSelectedLayers(layers_, selected);
-    ShiftLayers(bx, by);
     for (uint64_t id : mergedAway) history_.ForgetLayer(id);
     LayersRearranged(selected[0]);
     return true;
