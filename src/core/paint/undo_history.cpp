@@ -100,23 +100,6 @@ void UnpackPixels(const uint8_t* data, size_t pos, int w, const uint32_t* table,
     }
 }
 
-// Unpacks one row; returns the position after it.
-size_t UnpackRow(const uint8_t* data, size_t pos, int w, uint8_t* idx) {
-    int i = 0;
-    while (i < w) {
-        uint8_t n = data[pos++];
-        if (n < 128) {
-            std::memcpy(idx + i, data + pos, n + 1u);
-            pos += n + 1u;
-            i += n + 1;
-        } else {
-            std::memset(idx + i, data[pos++], n - 125u);
-            i += n - 125;
-        }
-    }
-    return pos;
-}
-
 } // namespace
 
 PictureSnapshot PictureSnapshot::capture(const Raster32& r, uint64_t layer) {
@@ -149,7 +132,8 @@ PictureSnapshot PictureSnapshot::capture(const Raster32& r, uint64_t layer) {
 }
 
 void PictureSnapshot::restoreRows(const Raster32& out, int top, int bottom, int left, int right) const {
-    std::vector<uint8_t> idx;
+    // A row cut at the sides is unpacked whole here, then copied.
+    std::vector<uint32_t> row;
     for (int y = top; y < bottom; ++y) {
         uint32_t* dst = out.row(y);
         if (!indexed_) {
@@ -160,9 +144,9 @@ void PictureSnapshot::restoreRows(const Raster32& out, int top, int bottom, int 
             UnpackPixels(data_.data(), rowStart_[size_t(y)], width_, table_.data(), dst);
             continue;
         }
-        idx.resize(size_t(width_));
-        UnpackRow(data_.data(), rowStart_[size_t(y)], width_, idx.data());
-        for (int x = left; x < right; ++x) dst[x] = table_[idx[x]];
+        row.resize(size_t(width_));
+        UnpackPixels(data_.data(), rowStart_[size_t(y)], width_, table_.data(), row.data());
+        std::copy(row.begin() + left, row.begin() + right, dst + left);
     }
 }
 
