@@ -118,6 +118,12 @@ Raster32 PatternDocument::Raster() {
     return current_ == 0 ? Background() : layers_[size_t(current_)].picture.raster();
 }
 
+PixelRect PatternDocument::CurrentLayerRect() const {
+    if (current_ == 0) return {0, 0, FaceWidth(), FaceHeight()};
+    const Picture32& p = layers_[size_t(current_)].picture;
+    return {0, 0, p.width(), p.height()};
+}
+
 MergedPicture PatternDocument::Merged() {
     const Raster32 background = Background();
     if (layers_.size() == 1) return {Picture32(), background};
@@ -323,7 +329,7 @@ void PatternDocument::Retally(const UndoRecord& was) {
     const Raster32 raster = Raster();
     was.EachPart([&](PixelRect at, const PictureSnapshot& pixels) {
         tally_->Add(pixels, -1);
-        tally_->Add(Raster32{raster.row(at.top) + at.left, at.width(), at.height(), raster.stride}, 1);
+        tally_->Add(raster.within(at), 1);
     });
 }
 
@@ -348,11 +354,10 @@ void PatternDocument::Changed() {
 }
 
 void PatternDocument::NotifyPixels(PixelRect area) {
-    const PictureLayer& l = layers_[size_t(current_)];
-    const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
-    area = Intersect(area, {0, 0, w, h});
+    const PixelRect all = CurrentLayerRect();
+    area = Intersect(area, all);
     if (area.empty()) return;
-    if (area.width() == w && area.height() == h) {
+    if (area.width() == all.width() && area.height() == all.height()) {
         NotifyPixels();
         return;
     }
@@ -380,17 +385,16 @@ PatternDocument::Canvas PatternDocument::EditCanvas() {
     const PixelRect e = EditableArea();
     const PixelRect in = Intersect({e.left - l.x, e.top - l.y, e.right - l.x, e.bottom - l.y}, {0, 0, r.width, r.height});
     if (in.empty()) return {Raster32{r.bits, 0, 0, r.stride}, l.x, l.y, {}};
-    return {Raster32{r.row(in.top) + in.left, in.width(), in.height(), r.stride}, l.x + in.left, l.y + in.top, in};
+    return {r.within(in), l.x + in.left, l.y + in.top, in};
 }
 
 Selection PatternDocument::SelectionOnLayer() const {
     const std::optional<PixelRect> rect = SelectionRect();
     if (!rect) return {};
     const PictureLayer& l = layers_[size_t(current_)];
-    const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
     const PixelRect box = selection_.box;
     // What is kept of the selection's box, in picture coordinates.
-    const PixelRect kept = Intersect(*rect, {l.x, l.y, l.x + w, l.y + h});
+    const PixelRect kept = Intersect(*rect, InPicture(CurrentLayerRect()));
     if (kept.empty()) return {};
     Selection s;
     s.box = {kept.left - l.x, kept.top - l.y, kept.right - l.x, kept.bottom - l.y};

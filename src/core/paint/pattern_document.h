@@ -146,6 +146,10 @@ public:
     // converted first). Report what was drawn with Changed or, better,
     // draw inside an edit step.
     Raster32 Raster();
+    // The current layer's pixels as a rectangle of layer coordinates: (0, 0)
+    // to its size, the face's for the background (also while it is a
+    // bitmap, without converting it).
+    PixelRect CurrentLayerRect() const;
     // The background's own size: the face's (Width and Height are the
     // tiled picture's in the repeat view).
     int FaceWidth() const;
