@@ -135,7 +135,9 @@ public:
     void SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally = std::nullopt);
 
     // --- the picture ------------------------------------------------------
-    // The background's size (also while it is a bitmap).
+    // The picture's size as seen: the background's (also while it is a
+    // bitmap), in the repeat view the tiled picture's (FaceWidth and
+    // FaceHeight give the face's).
     int Width() const;
     int Height() const;
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
