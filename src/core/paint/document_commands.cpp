@@ -88,10 +88,8 @@ bool StretchIntoSelection(PatternDocument& doc, const Raster32& src) {
 InsertDirection InsertDirectionOfSelection(const PatternDocument& doc) {
     const std::optional<PixelRect> sel = doc.SelectionRectOnLayer();
     if (!sel) return InsertDirection::None;
-    const int current = doc.CurrentLayer();
-    const int w = current == 0 ? doc.Width() : doc.Layer(current).picture.width();
-    const int h = current == 0 ? doc.Height() : doc.Layer(current).picture.height();
-    return InsertBySelectionDirection(*sel, w, h);
+    const PixelRect layer = doc.CurrentLayerRect();
+    return InsertBySelectionDirection(*sel, layer.width(), layer.height());
 }
 
 std::string InsertColumnsAtSelection(PatternDocument& doc, bool enlarge) {
@@ -109,10 +107,8 @@ std::string InsertRowsAtSelection(PatternDocument& doc, bool enlarge) {
 bool SelectionDeletesSomething(const PatternDocument& doc, bool columns) {
     const std::optional<PixelRect> sel = doc.SelectionRectOnLayer();
     if (!sel) return false;
-    const int current = doc.CurrentLayer();
-    const int w = current == 0 ? doc.Width() : doc.Layer(current).picture.width();
-    const int h = current == 0 ? doc.Height() : doc.Layer(current).picture.height();
-    return columns ? DeletesSomething(sel->width(), w) : DeletesSomething(sel->height(), h);
+    const PixelRect layer = doc.CurrentLayerRect();
+    return columns ? DeletesSomething(sel->width(), layer.width()) : DeletesSomething(sel->height(), layer.height());
 }
 
 std::string DeleteSelected(PatternDocument& doc, bool columns, DeleteMode mode) {

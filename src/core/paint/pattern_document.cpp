@@ -118,6 +118,12 @@ Raster32 PatternDocument::Raster() {
     return current_ == 0 ? Background() : layers_[size_t(current_)].picture.raster();
 }
 
+PixelRect PatternDocument::CurrentLayerRect() const {
+    if (current_ == 0) return {0, 0, FaceWidth(), FaceHeight()};
+    const Picture32& p = layers_[size_t(current_)].picture;
+    return {0, 0, p.width(), p.height()};
+}
+
 MergedPicture PatternDocument::Merged() {
     const Raster32 background = Background();
     if (layers_.size() == 1) return {Picture32(), background};
@@ -164,13 +170,13 @@ PictureResult PatternDocument::SeenPicture() {
 
 void PatternDocument::SetCurrentLayer(int i) {
     if (i < 0 || i >= LayerCount() || i == current_) return;
-    CloseEdit();
+    EndEdit();
     current_ = i;
     Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
-    CloseEdit();
+    EndEdit();
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
     current_ = LayerCount() - 1;
@@ -180,7 +186,7 @@ int PatternDocument::AddLayer(PictureLayer layer) {
 }
 
 void PatternDocument::SetLayerPosition(int i, int x, int y) {
-    CloseEdit();
+    EndEdit();
     PictureLayer& l = layers_.at(size_t(i));
     l.x = x;
     l.y = y;
@@ -196,7 +202,7 @@ void PatternDocument::ShiftLayers(int dx, int dy) {
 
 void PatternDocument::SetLayer(int i, PictureLayer layer) {
     if (i <= 0 || i >= LayerCount()) return;
-    CloseEdit();
+    EndEdit();
     layer.id = layers_[size_t(i)].id;
     layers_[size_t(i)] = std::move(layer);
     SetModified(true);
@@ -217,7 +223,7 @@ void PatternDocument::LayersRearranged(int current) {
 
 bool PatternDocument::DeleteLayer(int i) {
     if (i <= 0 || i >= LayerCount()) return false;
-    CloseEdit();
+    EndEdit();
     const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
     history_.ForgetLayer(removed);
@@ -228,7 +234,7 @@ bool PatternDocument::DeleteLayer(int i) {
 
 bool PatternDocument::MoveLayer(int from, int to) {
     if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
-    CloseEdit();
+    EndEdit();
     const uint64_t current = layers_[size_t(current_)].id;
     const auto at = [this](int i) { return layers_.begin() + i; };
     if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
@@ -242,18 +248,14 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (selected.size() < 2) return false;
-    CloseEdit();
+    EndEdit();
     if (selected[0] == 0) {
         Background();
         tally_.reset();
     }
     std::vector<uint64_t> mergedAway;
     for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
-    // The merge takes positions from the background's corner.
-    const int bx = layers_[0].x, by = layers_[0].y;
-    ShiftLayers(-bx, -by);
     MergeSelectedLayers(layers_, selected);
-    ShiftLayers(bx, by);
     for (uint64_t id : mergedAway) history_.ForgetLayer(id);
     LayersRearranged(selected[0]);
     return true;
@@ -268,7 +270,7 @@ void PatternDocument::MergeLayers() {
 // --- edit steps --------------------------------------------------------------------
 
 void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
-    CloseEdit();
+    EndEdit();
     if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     PictureLayer& l = layers_[size_t(current_)];
@@ -286,7 +288,7 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
 }
 
 void PatternDocument::BeginEdit() {
-    CloseEdit();
+    EndEdit();
     const Raster32 r = Raster();
     const PictureLayer& l = layers_[size_t(current_)];
     edit_ = UndoRecord::Parts(r.width, r.height, l.id, l.x, l.y);
@@ -302,51 +304,32 @@ void PatternDocument::Touch(PixelRect area) {
 void PatternDocument::RestoreTouched(PixelRect area) {
     if (!editing_) return;
     edit_.RestoreArea(Raster(), area);
-    Changed(area);
+    NotifyPixels(area);
 }
 
 void PatternDocument::EndEdit() {
     if (!editing_) return;
     editing_ = false;
-    if (tally_ && current_ == 0) {
-        // What the edit changed: the parts as they were out, as they are in.
-        if (edit_.whole()) {
-            tally_.reset();
-        } else {
-            edit_.EachPart([&](PixelRect, const PictureSnapshot& was) { tally_->Add(was, -1); });
-            TallyParts(edit_, 1);
-        }
-    }
+    Retally(edit_);
     history_.Push(std::move(edit_));
     edit_ = UndoRecord();
 }
-
-void PatternDocument::CloseEdit() { EndEdit(); }
 
 PixelRect PatternDocument::InPicture(PixelRect a) const {
     const PictureLayer& l = layers_[size_t(current_)];
     return {a.left + l.x, a.top + l.y, a.right + l.x, a.bottom + l.y};
 }
 
-void PatternDocument::Retally(const UndoRecord& now, const UndoRecord& restored) {
+void PatternDocument::Retally(const UndoRecord& was) {
     if (!tally_ || current_ != 0) return;
-    if (now.whole() || restored.whole()) {
-        tally_.reset();
-        return;
-    }
-    now.EachPart([&](PixelRect, const PictureSnapshot& s) { tally_->Add(s, -1); });
-    restored.EachPart([&](PixelRect, const PictureSnapshot& s) { tally_->Add(s, 1); });
-}
-
-void PatternDocument::TallyParts(const UndoRecord& r, int sign) {
-    if (!tally_ || current_ != 0) return;
-    if (r.whole()) {
+    if (was.whole()) {
         tally_.reset();
         return;
     }
     const Raster32 raster = Raster();
-    r.EachPart([&](PixelRect at, const PictureSnapshot&) {
-        tally_->Add(Raster32{raster.row(at.top) + at.left, at.width(), at.height(), raster.stride}, sign);
+    was.EachPart([&](PixelRect at, const PictureSnapshot& pixels) {
+        tally_->Add(pixels, -1);
+        tally_->Add(raster.within(at), 1);
     });
 }
 
@@ -362,12 +345,20 @@ size_t PatternDocument::DistinctColors() {
 void PatternDocument::Changed(PixelRect area) {
     // Pixels written outside an edit leave the tally behind.
     if (!editing_) tally_.reset();
-    const PictureLayer& l = layers_[size_t(current_)];
-    const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
-    area = Intersect(area, {0, 0, w, h});
+    NotifyPixels(area);
+}
+
+void PatternDocument::Changed() {
+    if (!editing_) tally_.reset();
+    NotifyPixels();
+}
+
+void PatternDocument::NotifyPixels(PixelRect area) {
+    const PixelRect all = CurrentLayerRect();
+    area = Intersect(area, all);
     if (area.empty()) return;
-    if (area.width() == w && area.height() == h) {
-        Changed();
+    if (area.width() == all.width() && area.height() == all.height()) {
+        NotifyPixels();
         return;
     }
     ++revision_;
@@ -375,8 +366,7 @@ void PatternDocument::Changed(PixelRect area) {
     Notify([&](PatternDocumentObserver& o) { o.pictureChanged(shown); });
 }
 
-void PatternDocument::Changed() {
-    if (!editing_) tally_.reset();
+void PatternDocument::NotifyPixels() {
     ++revision_;
     Notify([](PatternDocumentObserver& o) { o.pictureChanged(std::nullopt); });
 }
@@ -395,17 +385,16 @@ PatternDocument::Canvas PatternDocument::EditCanvas() {
     const PixelRect e = EditableArea();
     const PixelRect in = Intersect({e.left - l.x, e.top - l.y, e.right - l.x, e.bottom - l.y}, {0, 0, r.width, r.height});
     if (in.empty()) return {Raster32{r.bits, 0, 0, r.stride}, l.x, l.y, {}};
-    return {Raster32{r.row(in.top) + in.left, in.width(), in.height(), r.stride}, l.x + in.left, l.y + in.top, in};
+    return {r.within(in), l.x + in.left, l.y + in.top, in};
 }
 
 Selection PatternDocument::SelectionOnLayer() const {
     const std::optional<PixelRect> rect = SelectionRect();
     if (!rect) return {};
     const PictureLayer& l = layers_[size_t(current_)];
-    const int w = current_ == 0 ? FaceWidth() : l.picture.width(), h = current_ == 0 ? FaceHeight() : l.picture.height();
     const PixelRect box = selection_.box;
     // What is kept of the selection's box, in picture coordinates.
-    const PixelRect kept = Intersect(*rect, {l.x, l.y, l.x + w, l.y + h});
+    const PixelRect kept = Intersect(*rect, InPicture(CurrentLayerRect()));
     if (kept.empty()) return {};
     Selection s;
     s.box = {kept.left - l.x, kept.top - l.y, kept.right - l.x, kept.bottom - l.y};
@@ -442,14 +431,15 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
         // Parts of a layer of the record's size: exchanged in place, each
         // part read while it is at hand.
         UndoRecord now = r.Exchange(raster, l.x, l.y);
-        Retally(now, r);
+        Retally(now);
         const PixelRect b = r.Bounds();
         take(std::move(now));
-        if (!b.empty()) Changed(b);
+        if (!b.empty()) NotifyPixels(b);
         return;
     }
+    // The counterpart is whole here: it ends the tally.
     UndoRecord now = Counterpart(r);
-    Retally(now, r);
+    Retally(now);
     const UndoRecord back = take(std::move(now));
     if (!back.whole()) return; // parts of a layer of another size: nothing fits
     if (current_ > 0) {
@@ -471,7 +461,7 @@ UndoRecord PatternDocument::Counterpart(const UndoRecord& r) {
 }
 
 bool PatternDocument::Undo() {
-    CloseEdit();
+    EndEdit();
     const UndoRecord* last = history_.Last();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
@@ -480,7 +470,7 @@ bool PatternDocument::Undo() {
 }
 
 bool PatternDocument::Redo() {
-    CloseEdit();
+    EndEdit();
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));

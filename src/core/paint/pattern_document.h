@@ -135,7 +135,9 @@ public:
     void SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally = std::nullopt);
 
     // --- the picture ------------------------------------------------------
-    // The background's size (also while it is a bitmap).
+    // The picture's size as seen: the background's (also while it is a
+    // bitmap), in the repeat view the tiled picture's (FaceWidth and
+    // FaceHeight give the face's).
     int Width() const;
     int Height() const;
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
@@ -146,6 +148,10 @@ public:
     // converted first). Report what was drawn with Changed or, better,
     // draw inside an edit step.
     Raster32 Raster();
+    // The current layer's pixels as a rectangle of layer coordinates: (0, 0)
+    // to its size, the face's for the background (also while it is a
+    // bitmap, without converting it).
+    PixelRect CurrentLayerRect() const;
     // The background's own size: the face's (Width and Height are the
     // tiled picture's in the repeat view).
     int FaceWidth() const;
@@ -333,15 +339,11 @@ private:
     void Loaded();
     // The background's pixels, converted from the bitmap first.
     Raster32 Background();
-    // Ends an open edit (EndEdit) before another change.
-    void CloseEdit();
-    // Counts the current layer's pixels at the parts of r in (1) or out
-    // (-1) of the background's tally, when there is one and the record
-    // holds parts of the background; a whole record ends the tally.
-    void TallyParts(const UndoRecord& r, int sign);
-    // The tally moved from the pixels of `now` (the layer as it is, at the
-    // parts of the record about to be restored) to those of `restored`.
-    void Retally(const UndoRecord& now, const UndoRecord& restored);
+    // The pixels of the current layer at the parts of `was` changed from
+    // those `was` holds to those the layer holds now: the background's
+    // tally, when there is one, counts the first out and the second in; a
+    // whole record ends the tally.
+    void Retally(const UndoRecord& was);
     // Puts the undo record r (the last of a list) back into the current
     // layer (a whole record of another size gives the layer that size) and
     // tells the observers; take(counterpart) takes r from its list, handing
@@ -350,6 +352,11 @@ private:
     // The counterpart of an undo record in the current layer (for redo, or
     // for undo after a redo).
     UndoRecord Counterpart(const UndoRecord& r);
+    // Tells the observers that the current layer's pixels changed within
+    // area (layer coordinates), or anywhere; the tally is left as it is
+    // (an edit, undo and redo keep it up to date themselves).
+    void NotifyPixels(PixelRect area);
+    void NotifyPixels();
     // A layer area as the picture area observers are told of.
     PixelRect InPicture(PixelRect layerArea) const;
     // Moves every layer by (dx, dy): the background to the centre tile on
@@ -398,7 +405,7 @@ void PatternDocument::EditStep(PixelRect area, Change&& change) {
     BeginEdit();
     Touch(area);
     change(Raster());
-    Changed(area);
+    NotifyPixels(area);
     EndEdit();
 }
 
@@ -409,7 +416,7 @@ void PatternDocument::CanvasStep(PixelRect area, Change&& change) {
     BeginEdit();
     Touch(c.InLayer(area));
     change(c.raster);
-    Changed(c.InLayer(area));
+    NotifyPixels(c.InLayer(area));
     EndEdit();
 }
 

@@ -6,7 +6,7 @@ namespace tav {
 std::string PatternDocument::EnterRepeatView(bool across, bool down) {
     if (repeat_.on) return {};
     if (!across && !down) return "请选择重复显示的方向.";
-    CloseEdit();
+    EndEdit();
     MergeLayers();
     // The copies share a face still held as its bitmap.
     copies_ = source_ ? RepeatCopies::Of(source_) : RepeatCopies::Of(layers_[0].picture.raster());
@@ -24,7 +24,7 @@ std::string PatternDocument::EnterRepeatView(bool across, bool down) {
 
 void PatternDocument::LeaveRepeatView() {
     if (!repeat_.on) return;
-    CloseEdit();
+    EndEdit();
     MergeLayers();
     ShiftLayers(-layers_[0].x, -layers_[0].y);
     repeat_.on = repeat_.across = repeat_.down = false;

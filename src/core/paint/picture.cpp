@@ -59,8 +59,7 @@ PictureResult CopyRect(const Raster32& r, PixelRect area) {
     const PixelRect a = Intersect(area, {0, 0, r.width, r.height});
     if (a.empty()) return {{}, "请先选择一个区域!"};
     PictureResult out{Picture32::allocate(a.width(), a.height()), ""};
-    const Raster32 src{r.bits + a.top * r.stride + a.left, a.width(), a.height(), r.stride};
-    Blit(out.picture.raster(), 0, 0, src);
+    Blit(out.picture.raster(), 0, 0, r.within(a));
     return out;
 }
 

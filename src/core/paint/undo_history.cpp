@@ -100,23 +100,6 @@ void UnpackPixels(const uint8_t* data, size_t pos, int w, const uint32_t* table,
     }
 }
 
-// Unpacks one row; returns the position after it.
-size_t UnpackRow(const uint8_t* data, size_t pos, int w, uint8_t* idx) {
-    int i = 0;
-    while (i < w) {
-        uint8_t n = data[pos++];
-        if (n < 128) {
-            std::memcpy(idx + i, data + pos, n + 1u);
-            pos += n + 1u;
-            i += n + 1;
-        } else {
-            std::memset(idx + i, data[pos++], n - 125u);
-            i += n - 125;
-        }
-    }
-    return pos;
-}
-
 } // namespace
 
 PictureSnapshot PictureSnapshot::capture(const Raster32& r, uint64_t layer) {
@@ -149,7 +132,8 @@ PictureSnapshot PictureSnapshot::capture(const Raster32& r, uint64_t layer) {
 }
 
 void PictureSnapshot::restoreRows(const Raster32& out, int top, int bottom, int left, int right) const {
-    std::vector<uint8_t> idx;
+    // A row cut at the sides is unpacked whole here, then copied.
+    std::vector<uint32_t> row;
     for (int y = top; y < bottom; ++y) {
         uint32_t* dst = out.row(y);
         if (!indexed_) {
@@ -160,9 +144,9 @@ void PictureSnapshot::restoreRows(const Raster32& out, int top, int bottom, int 
             UnpackPixels(data_.data(), rowStart_[size_t(y)], width_, table_.data(), dst);
             continue;
         }
-        idx.resize(size_t(width_));
-        UnpackRow(data_.data(), rowStart_[size_t(y)], width_, idx.data());
-        for (int x = left; x < right; ++x) dst[x] = table_[idx[x]];
+        row.resize(size_t(width_));
+        UnpackPixels(data_.data(), rowStart_[size_t(y)], width_, table_.data(), row.data());
+        std::copy(row.begin() + left, row.begin() + right, dst + left);
     }
 }
 
@@ -187,15 +171,6 @@ void RestoreSnapshotArea(const PictureSnapshot& s, const Raster32& out, PixelRec
 }
 
 // --- undo records -------------------------------------------------------------
-
-namespace {
-
-// The part of r inside `at`, as a raster of its own (the same pixels).
-Raster32 Within(const Raster32& r, PixelRect at) {
-    return Raster32{r.row(at.top) + at.left, at.width(), at.height(), r.stride};
-}
-
-} // namespace
 
 UndoRecord::UndoRecord(PictureSnapshot whole, int x, int y)
     : width_(whole.width()), height_(whole.height()), x_(x), y_(y), layer_(whole.layer()), whole_(true) {
@@ -231,7 +206,7 @@ void UndoRecord::Keep(const Raster32& r, PixelRect area) {
             held_[t] = true;
             const PixelRect at = Intersect({tx * kTileWidth, ty * kTileHeight, (tx + 1) * kTileWidth, (ty + 1) * kTileHeight},
                                            {0, 0, width_, height_});
-            parts_.push_back({at, PictureSnapshot::capture(Within(r, at), layer_)});
+            parts_.push_back({at, PictureSnapshot::capture(r.within(at), layer_)});
         }
     }
 }
@@ -241,13 +216,13 @@ void UndoRecord::RestoreArea(const Raster32& r, PixelRect area) const {
     for (const Part& p : parts_) {
         const PixelRect a = Intersect(area, p.at);
         if (a.empty()) continue;
-        RestoreSnapshotArea(p.pixels, Within(r, p.at), {a.left - p.at.left, a.top - p.at.top, a.right - p.at.left, a.bottom - p.at.top});
+        RestoreSnapshotArea(p.pixels, r.within(p.at), {a.left - p.at.left, a.top - p.at.top, a.right - p.at.left, a.bottom - p.at.top});
     }
 }
 
 void UndoRecord::restore(const Raster32& out) const {
     if (out.width != width_ || out.height != height_) return;
-    for (const Part& p : parts_) p.pixels.restore(Within(out, p.at));
+    for (const Part& p : parts_) p.pixels.restore(out.within(p.at));
 }
 
 PixelRect UndoRecord::Bounds() const {
@@ -266,7 +241,7 @@ UndoRecord UndoRecord::Counterpart(const Raster32& r, int x, int y) const {
     if (whole_ || r.width != width_ || r.height != height_) return UndoRecord(PictureSnapshot::capture(r, layer_), x, y);
     UndoRecord c = Parts(width_, height_, layer_, x, y);
     c.parts_.reserve(parts_.size());
-    for (const Part& p : parts_) c.parts_.push_back({p.at, PictureSnapshot::capture(Within(r, p.at), layer_)});
+    for (const Part& p : parts_) c.parts_.push_back({p.at, PictureSnapshot::capture(r.within(p.at), layer_)});
     return c;
 }
 
@@ -274,7 +249,7 @@ UndoRecord UndoRecord::Exchange(const Raster32& r, int x, int y) const {
     UndoRecord c = Parts(width_, height_, layer_, x, y);
     c.parts_.reserve(parts_.size());
     for (const Part& p : parts_) {
-        const Raster32 at = Within(r, p.at);
+        const Raster32 at = r.within(p.at);
         c.parts_.push_back({p.at, PictureSnapshot::capture(at, layer_)});
         p.pixels.restore(at);
     }

@@ -95,6 +95,19 @@ TEST(DocumentCommands, RowsColumnsAndLinesCountOnTheLayer) {
     EXPECT_EQ(d.Background(), kBackground);
 }
 
+// In the repeat view the background's rows and columns are the face's, not
+// those of the tiled picture: a selection of the whole centre tile spans
+// every one of them.
+TEST(DocumentCommands, RowsAndColumnsOfTheBackgroundAreTheFacesInTheRepeatView) {
+    PatternDocument doc;
+    doc.SetPicture(Picture32::filled(4, 3, '.'));
+    ASSERT_EQ(doc.EnterRepeatView(true, false), "");
+    doc.SetSelection(RectSelection(4, 0, 7, 2, doc.Width(), doc.Height()));
+    EXPECT_EQ(InsertDirectionOfSelection(doc), InsertDirection::None);
+    EXPECT_FALSE(SelectionDeletesSomething(doc, true));
+    EXPECT_FALSE(SelectionDeletesSomething(doc, false));
+}
+
 TEST(DocumentCommands, TheWandReadsTheLayerAtThePointer) {
     LayerDoc d;
     // The letters lie within the wand's tolerance of each other: it takes

@@ -246,15 +246,20 @@ TEST(PatternDocument, LargePictureMergesAndUndoesPixelForPixel) {
     EXPECT_EQ(mismatches(doc.Raster(), want), 0);
 }
 
-// The count of distinct colours follows the parts each step changes; after
-// every step it is the count of the whole picture.
-TEST(PatternDocument, DistinctColorsFollowEveryStepWithoutAFullCount) {
+// A 300 x 200 bitmap in blocks of three colours (six in its table).
+std::shared_ptr<Bitmap> BlockBitmap() {
     auto bitmap = std::make_shared<Bitmap>(Bitmap::create(300, 200, PixelFormat::pf8bit));
     for (int i = 0; i < 6; ++i) bitmap->colorTable[size_t(i)] = MakeColor(uint8_t(40 * i), 7, 9);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x) bitmap->row(y)[x] = uint8_t((x / 50 + y / 100) % 3);
+    return bitmap;
+}
+
+// The count of distinct colours follows the parts each step changes; after
+// every step it is the count of the whole picture.
+TEST(PatternDocument, DistinctColorsFollowEveryStepWithoutAFullCount) {
     PatternDocument doc;
-    doc.SetBitmap(bitmap);
+    doc.SetBitmap(BlockBitmap());
     const auto full = [&] { return test::DistinctColors(doc.Merged().raster); };
     EXPECT_EQ(doc.DistinctColors(), 3u);
     const std::vector<std::function<void()>> steps = {
@@ -278,6 +283,25 @@ TEST(PatternDocument, DistinctColorsFollowEveryStepWithoutAFullCount) {
         steps[i]();
         EXPECT_EQ(doc.DistinctColors(), full()) << "after step " << i;
     }
+}
+
+// Undo and redo move the count by the parts they put back and never count
+// the face afresh: a pixel of a new colour written far from those parts
+// without Changed stays out of the count, where a full count would see it.
+// Changed, which callers use after writing pixels, brings it in.
+TEST(PatternDocument, UndoAndRedoMoveTheColourCountByTheirPartsAlone) {
+    PatternDocument doc;
+    doc.SetBitmap(BlockBitmap());
+    const auto full = [&] { return CountDistinctColors(doc.Merged().raster); };
+    doc.EditStep({10, 10, 20, 20}, [](const Raster32& r) { r.at(12, 12) = 0xFF00FF00u; });
+    ASSERT_EQ(doc.DistinctColors(), full());
+    doc.Raster().at(290, 190) = 0xFF0000FFu;
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.DistinctColors(), full() - 1);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.DistinctColors(), full() - 1);
+    doc.Changed({290, 190, 291, 191});
+    EXPECT_EQ(doc.DistinctColors(), full());
 }
 
 } // namespace
