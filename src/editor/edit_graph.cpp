@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -186,8 +187,8 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
                                 ColorTally colors) {
     pictureId_ = pictureId;
     face_ = face;
-    readOnly_ = readOnly;
-    tools_.SetReadOnly(readOnly);
+    // A read-only view's document takes no change, whatever command comes.
+    doc_.SetReadOnly(readOnly);
     ShowBitmapInView(std::move(bitmap), *ImageView_, std::move(colors));
     // A face to be drawn on gets its pixels ready while it is shown.
     if (!readOnly) doc_.ConvertInBackground();
@@ -197,12 +198,16 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
 }
 
 void TfrmEditGraph::ApplyReadOnly() {
+    const bool readOnly = doc_.ReadOnly();
     for (QAction* a : toolGroup_->actions())
-        if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly_);
-    tbEditBar_->setVisible(!readOnly_);
-    tbEditSetBar_->setVisible(!readOnly_);
-    pnColor_->setVisible(!readOnly_);
-    tsTab_->setTabVisible(kPreviewPage, !readOnly_);
+        if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly);
+    // The entries of "工具(&T)" that would change the picture (marked so).
+    for (QAction* a : formMenu_->actions())
+        if (a->data().toBool()) a->setEnabled(!readOnly);
+    tbEditBar_->setVisible(!readOnly);
+    tbEditSetBar_->setVisible(!readOnly);
+    pnColor_->setVisible(!readOnly);
+    tsTab_->setTabVisible(kPreviewPage, !readOnly);
     tsTab_->setCurrentIndex(kDrawPage);
 }
 
@@ -299,7 +304,7 @@ void TfrmEditGraph::ImageViewSelectionChange() {
 
 bool TfrmEditGraph::SaveNow() {
     // A free-standing view shows no library face: it is never stored.
-    if (readOnly_ || pictureId_ < 0) return false;
+    if (doc_.ReadOnly() || pictureId_ < 0) return false;
     // The face, never the tiled picture.
     LeaveRepeatView();
     // The picture as the designer sees it: every layer merged.
@@ -346,7 +351,7 @@ void TfrmEditGraph::Undo() {
 void TfrmEditGraph::Redo() { doc_.Redo(); }
 
 bool TfrmEditGraph::FormCloseQuery() {
-    if (IsModified() && !readOnly_) {
+    if (IsModified()) {
         const int r = ShowMsg("图形 [" + name_.toStdString() + "] 已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION);
         if (r == ID_YES && !SaveOrReport()) return false;
     }

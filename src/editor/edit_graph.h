@@ -311,7 +311,6 @@ private:
     int pictureId_ = -1;
     int face_ = 0;
     QString name_;
-    bool readOnly_ = false;
     bool showCross_ = true;
     bool shown_ = false;
     // The undo points there were once an import replaced the stored face:

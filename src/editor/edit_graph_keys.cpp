@@ -53,7 +53,7 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
     case Qt::Key_S:
         if (!ctrl) return false;
         command = [this] {
-            if (!readOnly_ && pictureId_ >= 0 && !SaveNow()) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+            if (!doc_.ReadOnly() && pictureId_ >= 0 && !SaveNow()) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
         };
         break;
     case Qt::Key_T: command = [this] { ToggleToolbars(); }; break;

@@ -85,7 +85,7 @@ void TfrmEditGraph::tmInsertPictureClick() {
 void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
     Run([&] {
         // A read-only view takes no paste: the dialog is not even shown.
-        if (!HasSelection() || readOnly_) return;
+        if (!HasSelection() || doc_.ReadOnly()) return;
         Bitmap mapped;
         try {
             QImage picture;
@@ -107,7 +107,7 @@ void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
 bool TfrmEditGraph::PasteBitmapToSelection(const Bitmap& bitmap) {
     bool pasted = false;
     Run([&] {
-        if (readOnly_ || bitmap.width < 1 || bitmap.height < 1) return;
+        if (doc_.ReadOnly() || bitmap.width < 1 || bitmap.height < 1) return;
         pasted = StretchIntoSelection(doc_, BitmapPicture(bitmap).raster());
     });
     return pasted;
@@ -152,7 +152,7 @@ void TfrmEditGraph::ReplaceColors(PixelRect area) {
 void TfrmEditGraph::F1Click() { ReplaceColors(ColorReplacementArea(doc_, false)); }
 
 void TfrmEditGraph::A1Click() {
-    if (readOnly_ || !HasSelection()) return;
+    if (doc_.ReadOnly() || !HasSelection()) return;
     ReplaceColors(ColorReplacementArea(doc_, true));
 }
 

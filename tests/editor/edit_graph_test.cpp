@@ -276,6 +276,9 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     EXPECT_FALSE(Widget<QTabWidget>(view, "tsTab")->isTabVisible(3)); // "排纱"
     EXPECT_FALSE(Widget<QWidget>(view, "pnColor")->isVisible());
     view->Execute(EditCommand::ClearAll);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(view->Document().Pixel(x, y), kWhite);
+    EXPECT_FALSE(view->IsModified());
     EXPECT_FALSE(view->SavePattern());
     test::Ui().reset();
     EXPECT_TRUE(view->close());

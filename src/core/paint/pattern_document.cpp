@@ -170,6 +170,7 @@ void PatternDocument::SetCurrentLayer(int i) {
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
+    if (readOnly_) return current_;
     CloseEdit();
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
@@ -180,6 +181,7 @@ int PatternDocument::AddLayer(PictureLayer layer) {
 }
 
 void PatternDocument::SetLayerPosition(int i, int x, int y) {
+    if (readOnly_) return;
     CloseEdit();
     PictureLayer& l = layers_.at(size_t(i));
     l.x = x;
@@ -195,7 +197,7 @@ void PatternDocument::ShiftLayers(int dx, int dy) {
 }
 
 void PatternDocument::SetLayer(int i, PictureLayer layer) {
-    if (i <= 0 || i >= LayerCount()) return;
+    if (readOnly_ || i <= 0 || i >= LayerCount()) return;
     CloseEdit();
     layer.id = layers_[size_t(i)].id;
     layers_[size_t(i)] = std::move(layer);
@@ -216,7 +218,7 @@ void PatternDocument::LayersRearranged(int current) {
 }
 
 bool PatternDocument::DeleteLayer(int i) {
-    if (i <= 0 || i >= LayerCount()) return false;
+    if (readOnly_ || i <= 0 || i >= LayerCount()) return false;
     CloseEdit();
     const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
@@ -227,7 +229,7 @@ bool PatternDocument::DeleteLayer(int i) {
 }
 
 bool PatternDocument::MoveLayer(int from, int to) {
-    if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
+    if (readOnly_ || from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
     CloseEdit();
     const uint64_t current = layers_[size_t(current_)].id;
     const auto at = [this](int i) { return layers_.begin() + i; };
@@ -241,7 +243,7 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::erase_if(selected, [&](int i) { return i < 0 || i >= LayerCount(); });
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    if (selected.size() < 2) return false;
+    if (readOnly_ || selected.size() < 2) return false;
     CloseEdit();
     if (selected[0] == 0) {
         Background();
@@ -268,6 +270,7 @@ void PatternDocument::MergeLayers() {
 // --- edit steps --------------------------------------------------------------------
 
 void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
+    if (readOnly_) return;
     CloseEdit();
     if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
@@ -286,6 +289,7 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
 }
 
 void PatternDocument::BeginEdit() {
+    if (readOnly_) return;
     CloseEdit();
     const Raster32 r = Raster();
     const PictureLayer& l = layers_[size_t(current_)];
@@ -471,6 +475,7 @@ UndoRecord PatternDocument::Counterpart(const UndoRecord& r) {
 }
 
 bool PatternDocument::Undo() {
+    if (readOnly_) return false;
     CloseEdit();
     const UndoRecord* last = history_.Last();
     if (!last) return false;
@@ -480,6 +485,7 @@ bool PatternDocument::Undo() {
 }
 
 bool PatternDocument::Redo() {
+    if (readOnly_) return false;
     CloseEdit();
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
@@ -491,7 +497,7 @@ bool PatternDocument::Redo() {
 // --- modified flag -----------------------------------------------------------------------
 
 void PatternDocument::SetModified(bool modified) {
-    modified_ = modified;
+    modified_ = modified && !readOnly_;
     NotifyModified();
 }
 

@@ -52,6 +52,11 @@
 // undo, merging, the magic wand): a face is a quarter of its 32-bit size in
 // 8 bits, and a pattern opened only to be looked at is never converted.
 //
+// A read-only document (a picture that is only looked at) takes no change:
+// every edit step, edit, layer command, undo and redo does nothing, no tool
+// may draw on it and it is never marked modified; loading, the selection
+// and the repeat view work as usual.
+//
 // Observers (the views that paint it, the window that owns it) are told
 // what changed and read the rest from the document. A document and its
 // observers may be destroyed in either order.
@@ -133,6 +138,9 @@ public:
     // pixels are first needed; tally, when given, holds its colours
     // (counted while the window was built).
     void SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally = std::nullopt);
+    // Read-only or not (loading keeps it); see the class comment.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
 
     // --- the picture ------------------------------------------------------
     // The background's size (also while it is a bitmap).
@@ -303,9 +311,10 @@ public:
     void MoveSelection(int left, int top, bool finished);
     // The rectangle the rectangle-based commands use (GetSelectionRect).
     std::optional<PixelRect> SelectionRect() const { return GetSelectionRect(selection_, repeat_); }
-    // Whether a tool may draw at picture pixel (x, y): inside the picture
-    // and, in the repeat view, inside the centre tile.
-    bool Editable(int x, int y) const { return Contains(x, y) && InEditableTile(repeat_, x, y); }
+    // Whether a tool may draw at picture pixel (x, y): not in a read-only
+    // document; inside the picture and, in the repeat view, inside the
+    // centre tile.
+    bool Editable(int x, int y) const { return !readOnly_ && Contains(x, y) && InEditableTile(repeat_, x, y); }
     // The part of the picture tools may change (picture coordinates): the
     // picture, in the repeat view its centre tile.
     PixelRect EditableArea() const;
@@ -376,6 +385,7 @@ private:
     // While the repeat view is on: the history from before it.
     UndoHistory historyAside_;
     bool modified_ = false;
+    bool readOnly_ = false;
     uint64_t revision_ = 0;
     // The edit that goes on, while editing_.
     bool editing_ = false;
@@ -395,6 +405,7 @@ void PatternDocument::EditStep(Change&& change) {
 
 template <class Change>
 void PatternDocument::EditStep(PixelRect area, Change&& change) {
+    if (readOnly_) return;
     BeginEdit();
     Touch(area);
     change(Raster());
@@ -404,6 +415,7 @@ void PatternDocument::EditStep(PixelRect area, Change&& change) {
 
 template <class Change>
 void PatternDocument::CanvasStep(PixelRect area, Change&& change) {
+    if (readOnly_) return;
     const Canvas c = EditCanvas();
     area = Intersect(area, {0, 0, c.raster.width, c.raster.height});
     BeginEdit();
