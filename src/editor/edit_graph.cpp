@@ -78,8 +78,8 @@ void TfrmEditGraph::Execute(EditCommand command) {
     Run([&] {
         switch (command) {
         case EditCommand::ClearAll: tav::ClearAll(doc_); break;
-        case EditCommand::Undo: Undo(); break;
-        case EditCommand::Redo: Redo(); break;
+        case EditCommand::Undo: doc_.Undo(); break;
+        case EditCommand::Redo: doc_.Redo(); break;
         case EditCommand::InsertPicture: tmInsertPictureClick(); break;
         case EditCommand::Copy: CopySelection(); break;
         case EditCommand::Cut: CutSelection(); break;
@@ -309,7 +309,7 @@ bool TfrmEditGraph::SaveNow() {
     LeaveRepeatView();
     // The picture as the designer sees it: every layer merged.
     if (DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) == -1) return false;
-    doc_.SetModified(false);
+    doc_.MarkStored();
     setWindowTitle(name_);
     return true;
 }
@@ -338,17 +338,9 @@ void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
         LeaveRepeatView();
         doc_.MergeLayers();
         doc_.ReplaceStep(BitmapPicture(picture));
-        doc_.SetModified(false);
-        importPoints_ = doc_.History().UndoCount();
+        doc_.MarkStored();
     });
 }
-
-void TfrmEditGraph::Undo() {
-    if (!doc_.Undo()) return;
-    if (importPoints_ && doc_.History().UndoCount() < *importPoints_) doc_.SetModified(true);
-}
-
-void TfrmEditGraph::Redo() { doc_.Redo(); }
 
 bool TfrmEditGraph::FormCloseQuery() {
     if (IsModified()) {

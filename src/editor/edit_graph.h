@@ -43,7 +43,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QActionGroup;
 class QComboBox;
@@ -292,11 +291,6 @@ private:
     // edit step writes the mapped colours back.
     void ReplaceColors(PixelRect area);
 
-    // Undo and redo of the document; an undo that goes back past an import
-    // leaves the face modified (the library holds the imported picture).
-    void Undo();
-    void Redo();
-
     // --- closing ------------------------------------------------------------------------
     bool FormCloseQuery();
     void FormClose();
@@ -313,9 +307,6 @@ private:
     QString name_;
     bool showCross_ = true;
     bool shown_ = false;
-    // The undo points there were once an import replaced the stored face:
-    // undoing below them brings back a picture the library no longer holds.
-    std::optional<size_t> importPoints_;
 
     // The widgets, named as in the window layout.
     PixelView* ImageView_ = nullptr;

@@ -47,7 +47,7 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         break;
     case Qt::Key_G: command = [this] { ToggleRepeatView(true, true); }; break;
     case Qt::Key_R:
-        if (ctrl) command = [this] { Redo(); };
+        if (ctrl) command = [this] { doc_.Redo(); };
         else command = [this] { ToggleRulers(); };
         break;
     case Qt::Key_S:
@@ -68,7 +68,7 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
     case Qt::Key_Y: command = [this] { ToggleRepeatView(false, true); }; break;
     case Qt::Key_Z:
         if (!ctrl) return false;
-        command = [this] { Undo(); };
+        command = [this] { doc_.Undo(); };
         break;
     // Zooming and scrolling change the view, not the picture: a drag goes
     // on across them.

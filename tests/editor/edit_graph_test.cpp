@@ -255,6 +255,34 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     EXPECT_EQ(frame.collapsed.back(), id);
 }
 
+// After a save, undo shows a picture the library no longer holds: the
+// editor is modified (closing asks) until redo comes back to the saved one.
+TEST_F(EditorTest, UndoAfterASaveIsModifiedAndRedoBackIsNot) {
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 1}});
+    ViewDrag(*View(ed), {{2, 1}});
+    test::Key(ed, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(ed->IsModified());
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(At(2, 1), kWhite);
+    EXPECT_TRUE(ed->IsModified());
+    EXPECT_EQ(ed->windowTitle(), U("花样一*"));
+    test::Key(ed, Qt::Key_R, Qt::ControlModifier); // redo
+    EXPECT_EQ(At(2, 1), kBlack);
+    EXPECT_FALSE(ed->IsModified());
+    EXPECT_EQ(ed->windowTitle(), U("花样一"));
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    // Closing asks; No keeps the library's picture.
+    test::Ui().reset();
+    test::Ui().answer(ID_NO);
+    EXPECT_TRUE(ed->close());
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 已经被修改,是否保存?");
+    Bitmap b;
+    ASSERT_TRUE(DM.LoadFace(id, false, b));
+    EXPECT_EQ(BitmapToImage(b).pixel(2, 1), kBlack);
+}
+
 TEST_F(EditorTest, BackFaceCaptionCycle) {
     TfrmEditGraph* back = Open(id, 1);
     ASSERT_NE(back, nullptr);

@@ -63,6 +63,7 @@ void PatternDocument::Loaded() {
     history_.Clear();
     historyAside_.Clear();
     modified_ = false;
+    storedAt_.reset();
     Notify([](PatternDocumentObserver& o) { o.selectionChanged(true); });
     NotifyReplaced();
 }
@@ -275,7 +276,7 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
     if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     PictureLayer& l = layers_[size_t(current_)];
-    history_.Push(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
+    PushStep(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
     if (current_ == 0) {
         source_.reset();
         tally_.reset();
@@ -321,8 +322,18 @@ void PatternDocument::EndEdit() {
             TallyParts(edit_, 1);
         }
     }
-    history_.Push(std::move(edit_));
+    PushStep(std::move(edit_));
     edit_ = UndoRecord();
+}
+
+void PatternDocument::PushStep(UndoRecord r) {
+    r.SetStep(++lastStep_);
+    history_.Push(std::move(r));
+}
+
+uint64_t PatternDocument::HistoryPosition() const {
+    const uint64_t at = history_.Position();
+    return repeat_.on && at == 0 ? historyAside_.Position() : at;
 }
 
 void PatternDocument::CloseEdit() { EndEdit(); }
@@ -446,6 +457,7 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
         // Parts of a layer of the record's size: exchanged in place, each
         // part read while it is at hand.
         UndoRecord now = r.Exchange(raster, l.x, l.y);
+        now.SetStep(r.step());
         Retally(now, r);
         const PixelRect b = r.Bounds();
         take(std::move(now));
@@ -453,6 +465,7 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
         return;
     }
     UndoRecord now = Counterpart(r);
+    now.SetStep(r.step());
     Retally(now, r);
     const UndoRecord back = take(std::move(now));
     if (!back.whole()) return; // parts of a layer of another size: nothing fits
@@ -481,6 +494,7 @@ bool PatternDocument::Undo() {
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
     Restore(*last, [&](UndoRecord now) { return history_.Undo(std::move(now)); });
+    ModifiedSinceStored();
     return true;
 }
 
@@ -491,6 +505,7 @@ bool PatternDocument::Redo() {
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
     Restore(*last, [&](UndoRecord now) { return history_.Redo(std::move(now)); });
+    ModifiedSinceStored();
     return true;
 }
 
@@ -498,6 +513,18 @@ bool PatternDocument::Redo() {
 
 void PatternDocument::SetModified(bool modified) {
     modified_ = modified && !readOnly_;
+    if (modified_) storedAt_.reset();
+    NotifyModified();
+}
+
+void PatternDocument::MarkStored() {
+    storedAt_ = HistoryPosition();
+    SetModified(false);
+}
+
+void PatternDocument::ModifiedSinceStored() {
+    if (!storedAt_) return;
+    modified_ = HistoryPosition() != *storedAt_;
     NotifyModified();
 }
 

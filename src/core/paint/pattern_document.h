@@ -283,16 +283,24 @@ public:
     Selection WandSelection(int x, int y, WandMode mode);
 
     // --- undo and redo ---------------------------------------------------------
-    // Both leave the modified flag as it is; false with nothing to undo
-    // (redo). An undo point is put back into the layer it was taken of,
-    // which becomes the current layer.
+    // False with nothing to undo (redo). An undo point is put back into the
+    // layer it was taken of, which becomes the current layer. Once the
+    // picture was stored (MarkStored), both leave the document modified
+    // exactly when the history stands elsewhere than where it was stored;
+    // before, they leave the modified flag as it is.
     bool Undo();
     bool Redo();
     const UndoHistory& History() const { return history_; }
 
     // --- modified flag and revision ----------------------------------------------
     bool IsModified() const { return modified_; }
+    // Marked modified without an undo point (a layer command), the picture
+    // differs from the stored one wherever the history goes.
     void SetModified(bool modified);
+    // The picture as it stands was stored (saved, or an import put it in
+    // the library): not modified, and undo and redo come back to it
+    // unmodified.
+    void MarkStored();
     // Counts the picture changes, for caches of figures derived from it.
     uint64_t Revision() const { return revision_; }
     // The number of distinct colours of the picture as saved (its layers
@@ -344,6 +352,14 @@ private:
     Raster32 Background();
     // Ends an open edit (EndEdit) before another change.
     void CloseEdit();
+    // Pushes an undo point as the next edit step.
+    void PushStep(UndoRecord r);
+    // Where the history stands (UndoHistory::Position); in the repeat view,
+    // before a step in it, where the history put aside stands.
+    uint64_t HistoryPosition() const;
+    // After undo or redo: modified unless the history stands where the
+    // picture was stored; the flag stays when that is not known.
+    void ModifiedSinceStored();
     // Counts the current layer's pixels at the parts of r in (1) or out
     // (-1) of the background's tally, when there is one and the record
     // holds parts of the background; a whole record ends the tally.
@@ -385,6 +401,10 @@ private:
     // While the repeat view is on: the history from before it.
     UndoHistory historyAside_;
     bool modified_ = false;
+    // The history's position where the picture was stored; none before it
+    // was, and once it was changed without an undo point.
+    std::optional<uint64_t> storedAt_;
+    uint64_t lastStep_ = 0;
     bool readOnly_ = false;
     uint64_t revision_ = 0;
     // The edit that goes on, while editing_.
