@@ -302,29 +302,21 @@ void TfrmEditGraph::ImageViewSelectionChange() {
 
 // --- saving, closing ---------------------------------------------------------------
 
-bool TfrmEditGraph::SaveNow() {
+bool TfrmEditGraph::SaveOrReport() {
     // A free-standing view shows no library face: it is never stored.
     if (doc_.ReadOnly() || pictureId_ < 0) return false;
-    // The face, never the tiled picture.
-    LeaveRepeatView();
-    // The picture as the designer sees it: every layer merged.
-    if (DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) == -1) return false;
-    doc_.MarkStored();
-    setWindowTitle(name_);
-    return true;
-}
-
-bool TfrmEditGraph::SavePattern() {
-    bool saved = false;
-    Run([&] { saved = SaveNow(); });
-    return saved;
-}
-
-bool TfrmEditGraph::SaveOrReport() {
     bool saved = false;
     Run([&] {
-        saved = SaveNow();
-        if (!saved) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+        // The face, never the tiled picture.
+        LeaveRepeatView();
+        // The picture as the designer sees it: every layer merged.
+        saved = DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) != -1;
+        if (!saved) {
+            ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+            return;
+        }
+        doc_.MarkStored();
+        setWindowTitle(name_);
     });
     return saved;
 }

@@ -96,11 +96,11 @@ public:
     // --- the main window's questions and commands ------------------------
     // Runs a forwarded command through the command entry.
     void Execute(EditCommand command);
-    // Stores the face in the library; false (nothing shown) when the library
+    // Stores the face (its layers merged, out of the repeat view) in the
+    // library; true when stored. False, doing nothing, in a view that shows
+    // no library face (there is nothing to store); false after telling the
+    // user "保存图形出错!请检查." with the library's reason when the library
     // refused, the picture then still marked modified.
-    bool SavePattern();
-    // SavePattern, telling the user "保存图形出错!请检查." with the library's
-    // reason when it fails.
     bool SaveOrReport();
     // The face was replaced in the library by picture (an import): the
     // editor shows it, not modified, and the picture it showed before (its
@@ -167,7 +167,6 @@ private:
     void LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap, ColorTally colors);
     void ApplyReadOnly();
     void SetName(const QString& name) { name_ = name; }
-    bool SaveNow();
 
     // --- layout -------------------------------------------------------------------
     void BuildLayout();

@@ -2,8 +2,6 @@
 // beside the view, the tool bar docks and full screen.
 #include "editor/edit_graph.h"
 
-#include "core/base/ui.h"
-#include "core/library/tdm.h"
 #include "core/paint/ruler.h"
 #include "core/paint/zoom.h"
 #include "editor/form_key_preview.h"
@@ -52,10 +50,8 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         break;
     case Qt::Key_S:
         if (!ctrl) return false;
-        command = [this] {
-            if (!doc_.ReadOnly() && pictureId_ >= 0 && !SaveNow()) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-        };
-        break;
+        SaveOrReport(); // a command entry of its own
+        return true;
     case Qt::Key_T: command = [this] { ToggleToolbars(); }; break;
     case Qt::Key_V:
         if (!ctrl) return false;

@@ -197,7 +197,8 @@ TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
     Pick(9); // maroon, colour number 1
     ViewDrag(*View(ed), {{3, 4}, {9, 4}});
     ed->Document().AddLayer({Picture32::filled(2, 2, Strip(5)), 30, 20, {}});
-    ASSERT_TRUE(ed->SavePattern());
+    ASSERT_TRUE(ed->IsModified());
+    test::Key(ed, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ed->windowTitle(), U("花样一"));
     EXPECT_FALSE(ed->IsModified());
     Bitmap back;
@@ -289,7 +290,8 @@ TEST_F(EditorTest, BackFaceCaptionCycle) {
     EXPECT_EQ(back->windowTitle(), U("花样一 - 背面"));
     back->Execute(EditCommand::ClearAll);
     EXPECT_EQ(back->windowTitle(), U("花样一*"));
-    ASSERT_TRUE(back->SavePattern());
+    test::Key(back, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(back->IsModified());
     EXPECT_EQ(back->windowTitle(), U("花样一"));
 }
 
@@ -307,8 +309,9 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(view->Document().Pixel(x, y), kWhite);
     EXPECT_FALSE(view->IsModified());
-    EXPECT_FALSE(view->SavePattern());
     test::Ui().reset();
+    test::Key(view, Qt::Key_S, Qt::ControlModifier); // nothing to store: nothing said
+    EXPECT_FALSE(view->SaveOrReport());               // as the main window's 保存 asks
     EXPECT_TRUE(view->close());
     EXPECT_TRUE(test::Ui().shown.empty());
 }
