@@ -277,6 +277,8 @@ private:
     void V1Click();
     // 插入图像(&G): a picture file chosen in a dialog into the selection.
     void tmInsertPictureClick();
+    // The work of InsertPictureFile, inside a command.
+    void InsertPicture(const QString& fileName);
     // 导出图像(&W): the picture as seen into a BMP file chosen in a dialog.
     void tmExportPictureClick();
     void ExportPicture(const QString& path);

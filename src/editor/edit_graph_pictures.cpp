@@ -79,29 +79,31 @@ void TfrmEditGraph::tmInsertPictureClick() {
         return;
     }
     const QString file = AskFileName(this, {.name = "OpenPictureDialog1", .filter = frame_->PictureFileFilter()});
-    if (!file.isEmpty()) InsertPictureFile(file);
+    if (!file.isEmpty()) InsertPicture(file);
 }
 
 void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
-    Run([&] {
-        // A read-only view takes no paste: the dialog is not even shown.
-        if (!HasSelection() || doc_.ReadOnly()) return;
-        Bitmap mapped;
-        try {
-            QImage picture;
-            {
-                const BusyGuard busy;
-                picture = frame_->LoadPictureFile(fileName);
-            }
-            if (picture.isNull() || !frame_->ShowFilterColor(picture, false, mapped)) return;
-        } catch (const std::exception& e) {
-            // A picture that cannot be read or mapped ends the command
-            // without a word to the designer; the log keeps why.
-            qCWarning(lcCommand).noquote() << "insert of" << fileName << "failed:" << QString::fromUtf8(e.what());
-            return;
+    Run([&] { InsertPicture(fileName); });
+}
+
+void TfrmEditGraph::InsertPicture(const QString& fileName) {
+    // A read-only view takes no paste: the dialog is not even shown.
+    if (!HasSelection() || doc_.ReadOnly()) return;
+    Bitmap mapped;
+    try {
+        QImage picture;
+        {
+            const BusyGuard busy;
+            picture = frame_->LoadPictureFile(fileName);
         }
-        if (mapped.width >= 1 && mapped.height >= 1) StretchIntoSelection(doc_, BitmapPicture(mapped).raster());
-    });
+        if (picture.isNull() || !frame_->ShowFilterColor(picture, false, mapped)) return;
+    } catch (const std::exception& e) {
+        // A picture that cannot be read or mapped ends the command without
+        // a word to the designer; the log keeps why.
+        qCWarning(lcCommand).noquote() << "insert of" << fileName << "failed:" << QString::fromUtf8(e.what());
+        return;
+    }
+    if (mapped.width >= 1 && mapped.height >= 1) StretchIntoSelection(doc_, BitmapPicture(mapped).raster());
 }
 
 bool TfrmEditGraph::PasteBitmapToSelection(const Bitmap& bitmap) {
