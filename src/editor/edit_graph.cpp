@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -77,8 +78,8 @@ void TfrmEditGraph::Execute(EditCommand command) {
     Run([&] {
         switch (command) {
         case EditCommand::ClearAll: tav::ClearAll(doc_); break;
-        case EditCommand::Undo: Undo(); break;
-        case EditCommand::Redo: Redo(); break;
+        case EditCommand::Undo: doc_.Undo(); break;
+        case EditCommand::Redo: doc_.Redo(); break;
         case EditCommand::InsertPicture: tmInsertPictureClick(); break;
         case EditCommand::Copy: CopySelection(); break;
         case EditCommand::Cut: CutSelection(); break;
@@ -186,8 +187,8 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
                                 ColorTally colors) {
     pictureId_ = pictureId;
     face_ = face;
-    readOnly_ = readOnly;
-    tools_.SetReadOnly(readOnly);
+    // A read-only view's document takes no change, whatever command comes.
+    doc_.SetReadOnly(readOnly);
     ShowBitmapInView(std::move(bitmap), *ImageView_, std::move(colors));
     // A face to be drawn on gets its pixels ready while it is shown.
     if (!readOnly) doc_.ConvertInBackground();
@@ -197,12 +198,16 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
 }
 
 void TfrmEditGraph::ApplyReadOnly() {
+    const bool readOnly = doc_.ReadOnly();
     for (QAction* a : toolGroup_->actions())
-        if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly_);
-    tbEditBar_->setVisible(!readOnly_);
-    tbEditSetBar_->setVisible(!readOnly_);
-    pnColor_->setVisible(!readOnly_);
-    tsTab_->setTabVisible(kPreviewPage, !readOnly_);
+        if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly);
+    // The entries of "工具(&T)" that would change the picture (marked so).
+    for (QAction* a : formMenu_->actions())
+        if (a->data().toBool()) a->setEnabled(!readOnly);
+    tbEditBar_->setVisible(!readOnly);
+    tbEditSetBar_->setVisible(!readOnly);
+    pnColor_->setVisible(!readOnly);
+    tsTab_->setTabVisible(kPreviewPage, !readOnly);
     tsTab_->setCurrentIndex(kDrawPage);
 }
 
@@ -297,29 +302,21 @@ void TfrmEditGraph::ImageViewSelectionChange() {
 
 // --- saving, closing ---------------------------------------------------------------
 
-bool TfrmEditGraph::SaveNow() {
-    // A free-standing view shows no library face: it is never stored.
-    if (readOnly_ || pictureId_ < 0) return false;
-    // The face, never the tiled picture.
-    LeaveRepeatView();
-    // The picture as the designer sees it: every layer merged.
-    if (DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) == -1) return false;
-    doc_.SetModified(false);
-    setWindowTitle(name_);
-    return true;
-}
-
-bool TfrmEditGraph::SavePattern() {
-    bool saved = false;
-    Run([&] { saved = SaveNow(); });
-    return saved;
-}
-
 bool TfrmEditGraph::SaveOrReport() {
+    // A free-standing view shows no library face: it is never stored.
+    if (doc_.ReadOnly() || pictureId_ < 0) return false;
     bool saved = false;
     Run([&] {
-        saved = SaveNow();
-        if (!saved) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+        // The face, never the tiled picture.
+        LeaveRepeatView();
+        // The picture as the designer sees it: every layer merged.
+        saved = DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) != -1;
+        if (!saved) {
+            ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+            return;
+        }
+        doc_.MarkStored();
+        setWindowTitle(name_);
     });
     return saved;
 }
@@ -333,20 +330,12 @@ void TfrmEditGraph::ReplaceByStoredFace(const Bitmap& picture) {
         LeaveRepeatView();
         doc_.MergeLayers();
         doc_.ReplaceStep(BitmapPicture(picture));
-        doc_.SetModified(false);
-        importPoints_ = doc_.History().UndoCount();
+        doc_.MarkStored();
     });
 }
 
-void TfrmEditGraph::Undo() {
-    if (!doc_.Undo()) return;
-    if (importPoints_ && doc_.History().UndoCount() < *importPoints_) doc_.SetModified(true);
-}
-
-void TfrmEditGraph::Redo() { doc_.Redo(); }
-
 bool TfrmEditGraph::FormCloseQuery() {
-    if (IsModified() && !readOnly_) {
+    if (IsModified()) {
         const int r = ShowMsg("图形 [" + name_.toStdString() + "] 已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION);
         if (r == ID_YES && !SaveOrReport()) return false;
     }

@@ -43,7 +43,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QActionGroup;
 class QComboBox;
@@ -97,11 +96,11 @@ public:
     // --- the main window's questions and commands ------------------------
     // Runs a forwarded command through the command entry.
     void Execute(EditCommand command);
-    // Stores the face in the library; false (nothing shown) when the library
+    // Stores the face (its layers merged, out of the repeat view) in the
+    // library; true when stored. False, doing nothing, in a view that shows
+    // no library face (there is nothing to store); false after telling the
+    // user "保存图形出错!请检查." with the library's reason when the library
     // refused, the picture then still marked modified.
-    bool SavePattern();
-    // SavePattern, telling the user "保存图形出错!请检查." with the library's
-    // reason when it fails.
     bool SaveOrReport();
     // The face was replaced in the library by picture (an import): the
     // editor shows it, not modified, and the picture it showed before (its
@@ -168,7 +167,6 @@ private:
     void LoadPattern(int pictureId, int face, bool readOnly, std::shared_ptr<const Bitmap> bitmap, ColorTally colors);
     void ApplyReadOnly();
     void SetName(const QString& name) { name_ = name; }
-    bool SaveNow();
 
     // --- layout -------------------------------------------------------------------
     void BuildLayout();
@@ -279,6 +277,8 @@ private:
     void V1Click();
     // 插入图像(&G): a picture file chosen in a dialog into the selection.
     void tmInsertPictureClick();
+    // The work of InsertPictureFile, inside a command.
+    void InsertPicture(const QString& fileName);
     // 导出图像(&W): the picture as seen into a BMP file chosen in a dialog.
     void tmExportPictureClick();
     void ExportPicture(const QString& path);
@@ -291,11 +291,6 @@ private:
     // The colour-mapping dialog over area of the current layer; on OK one
     // edit step writes the mapped colours back.
     void ReplaceColors(PixelRect area);
-
-    // Undo and redo of the document; an undo that goes back past an import
-    // leaves the face modified (the library holds the imported picture).
-    void Undo();
-    void Redo();
 
     // --- closing ------------------------------------------------------------------------
     bool FormCloseQuery();
@@ -311,12 +306,8 @@ private:
     int pictureId_ = -1;
     int face_ = 0;
     QString name_;
-    bool readOnly_ = false;
     bool showCross_ = true;
     bool shown_ = false;
-    // The undo points there were once an import replaced the stored face:
-    // undoing below them brings back a picture the library no longer holds.
-    std::optional<size_t> importPoints_;
 
     // The widgets, named as in the window layout.
     PixelView* ImageView_ = nullptr;

@@ -28,7 +28,7 @@ void TfrmEditGraph::CopySelection() {
 }
 
 void TfrmEditGraph::CutSelection() {
-    if (readOnly_ || !doc_.SelectionRect()) return;
+    if (doc_.ReadOnly() || !doc_.SelectionRect()) return;
     const PictureResult copy = CopyForClipboard(doc_);
     // What is erased must be on the clipboard first.
     if (!copy.ok() || !PutPictureOnClipboard(copy.picture.raster())) return;
@@ -36,7 +36,7 @@ void TfrmEditGraph::CutSelection() {
 }
 
 void TfrmEditGraph::CropToSelection() {
-    if (readOnly_ || doc_.InRepeatView()) return;
+    if (doc_.ReadOnly() || doc_.InRepeatView()) return;
     if (!doc_.SelectionRect()) {
         ShowMsg("请先用选择框工具在作图区选择剪切区域.", kCaptionInfo, MB_OK_);
         return;
@@ -45,7 +45,7 @@ void TfrmEditGraph::CropToSelection() {
 }
 
 void TfrmEditGraph::ClearSelection() {
-    if (readOnly_) return;
+    if (doc_.ReadOnly()) return;
     if (!doc_.SelectionRect()) {
         ShowMsg("请先用选择框工具在作图区选择删除区域.", kCaptionInfo, MB_OK_);
         return;
@@ -65,7 +65,7 @@ void TfrmEditGraph::PasteClipboard(const std::function<void(const Raster32&)>& p
 }
 
 void TfrmEditGraph::Paste() {
-    if (readOnly_ || !ClipboardHasPicture()) return;
+    if (doc_.ReadOnly() || !ClipboardHasPicture()) return;
     if (doc_.SelectionRect()) {
         PasteSpecial();
         return;
@@ -95,7 +95,7 @@ void TfrmEditGraph::PasteTransparent() {
 }
 
 void TfrmEditGraph::CopyAll() {
-    if (readOnly_) return;
+    if (doc_.ReadOnly()) return;
     const Raster32 r = doc_.Raster();
     frame_->ClipBitmap() = RectToBitmap(r, {0, 0, r.width, r.height});
     PutPictureOnClipboard(r);

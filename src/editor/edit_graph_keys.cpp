@@ -2,8 +2,6 @@
 // beside the view, the tool bar docks and full screen.
 #include "editor/edit_graph.h"
 
-#include "core/base/ui.h"
-#include "core/library/tdm.h"
 #include "core/paint/ruler.h"
 #include "core/paint/zoom.h"
 #include "editor/form_key_preview.h"
@@ -47,15 +45,13 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
         break;
     case Qt::Key_G: command = [this] { ToggleRepeatView(true, true); }; break;
     case Qt::Key_R:
-        if (ctrl) command = [this] { Redo(); };
+        if (ctrl) command = [this] { doc_.Redo(); };
         else command = [this] { ToggleRulers(); };
         break;
     case Qt::Key_S:
         if (!ctrl) return false;
-        command = [this] {
-            if (!readOnly_ && pictureId_ >= 0 && !SaveNow()) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-        };
-        break;
+        SaveOrReport(); // a command entry of its own
+        return true;
     case Qt::Key_T: command = [this] { ToggleToolbars(); }; break;
     case Qt::Key_V:
         if (!ctrl) return false;
@@ -68,7 +64,7 @@ bool TfrmEditGraph::FormKeyDown(QKeyEvent* e) {
     case Qt::Key_Y: command = [this] { ToggleRepeatView(false, true); }; break;
     case Qt::Key_Z:
         if (!ctrl) return false;
-        command = [this] { Undo(); };
+        command = [this] { doc_.Undo(); };
         break;
     // Zooming and scrolling change the view, not the picture: a drag goes
     // on across them.

@@ -1,7 +1,9 @@
 // The pattern editor's own menu "工具(&T)", which the main window shows in
 // its menu bar while the editor is the active window. The shape and copy
 // entries are greyed and stay so (the tool bar holds those tools); an entry
-// whose command the editor does not offer yet is greyed too.
+// whose command the editor does not offer yet is greyed too. The entries
+// that change the picture are greyed in a read-only view (ApplyReadOnly),
+// as its drawing tools are.
 #include "editor/edit_graph.h"
 
 #include "editor/display_text.h"
@@ -16,6 +18,7 @@ struct MenuEntry {
     const char* name;    // nullptr: a separator
     const char* caption;
     void (TfrmEditGraph::*handler)(); // nullptr: greyed
+    bool changes = true;              // changes the picture
 };
 
 constexpr MenuEntry kSeparator{nullptr, nullptr, nullptr};
@@ -37,7 +40,7 @@ void TfrmEditGraph::BuildFormMenu() {
         {"V1", "插入垂直线(&V)", &TfrmEditGraph::V1Click},
         kSeparator,
         {"tmInsertPicture", "插入图像(&G)", &TfrmEditGraph::tmInsertPictureClick},
-        {"tmExportPicture", "导出图像(&W)", &TfrmEditGraph::tmExportPictureClick},
+        {"tmExportPicture", "导出图像(&W)", &TfrmEditGraph::tmExportPictureClick, false},
         kSeparator,
         {"S1", "大小设置(&S)", &TfrmEditGraph::S1Click},
         {"F1", "颜色替换(&F)", &TfrmEditGraph::F1Click},
@@ -55,6 +58,7 @@ void TfrmEditGraph::BuildFormMenu() {
         QAction* a = formMenu_->addAction(U(e.caption));
         a->setObjectName(e.name);
         a->setEnabled(e.handler != nullptr);
+        a->setData(e.handler && e.changes);
         if (e.handler) connect(a, &QAction::triggered, this, [this, h = e.handler] { Run([&] { (this->*h)(); }); });
     }
 }

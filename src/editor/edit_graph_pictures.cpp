@@ -79,35 +79,37 @@ void TfrmEditGraph::tmInsertPictureClick() {
         return;
     }
     const QString file = AskFileName(this, {.name = "OpenPictureDialog1", .filter = frame_->PictureFileFilter()});
-    if (!file.isEmpty()) InsertPictureFile(file);
+    if (!file.isEmpty()) InsertPicture(file);
 }
 
 void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
-    Run([&] {
-        // A read-only view takes no paste: the dialog is not even shown.
-        if (!HasSelection() || readOnly_) return;
-        Bitmap mapped;
-        try {
-            QImage picture;
-            {
-                const BusyGuard busy;
-                picture = frame_->LoadPictureFile(fileName);
-            }
-            if (picture.isNull() || !frame_->ShowFilterColor(picture, false, mapped)) return;
-        } catch (const std::exception& e) {
-            // A picture that cannot be read or mapped ends the command
-            // without a word to the designer; the log keeps why.
-            qCWarning(lcCommand).noquote() << "insert of" << fileName << "failed:" << QString::fromUtf8(e.what());
-            return;
+    Run([&] { InsertPicture(fileName); });
+}
+
+void TfrmEditGraph::InsertPicture(const QString& fileName) {
+    // A read-only view takes no paste: the dialog is not even shown.
+    if (!HasSelection() || doc_.ReadOnly()) return;
+    Bitmap mapped;
+    try {
+        QImage picture;
+        {
+            const BusyGuard busy;
+            picture = frame_->LoadPictureFile(fileName);
         }
-        if (mapped.width >= 1 && mapped.height >= 1) StretchIntoSelection(doc_, BitmapPicture(mapped).raster());
-    });
+        if (picture.isNull() || !frame_->ShowFilterColor(picture, false, mapped)) return;
+    } catch (const std::exception& e) {
+        // A picture that cannot be read or mapped ends the command without
+        // a word to the designer; the log keeps why.
+        qCWarning(lcCommand).noquote() << "insert of" << fileName << "failed:" << QString::fromUtf8(e.what());
+        return;
+    }
+    if (mapped.width >= 1 && mapped.height >= 1) StretchIntoSelection(doc_, BitmapPicture(mapped).raster());
 }
 
 bool TfrmEditGraph::PasteBitmapToSelection(const Bitmap& bitmap) {
     bool pasted = false;
     Run([&] {
-        if (readOnly_ || bitmap.width < 1 || bitmap.height < 1) return;
+        if (doc_.ReadOnly() || bitmap.width < 1 || bitmap.height < 1) return;
         pasted = StretchIntoSelection(doc_, BitmapPicture(bitmap).raster());
     });
     return pasted;
@@ -152,7 +154,7 @@ void TfrmEditGraph::ReplaceColors(PixelRect area) {
 void TfrmEditGraph::F1Click() { ReplaceColors(ColorReplacementArea(doc_, false)); }
 
 void TfrmEditGraph::A1Click() {
-    if (readOnly_ || !HasSelection()) return;
+    if (doc_.ReadOnly() || !HasSelection()) return;
     ReplaceColors(ColorReplacementArea(doc_, true));
 }
 

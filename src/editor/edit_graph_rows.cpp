@@ -34,7 +34,7 @@ void TfrmEditGraph::ShowRefusal(const std::string& refusal) {
 }
 
 bool TfrmEditGraph::RowColumnCommandMayRun(const char* missing) {
-    if (readOnly_ || doc_.InRepeatView()) return false;
+    if (doc_.ReadOnly() || doc_.InRepeatView()) return false;
     if (doc_.SelectionRect()) return true;
     if (missing) ShowMsg(missing, kCaptionInfo, MB_OK_);
     return false;

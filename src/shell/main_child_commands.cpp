@@ -53,7 +53,7 @@ void TfrmMain::tbSaveClick() {
     // Each window stores through its own save, which reports its own
     // failures.
     if (auto* editor = ActiveChild<TfrmEditGraph>()) {
-        if (editor->GetPictureId() != -1) editor->SaveOrReport();
+        editor->SaveOrReport();
     } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
         setup->SaveGroups();
     } else if (auto* stitches = ActiveChild<TfrmMvkEdit>()) {
@@ -65,7 +65,7 @@ void TfrmMain::tbSaveClick() {
 void TfrmMain::SaveAllEditors() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
         auto* editor = qobject_cast<TfrmEditGraph*>(sub->widget());
-        if (editor && editor->GetPictureId() != -1) editor->SaveOrReport();
+        if (editor) editor->SaveOrReport();
     }
 }
 

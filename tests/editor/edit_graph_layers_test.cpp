@@ -100,7 +100,8 @@ TEST_F(LayerPanelTest, DeleteAndMovesLeaveTheBackgroundAtTheBottom) {
     EXPECT_EQ(ed->Document().History().UndoCount(), 0u); // layer commands take no undo point
 
     // A save stores the picture as seen, layers and all.
-    ASSERT_TRUE(ed->SavePattern());
+    test::Key(ed, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(ed->IsModified());
     Bitmap stored;
     ASSERT_TRUE(DM.LoadFace(id, false, stored));
     const QImage img = BitmapToImage(stored);

@@ -197,7 +197,8 @@ TEST_F(EditorTest, SaveStoresTheMergedPictureAndReloadsIt) {
     Pick(9); // maroon, colour number 1
     ViewDrag(*View(ed), {{3, 4}, {9, 4}});
     ed->Document().AddLayer({Picture32::filled(2, 2, Strip(5)), 30, 20, {}});
-    ASSERT_TRUE(ed->SavePattern());
+    ASSERT_TRUE(ed->IsModified());
+    test::Key(ed, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ed->windowTitle(), U("花样一"));
     EXPECT_FALSE(ed->IsModified());
     Bitmap back;
@@ -255,13 +256,42 @@ TEST_F(EditorTest, CloseQuestionAnswers) {
     EXPECT_EQ(frame.collapsed.back(), id);
 }
 
+// After a save, undo shows a picture the library no longer holds: the
+// editor is modified (closing asks) until redo comes back to the saved one.
+TEST_F(EditorTest, UndoAfterASaveIsModifiedAndRedoBackIsNot) {
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 1}});
+    ViewDrag(*View(ed), {{2, 1}});
+    test::Key(ed, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(ed->IsModified());
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(At(2, 1), kWhite);
+    EXPECT_TRUE(ed->IsModified());
+    EXPECT_EQ(ed->windowTitle(), U("花样一*"));
+    test::Key(ed, Qt::Key_R, Qt::ControlModifier); // redo
+    EXPECT_EQ(At(2, 1), kBlack);
+    EXPECT_FALSE(ed->IsModified());
+    EXPECT_EQ(ed->windowTitle(), U("花样一"));
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    // Closing asks; No keeps the library's picture.
+    test::Ui().reset();
+    test::Ui().answer(ID_NO);
+    EXPECT_TRUE(ed->close());
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 已经被修改,是否保存?");
+    Bitmap b;
+    ASSERT_TRUE(DM.LoadFace(id, false, b));
+    EXPECT_EQ(BitmapToImage(b).pixel(2, 1), kBlack);
+}
+
 TEST_F(EditorTest, BackFaceCaptionCycle) {
     TfrmEditGraph* back = Open(id, 1);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->windowTitle(), U("花样一 - 背面"));
     back->Execute(EditCommand::ClearAll);
     EXPECT_EQ(back->windowTitle(), U("花样一*"));
-    ASSERT_TRUE(back->SavePattern());
+    test::Key(back, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(back->IsModified());
     EXPECT_EQ(back->windowTitle(), U("花样一"));
 }
 
@@ -276,8 +306,12 @@ TEST_F(EditorTest, ReadOnlyViewHasNoToolsAndIsNeverSaved) {
     EXPECT_FALSE(Widget<QTabWidget>(view, "tsTab")->isTabVisible(3)); // "排纱"
     EXPECT_FALSE(Widget<QWidget>(view, "pnColor")->isVisible());
     view->Execute(EditCommand::ClearAll);
-    EXPECT_FALSE(view->SavePattern());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(view->Document().Pixel(x, y), kWhite);
+    EXPECT_FALSE(view->IsModified());
     test::Ui().reset();
+    test::Key(view, Qt::Key_S, Qt::ControlModifier); // nothing to store: nothing said
+    EXPECT_FALSE(view->SaveOrReport());               // as the main window's 保存 asks
     EXPECT_TRUE(view->close());
     EXPECT_TRUE(test::Ui().shown.empty());
 }

@@ -17,6 +17,7 @@
 #include "support/editor_widgets.h"
 
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -153,6 +154,26 @@ TEST_F(EditorPictures, APictureFileIsMappedAndStretchedIntoTheSelection) {
     ed->Execute(EditCommand::Undo);
     EXPECT_EQ(Shown(), before);
     EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+// The menu's 插入图像 is one command, as the mirror is: the window reports
+// its state when the picture is marked modified and once more when the
+// command ends, never for a command inside the command.
+TEST_F(EditorPictures, AnInsertedPictureIsOneCommandAsAMirrorIs) {
+    Select({10, 4}, {18, 10});
+    QSignalSpy reports(ed, &TfrmEditGraph::stateChanged);
+    MenuEntry("N5")->trigger();
+    const qsizetype mirror = reports.count();
+    ASSERT_GT(mirror, 0);
+    reports.clear();
+    test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(QString::fromStdString(SavePng("in.png", QImage(2, 2, QImage::Format_RGB32))));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ConfirmMapping([](TfrmFilterColor*) {});
+    MenuEntry("tmInsertPicture")->trigger();
+    EXPECT_EQ(Steps(), 2u);
+    EXPECT_EQ(reports.count(), mirror);
 }
 
 TEST_F(EditorPictures, NoSelectionACancelledMappingOrAnUnreadableFileInsertNothing) {

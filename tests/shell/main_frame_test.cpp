@@ -197,9 +197,10 @@ TEST_F(Frame, TheIdlePassShowsTheCommandsOfTheActiveChildWindow) {
     EXPECT_TRUE(On("muPasteAsNew"));
 }
 
-// A WAC file's decomposition view cleared with 全部清除 is modified, yet it
-// belongs to no library pattern: 保存 stays grey and stores nothing.
-TEST_F(Frame, SaveIsGreyForAModifiedFreeStandingView) {
+// A WAC file's decomposition view belongs to no library pattern and is
+// read-only: 全部清除 leaves it unmodified, 保存 stays grey and Ctrl+S
+// stores nothing.
+TEST_F(Frame, SaveIsGreyForAFreeStandingViewWhichNoCommandModifies) {
     ShowActive();
     const std::string wac = dir.file("views.wac");
     std::filesystem::copy_file(test::TestDataPath("fuzz_seeds/wac/views.wac"), wac);
@@ -210,14 +211,14 @@ TEST_F(Frame, SaveIsGreyForAModifiedFreeStandingView) {
     ASSERT_EQ(view->GetPictureId(), -1);
     Item("muCleanImage")->trigger();
     Idle();
-    ASSERT_TRUE(view->IsModified());
+    ASSERT_FALSE(view->IsModified());
     EXPECT_FALSE(On("muSave"));
     EXPECT_FALSE(On("tbSave"));
     EXPECT_TRUE(On("muUndo"));
     const size_t patterns = DM.ListAllPictures().size();
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(DM.ListAllPictures().size(), patterns);
-    EXPECT_TRUE(view->IsModified());
+    EXPECT_FALSE(view->IsModified());
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 

@@ -156,7 +156,8 @@ TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
     EXPECT_EQ(ed->Document().Pixel(1, 19), kWhite);
     for (int i = 0; i < 51; ++i) ed->Execute(EditCommand::Redo);
     EXPECT_EQ(RasterImage(ed->Document().Raster()), drawn);
-    ASSERT_TRUE(ed->SavePattern());
+    test::Key(ed, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(ed->IsModified());
     Bitmap stored;
     ASSERT_TRUE(DM.LoadFace(id, false, stored));
     EXPECT_EQ(BitmapToImage(stored), RasterImage(ed->Document().Raster()));

@@ -63,6 +63,7 @@ void PatternDocument::Loaded() {
     history_.Clear();
     historyAside_.Clear();
     modified_ = false;
+    storedAt_.reset();
     Notify([](PatternDocumentObserver& o) { o.selectionChanged(true); });
     NotifyReplaced();
 }
@@ -176,6 +177,7 @@ void PatternDocument::SetCurrentLayer(int i) {
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
+    if (readOnly_) return current_;
     EndEdit();
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
@@ -186,6 +188,7 @@ int PatternDocument::AddLayer(PictureLayer layer) {
 }
 
 void PatternDocument::SetLayerPosition(int i, int x, int y) {
+    if (readOnly_) return;
     EndEdit();
     PictureLayer& l = layers_.at(size_t(i));
     l.x = x;
@@ -201,7 +204,7 @@ void PatternDocument::ShiftLayers(int dx, int dy) {
 }
 
 void PatternDocument::SetLayer(int i, PictureLayer layer) {
-    if (i <= 0 || i >= LayerCount()) return;
+    if (readOnly_ || i <= 0 || i >= LayerCount()) return;
     EndEdit();
     layer.id = layers_[size_t(i)].id;
     layers_[size_t(i)] = std::move(layer);
@@ -222,7 +225,7 @@ void PatternDocument::LayersRearranged(int current) {
 }
 
 bool PatternDocument::DeleteLayer(int i) {
-    if (i <= 0 || i >= LayerCount()) return false;
+    if (readOnly_ || i <= 0 || i >= LayerCount()) return false;
     EndEdit();
     const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
@@ -233,7 +236,7 @@ bool PatternDocument::DeleteLayer(int i) {
 }
 
 bool PatternDocument::MoveLayer(int from, int to) {
-    if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
+    if (readOnly_ || from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
     EndEdit();
     const uint64_t current = layers_[size_t(current_)].id;
     const auto at = [this](int i) { return layers_.begin() + i; };
@@ -247,7 +250,7 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::erase_if(selected, [&](int i) { return i < 0 || i >= LayerCount(); });
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    if (selected.size() < 2) return false;
+    if (readOnly_ || selected.size() < 2) return false;
     EndEdit();
     if (selected[0] == 0) {
         Background();
@@ -270,11 +273,12 @@ void PatternDocument::MergeLayers() {
 // --- edit steps --------------------------------------------------------------------
 
 void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
+    if (readOnly_) return;
     EndEdit();
     if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
     PictureLayer& l = layers_[size_t(current_)];
-    history_.Push(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
+    PushStep(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
     if (current_ == 0) {
         source_.reset();
         tally_.reset();
@@ -288,6 +292,7 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
 }
 
 void PatternDocument::BeginEdit() {
+    if (readOnly_) return;
     EndEdit();
     const Raster32 r = Raster();
     const PictureLayer& l = layers_[size_t(current_)];
@@ -311,8 +316,18 @@ void PatternDocument::EndEdit() {
     if (!editing_) return;
     editing_ = false;
     Retally(edit_);
-    history_.Push(std::move(edit_));
+    PushStep(std::move(edit_));
     edit_ = UndoRecord();
+}
+
+void PatternDocument::PushStep(UndoRecord r) {
+    r.SetStep(++lastStep_);
+    history_.Push(std::move(r));
+}
+
+uint64_t PatternDocument::HistoryPosition() const {
+    const uint64_t at = history_.Position();
+    return repeat_.on && at == 0 ? historyAside_.Position() : at;
 }
 
 PixelRect PatternDocument::InPicture(PixelRect a) const {
@@ -431,6 +446,7 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
         // Parts of a layer of the record's size: exchanged in place, each
         // part read while it is at hand.
         UndoRecord now = r.Exchange(raster, l.x, l.y);
+        now.SetStep(r.step());
         Retally(now);
         const PixelRect b = r.Bounds();
         take(std::move(now));
@@ -439,6 +455,7 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
     }
     // The counterpart is whole here: it ends the tally.
     UndoRecord now = Counterpart(r);
+    now.SetStep(r.step());
     Retally(now);
     const UndoRecord back = take(std::move(now));
     if (!back.whole()) return; // parts of a layer of another size: nothing fits
@@ -461,27 +478,43 @@ UndoRecord PatternDocument::Counterpart(const UndoRecord& r) {
 }
 
 bool PatternDocument::Undo() {
+    if (readOnly_) return false;
     EndEdit();
     const UndoRecord* last = history_.Last();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
     Restore(*last, [&](UndoRecord now) { return history_.Undo(std::move(now)); });
+    ModifiedSinceStored();
     return true;
 }
 
 bool PatternDocument::Redo() {
+    if (readOnly_) return false;
     EndEdit();
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
     SetCurrentLayer(LayerIndex(last->layer()));
     Restore(*last, [&](UndoRecord now) { return history_.Redo(std::move(now)); });
+    ModifiedSinceStored();
     return true;
 }
 
 // --- modified flag -----------------------------------------------------------------------
 
 void PatternDocument::SetModified(bool modified) {
-    modified_ = modified;
+    modified_ = modified && !readOnly_;
+    if (modified_) storedAt_.reset();
+    NotifyModified();
+}
+
+void PatternDocument::MarkStored() {
+    storedAt_ = HistoryPosition();
+    SetModified(false);
+}
+
+void PatternDocument::ModifiedSinceStored() {
+    if (!storedAt_) return;
+    modified_ = HistoryPosition() != *storedAt_;
     NotifyModified();
 }
 

@@ -52,6 +52,11 @@
 // undo, merging, the magic wand): a face is a quarter of its 32-bit size in
 // 8 bits, and a pattern opened only to be looked at is never converted.
 //
+// A read-only document (a picture that is only looked at) takes no change:
+// every edit step, edit, layer command, undo and redo does nothing, no tool
+// may draw on it and it is never marked modified; loading, the selection
+// and the repeat view work as usual.
+//
 // Observers (the views that paint it, the window that owns it) are told
 // what changed and read the rest from the document. A document and its
 // observers may be destroyed in either order.
@@ -133,6 +138,9 @@ public:
     // pixels are first needed; tally, when given, holds its colours
     // (counted while the window was built).
     void SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally = std::nullopt);
+    // Read-only or not (loading keeps it); see the class comment.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool ReadOnly() const { return readOnly_; }
 
     // --- the picture ------------------------------------------------------
     // The picture's size as seen: the background's (also while it is a
@@ -281,16 +289,24 @@ public:
     Selection WandSelection(int x, int y, WandMode mode);
 
     // --- undo and redo ---------------------------------------------------------
-    // Both leave the modified flag as it is; false with nothing to undo
-    // (redo). An undo point is put back into the layer it was taken of,
-    // which becomes the current layer.
+    // False with nothing to undo (redo). An undo point is put back into the
+    // layer it was taken of, which becomes the current layer. Once the
+    // picture was stored (MarkStored), both leave the document modified
+    // exactly when the history stands elsewhere than where it was stored;
+    // before, they leave the modified flag as it is.
     bool Undo();
     bool Redo();
     const UndoHistory& History() const { return history_; }
 
     // --- modified flag and revision ----------------------------------------------
     bool IsModified() const { return modified_; }
+    // Marked modified without an undo point (a layer command), the picture
+    // differs from the stored one wherever the history goes.
     void SetModified(bool modified);
+    // The picture as it stands was stored (saved, or an import put it in
+    // the library): not modified, and undo and redo come back to it
+    // unmodified.
+    void MarkStored();
     // Counts the picture changes, for caches of figures derived from it.
     uint64_t Revision() const { return revision_; }
     // The number of distinct colours of the picture as saved (its layers
@@ -309,9 +325,10 @@ public:
     void MoveSelection(int left, int top, bool finished);
     // The rectangle the rectangle-based commands use (GetSelectionRect).
     std::optional<PixelRect> SelectionRect() const { return GetSelectionRect(selection_, repeat_); }
-    // Whether a tool may draw at picture pixel (x, y): inside the picture
-    // and, in the repeat view, inside the centre tile.
-    bool Editable(int x, int y) const { return Contains(x, y) && InEditableTile(repeat_, x, y); }
+    // Whether a tool may draw at picture pixel (x, y): not in a read-only
+    // document; inside the picture and, in the repeat view, inside the
+    // centre tile.
+    bool Editable(int x, int y) const { return !readOnly_ && Contains(x, y) && InEditableTile(repeat_, x, y); }
     // The part of the picture tools may change (picture coordinates): the
     // picture, in the repeat view its centre tile.
     PixelRect EditableArea() const;
@@ -339,6 +356,14 @@ private:
     void Loaded();
     // The background's pixels, converted from the bitmap first.
     Raster32 Background();
+    // Pushes an undo point as the next edit step.
+    void PushStep(UndoRecord r);
+    // Where the history stands (UndoHistory::Position); in the repeat view,
+    // before a step in it, where the history put aside stands.
+    uint64_t HistoryPosition() const;
+    // After undo or redo: modified unless the history stands where the
+    // picture was stored; the flag stays when that is not known.
+    void ModifiedSinceStored();
     // The pixels of the current layer at the parts of `was` changed from
     // those `was` holds to those the layer holds now: the background's
     // tally, when there is one, counts the first out and the second in; a
@@ -383,6 +408,11 @@ private:
     // While the repeat view is on: the history from before it.
     UndoHistory historyAside_;
     bool modified_ = false;
+    // The history's position where the picture was stored; none before it
+    // was, and once it was changed without an undo point.
+    std::optional<uint64_t> storedAt_;
+    uint64_t lastStep_ = 0;
+    bool readOnly_ = false;
     uint64_t revision_ = 0;
     // The edit that goes on, while editing_.
     bool editing_ = false;
@@ -402,6 +432,7 @@ void PatternDocument::EditStep(Change&& change) {
 
 template <class Change>
 void PatternDocument::EditStep(PixelRect area, Change&& change) {
+    if (readOnly_) return;
     BeginEdit();
     Touch(area);
     change(Raster());
@@ -411,6 +442,7 @@ void PatternDocument::EditStep(PixelRect area, Change&& change) {
 
 template <class Change>
 void PatternDocument::CanvasStep(PixelRect area, Change&& change) {
+    if (readOnly_) return;
     const Canvas c = EditCanvas();
     area = Intersect(area, {0, 0, c.raster.width, c.raster.height});
     BeginEdit();

@@ -65,7 +65,7 @@ bool ToolController::Press(int x, int y, PointerButton button) {
     }
     const uint32_t color = button == PointerButton::Left ? fg_ : bg_;
     // A press outside what may be drawn on reads and writes nothing.
-    if (readOnly_ || !doc_.Editable(x, y)) return false;
+    if (!doc_.Editable(x, y)) return false;
     const ToolRule& rule = RuleOf(tool_);
     switch (rule.kind) {
     case ToolKind::Pen:

@@ -65,8 +65,6 @@ public:
     uint32_t Background() const { return bg_; }
     // The pen of the width and style choosers.
     void SetPen(int width, PenStyle style);
-    // A read-only view: presses draw nothing.
-    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     // --- the mouse -----------------------------------------------------------
     // A press at picture pixel (x, y). Returns true when the text tool asks
@@ -110,7 +108,6 @@ private:
     std::function<void(int)> toolChanged_;
     int tool_ = ToolNone;
     int panTool_ = ToolNone;
-    bool readOnly_ = false;
     uint32_t fg_ = 0xFF000000u, bg_ = 0xFFFFFFFFu;
     int penWidth_ = 1;
     PenStyle penStyle_ = PenStyle::Solid;

@@ -265,7 +265,10 @@ size_t UndoRecord::memoryBytes() const {
 // --- the history -----------------------------------------------------------------
 
 void UndoHistory::Bound(std::deque<UndoRecord>& list) {
-    while (list.size() > limit_) list.pop_front();
+    while (list.size() > limit_) {
+        if (&list == &undo_) bottom_ = list.front().step();
+        list.pop_front();
+    }
 }
 
 void UndoHistory::Push(UndoRecord s) {
@@ -308,6 +311,7 @@ void UndoHistory::Append(UndoHistory later) {
 void UndoHistory::Clear() {
     undo_.clear();
     redo_.clear();
+    bottom_ = 0;
 }
 
 size_t UndoHistory::MemoryBytes() const {

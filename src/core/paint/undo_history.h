@@ -76,6 +76,10 @@ public:
     // The position of the layer the record was taken of.
     int x() const { return x_; }
     int y() const { return y_; }
+    // The edit step the record undoes or redoes, numbered by its owner
+    // (0: none given); a record and its counterpart carry the same step.
+    uint64_t step() const { return step_; }
+    void SetStep(uint64_t step) { step_ = step; }
     // Keeps the pixels of r under area (clipped to it) that the record does
     // not hold yet; r is the picture the record is of. A record of parts
     // that is asked for all of r keeps it whole.
@@ -112,6 +116,7 @@ private:
     };
     int width_ = 0, height_ = 0, x_ = 0, y_ = 0;
     uint64_t layer_ = 0;
+    uint64_t step_ = 0;
     bool whole_ = false;
     std::vector<Part> parts_;
     // While parts are kept: which tiles are held already.
@@ -174,12 +179,18 @@ public:
 
     size_t UndoCount() const { return undo_.size(); }
     size_t RedoCount() const { return redo_.size(); }
+    // Where the history stands: the step of the last undo point; with none,
+    // that of the last point dropped beyond the limit, else 0 (the picture
+    // as it was when the history began).
+    uint64_t Position() const { return undo_.empty() ? bottom_ : undo_.back().step(); }
     size_t MemoryBytes() const;
 
 private:
     void Bound(std::deque<UndoRecord>& list);
     size_t limit_;
     std::deque<UndoRecord> undo_, redo_;
+    // The step of the last undo point dropped beyond the limit.
+    uint64_t bottom_ = 0;
 };
 
 // Copies the rectangle `area` (clipped to both) of a snapshot into `out`;

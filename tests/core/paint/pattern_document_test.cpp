@@ -292,7 +292,7 @@ TEST(PatternDocument, DistinctColorsFollowEveryStepWithoutAFullCount) {
 TEST(PatternDocument, UndoAndRedoMoveTheColourCountByTheirPartsAlone) {
     PatternDocument doc;
     doc.SetBitmap(BlockBitmap());
-    const auto full = [&] { return CountDistinctColors(doc.Merged().raster); };
+    const auto full = [&] { return test::DistinctColors(doc.Merged().raster); };
     doc.EditStep({10, 10, 20, 20}, [](const Raster32& r) { r.at(12, 12) = 0xFF00FF00u; });
     ASSERT_EQ(doc.DistinctColors(), full());
     doc.Raster().at(290, 190) = 0xFF0000FFu;

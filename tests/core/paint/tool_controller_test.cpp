@@ -153,7 +153,7 @@ TEST(ToolController, PressesThatMayNotDrawTakeNoStep) {
     EXPECT_EQ(doc.History().UndoCount(), 0u);
     EXPECT_EQ(Background(doc), (Rows{"............", "............", "............"}));
     doc.LeaveRepeatView();
-    tools.SetReadOnly(true);
+    doc.SetReadOnly(true);
     DragWith(tools, {{{1, 1}, {2, 1}}});
     EXPECT_EQ(doc.History().UndoCount(), 0u);
 }
