@@ -2,6 +2,7 @@
 
 #include "core/app/pattern_commands.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/codec/picture_file.h"
 #include "core/paint/raster.h"
@@ -9,7 +10,6 @@
 #include "editor/display_text.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace tav {
 
@@ -26,8 +27,9 @@ Q_LOGGING_CATEGORY(lcImport, "tavrin.import")
 namespace {
 
 // Qt's readers may hold a picture of the largest size in 64 bits per
-// pixel (16-bit channels) before it is brought to 32 bits.
-constexpr int kAllocationLimitMb = int((int64_t(kMaxPatternSide) * kMaxPatternSide * 8 >> 20) + 64);
+// pixel (16-bit channels) before it is brought to 32 bits: as much as the
+// largest picture file.
+constexpr int kAllocationLimitMb = int(kMaxPictureFileBytes >> 20);
 
 // The size a file states is refused with the message when it lies outside
 // the pattern limits.
@@ -143,16 +145,16 @@ QImage LoadPictureData(const QByteArray& data, const QString& extension, QString
 }
 
 QImage LoadPictureFile(const QString& path) {
-    QFile file(path);
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcImport) << "cannot read" << path << ":" << file.errorString();
-        return {};
-    }
-    file.close();
+    QImage img;
     QString why;
-    const QImage img = LoadPictureData(data, QFileInfo(path).suffix(), &why);
+    try {
+        const std::vector<uint8_t> bytes = ReadFileBytes(path.toStdString(), kMaxPictureFileBytes);
+        // The bytes are lent to the readers, not copied: they outlive the call.
+        img = LoadPictureData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                              QFileInfo(path).suffix(), &why);
+    } catch (const CoreError& e) {
+        why = QString::fromUtf8(e.what());
+    }
     if (img.isNull()) qCWarning(lcImport).noquote() << "no picture taken from" << path << ":" << why;
     return img;
 }
