@@ -94,16 +94,17 @@ std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& forma
         why << "a size outside the pattern limits";
         return QImage();
     }
+    // A walk over the file's structure, before the picture is decoded.
+    if (!PictureDataComplete({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())})) {
+        why << "the file ends before its picture data do";
+        return QImage();
+    }
     const QImage img = reader.read();
     // A reader that claims a file wrongly (the icon reader does for some
     // TGA files) leaves it to the others.
     if (img.isNull()) {
         why << "the " + QString::fromLatin1(reader.format()) + " reader failed: " + reader.errorString();
         return std::nullopt;
-    }
-    if (!PictureDataComplete({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())})) {
-        why << "the file ends before its picture data do";
-        return QImage();
     }
     if (!SizeAllowed(img.width(), img.height())) {
         why << "a size outside the pattern limits";
