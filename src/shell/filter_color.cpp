@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,19 +127,14 @@ TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
 
     BuildStrip()->setGeometry(10, 504, 848, 50);
 
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName("ProgressBar1");
-    ProgressBar1_->setGeometry(10, 562, 848, 16);
-    ProgressBar1_->hide();
     BitBtn3_ = new QPushButton(U("分析(&A)"), this);
     BitBtn3_->setObjectName("BitBtn3");
     BitBtn3_->setGeometry(10, 592, 90, 30);
     BitBtn3_->hide();
-    connect(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::BitBtn3Click);
+    connect(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::AnalyzeColors);
     btOk_ = new QPushButton(U("确定(&V)"), this);
     btOk_->setObjectName("btOk");
     btOk_->setGeometry(668, 592, 90, 30);
-    btOk_->setEnabled(false);
     btOk_->setDefault(true);
     connect(btOk_, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
     btCancel_ = new QPushButton(U("取消(&C)"), this);
@@ -185,7 +179,7 @@ void TfrmFilterColor::SetBitmap(const QImage& picture) {
     }
     ShowPicture(picture);
     if (large) progress(1, 2);
-    BitBtn3Click();
+    AnalyzeColors();
     if (large) progress(2, 2);
     ListBox1Click();
 }
@@ -220,27 +214,16 @@ void TfrmFilterColor::showEvent(QShowEvent* e) {
     ImageEnView1_->fit();
 }
 
-void TfrmFilterColor::BitBtn3Click() {
-    AnalyzeColors();
-    btOk_->setEnabled(true);
-}
-
 void TfrmFilterColor::AnalyzeColors() {
     ListBox1_->clear();
     entries_.clear();
     const BusyGuard busy;
-    ProgressBar1_->setRange(0, std::max(picture_->height, 1));
-    ProgressBar1_->setValue(0);
-    ProgressBar1_->show();
-    ProcessMessages();
     entries_ = tav::AnalyzeColors(*picture_, wholePalette_);
     for (size_t i = 0; i < entries_.size(); ++i) {
         auto* item = new QListWidgetItem(QString::number(entries_[i].sourceIndex), ListBox1_);
         item->setData(Qt::UserRole, int(i));
     }
-    ProgressBar1_->setValue(picture_->height);
     if (ListBox1_->count() > 0) ListBox1_->setCurrentRow(0);
-    ProgressBar1_->hide();
     Label5_->setText(QString::number(ListBox1_->count()));
 }
 
