@@ -185,25 +185,18 @@ void TfrmFilterColor::SetBitmap(const QImage& picture) {
 }
 
 void TfrmFilterColor::ShowPicture(const QImage& picture) {
-    switch (picture.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-        // The reduced picture holds these colours exactly.
+    if (!MappedAsItIs(picture.format())) {
+        shown_.SetPicture(ImagePicture(picture));
+    } else if (picture.format() != QImage::Format_RGB32) {
+        // The reduced picture holds the indices and greys exactly.
         shown_.SetBitmap(picture_);
-        break;
-    case QImage::Format_RGB32:
-        if (picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
-            // The dialog never writes into the picture it shows.
-            auto keep = std::make_shared<const QImage>(picture);
-            auto* bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(keep->constBits()));
-            shown_.SetPicture(Picture32::borrow(bits, picture.width(), picture.height(), keep));
-            break;
-        }
-        [[fallthrough]];
-    default: shown_.SetPicture(ImagePicture(picture)); break;
+    } else if (picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
+        // The dialog never writes into the picture it shows.
+        auto keep = std::make_shared<const QImage>(picture);
+        auto* bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(keep->constBits()));
+        shown_.SetPicture(Picture32::borrow(bits, picture.width(), picture.height(), keep));
+    } else {
+        shown_.SetPicture(ImagePicture(picture));
     }
     ImageEnView1_->setGridVisible(true);
     ImageEnView1_->fit();
@@ -269,8 +262,20 @@ void TfrmFilterColor::btOkClick() {
     accept();
 }
 
+bool MappedAsItIs(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGB32: return true;
+    default: return false;
+    }
+}
+
 Bitmap PictureTo8Bit(const QImage& picture) {
-    QImage img = picture;
+    QImage img = MappedAsItIs(picture.format()) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     switch (img.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB: img = img.convertToFormat(QImage::Format_Indexed8); [[fallthrough]];
@@ -290,9 +295,7 @@ Bitmap PictureTo8Bit(const QImage& picture) {
         return b;
     }
     default:
-        if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
-            img = img.convertToFormat(QImage::Format_RGB32);
-        // Bytes 0, 1, 2 of a 32-bit pixel are blue, green and red.
+        // RGB32: bytes 0, 1, 2 of a pixel are blue, green and red.
         return ReduceTo8Bit({img.constBits(), img.width(), img.height(), img.bytesPerLine(), 4});
     }
 }

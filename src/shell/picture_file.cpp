@@ -8,6 +8,7 @@
 #include "core/paint/raster.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
+#include "shell/filter_color.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -57,21 +58,11 @@ QImage ImageOf(DecodedPicture&& p) {
     return img;
 }
 
-// An image of Qt's readers in a form the colour mapping takes: indices,
-// greys and RGB32 stay; transparency is laid onto white in place where
-// the pixels are 32 bits already; other forms become RGB32.
+// An image of Qt's readers in a form the colour mapping takes: the forms
+// it takes as they are stay when opaque; transparency is laid onto white
+// in place where the pixels are 32 bits already; other forms become RGB32.
 QImage MappingForm(QImage img) {
-    switch (img.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-        if (!img.hasAlphaChannel()) return img;
-        break;
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-    case QImage::Format_RGB32: return img;
-    default: break;
-    }
+    if (!img.hasAlphaChannel() && MappedAsItIs(img.format())) return img;
     if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
     LayOntoWhite(img);
     return img;
