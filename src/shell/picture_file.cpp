@@ -47,14 +47,7 @@ QImage ImageOf(DecodedPicture&& p) {
     uint8_t* bits = p.pixels.release();
     QImage img(bits, w, h, stride, p.indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32,
                [](void* q) { std::free(q); }, bits);
-    if (p.indexed) {
-        QList<QRgb> table(256);
-        for (int i = 0; i < 256; ++i) {
-            const TColor c = p.colorTable[size_t(i)];
-            table[i] = qRgb(ColorR(c), ColorG(c), ColorB(c));
-        }
-        img.setColorTable(table);
-    }
+    if (p.indexed) img.setColorTable(ColorTableOf(p.colorTable));
     return img;
 }
 
