@@ -186,7 +186,7 @@ void TfrmMain::BuildTree() {
     for (const Item& it : items) {
         QAction* a = popup->addAction(U(it.caption));
         a->setObjectName(it.name);
-        connect(a, &QAction::triggered, this, it.handler);
+        ConnectCommand(a, it.handler);
     }
     // The command runs once the tree has finished with the double-click:
     // the tree first opens or closes the node itself, then the face that

@@ -321,6 +321,10 @@ private:
     void ExportPattern(int pictureId, TfrmEditGraph* editor);
     void BuildMenus();
     void BuildToolBar();
+    // Runs handler whenever action is triggered, under the one command
+    // guard (what it throws is shown in the error box and goes no further):
+    // the way every menu, tool bar and pop-up entry is connected.
+    void ConnectCommand(QAction* action, std::function<void()> handler);
     void BuildStatusBar();
     void BuildTree();
     void FormShow();

@@ -90,45 +90,37 @@ int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
 }
 
 void TfrmMain::muNewClick() {
-    RunGuarded([this] {
-        QString name;
-        int height = 100, width = 100;
-        if (ShowNewGraphDialog(name, height, width) && width != 0 && height != 0) CreateBlankPicture(name, height, width);
-    });
+    QString name;
+    int height = 100, width = 100;
+    if (ShowNewGraphDialog(name, height, width) && width != 0 && height != 0) CreateBlankPicture(name, height, width);
 }
 
 void TfrmMain::muSaveAsCopyClick() {
-    RunGuarded([this] {
-        if (!treeView1_->currentIndex().isValid()) {
-            ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
-            return;
-        }
-        int id = -1, face = 0;
-        if (!GetSelectedPicture(id, face)) return;
-        if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
-        else ShowWriteFailure("复制图形出错!", MB_EXCLAMATION);
-    });
+    if (!treeView1_->currentIndex().isValid()) {
+        ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
+    int id = -1, face = 0;
+    if (!GetSelectedPicture(id, face)) return;
+    if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
+    else ShowWriteFailure("复制图形出错!", MB_EXCLAMATION);
 }
 
 void TfrmMain::muPasteAsNewClick() {
-    RunGuarded([this] {
-        const QMimeData* mime = QApplication::clipboard()->mimeData();
-        if (!mime || !mime->hasImage()) return;
-        const QImage img = qvariant_cast<QImage>(mime->imageData());
-        if (img.isNull() || !EnsureProjectOpen()) return;
-        if (!CheckNewPatternSize(img.width(), img.height())) return;
-        // The picture as the clipboard gives it: its colours are kept.
-        const Bitmap b = ImageToBitmap(img);
-        if (StorePicture("粘贴副本", b) != -1) RefreshTree();
-    });
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasImage()) return;
+    const QImage img = qvariant_cast<QImage>(mime->imageData());
+    if (img.isNull() || !EnsureProjectOpen()) return;
+    if (!CheckNewPatternSize(img.width(), img.height())) return;
+    // The picture as the clipboard gives it: its colours are kept.
+    const Bitmap b = ImageToBitmap(img);
+    if (StorePicture("粘贴副本", b) != -1) RefreshTree();
 }
 
 void TfrmMain::A3Click() {
-    RunGuarded([this] {
-        int id = -1, face = 0;
-        if (!GetSelectedPicture(id, face)) return;
-        SaveFaceAsPicture(this, id, face);
-    });
+    int id = -1, face = 0;
+    if (!GetSelectedPicture(id, face)) return;
+    SaveFaceAsPicture(this, id, face);
 }
 
 } // namespace tav
