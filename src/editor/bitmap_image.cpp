@@ -63,6 +63,13 @@ Picture32 ImagePicture(const QImage& img) {
     return Picture32::copyOf(ReadRaster(img.convertToFormat(QImage::Format_RGB32)));
 }
 
+QList<QRgb> ColorTableOf(const std::array<TColor, 256>& table) {
+    QList<QRgb> out;
+    out.reserve(qsizetype(table.size()));
+    for (const TColor c : table) out << ToQRgb(c);
+    return out;
+}
+
 QImage OntoWhite(const QImage& img) {
     QImage out = img;
     LayOntoWhite(out);

@@ -8,11 +8,17 @@
 #include "core/paint/picture.h"
 
 #include <QImage>
+#include <QList>
+#include <array>
 
 namespace tav {
 
 inline QRgb ToQRgb(TColor c) { return qRgb(ColorR(c), ColorG(c), ColorB(c)); }
 inline TColor ToTColor(QRgb c) { return MakeColor(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))); }
+
+// The colour table of an 8-bit image with the colours of a 256-entry table
+// (a bitmap's, a decoded picture's, PaletteColors).
+QList<QRgb> ColorTableOf(const std::array<TColor, 256>& table);
 
 // A new RGB32 image of w x h pixels whose contents are not set. A whole
 // picture is tens of millions of pixels, so its memory is asked for in huge

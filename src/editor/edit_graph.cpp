@@ -19,6 +19,7 @@
 #include "editor/preview_page.h"
 #include "editor/ruler_bar.h"
 #include "editor/statistics_page.h"
+#include "editor/status_text.h"
 #include "editor/window_font.h"
 #include "editor/yarn_page.h"
 
@@ -264,16 +265,16 @@ void TfrmEditGraph::modifiedChanged() {
 }
 
 void TfrmEditGraph::ShowImageSize() {
-    frame_->SetStatusText(4, U("%1×%2").arg(doc_.Width()).arg(doc_.Height()));
+    frame_->SetStatusText(4, PictureSizeText(doc_.Width(), doc_.Height()));
 }
 
 void TfrmEditGraph::ShowZoom() {
-    frame_->SetStatusText(3, U("×%1%").arg(ImageView_->zoom(), 0, 'f', 0));
+    frame_->SetStatusText(3, ZoomText(ImageView_->zoom()));
 }
 
 void TfrmEditGraph::ShowColorCount() {
     // In the repeat view the face counts, not its darkened copies.
-    frame_->SetStatusText(5, U("颜色量: ") + QString::number(doc_.DistinctColors()));
+    frame_->SetStatusText(5, ColorCountText(doc_.DistinctColors()));
 }
 
 void TfrmEditGraph::ScheduleColorCount() {
@@ -296,7 +297,7 @@ void TfrmEditGraph::ImageViewSelectionChange() {
         frame_->SetStatusText(6, QString());
         return;
     }
-    frame_->SetStatusText(6, U("选择区域: (") + QString::number(s.box.width()) + "," + QString::number(s.box.height()) + ")");
+    frame_->SetStatusText(6, SelectionSizeText(s.box.width(), s.box.height()));
     emit stateChanged();
 }
 

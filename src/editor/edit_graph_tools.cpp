@@ -10,6 +10,7 @@
 #include "editor/input_text.h"
 #include "editor/pixel_view.h"
 #include "editor/ruler_bar.h"
+#include "editor/status_text.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -223,14 +224,13 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     if (RuleOf(tools_.Tool()).ctrl == CtrlRule::WholePicture)
         ImageView_->setWandMode(WandModeFor(mods & Qt::ControlModifier, mods & Qt::AltModifier));
     const ToolFeedback f = tools_.Move(pt.x(), pt.y(), buttons != Qt::NoButton, mods & Qt::ControlModifier);
-    // The size of a shape being dragged.
-    const QString sizeSuffix = f.shapeSize ? QString(" [%1,%2]").arg(f.shapeSize->first).arg(f.shapeSize->second) : QString();
     const int col = std::clamp(f.x + 1, 1, std::max(w, 1));
     const int row = std::clamp(f.y + 1, 1, std::max(h, 1));
     HorizRuler_->SetMarker(std::clamp(pt.x() + 1, 1, std::max(w, 1)));
     VertRuler_->SetMarker(std::clamp(pt.y() + 1, 1, std::max(h, 1)));
-    // In the repeat view the position within the tile.
-    frame_->SetStatusText(0, QString("%1,%2").arg(TileX(col)).arg(TileY(row)) + sizeSuffix);
+    // In the repeat view the position within the tile, with the size of a
+    // shape being dragged.
+    frame_->SetStatusText(0, PointText(TileX(col), TileY(row), f.shapeSize));
 }
 
 void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {

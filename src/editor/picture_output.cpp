@@ -41,9 +41,7 @@ QImage ImageToWrite(const Raster32& r, const QString& suffix) {
     if (KeepsColorTable(suffix)) {
         QImage numbers(r.width, r.height, QImage::Format_Indexed8);
         if (!numbers.isNull() && PaletteNumbers(r, numbers.bits(), numbers.bytesPerLine())) {
-            QList<QRgb> table;
-            for (TColor c : PaletteColors) table << ToQRgb(c);
-            numbers.setColorTable(table);
+            numbers.setColorTable(ColorTableOf(PaletteColors));
             return numbers;
         }
     }

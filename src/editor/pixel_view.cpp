@@ -12,10 +12,6 @@
 
 namespace tav {
 
-namespace {
-constexpr double kMinZoom = 1, kMaxZoom = 10000;
-}
-
 PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

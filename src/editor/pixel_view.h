@@ -56,8 +56,9 @@ public:
     PatternDocument* document() const { return observed(); }
 
     // --- zoom and scrolling ------------------------------------------
+    static constexpr double kMinZoom = 1, kMaxZoom = 10000;
     double zoom() const { return zoom_; } // percent
-    void setZoom(double percent);         // kept within 1..10000
+    void setZoom(double percent);         // kept within kMinZoom..kMaxZoom
     double fitZoom() const;
     void fit();                           // zoom := fitZoom
     void zoomIn();                        // one step (fitting zoom when between)

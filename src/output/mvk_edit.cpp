@@ -10,6 +10,7 @@
 #include "editor/form_key_preview.h"
 #include "editor/full_screen.h"
 #include "editor/pixel_view.h"
+#include "editor/status_text.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
 
@@ -58,8 +59,6 @@ QIcon ToolIcon(int tool) {
     }
     return QIcon(pm);
 }
-
-QString ZoomText(double zoom) { return U("×") + QString::number(zoom, 'f', 0) + "%"; }
 
 } // namespace
 
@@ -158,8 +157,8 @@ bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
 
 void TfrmMvkEdit::ShowStatus() {
     frame_.SetStatusText(3, ZoomText(views_[0]->zoom()));
-    frame_.SetStatusText(4, U("%1×%2").arg(pictures_[0].Width()).arg(pictures_[0].Height()));
-    frame_.SetStatusText(5, U("颜色量: %1").arg(colorCount_));
+    frame_.SetStatusText(4, PictureSizeText(pictures_[0].Width(), pictures_[0].Height()));
+    frame_.SetStatusText(5, ColorCountText(colorCount_));
 }
 
 bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }
@@ -220,7 +219,7 @@ void TfrmMvkEdit::ImageViewMouseMove(int tag, QPoint pt) {
     View(tag);
     const PatternDocument& picture = pictures_[size_t(tag)];
     if (picture.Contains(pt.x(), pt.y())) frame_.ShowPointColor(RasterColor(picture.Pixel(pt.x(), pt.y())));
-    frame_.SetStatusText(0, QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y()));
+    frame_.SetStatusText(0, PointText(pt.x(), pt.y()));
 }
 
 bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,19 +127,14 @@ TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
 
     BuildStrip()->setGeometry(10, 504, 848, 50);
 
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName("ProgressBar1");
-    ProgressBar1_->setGeometry(10, 562, 848, 16);
-    ProgressBar1_->hide();
     BitBtn3_ = new QPushButton(U("分析(&A)"), this);
     BitBtn3_->setObjectName("BitBtn3");
     BitBtn3_->setGeometry(10, 592, 90, 30);
     BitBtn3_->hide();
-    connect(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::BitBtn3Click);
+    connect(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::AnalyzeColors);
     btOk_ = new QPushButton(U("确定(&V)"), this);
     btOk_->setObjectName("btOk");
     btOk_->setGeometry(668, 592, 90, 30);
-    btOk_->setEnabled(false);
     btOk_->setDefault(true);
     connect(btOk_, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
     btCancel_ = new QPushButton(U("取消(&C)"), this);
@@ -185,31 +179,24 @@ void TfrmFilterColor::SetBitmap(const QImage& picture) {
     }
     ShowPicture(picture);
     if (large) progress(1, 2);
-    BitBtn3Click();
+    AnalyzeColors();
     if (large) progress(2, 2);
     ListBox1Click();
 }
 
 void TfrmFilterColor::ShowPicture(const QImage& picture) {
-    switch (picture.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-        // The reduced picture holds these colours exactly.
+    if (!MappedAsItIs(picture.format())) {
+        shown_.SetPicture(ImagePicture(picture));
+    } else if (picture.format() != QImage::Format_RGB32) {
+        // The reduced picture holds the indices and greys exactly.
         shown_.SetBitmap(picture_);
-        break;
-    case QImage::Format_RGB32:
-        if (picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
-            // The dialog never writes into the picture it shows.
-            auto keep = std::make_shared<const QImage>(picture);
-            auto* bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(keep->constBits()));
-            shown_.SetPicture(Picture32::borrow(bits, picture.width(), picture.height(), keep));
-            break;
-        }
-        [[fallthrough]];
-    default: shown_.SetPicture(ImagePicture(picture)); break;
+    } else if (picture.bytesPerLine() == qsizetype(picture.width()) * 4) {
+        // The dialog never writes into the picture it shows.
+        auto keep = std::make_shared<const QImage>(picture);
+        auto* bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(keep->constBits()));
+        shown_.SetPicture(Picture32::borrow(bits, picture.width(), picture.height(), keep));
+    } else {
+        shown_.SetPicture(ImagePicture(picture));
     }
     ImageEnView1_->setGridVisible(true);
     ImageEnView1_->fit();
@@ -220,27 +207,16 @@ void TfrmFilterColor::showEvent(QShowEvent* e) {
     ImageEnView1_->fit();
 }
 
-void TfrmFilterColor::BitBtn3Click() {
-    AnalyzeColors();
-    btOk_->setEnabled(true);
-}
-
 void TfrmFilterColor::AnalyzeColors() {
     ListBox1_->clear();
     entries_.clear();
     const BusyGuard busy;
-    ProgressBar1_->setRange(0, std::max(picture_->height, 1));
-    ProgressBar1_->setValue(0);
-    ProgressBar1_->show();
-    ProcessMessages();
     entries_ = tav::AnalyzeColors(*picture_, wholePalette_);
     for (size_t i = 0; i < entries_.size(); ++i) {
         auto* item = new QListWidgetItem(QString::number(entries_[i].sourceIndex), ListBox1_);
         item->setData(Qt::UserRole, int(i));
     }
-    ProgressBar1_->setValue(picture_->height);
     if (ListBox1_->count() > 0) ListBox1_->setCurrentRow(0);
-    ProgressBar1_->hide();
     Label5_->setText(QString::number(ListBox1_->count()));
 }
 
@@ -286,8 +262,20 @@ void TfrmFilterColor::btOkClick() {
     accept();
 }
 
+bool MappedAsItIs(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGB32: return true;
+    default: return false;
+    }
+}
+
 Bitmap PictureTo8Bit(const QImage& picture) {
-    QImage img = picture;
+    QImage img = MappedAsItIs(picture.format()) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     switch (img.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB: img = img.convertToFormat(QImage::Format_Indexed8); [[fallthrough]];
@@ -307,9 +295,7 @@ Bitmap PictureTo8Bit(const QImage& picture) {
         return b;
     }
     default:
-        if (img.format() != QImage::Format_RGB32 && img.format() != QImage::Format_ARGB32)
-            img = img.convertToFormat(QImage::Format_RGB32);
-        // Bytes 0, 1, 2 of a 32-bit pixel are blue, green and red.
+        // RGB32: bytes 0, 1, 2 of a pixel are blue, green and red.
         return ReduceTo8Bit({img.constBits(), img.width(), img.height(), img.bytesPerLine(), 4});
     }
 }

@@ -22,7 +22,6 @@
 class QFrame;
 class QLabel;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 
 namespace tav {
@@ -36,7 +35,7 @@ public:
     explicit TfrmFilterColor(QWidget* parent = nullptr);
 
     // Shows the picture, reduces it to 8 bits (PictureTo8Bit) and analyses
-    // it; "确定(&V)" is enabled afterwards. The view shows an RGB32 picture
+    // it, before the dialog is shown. The view shows an RGB32 picture
     // over its own pixels and an indexed or grey one from the reduced
     // picture, so no further copy of a large picture is made; a large
     // picture shows the progress of the reduction and the analysis.
@@ -59,9 +58,8 @@ protected:
 private:
     // The page scroller "psColorPal" around the strip of palette colours.
     QWidget* BuildStrip();
-    // 分析(&A) (hidden; run when the picture is set): the list analysed,
-    // then 确定(&V) enabled.
-    void BitBtn3Click();
+    // The list of the reduced picture's colours with their proposed
+    // targets, the first selected (also 分析(&A), a hidden button).
     void AnalyzeColors();
     // The selected entry's colour and target shown in the two swatches.
     void ListBox1Click();
@@ -85,7 +83,6 @@ private:
     QLabel* lbRGB1_ = nullptr;
     QLabel* lbRGB2_ = nullptr;
     PaletteStrip* mbColorPalette1_ = nullptr;
-    QProgressBar* ProgressBar1_ = nullptr;
     QPushButton* BitBtn3_ = nullptr;  // "分析(&A)", hidden
     QPushButton* btOk_ = nullptr;
     QPushButton* btCancel_ = nullptr;
@@ -96,6 +93,12 @@ private:
     std::vector<TColorConv> entries_;
     Bitmap result_;
 };
+
+// Whether the colour mapping takes a picture of this format as it is:
+// colour indices (Mono, MonoLSB, Indexed8) and greys (Grayscale8,
+// Grayscale16), which it holds exactly, and RGB32. Pictures of every other
+// format are brought to RGB32 first.
+bool MappedAsItIs(QImage::Format format);
 
 // The picture as an 8-bit bitmap, colours kept exactly where it allows:
 // indexed and monochrome pictures keep their colour table (entries past a

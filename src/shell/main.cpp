@@ -1,9 +1,12 @@
 #include "shell/main.h"
 
+#include "core/paint/raster.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
 #include "editor/image_nav.h"
+#include "editor/pixel_view.h"
+#include "editor/status_text.h"
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
 #include "shell/thumb.h"
@@ -34,19 +37,32 @@ namespace {
 struct PanelDef {
     int width;
     Qt::Alignment align;
-    const char* longest;
 };
 constexpr PanelDef kPanels[TfrmMain::kStatusPanels] = {
-    // The pointer's column and row with a shape's size, at the pattern limits.
-    {150, Qt::AlignCenter, "16384,16384 [16384,16384]"},
-    {30, Qt::AlignLeft | Qt::AlignVCenter, ""},
-    {120, Qt::AlignCenter, "RGB(255,255,255)"},
-    {100, Qt::AlignCenter, "×5000%"},
-    {100, Qt::AlignCenter, "16384×16384"},
-    // A picture that is no pattern may have every colour.
-    {100, Qt::AlignLeft | Qt::AlignVCenter, "颜色量: 16777216"},
-    {100, Qt::AlignLeft | Qt::AlignVCenter, "选择区域: (16384,16384)"},
+    {150, Qt::AlignCenter},
+    {30, Qt::AlignLeft | Qt::AlignVCenter},
+    {120, Qt::AlignCenter},
+    {100, Qt::AlignCenter},
+    {100, Qt::AlignCenter},
+    {100, Qt::AlignLeft | Qt::AlignVCenter},
+    {100, Qt::AlignLeft | Qt::AlignVCenter},
 };
+
+// The longest text of each panel: its writers' format at the largest
+// values, the pattern limits for positions and sizes.
+QString LongestStatusText(int panel) {
+    constexpr int kSide = kMaxPatternSide;
+    switch (panel) {
+    case 0: return PointText(kSide, kSide, std::pair(kSide, kSide));
+    case 2: return PointColorText(MakeColor(255, 255, 255));
+    case 3: return ZoomText(PixelView::kMaxZoom);
+    case 4: return PictureSizeText(kSide, kSide);
+    // A picture that is no pattern may have every colour.
+    case 5: return ColorCountText(int64_t(1) << 24);
+    case 6: return SelectionSizeText(kSide, kSide);
+    default: return {};
+    }
+}
 constexpr int kStatusBarHeight = 24;
 constexpr int kTreeWidth = 188;
 } // namespace
@@ -113,7 +129,7 @@ void TfrmMain::BuildStatusBar() {
         label->setAlignment(kPanels[i].align);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
-        label->setText(U(kPanels[i].longest));
+        label->setText(LongestStatusText(i));
         label->setFixedWidth(std::max(kPanels[i].width, label->sizeHint().width()));
         label->clear();
         bar->addWidget(label);
@@ -143,7 +159,7 @@ void TfrmMain::ShowPointColor(TColor colour) {
     QPalette pal = shapePointColor_->palette();
     pal.setColor(QPalette::Window, QColor(ToQRgb(colour)));
     shapePointColor_->setPalette(pal);
-    SetStatusText(2, QString("RGB(%1,%2,%3)").arg(ColorR(colour)).arg(ColorG(colour)).arg(ColorB(colour)));
+    SetStatusText(2, PointColorText(colour));
 }
 
 void TfrmMain::muAboutClick() { ShowAboutBox(this); }
@@ -170,7 +186,7 @@ void TfrmMain::BuildTree() {
     for (const Item& it : items) {
         QAction* a = popup->addAction(U(it.caption));
         a->setObjectName(it.name);
-        connect(a, &QAction::triggered, this, it.handler);
+        ConnectCommand(a, it.handler);
     }
     // The command runs once the tree has finished with the double-click:
     // the tree first opens or closes the node itself, then the face that

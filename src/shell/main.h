@@ -178,16 +178,21 @@ public:
     // The export window of the pattern, no editor asked (the thumbnail
     // list's 导出分解图).
     void OpenExportDoc(int pictureId) override;
-    // Stores a new white pattern in the selected node's class, a library
-    // being made first when none is open; its id, or -1 (also for sizes
-    // outside the pattern limits, which are refused with a message).
+    // Stores picture as a new pattern named name in the selected node's
+    // class, adds its node and opens its front face. With no library open,
+    // the new-library command makes one first, or with temporaryLibrary a
+    // temporary library is opened without a question. A failed store says
+    // so. The pattern's id, or -1 when not stored.
+    int StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary = false);
+    // A new white pattern through StoreNewPattern; its id, or -1 (also for
+    // sizes outside the pattern limits, which are refused with a message).
     int CreateBlankPicture(const QString& name, int height, int width);
 
     // ---- Imports (main_imports.cpp) -------------------------------------------
-    // A picture file through the colour mapping into a new pattern of the
-    // selected node's class (a library being made first when none is open);
-    // its id, or -1 when not confirmed, unreadable or not stored (no
-    // message, but for a picture beyond the pattern limits).
+    // A picture file through the colour mapping into a new pattern
+    // (StoreNewPattern); its id, or -1 when not confirmed, unreadable or not
+    // stored (no message for an unreadable file, but for a picture beyond
+    // the pattern limits).
     int ImportPicture(const QString& file);
     // A picture file through the colour mapping as that face of the
     // pattern; true when stored. An open editor of the face then shows it,
@@ -316,6 +321,10 @@ private:
     void ExportPattern(int pictureId, TfrmEditGraph* editor);
     void BuildMenus();
     void BuildToolBar();
+    // Runs handler whenever action is triggered, under the one command
+    // guard (what it throws is shown in the error box and goes no further):
+    // the way every menu, tool bar and pop-up entry is connected.
+    void ConnectCommand(QAction* action, std::function<void()> handler);
     void BuildStatusBar();
     void BuildTree();
     void FormShow();
@@ -363,11 +372,9 @@ private:
     // Loads a picture file and runs the colour mapping on it; false when
     // the file gives no picture or the mapping was not confirmed.
     bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
-    // Stores a picture read from a file as a new pattern named after it,
-    // adds its node and opens its front face; false when not stored. With
-    // no library open, the new-library command makes one first, or with
-    // temporaryLibrary a temporary library is opened without a question.
-    bool StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary = false);
+    // DM.SavePicture of a new pattern in the selected node's class; a
+    // failure says so. The id, or -1.
+    int StorePicture(const std::string& name, const Bitmap& picture);
     class ImportGuard;
     // Whether path may be made a new library: the template is there and,
     // when path exists, the user agreed to replace it.

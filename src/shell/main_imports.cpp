@@ -93,20 +93,16 @@ bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
 }
 
 int TfrmMain::ImportPicture(const QString& file) {
+    Bitmap mapped;
     try {
-        Bitmap mapped;
         if (!LoadAndMapPicture(file, mapped)) return -1;
-        if (!DM.IsProjectOpen()) muNewProjectClick();
-        if (!DM.IsProjectOpen()) return -1;
-        const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &mapped);
-        if (id == -1) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-        return id;
     } catch (const std::exception& e) {
         // An unreadable picture ends the import without a word to the
         // designer; the log keeps why.
         qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
         return -1;
     }
+    return StoreNewPattern(PatternNameOfFile(Std(file)), mapped);
 }
 
 bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) {
@@ -130,12 +126,7 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
 void TfrmMain::muImportPicClick() {
     const QString file = AskImportFile(ImportKind::Picture);
     if (file.isEmpty()) return;
-    RunGuarded([&] {
-        const int id = ImportPicture(file);
-        if (id == -1) return;
-        AddPictureNode(id);
-        OpenPattern(id, 0);
-    });
+    RunGuarded([&] { ImportPicture(file); });
 }
 
 void TfrmMain::I1Click() {
@@ -153,26 +144,9 @@ void TfrmMain::I1Click() {
 
 // ---- Patterns read as they are ---------------------------------------------------------
 
-bool TfrmMain::StoreImportedPattern(const QString& file, const Bitmap& picture, bool temporaryLibrary) {
-    if (temporaryLibrary) {
-        if (!EnsureProjectOpen()) return false;
-    } else if (!DM.IsProjectOpen()) {
-        muNewProjectClick();
-    }
-    if (!DM.IsProjectOpen()) return false;
-    const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, PatternNameOfFile(Std(file)), &picture);
-    if (id == -1) {
-        ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-        return false;
-    }
-    AddPictureNode(id);
-    OpenPattern(id, 0);
-    return true;
-}
-
 bool TfrmMain::ImportWacFile(const QString& file, int mode) {
     const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), mode, false); });
-    return picture && StoreImportedPattern(file, *picture);
+    return picture && StoreNewPattern(PatternNameOfFile(Std(file)), *picture) != -1;
 }
 
 void TfrmMain::ViewWacFile(const QString& file) {
@@ -190,7 +164,7 @@ void TfrmMain::ImportFileAsPattern(ImportKind kind,
     if (file.isEmpty()) return;
     RunGuarded([&] {
         const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
-        if (picture) StoreImportedPattern(file, *picture, temporaryLibrary);
+        if (picture) StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
     });
 }
 

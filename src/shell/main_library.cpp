@@ -206,9 +206,7 @@ void TfrmMain::muSaveAsClick() {
     RunGuarded([&] { SaveProjectAs(path); });
 }
 
-void TfrmMain::muCloseClick() {
-    RunGuarded([this] { CloseProject(); });
-}
+void TfrmMain::muCloseClick() { CloseProject(); }
 
 void TfrmMain::muExitClick() { close(); }
 
@@ -221,18 +219,14 @@ void TfrmMain::muAllCloseClick() {
 // ---- File types ------------------------------------------------------------------------
 
 void TfrmMain::N24Click() {
-    RunGuarded([] {
-        const std::string exe = Std(QCoreApplication::applicationFilePath());
-        RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件", exe, kIconMvd, true);
-        RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", exe, kIconMvk, true);
-    });
+    const std::string exe = Std(QCoreApplication::applicationFilePath());
+    RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件", exe, kIconMvd, true);
+    RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", exe, kIconMvk, true);
 }
 
 void TfrmMain::N25Click() {
-    RunGuarded([] {
-        UnregisterFileType(".mvk", "Morvell.mvk");
-        UnregisterFileType(".mvd", "Morvell.mvd");
-    });
+    UnregisterFileType(".mvk", "Morvell.mvk");
+    UnregisterFileType(".mvd", "Morvell.mvd");
 }
 
 } // namespace tav

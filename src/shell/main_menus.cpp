@@ -177,9 +177,7 @@ void TfrmMain::BuildMenus() {
             act->setChecked(e.flags & kChecked);
             act->setVisible(!(e.flags & kHidden));
             act->setEnabled(!(e.flags & kDisabled));
-            // Every command runs under the one guard: what it throws is
-            // shown in the error box and goes no further.
-            if (e.handler) connect(act, &QAction::triggered, this, [this, h = e.handler] { RunGuarded([&] { (this->*h)(); }); });
+            if (e.handler) ConnectCommand(act, [this, h = e.handler] { (this->*h)(); });
         }
     }
     // 放大 and 缩小 name their keys in their captions ("Ctrl +"), so the keys
@@ -244,8 +242,12 @@ void TfrmMain::BuildToolBar() {
         QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
         act->setObjectName(t.name);
         act->setToolTip(U(t.hint));
-        if (t.handler) connect(act, &QAction::triggered, this, [this, h = t.handler] { RunGuarded([&] { (this->*h)(); }); });
+        if (t.handler) ConnectCommand(act, [this, h = t.handler] { (this->*h)(); });
     }
+}
+
+void TfrmMain::ConnectCommand(QAction* action, std::function<void()> handler) {
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
 // ---- The window menu and its actions -------------------------------------------

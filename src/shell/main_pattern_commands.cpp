@@ -1,6 +1,8 @@
 // The main window's commands on a library pattern as a whole: opening a
-// face in an editor (or a pattern's output settings from the tree), a new blank pattern, a copy, the clipboard's picture as
-// a new pattern, and a face saved as a BMP file.
+// face in an editor (or a pattern's output settings from the tree),
+// storing a new pattern (the one way the commands and the imports do it),
+// a new blank pattern, a copy, the clipboard's picture as a new pattern,
+// and a face saved as a BMP file.
 #include "shell/main.h"
 
 #include "core/app/pattern_commands.h"
@@ -22,8 +24,6 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTreeView>
-
-#include <algorithm>
 
 namespace tav {
 
@@ -67,63 +67,60 @@ void TfrmMain::OpenPattern(int pictureId, int face) {
     OpenPatternEditor(this, pictureId, face, std::move(b), false);
 }
 
-int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
-    if (!CheckNewPatternSize(width, height)) return -1;
-    if (!DM.IsProjectOpen()) muNewProjectClick();
-    if (!DM.IsProjectOpen()) return -1;
-    // White as the library stores it: its palette colour number.
-    Bitmap b = Bitmap::create(width, height, PixelFormat::pf8bit);
-    std::fill(b.pixels.begin(), b.pixels.end(), uint8_t(PaletteIndexOf(MakeColor(255, 255, 255))));
-    const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name.toStdString(), &b);
+int TfrmMain::StorePicture(const std::string& name, const Bitmap& picture) {
+    const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name, &picture);
     if (id == -1) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
     return id;
 }
 
+int TfrmMain::StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary) {
+    if (temporaryLibrary) EnsureProjectOpen();
+    else if (!DM.IsProjectOpen()) muNewProjectClick();
+    if (!DM.IsProjectOpen()) return -1;
+    const int id = StorePicture(name, picture);
+    if (id == -1) return -1;
+    AddPictureNode(id);
+    OpenPattern(id, 0);
+    return id;
+}
+
+int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
+    if (!CheckNewPatternSize(width, height)) return -1;
+    return StoreNewPattern(name.toStdString(), BlankFace(width, height));
+}
+
 void TfrmMain::muNewClick() {
-    RunGuarded([this] {
-        QString name;
-        int height = 100, width = 100;
-        if (!ShowNewGraphDialog(name, height, width) || width == 0 || height == 0) return;
-        const int id = CreateBlankPicture(name, height, width);
-        if (id == -1) return;
-        AddPictureNode(id);
-        OpenPattern(id, 0);
-    });
+    QString name;
+    int height = 100, width = 100;
+    if (ShowNewGraphDialog(name, height, width) && width != 0 && height != 0) CreateBlankPicture(name, height, width);
 }
 
 void TfrmMain::muSaveAsCopyClick() {
-    RunGuarded([this] {
-        if (!treeView1_->currentIndex().isValid()) {
-            ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
-            return;
-        }
-        int id = -1, face = 0;
-        if (!GetSelectedPicture(id, face)) return;
-        if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
-        else ShowWriteFailure("复制图形出错!", MB_EXCLAMATION);
-    });
+    if (!treeView1_->currentIndex().isValid()) {
+        ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
+    int id = -1, face = 0;
+    if (!GetSelectedPicture(id, face)) return;
+    if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
+    else ShowWriteFailure("复制图形出错!", MB_EXCLAMATION);
 }
 
 void TfrmMain::muPasteAsNewClick() {
-    RunGuarded([this] {
-        const QMimeData* mime = QApplication::clipboard()->mimeData();
-        if (!mime || !mime->hasImage()) return;
-        const QImage img = qvariant_cast<QImage>(mime->imageData());
-        if (img.isNull() || !EnsureProjectOpen()) return;
-        if (!CheckNewPatternSize(img.width(), img.height())) return;
-        // The picture as the clipboard gives it: its colours are kept.
-        const Bitmap b = ImageToBitmap(img);
-        if (DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, "粘贴副本", &b) != -1) RefreshTree();
-        else ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-    });
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasImage()) return;
+    const QImage img = qvariant_cast<QImage>(mime->imageData());
+    if (img.isNull() || !EnsureProjectOpen()) return;
+    if (!CheckNewPatternSize(img.width(), img.height())) return;
+    // The picture as the clipboard gives it: its colours are kept.
+    const Bitmap b = ImageToBitmap(img);
+    if (StorePicture("粘贴副本", b) != -1) RefreshTree();
 }
 
 void TfrmMain::A3Click() {
-    RunGuarded([this] {
-        int id = -1, face = 0;
-        if (!GetSelectedPicture(id, face)) return;
-        SaveFaceAsPicture(this, id, face);
-    });
+    int id = -1, face = 0;
+    if (!GetSelectedPicture(id, face)) return;
+    SaveFaceAsPicture(this, id, face);
 }
 
 } // namespace tav

@@ -106,12 +106,10 @@ void TfrmMain::SaveLastFile() {
 
 void TfrmMain::pmOpenLastProjectClick() {
     // The action has toggled its own check mark already.
-    RunGuarded([this] {
-        IniFile ini(ConfigIniPath());
-        ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
-        ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
-        ini.Save();
-    });
+    IniFile ini(ConfigIniPath());
+    ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
+    ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
+    ini.Save();
 }
 
 void TfrmMain::AutoLoadLastProject() {

@@ -91,14 +91,7 @@ void TfrmMain::DropFiles(const QStringList& paths) {
             if (IsImporting()) return;
             switch (ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); })) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
-            case DropAction::ImportPicture: {
-                const int id = ImportPicture(path);
-                if (id != -1) {
-                    AddPictureNode(id);
-                    OpenPattern(id, 0);
-                }
-                break;
-            }
+            case DropAction::ImportPicture: ImportPicture(path); break;
             case DropAction::ImportWac: ImportWacFile(path, kWacDrawing); break;
             case DropAction::Skip: break;
             }

@@ -8,7 +8,6 @@
 #include "core/base/ini_file.h"
 #include "core/base/ui.h"
 #include "core/platform/paths.h"
-#include "editor/child_window.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -24,59 +23,57 @@ constexpr qint64 kMaxControlFile = 64 * 1024;
 } // namespace
 
 void TfrmMain::muUpdateClick() {
-    RunGuarded([this] {
-        const std::string server = IniFile(ConfigIniPath()).ReadString("setup", "UpdateServer", "");
-        if (server.find_first_not_of(" \t") == std::string::npos) {
-            ShowMsg("没有设置升级服务器地址!", kCaptionInfo, MB_INFORMATION);
-            return;
-        }
-        const std::string url = UpdateControlUrl(server);
-        if (url.empty()) {
-            ShowMsg("升级服务器地址无效! 应为 https:// 开头的网址.", kCaptionInfo, MB_EXCLAMATION);
-            return;
-        }
+    const std::string server = IniFile(ConfigIniPath()).ReadString("setup", "UpdateServer", "");
+    if (server.find_first_not_of(" \t") == std::string::npos) {
+        ShowMsg("没有设置升级服务器地址!", kCaptionInfo, MB_INFORMATION);
+        return;
+    }
+    const std::string url = UpdateControlUrl(server);
+    if (url.empty()) {
+        ShowMsg("升级服务器地址无效! 应为 https:// 开头的网址.", kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
 
-        QNetworkAccessManager net;
-        QNetworkRequest request(QUrl(QString::fromStdString(url)));
-        request.setHeader(QNetworkRequest::UserAgentHeader, "TWebUpdate");
-        request.setTransferTimeout(kTimeoutMs);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QByteArray body;
-        bool tooBig = false;
-        {
-            BusyGuard busy;
-            QNetworkReply* reply = net.get(request);
-            QEventLoop loop;
-            connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
-                if (received > kMaxControlFile) {
-                    tooBig = true;
-                    reply->abort();
-                }
-            });
-            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-            if (reply->error() != QNetworkReply::NoError && !tooBig) {
-                const std::string why = reply->errorString().toStdString();
-                reply->deleteLater();
-                ShowMsg("无法连接到更新服务器!\n" + why, kCaptionInfo, MB_EXCLAMATION);
-                return;
+    QNetworkAccessManager net;
+    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    request.setHeader(QNetworkRequest::UserAgentHeader, "TWebUpdate");
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QByteArray body;
+    bool tooBig = false;
+    {
+        BusyGuard busy;
+        QNetworkReply* reply = net.get(request);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+            if (received > kMaxControlFile) {
+                tooBig = true;
+                reply->abort();
             }
-            body = reply->readAll();
+        });
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (reply->error() != QNetworkReply::NoError && !tooBig) {
+            const std::string why = reply->errorString().toStdString();
             reply->deleteLater();
-        }
-        const auto control = tooBig ? std::nullopt : ParseUpdateControl(body.toStdString());
-        if (!control) {
-            ShowMsg("没有发现任何更新信息!", kCaptionInfo, MB_EXCLAMATION);
+            ShowMsg("无法连接到更新服务器!\n" + why, kCaptionInfo, MB_EXCLAMATION);
             return;
         }
-        if (CompareVersions(control->version, kProgramVersion) > 0) {
-            ShowMsg("发现新版本.\n当前版本: " + std::string(kProgramVersion) + "\n最新版本: " + control->version +
-                        (control->page.empty() ? "" : "\n" + control->page),
-                    kCaptionInfo, MB_INFORMATION);
-        } else {
-            ShowMsg("你现在使用的版本已经是最新的了!", kCaptionInfo, MB_INFORMATION);
-        }
-    });
+        body = reply->readAll();
+        reply->deleteLater();
+    }
+    const auto control = tooBig ? std::nullopt : ParseUpdateControl(body.toStdString());
+    if (!control) {
+        ShowMsg("没有发现任何更新信息!", kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
+    if (CompareVersions(control->version, kProgramVersion) > 0) {
+        ShowMsg("发现新版本.\n当前版本: " + std::string(kProgramVersion) + "\n最新版本: " + control->version +
+                    (control->page.empty() ? "" : "\n" + control->page),
+                kCaptionInfo, MB_INFORMATION);
+    } else {
+        ShowMsg("你现在使用的版本已经是最新的了!", kCaptionInfo, MB_INFORMATION);
+    }
 }
 
 } // namespace tav

@@ -2,14 +2,15 @@
 
 #include "core/app/pattern_commands.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/codec/picture_file.h"
 #include "core/paint/raster.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
+#include "shell/filter_color.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace tav {
 
@@ -26,8 +28,9 @@ Q_LOGGING_CATEGORY(lcImport, "tavrin.import")
 namespace {
 
 // Qt's readers may hold a picture of the largest size in 64 bits per
-// pixel (16-bit channels) before it is brought to 32 bits.
-constexpr int kAllocationLimitMb = int((int64_t(kMaxPatternSide) * kMaxPatternSide * 8 >> 20) + 64);
+// pixel (16-bit channels) before it is brought to 32 bits: as much as the
+// largest picture file.
+constexpr int kAllocationLimitMb = int(kMaxPictureFileBytes >> 20);
 
 // The size a file states is refused with the message when it lies outside
 // the pattern limits.
@@ -44,32 +47,15 @@ QImage ImageOf(DecodedPicture&& p) {
     uint8_t* bits = p.pixels.release();
     QImage img(bits, w, h, stride, p.indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32,
                [](void* q) { std::free(q); }, bits);
-    if (p.indexed) {
-        QList<QRgb> table(256);
-        for (int i = 0; i < 256; ++i) {
-            const TColor c = p.colorTable[size_t(i)];
-            table[i] = qRgb(ColorR(c), ColorG(c), ColorB(c));
-        }
-        img.setColorTable(table);
-    }
+    if (p.indexed) img.setColorTable(ColorTableOf(p.colorTable));
     return img;
 }
 
-// An image of Qt's readers in a form the colour mapping takes: indices,
-// greys and RGB32 stay; transparency is laid onto white in place where
-// the pixels are 32 bits already; other forms become RGB32.
+// An image of Qt's readers in a form the colour mapping takes: the forms
+// it takes as they are stay when opaque; transparency is laid onto white
+// in place where the pixels are 32 bits already; other forms become RGB32.
 QImage MappingForm(QImage img) {
-    switch (img.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-        if (!img.hasAlphaChannel()) return img;
-        break;
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-    case QImage::Format_RGB32: return img;
-    default: break;
-    }
+    if (!img.hasAlphaChannel() && MappedAsItIs(img.format())) return img;
     if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
     LayOntoWhite(img);
     return img;
@@ -92,16 +78,17 @@ std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& forma
         why << "a size outside the pattern limits";
         return QImage();
     }
+    // A walk over the file's structure, before the picture is decoded.
+    if (!PictureDataComplete({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())})) {
+        why << "the file ends before its picture data do";
+        return QImage();
+    }
     const QImage img = reader.read();
     // A reader that claims a file wrongly (the icon reader does for some
     // TGA files) leaves it to the others.
     if (img.isNull()) {
         why << "the " + QString::fromLatin1(reader.format()) + " reader failed: " + reader.errorString();
         return std::nullopt;
-    }
-    if (!PictureDataComplete({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())})) {
-        why << "the file ends before its picture data do";
-        return QImage();
     }
     if (!SizeAllowed(img.width(), img.height())) {
         why << "a size outside the pattern limits";
@@ -143,16 +130,16 @@ QImage LoadPictureData(const QByteArray& data, const QString& extension, QString
 }
 
 QImage LoadPictureFile(const QString& path) {
-    QFile file(path);
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly)) data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcImport) << "cannot read" << path << ":" << file.errorString();
-        return {};
-    }
-    file.close();
+    QImage img;
     QString why;
-    const QImage img = LoadPictureData(data, QFileInfo(path).suffix(), &why);
+    try {
+        const std::vector<uint8_t> bytes = ReadFileBytes(path.toStdString(), kMaxPictureFileBytes);
+        // The bytes are lent to the readers, not copied: they outlive the call.
+        img = LoadPictureData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                              QFileInfo(path).suffix(), &why);
+    } catch (const CoreError& e) {
+        why = QString::fromUtf8(e.what());
+    }
     if (img.isNull()) qCWarning(lcImport).noquote() << "no picture taken from" << path << ":" << why;
     return img;
 }

@@ -92,6 +92,7 @@ int MessageBoxResult(QMessageBox::StandardButton button) {
 }
 
 QtUiServices::~QtUiServices() {
+    EndProgress();
     while (busyDepth_ > 0) SetBusy(false);
 }
 
@@ -109,7 +110,7 @@ void QtUiServices::ProcessMessages() { QCoreApplication::processEvents(QEventLoo
 
 void QtUiServices::Progress(const std::string& caption, int done, int total) {
     if (!progress_) {
-        progress_ = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+        progress_ = new QProgressDialog(QApplication::activeWindow());
         progress_->setObjectName("ProgressWindow");
         progress_->setWindowTitle(U(kAppTitle));
         progress_->setCancelButton(nullptr);
@@ -125,7 +126,7 @@ void QtUiServices::Progress(const std::string& caption, int done, int total) {
     ProcessMessages();
 }
 
-void QtUiServices::EndProgress() { progress_.reset(); }
+void QtUiServices::EndProgress() { delete progress_.data(); }
 
 void QtUiServices::SetBusy(bool busy) {
     if (busy) {

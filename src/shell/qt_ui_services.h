@@ -9,6 +9,7 @@
 #include "core/base/ui.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <memory>
 
@@ -39,14 +40,16 @@ public:
     // A warning of the logging category "tavrin".
     void Log(const std::string& line) override;
     // A progress window over the whole program (no cancel button), shown
-    // at the first call and closed by EndProgress.
+    // at the first call and closed by EndProgress. It belongs to the window
+    // that was active, so it goes with that window should the window close
+    // first (a later call then shows a new one).
     void Progress(const std::string& caption, int done, int total) override;
     void EndProgress() override;
-    QProgressDialog* ProgressWindow() const { return progress_.get(); }
+    QProgressDialog* ProgressWindow() const { return progress_; }
 
 private:
     int busyDepth_ = 0;
-    std::unique_ptr<QProgressDialog> progress_;
+    QPointer<QProgressDialog> progress_;
 };
 
 } // namespace tav

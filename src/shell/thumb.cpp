@@ -50,11 +50,7 @@ const QColor kSelectedFrameColor(0, 255, 0);
 // The thumbnail as the view draws it: 8 bits a pixel, all thumbnails
 // sharing one colour table.
 QImage ThumbImage(const Bitmap& b) {
-    static const QList<QRgb> table = [] {
-        QList<QRgb> t;
-        for (TColor c : PaletteColors) t.push_back(ToQRgb(c));
-        return t;
-    }();
+    static const QList<QRgb> table = ColorTableOf(PaletteColors);
     QImage img(b.width, b.height, QImage::Format_Indexed8);
     img.setColorTable(table);
     for (int y = 0; y < b.height; ++y) std::memcpy(img.scanLine(y), b.row(y), size_t(b.width));

@@ -58,6 +58,14 @@ TEST(BitmapImage, LargeBitmapsOfBothDepthsConvertPixelForPixel) {
     EXPECT_EQ(ColorTally::Of(indexed).Distinct(), test::DistinctColors(ReadRaster(BitmapToImage(indexed))));
 }
 
+TEST(BitmapImage, AColourTableKeepsEveryEntryInItsPlace) {
+    std::array<TColor, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = MakeColor(uint8_t(i), uint8_t(255 - i), uint8_t(i * 3));
+    const QList<QRgb> qt = ColorTableOf(table);
+    ASSERT_EQ(qt.size(), 256);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(qt[i], qRgb(i, 255 - i, (i * 3) & 0xFF)) << i;
+}
+
 TEST(BitmapImage, LargeImageCopiesAndDetachesLikeAnyImage) {
     QImage img = NewLargeImage(kW, kH);
     ASSERT_EQ(img.size(), QSize(kW, kH));

@@ -16,7 +16,6 @@
 namespace tav {
 
 using test::Widget;
-using test::CurrentTool;
 using test::PickTool;
 using test::View;
 namespace {

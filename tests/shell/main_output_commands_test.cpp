@@ -17,11 +17,6 @@
 #include <QMdiSubWindow>
 
 namespace tav {
-
-using test::Widget;
-using test::CurrentTool;
-using test::PickTool;
-using test::View;
 namespace {
 
 class OutputCommands : public test::ShellTest {

@@ -13,6 +13,7 @@
 #include "support/editor_widgets.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,12 +23,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 
 namespace tav {
 
 using test::Widget;
-using test::CurrentTool;
 using test::PickTool;
 using test::View;
 namespace {
@@ -281,6 +282,31 @@ TEST_F(PatternCommands, ExportFaceOffersTheNameWithoutSlashes) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(BitmapToImage(ReadBmp(bytes)).pixel(0, 0), kWhite);
+}
+
+// The tree's pop-up menu runs its commands under the same guard as the
+// menus: a face that cannot be read ends 另存为图片 in the error box.
+TEST_F(PatternCommands, TheTreePopUpShowsWhatItsCommandsThrow) {
+    // A length field of 4 GB in front of a tiny zlib stream.
+    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(id)));
+    w.SelectPictureNode(id);
+    const std::string target = dir.file("damaged.bmp");
+    OnNextModal([&](QWidget* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        fd->selectFile(QString::fromStdString(target));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    auto* popup = w.findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(popup, nullptr);
+    QAction* a3 = popup->findChild<QAction*>("A3");
+    ASSERT_NE(a3, nullptr);
+    test::Ui().reset();
+    a3->trigger();
+    Settle();
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().flags, MB_STOP);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 } // namespace

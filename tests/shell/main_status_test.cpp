@@ -1,6 +1,8 @@
 // The status bar of the main window: seven panels, their first texts, and
 // the two ways other windows write into it.
 #include "editor/display_text.h"
+#include "editor/pixel_view.h"
+#include "editor/status_text.h"
 #include "shell/main.h"
 #include "shell_test.h"
 
@@ -27,21 +29,27 @@ TEST_F(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
     }
 }
 
-// Each panel is wide enough for the longest text written into it: the
-// pointer position with a shape's size at the pattern limits, the largest
-// colour values, zoom and picture size, a colour count of a picture of
-// every colour, and the selection's size.
+// Each panel is wide enough for the longest text written into it, in the
+// writers' own formats: the pointer position with a shape's size at the
+// pattern limits, the largest colour values, zoom and picture size, a
+// colour count of a picture of every colour, and the selection's size.
 TEST_F(MainStatusBar, EveryPanelHoldsTheLongestTextItShows) {
     TfrmMain w;
-    const std::pair<int, const char*> texts[] = {
-        {0, "16384,16384 [16384,16384]"}, {2, "RGB(255,255,255)"}, {3, "×5000%"}, {4, "16384×16384"},
-        {5, "颜色量: 16777216"}, {6, "选择区域: (101,499)"}, {6, "选择区域: (16384,16384)"},
+    constexpr int kSide = 16384;
+    const std::pair<int, QString> texts[] = {
+        {0, PointText(kSide, kSide, std::pair(kSide, kSide))},
+        {2, PointColorText(MakeColor(255, 255, 255))},
+        {3, ZoomText(PixelView::kMaxZoom)},
+        {4, PictureSizeText(kSide, kSide)},
+        {5, ColorCountText(16777216)},
+        {6, SelectionSizeText(101, 499)},
+        {6, SelectionSizeText(kSide, kSide)},
     };
     for (const auto& [panel, text] : texts) {
-        w.SetStatusText(panel, U(text));
+        w.SetStatusText(panel, text);
         auto* label = w.statusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(panel));
         ASSERT_NE(label, nullptr);
-        EXPECT_LE(label->sizeHint().width(), label->width()) << text;
+        EXPECT_LE(label->sizeHint().width(), label->width()) << text.toStdString();
     }
 }
 

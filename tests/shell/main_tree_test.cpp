@@ -15,11 +15,6 @@
 #include <memory>
 
 namespace tav {
-
-using test::Widget;
-using test::CurrentTool;
-using test::PickTool;
-using test::View;
 namespace {
 
 

@@ -24,7 +24,6 @@
 namespace tav {
 
 using test::Widget;
-using test::CurrentTool;
 using test::PickTool;
 using test::View;
 namespace {

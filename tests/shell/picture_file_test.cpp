@@ -11,8 +11,14 @@
 #include "support/picture_fuzz_entry.h"
 
 #include <QBuffer>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <thread>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace tav {
@@ -342,6 +348,51 @@ TEST_F(PictureFile, ALargePictureShowsItsProgressWhileItIsRead) {
     test::Ui().reset();
     EXPECT_FALSE(LoadPictureData(LargePng(64, PNG_COLOR_TYPE_GRAY, 1, std::vector<uint8_t>(8, 0xA5)), "png").isNull());
     EXPECT_TRUE(test::Ui().progress.empty());
+}
+
+TEST_F(PictureFile, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce) {
+    // A FIFO whose writer offers a whole picture: the import refuses it
+    // without waiting for the writer. The test then opens the FIFO itself
+    // so the writer never waits for ever, whatever the import did.
+    const std::string fifo = dir.file("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Sample().save(&buffer, "PNG"));
+    std::thread writer([&] {
+        // Should the import have given up its end already, the write fails
+        // rather than stopping the tests.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        [[maybe_unused]] const ssize_t written = ::write(fd, png.constData(), size_t(png.size()));
+        ::close(fd);
+    });
+    test::LogCapture log("tavrin.import");
+    const QImage fromFifo = Load(fifo);
+    const int partner = ::open(fifo.c_str(), O_RDWR);
+    writer.join();
+    ::close(partner);
+    ASSERT_TRUE(fromFifo.isNull());
+    // A device that never ends, a folder: refused as well, before a byte is
+    // read.
+    const std::string zero = dir.file("zero.png"), folder = dir.file("folder.png");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(Load(zero).isNull());
+    EXPECT_TRUE(Load(folder).isNull());
+    // Each refusal is one line of the log, with the file's path and why.
+    ASSERT_EQ(log.lines.size(), 3);
+    const std::string paths[] = {fifo, zero, folder};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(log.lines[i].contains(QString::fromStdString(paths[i]))) << log.lines[i].toStdString();
+        EXPECT_TRUE(log.lines[i].contains(U("不是普通文件"))) << log.lines[i].toStdString();
+    }
+    EXPECT_TRUE(test::Ui().shown.empty());
 }
 
 TEST_F(PictureFile, TheLoadersFuzzSeedsAndTheirVariantsAreSurvived) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace tav {
@@ -138,6 +139,36 @@ TEST(QtUiServices, ProgressShowsAWindowUntilItEnds) {
     EXPECT_EQ(window->value(), 50);
     EXPECT_EQ(window->maximum(), 200);
     EXPECT_EQ(window->findChild<QPushButton*>(), nullptr); // nothing to cancel
+    ui.EndProgress();
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+}
+
+TEST(QtUiServices, AProgressWindowGoesWithTheWindowItWasShownOver) {
+    QtUiServices ui;
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    QApplication::setActiveWindow(owner.get());
+    ASSERT_EQ(QApplication::activeWindow(), owner.get());
+    ui.Progress("正在读取图片...", 0, 200);
+    ASSERT_NE(ui.ProgressWindow(), nullptr);
+    EXPECT_EQ(ui.ProgressWindow()->parentWidget(), owner.get());
+    // The window closes while the work goes on: its progress window is
+    // gone with it, the next step shows a new one, and the end closes that
+    // one only.
+    owner.reset();
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+    ui.Progress("正在读取图片...", 100, 200);
+    ASSERT_NE(ui.ProgressWindow(), nullptr);
+    EXPECT_TRUE(ui.ProgressWindow()->isVisible());
+    EXPECT_EQ(ui.ProgressWindow()->value(), 100);
+    ui.EndProgress();
+    EXPECT_EQ(ui.ProgressWindow(), nullptr);
+    // Ending with no window left is harmless.
+    owner = std::make_unique<QWidget>();
+    owner->show();
+    QApplication::setActiveWindow(owner.get());
+    ui.Progress("正在读取图片...", 0, 200);
+    owner.reset();
     ui.EndProgress();
     EXPECT_EQ(ui.ProgressWindow(), nullptr);
 }

@@ -18,6 +18,11 @@
 
 namespace tav {
 
+// The largest picture file the imports read: the largest pattern stored
+// as 16-bit channels with alpha (64 bits a pixel) without compression, and
+// room for headers, colour tables and metadata beside it.
+constexpr uint64_t kMaxPictureFileBytes = 2 * uint64_t(kMaxDecodedBytes) + (uint64_t(64) << 20);
+
 struct StatedSize {
     int64_t width = 0;
     int64_t height = 0;

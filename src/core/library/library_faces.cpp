@@ -25,6 +25,15 @@ constexpr size_t kMaxFaceFileBytes = kMaxBitmapBytes + (size_t(1) << 20);
 // Headers, bit-field masks and the largest colour table of a BMP file.
 constexpr size_t kMaxBmpOverhead = 14 + 124 + 12 + 256 * 4;
 
+// Every pixel white as the bitmap writes it (its nearest colour-table entry
+// in 8 bits).
+void FillWhite(Bitmap& bitmap) {
+    if (bitmap.pixels.empty()) return;
+    bitmap.setPixel(0, 0, MakeColor(255, 255, 255));
+    const size_t bpp = size_t(bitmap.bytesPerPixel());
+    for (size_t i = bpp; i < bitmap.pixels.size(); i += bpp) std::memcpy(&bitmap.pixels[i], bitmap.pixels.data(), bpp);
+}
+
 [[noreturn]] void Damaged(const std::string& why) { throw ImageFormatError("图形数据已损坏: " + why); }
 
 // Inflates the first bytes of a compressed block's zlib stream (fewer when
@@ -158,13 +167,14 @@ std::optional<Bitmap> TDM::GetFaceBitmap(int pictureId, bool back) {
 
 bool TDM::LoadBlankFace(int pictureId, Bitmap& bitmap) {
     if (!LoadFace(pictureId, false, bitmap)) return false;
-    if (bitmap.pixels.empty()) return true;
-    // White as the bitmap writes it (its nearest colour-table entry in 8
-    // bits), then copied over every pixel.
-    bitmap.setPixel(0, 0, MakeColor(255, 255, 255));
-    const size_t bpp = size_t(bitmap.bytesPerPixel());
-    for (size_t i = bpp; i < bitmap.pixels.size(); i += bpp) std::memcpy(&bitmap.pixels[i], bitmap.pixels.data(), bpp);
+    FillWhite(bitmap);
     return true;
+}
+
+Bitmap BlankFace(int width, int height) {
+    Bitmap bitmap = Bitmap::create(width, height, PixelFormat::pf8bit);
+    FillWhite(bitmap);
+    return bitmap;
 }
 
 bool TDM::ExportFaceToFile(int pictureId, bool back, const std::string& file) {

@@ -256,6 +256,11 @@ private:
 // The program's data module.
 extern TDM DM;
 
+// A white picture of width x height in 8 bits on the fixed palette, as a
+// new pattern starts. Throws ImageFormatError for sizes beyond the bitmap
+// limits.
+Bitmap BlankFace(int width, int height);
+
 // Shows message, with DM.LastError() on a line of its own, captioned "提示".
 void ShowWriteFailure(const std::string& message, int flags);
 

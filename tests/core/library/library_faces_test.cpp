@@ -205,6 +205,20 @@ TEST_F(LibraryTest, BlankFaceIsAWhitePictureOfTheFrontSize) {
         for (int x = 0; x < 100; ++x) ASSERT_EQ(blank.pixel(x, y), MakeColor(255, 255, 255));
 }
 
+TEST(BlankFace, IsWhiteInEightBitsOnThePalette) {
+    const Bitmap blank = BlankFace(7, 3);
+    EXPECT_EQ(blank.width, 7);
+    EXPECT_EQ(blank.height, 3);
+    EXPECT_EQ(blank.format, PixelFormat::pf8bit);
+    EXPECT_EQ(blank.colorTable, PaletteColors);
+    // The colour number of white as the library stores it, in every pixel.
+    const TColor white = MakeColor(255, 255, 255);
+    ASSERT_EQ(PaletteColors[size_t(PaletteIndexOf(white))], white);
+    EXPECT_EQ(blank.pixels, std::vector<uint8_t>(7 * 3, uint8_t(PaletteIndexOf(white))));
+    EXPECT_TRUE(BlankFace(0, 0).pixels.empty());
+    EXPECT_THROW(BlankFace(-1, 1), ImageFormatError);
+}
+
 TEST_F(LibraryTest, ExportWritesTheFaceAsABmpFileReplacingAnOldOne) {
     const Bitmap pic = Picture(5, 3, 9);
     const int id = db.SavePicture(-1, -1, false, "p", &pic);
