@@ -52,18 +52,18 @@ TEST(PatternDocumentReadOnly, NothingChangesItAndItIsNeverModified) {
         {"pen", [](PatternDocument& d) {
              ToolController tools(d);
              tools.SelectTool(ToolPen);
-             tools.Press(1, 1, PointerButton::Left, false);
+             tools.Press(1, 1, PointerButton::Left);
              tools.Release(2, 1, PointerButton::Left);
          }},
         {"fill", [](PatternDocument& d) {
              ToolController tools(d);
              tools.SelectTool(ToolFill);
-             tools.Press(1, 1, PointerButton::Left, false);
+             tools.Press(1, 1, PointerButton::Left);
          }},
     };
     // Each case on a read-only document changes nothing; on a writable one
     // it changes something (the table tests what it says).
-    for (const bool readOnly : {true, false})
+    for (const bool readOnly : {true, false}) {
         for (const Case& c : cases) {
             PatternDocument doc;
             doc.SetReadOnly(readOnly);
@@ -73,8 +73,11 @@ TEST(PatternDocumentReadOnly, NothingChangesItAndItIsNeverModified) {
             const bool unchanged = SeenRows(doc) == kPicture && doc.LayerCount() == 1 && doc.Layer(0).x == 0 &&
                                    !doc.IsModified() && !doc.History().CanUndo();
             EXPECT_EQ(unchanged, readOnly) << c.what << (readOnly ? " (read-only)" : "");
-            if (readOnly) EXPECT_FALSE(doc.Undo()) << c.what;
+            if (readOnly) {
+                EXPECT_FALSE(doc.Undo()) << c.what;
+            }
         }
+    }
 }
 
 } // namespace
