@@ -283,25 +283,25 @@ inline bool ReadWacEntry(const uint8_t* data, size_t size) {
     return read;
 }
 
-// A picture reader that first probes the header: what it decodes has the
-// size the header promised.
-template <class Probe, class Read>
-bool ReadProbedPicture(const uint8_t* data, size_t size, Probe probe, Read read) {
+// A picture reader that first looks at the header: what it decodes has the
+// size the header states.
+template <class Probe, class Decode>
+bool ReadProbedPicture(const uint8_t* data, size_t size, Probe probe, Decode decode) {
     int w = 0, h = 0;
     const bool probed = probe({data, size}, w, h);
-    Bitmap b;
+    DecodedPicture p;
     try {
-        b = read({data, size});
+        p = decode({data, size}, {});
     } catch (const CoreError&) {
         return false;
     }
-    if (!probed || b.width != w || b.height != h || b.pixels.size() != b.stride() * size_t(h))
+    if (!probed || p.width != w || p.height != h || !p.pixels)
         throw std::logic_error("picture decoded against its header");
     return true;
 }
 
-inline bool ReadPcxEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePcx, ReadPcx); }
-inline bool ReadPsdEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePsd, ReadPsd); }
+inline bool ReadPcxEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePcx, DecodePcxPicture); }
+inline bool ReadPsdEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, IsPsd, DecodePsdPicture); }
 
 // The running instance's reader of the messages of later starts. The
 // input arrives in pieces of 1 + its first byte bytes. A path taken is

@@ -112,14 +112,6 @@ bool IsPsd(std::span<const uint8_t> file, int& width, int& height) {
     return true;
 }
 
-bool ProbePsd(std::span<const uint8_t> file, int& width, int& height) {
-    PsdHeader h;
-    if (!ParseHeader(file, h)) return false;
-    width = h.width;
-    height = h.height;
-    return true;
-}
-
 DecodedPicture DecodePsdPicture(std::span<const uint8_t> file, const RowProgress& progress) {
     PsdHeader h;
     if (!HasMark(file)) Refuse("未知的文件头");
@@ -221,6 +213,5 @@ DecodedPicture DecodePsdPicture(std::span<const uint8_t> file, const RowProgress
     return b;
 }
 
-Bitmap ReadPsd(std::span<const uint8_t> file) { return ToBitmap(DecodePsdPicture(file)); }
 
 } // namespace tav
