@@ -136,9 +136,7 @@ inline bool DecodeFaceEntry(const uint8_t* data, size_t size) {
     } catch (const CoreError&) {
         return false;
     }
-    ByteBuffer block(WriteBmp(b));
-    CompressStream(block);
-    CheckSamePicture(b, DecodeFaceBlob(block.span()), "face round trip");
+    CheckSamePicture(b, DecodeFaceBlob(EncodeFaceBlob(b).span()), "face round trip");
     return true;
 }
 
@@ -375,9 +373,7 @@ private:
         static const std::vector<uint8_t> blob = [] {
             Bitmap b = Bitmap::create(3, 2, PixelFormat::pf8bit);
             for (size_t i = 0; i < b.pixels.size(); ++i) b.pixels[i] = uint8_t(250 + i);
-            ByteBuffer block(WriteBmp(b));
-            CompressStream(block);
-            return block.bytes();
+            return EncodeFaceBlob(b).bytes();
         }();
         return blob;
     }

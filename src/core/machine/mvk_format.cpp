@@ -6,6 +6,7 @@
 #include "core/codec/compress.h"
 #include "core/codec/crc16.h"
 #include "core/color/palette.h"
+#include "core/library/face_blob.h"
 #include "core/machine/section_block.h"
 #include "core/pattern/bitmap_helpers.h"
 #include "core/pattern/pattern_stream.h"
@@ -289,10 +290,9 @@ TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows) {
 }
 
 TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture) {
-    // The BMP file becomes the block's buffer itself: a whole face is tens
-    // of megabytes, so it is never copied.
-    ByteBuffer block(WriteBmp(ToPaletteBitmap(picture)));
-    CompressStream(block, kCompressDefault);
+    // The block of a library face, of the picture on the palette: its BMP
+    // file (a whole face is tens of megabytes) is never held whole.
+    const ByteBuffer block = EncodeFaceBlob(ToPaletteBitmap(picture));
     TMvkBlock info;
     info.offset = uint32_t(out.size());
     info.size = uint32_t(block.size());
