@@ -324,7 +324,6 @@ uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t>
 
 std::vector<uint8_t> ReadMvkFileBytes(const std::string& path) {
     const FileReader file(path);
-    file.checkSize(kMaxMvkFileBytes);
     const std::vector<uint8_t> header = file.readAt(0, kMvkHeaderSize);
     std::vector<uint8_t> backEntry;
     if (header.size() == kMvkHeaderSize)
