@@ -1,5 +1,6 @@
 #include "core/codec/psd.h"
 
+#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ enum Mode : int { kBitmap = 0, kGrey = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kDu
 enum Compression : int { kRaw = 0, kRle = 1 };
 
 [[noreturn]] void Refuse(const std::string& why) { throw ImageFormatError("Photoshop 文件无效: " + why); }
-
-// Photoshop files are big-endian.
-uint16_t GetU16BE(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t GetU32BE(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 struct PsdHeader {
     bool large = false;   // .psb: 64-bit section lengths and 32-bit row counts
