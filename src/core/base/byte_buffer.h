@@ -7,14 +7,11 @@
 // past the end throws StreamReadError, so a truncated input never yields
 // uninitialised bytes.
 
-// The whole-file helpers come with the buffer: most of its users read or
-// write whole files.
-#include "core/base/file_io.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav {
