@@ -1,7 +1,7 @@
 // Builds the template library: runs the schema script on a new database,
 // then opens it as a library, which upgrades it to the current schema.
 // Usage: make_template SCHEMA.sql OUT.mvt
-#include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/library/tdm.h"
 
 #include <cstdio>

@@ -4,6 +4,7 @@
 // Usage: make_mvk_seeds <repository root>
 
 #include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/codec/compress.h"
 #include "core/machine/export_source.h"
 

@@ -6,7 +6,7 @@
 #include "editor/edit_graph.h"
 
 #include "core/app/pattern_commands.h"
-#include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/codec/bmp.h"
 #include "core/paint/document_commands.h"

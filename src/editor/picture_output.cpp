@@ -1,7 +1,7 @@
 #include "editor/picture_output.h"
 
-#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"

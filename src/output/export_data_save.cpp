@@ -3,6 +3,7 @@
 // core's writer, and the read-only view of the written file.
 #include "output/export_data.h"
 
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/machine/mvk_format.h"

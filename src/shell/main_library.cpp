@@ -11,6 +11,7 @@
 #include "core/app/library_file.h"
 #include "core/app/open_rules.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"

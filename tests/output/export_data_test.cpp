@@ -3,6 +3,7 @@
 // dialog.
 #include "output/export_data.h"
 
+#include "core/base/file_io.h"
 #include "core/codec/crc16.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"

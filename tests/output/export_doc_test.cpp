@@ -1,5 +1,6 @@
 #include "output/export_doc.h"
 
+#include "core/base/file_io.h"
 #include "core/codec/crc16.h"
 #include "core/machine/mvk_edit_document.h"
 #include "editor/bitmap_image.h"

@@ -1,5 +1,6 @@
 #include "output/mvk_edit.h"
 
+#include "core/base/file_io.h"
 #include "core/machine/mvk_test_files.h"
 #include "core/pattern/pattern_stream.h"
 #include "editor/bitmap_image.h"

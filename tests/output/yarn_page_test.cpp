@@ -1,6 +1,7 @@
 // The pattern editor's yarn arrangement page ("排纱", its tab hidden): the
 // analysis of the file the first exporter makes of the editor's picture,
 // and of a jacquard file the designer picks.
+#include "core/base/file_io.h"
 #include "core/machine/mvk_layout1_writer.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"

@@ -3,6 +3,7 @@
 // window, the keys of the frame, and saving from the frame.
 #include "main_frame_fixture.h"
 
+#include "core/base/file_io.h"
 #include "editor/display_text.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"

@@ -6,6 +6,7 @@
 #include "support/gui_input.h"
 
 #include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/codec/bmp.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"

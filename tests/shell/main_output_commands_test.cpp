@@ -1,6 +1,7 @@
 // The main window's commands that open the machine-output windows.
 #include "shell_test.h"
 
+#include "core/base/file_io.h"
 #include "core/machine/mvk_test_files.h"
 #include "editor/pixel_view.h"
 #include "editor/view_mouse.h"

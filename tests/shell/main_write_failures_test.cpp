@@ -4,6 +4,7 @@
 // connection is switched to read-only, as a read-only file would be.
 #include "shell_test.h"
 
+#include "core/base/file_io.h"
 #include "core/library/tdm.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"

@@ -136,9 +136,7 @@ inline bool DecodeFaceEntry(const uint8_t* data, size_t size) {
     } catch (const CoreError&) {
         return false;
     }
-    ByteBuffer block(WriteBmp(b));
-    CompressStream(block);
-    CheckSamePicture(b, DecodeFaceBlob(block.span()), "face round trip");
+    CheckSamePicture(b, DecodeFaceBlob(EncodeFaceBlob(b).span()), "face round trip");
     return true;
 }
 
@@ -283,25 +281,25 @@ inline bool ReadWacEntry(const uint8_t* data, size_t size) {
     return read;
 }
 
-// A picture reader that first probes the header: what it decodes has the
-// size the header promised.
-template <class Probe, class Read>
-bool ReadProbedPicture(const uint8_t* data, size_t size, Probe probe, Read read) {
+// A picture reader that first looks at the header: what it decodes has the
+// size the header states.
+template <class Probe, class Decode>
+bool ReadProbedPicture(const uint8_t* data, size_t size, Probe probe, Decode decode) {
     int w = 0, h = 0;
     const bool probed = probe({data, size}, w, h);
-    Bitmap b;
+    DecodedPicture p;
     try {
-        b = read({data, size});
+        p = decode({data, size}, {});
     } catch (const CoreError&) {
         return false;
     }
-    if (!probed || b.width != w || b.height != h || b.pixels.size() != b.stride() * size_t(h))
+    if (!probed || p.width != w || p.height != h || !p.pixels)
         throw std::logic_error("picture decoded against its header");
     return true;
 }
 
-inline bool ReadPcxEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePcx, ReadPcx); }
-inline bool ReadPsdEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePsd, ReadPsd); }
+inline bool ReadPcxEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, ProbePcx, DecodePcxPicture); }
+inline bool ReadPsdEntry(const uint8_t* data, size_t size) { return ReadProbedPicture(data, size, IsPsd, DecodePsdPicture); }
 
 // The running instance's reader of the messages of later starts. The
 // input arrives in pieces of 1 + its first byte bytes. A path taken is
@@ -335,22 +333,30 @@ public:
     FuzzRowValues(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
     uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
     bool more() const { return p_ < end_; }
-    void bind(SqlStatement& q, int index, bool faceKind) {
+    void bind(sqlite3_stmt* q, int index, bool faceKind) {
         const uint8_t kind = byte() % (faceKind ? 7 : 6);
+        const auto blob = [&](std::span<const uint8_t> b) {
+            static const uint8_t empty = 0;  // a zero-length blob stays a blob, not NULL
+            sqlite3_bind_blob64(q, index, b.empty() ? &empty : b.data(), b.size(), SQLITE_STATIC);
+        };
         switch (kind) {
-        case 0: q.bindNull(index); break;
-        case 1: q.bindInt(index, int8_t(byte())); break;
-        case 2: q.bindInt(index, int64_t(bits())); break;
+        case 0: sqlite3_bind_null(q, index); break;
+        case 1: sqlite3_bind_int64(q, index, int8_t(byte())); break;
+        case 2: sqlite3_bind_int64(q, index, int64_t(bits())); break;
         case 3: {
             const uint64_t b = bits();
             double d;
             std::memcpy(&d, &b, sizeof d);
-            q.bindReal(index, d);
+            sqlite3_bind_double(q, index, d);
             break;
         }
-        case 4: q.bindText(index, span()); break;
-        case 5: q.bindBlob(index, bytes()); break;
-        default: q.bindBlob(index, Face()); break;
+        case 4: {
+            const std::string_view t = span();
+            sqlite3_bind_text64(q, index, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        case 5: blob(bytes()); break;
+        default: blob(Face()); break;
         }
     }
 
@@ -375,9 +381,7 @@ private:
         static const std::vector<uint8_t> blob = [] {
             Bitmap b = Bitmap::create(3, 2, PixelFormat::pf8bit);
             for (size_t i = 0; i < b.pixels.size(); ++i) b.pixels[i] = uint8_t(250 + i);
-            ByteBuffer block(WriteBmp(b));
-            CompressStream(block);
-            return block.bytes();
+            return EncodeFaceBlob(b).bytes();
         }();
         return blob;
     }
@@ -408,15 +412,17 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
     const int classes = values.byte() % 5, pictures = values.byte() % 9;
     for (int i = 0; i < classes + pictures && values.more(); ++i) {
         const bool isClass = i < classes;
-        SqlStatement q(raw.db, isClass ? "INSERT INTO class (id, parent_id, name) VALUES (?1, ?2, ?3)"
-                                       : "INSERT INTO picture (id, class_id, name, width, height, Deleted, image) "
-                                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        const char* sql = isClass ? "INSERT INTO class (id, parent_id, name) VALUES (?1, ?2, ?3)"
+                                  : "INSERT INTO picture (id, class_id, name, width, height, Deleted, image) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(raw.db, sql, -1, &q, nullptr) != SQLITE_OK)
+            throw std::logic_error("the template's tables take no such row");
         for (int k = 1; k <= (isClass ? 3 : 7); ++k) values.bind(q, k, k == 7);
-        try {
-            q.run();
-        } catch (const DatabaseError&) {
-            // A row SQLite refuses (a NULL where none may be, an id taken).
-        }
+        // A row SQLite refuses (a NULL where none may be, an id taken) is
+        // left out.
+        sqlite3_step(q);
+        sqlite3_finalize(q);
     }
     SqlRun(raw.db, "COMMIT");
     // What the look-ups select, counted by SQLite itself.

@@ -3,7 +3,7 @@
 // through the target's entry point, with truncated and bit-flipped
 // variants of every seed: each seed must be taken, no variant may throw.
 
-#include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "support/test_paths.h"
 
 #include <filesystem>

@@ -11,7 +11,7 @@
 //   and benchmarks);
 // and StripedFace, a picture of palette colours to store.
 
-#include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
 #include "support/scripted_ui.h"

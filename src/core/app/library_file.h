@@ -3,8 +3,6 @@
 // copied under another name (the copy itself is CopyFileAtomic, which never
 // leaves a half-written target).
 
-#include "core/base/file_io.h"
-
 #include <string>
 
 namespace tav {

@@ -158,7 +158,7 @@ std::vector<ThumbEntry> ThumbFill::Next(size_t n, std::vector<size_t>* leftOut) 
             if (leftOut) leftOut->push_back(first + i);
             continue;
         }
-        out.push_back({row.id, row.name, row.width, row.height, std::move(jobs[i].picture), first + i});
+        out.push_back({std::move(jobs[i].picture), first + i});
     }
     return out;
 }

@@ -27,10 +27,6 @@ namespace tav {
 
 // One thumbnail of the list.
 struct ThumbEntry {
-    int id = -1;
-    std::string name;   // trimmed
-    int width = 0;      // the stored size columns (0 for a copy whose faces
-    int height = 0;     // were never saved)
     // The front face fitted into the thumbnail box: 8 bits, PaletteColors
     // as its colour table.
     Bitmap picture;
@@ -49,7 +45,8 @@ public:
     // were made; none when no library is open. dm must outlive the fill.
     ThumbFill(TDM& dm, int box);
 
-    // The patterns listed, in list order.
+    // The patterns listed, in list order: id, name (trimmed) and the
+    // stored size (0 x 0 for a copy whose faces were never saved).
     const std::vector<LibPicture>& patterns() const { return rows_; }
     // Patterns listed, and patterns not yet handed out by Next.
     size_t size() const { return rows_.size(); }

@@ -7,14 +7,11 @@
 // past the end throws StreamReadError, so a truncated input never yields
 // uninitialised bytes.
 
-// The whole-file helpers come with the buffer: most of its users read or
-// write whole files.
-#include "core/base/file_io.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tav {
@@ -68,6 +65,11 @@ inline uint32_t GetU32LE(const uint8_t* p) {
 inline void PutU16LE(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
 inline void PutU32LE(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+}
+// Big-endian readers, for the fields of PNG, Photoshop and JPEG files.
+inline uint16_t GetU16BE(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+inline uint32_t GetU32BE(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 } // namespace tav

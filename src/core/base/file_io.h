@@ -39,15 +39,16 @@ public:
     // Up to n bytes from offset: fewer where the file ends, none past it.
     // Throws FileError when the read fails.
     std::vector<uint8_t> readAt(uint64_t offset, size_t n) const;
-    // Throws LimitError when the file is larger than maxBytes (the message
-    // gives both sizes).
-    void checkSize(uint64_t maxBytes) const;
     // The whole file. Throws LimitError, before anything is read, when it
     // is larger than maxBytes (the message gives both sizes), and when it
     // grows past maxBytes while it is read; FileError when the read fails.
     std::vector<uint8_t> readAll(uint64_t maxBytes) const;
 
 private:
+    // Throws LimitError when the file is larger than maxBytes (the message
+    // gives both sizes).
+    void checkSize(uint64_t maxBytes) const;
+
     std::string path_;
     int fd_ = -1;
     uint64_t size_ = 0;

@@ -83,6 +83,7 @@ struct WorkerPool::Job {
     const int count;
     const int helpers;          // most pool threads in it at once
     int inside = 0;             // pool threads in it now (the pool's lock)
+    int promised = 0;           // idle threads that are to join it (the pool's lock)
     std::atomic<int> next{0};
     std::atomic<bool> stopped{false};
     mutable std::mutex failureLock;
@@ -114,24 +115,43 @@ void WorkerPool::endThreads() {
     for (std::thread& t : ending) t.join();
     const std::lock_guard<std::mutex> lock(lock_);
     quit_ = false;
+    // The threads promised to runs in progress are gone; those runs' callers
+    // do their tasks.
+    for (Job* j : jobs_) promise(*j, -j->promised);
 }
 
 void WorkerPool::add(Job& job, IfThreadsCannotStart ifNot) {
     {
         const std::lock_guard<std::mutex> lock(lock_);
         jobs_.push_back(&job);
-        // Threads are started for the helpers the waiting ones cannot give,
-        // up to the pool's size.
-        const int wanted = std::min(job.helpers - idle_, size_ - int(threads_.size()));
+        // The job is promised the idle threads no other job has been
+        // promised, and threads are started for the helpers they cannot
+        // give, up to the pool's size. A job whose caller goes on with other
+        // work (Fail: a ParallelWork) that gets no thread so gets one beyond
+        // the size, so that its tasks begin although every thread is busy in
+        // long jobs; that thread then stays, idle, so the pool outgrows its
+        // size by at most the runs in progress at once.
+        const int fromIdle = std::min(job.helpers, std::max(idle_ - promised_, 0));
+        promise(job, fromIdle);
+        int start = std::min(job.helpers - fromIdle, size_ - int(threads_.size()));
+        if (ifNot == IfThreadsCannotStart::Fail && job.helpers > 0 && fromIdle == 0) start = std::max(start, 1);
         try {
-            for (int i = 0; i < wanted; ++i) threads_.emplace_back([this] { serve(); });
+            for (int i = 0; i < start; ++i) {
+                threads_.emplace_back([this] { serve(); });
+                ++idle_;
+                promise(job, 1);
+            }
         } catch (...) {
             // Out of threads or memory. Threads already there still help.
             if (ifNot == IfThreadsCannotStart::Fail) job.fail(StartFailure());
         }
     }
-    if (job.helpers > 1) wake_.notify_all();
-    else if (job.helpers == 1) wake_.notify_one();
+    if (job.promised > 0) wake_.notify_all();
+}
+
+void WorkerPool::promise(Job& job, int threads) {
+    job.promised += threads;
+    promised_ += threads;
 }
 
 void WorkerPool::finish(Job& job) {
@@ -140,20 +160,32 @@ void WorkerPool::finish(Job& job) {
     // none comes back to it.
     left_.wait(lock, [&] { return job.inside == 0; });
     jobs_.erase(std::find(jobs_.begin(), jobs_.end(), &job));
+    promise(job, -job.promised);
 }
 
-WorkerPool::Job* WorkerPool::jobWithRoom() const {
+WorkerPool::Job* WorkerPool::jobToJoin() {
+    // Promises go first, oldest job first; a promise to a job that has no
+    // room any more is dropped. With none left, any job with room will do.
+    for (Job* j : jobs_) {
+        if (j->promised == 0) continue;
+        if (j->hasRoom()) {
+            promise(*j, -1);
+            return j;
+        }
+        promise(*j, -j->promised);
+    }
     for (Job* j : jobs_)
         if (j->hasRoom()) return j;
     return nullptr;
 }
 
 void WorkerPool::serve() {
+    // Counted idle by whoever started the thread, and by itself after each
+    // job it leaves.
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
         Job* job = nullptr;
-        ++idle_;
-        wake_.wait(lock, [&] { return quit_ || (job = jobWithRoom()) != nullptr; });
+        wake_.wait(lock, [&] { return quit_ || (job = jobToJoin()) != nullptr; });
         --idle_;
         if (quit_) return;
         ++job->inside;
@@ -161,6 +193,7 @@ void WorkerPool::serve() {
         job->takeTasks();
         lock.lock();
         if (--job->inside == 0) left_.notify_all();
+        ++idle_;
     }
 }
 

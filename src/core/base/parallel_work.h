@@ -38,8 +38,9 @@ int WorkThreads();
 
 class WorkerPool {
 public:
-    // A pool of at most `threads` threads (besides the callers'), started
-    // as runs ask for them.
+    // A pool of `threads` threads (besides the callers'), started as runs
+    // ask for them; a ParallelWork that finds them all busy starts one more
+    // (see there).
     explicit WorkerPool(int threads);
     // Ends and joins the threads. No run may be in progress.
     ~WorkerPool();
@@ -71,8 +72,9 @@ private:
 
     void add(Job& job, IfThreadsCannotStart ifNot);
     void finish(Job& job);
+    void promise(Job& job, int threads);
     void serve();
-    Job* jobWithRoom() const;
+    Job* jobToJoin();
 
     const int size_;
     mutable std::mutex lock_;           // guards what follows
@@ -81,12 +83,15 @@ private:
     std::vector<Job*> jobs_;            // runs in progress, oldest first
     std::vector<std::thread> threads_;
     int idle_ = 0;                      // threads waiting for a job
+    int promised_ = 0;                  // of those, the ones promised to jobs
     bool quit_ = false;
 };
 
 // A run of numbered tasks on a pool that the caller keeps while it does
 // other work. Its tasks begin at once on the pool's threads, and on the
 // caller's only in wait(): tasks may wait for what the caller does next.
+// When every thread of the pool is busy in other runs, one thread is
+// started for it beyond the pool's size, and then kept as the others.
 class ParallelWork {
 public:
     // Hands task(0) .. task(count-1) in order to up to `threads` threads of

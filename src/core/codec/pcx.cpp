@@ -155,7 +155,6 @@ DecodedPicture DecodePcxPicture(std::span<const uint8_t> file, const RowProgress
     return b;
 }
 
-Bitmap ReadPcx(std::span<const uint8_t> file) { return ToBitmap(DecodePcxPicture(file)); }
 
 
 } // namespace tav

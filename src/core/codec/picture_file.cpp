@@ -54,12 +54,12 @@ std::optional<StatedSize> JpegSize(std::span<const uint8_t> file) {
             continue;
         }
         if (at + 4 > file.size()) return std::nullopt;
-        const size_t length = size_t(file[at + 2]) << 8 | file[at + 3];
+        const size_t length = GetU16BE(file.data() + at + 2);
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > file.size()) return std::nullopt;
             const uint8_t* p = file.data() + at + 5;
-            return StatedSize{int64_t(p[2]) << 8 | p[3], int64_t(p[0]) << 8 | p[1]};
+            return StatedSize{GetU16BE(p + 2), GetU16BE(p)};
         }
         if (marker == 0xDA || marker == 0xD9) return std::nullopt;
         at += 2 + std::max<size_t>(length, 2);

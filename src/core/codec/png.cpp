@@ -1,5 +1,6 @@
 #include "core/codec/png.h"
 
+#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ namespace tav {
 namespace {
 
 constexpr uint8_t kMark[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-uint32_t GetU32BE(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 // The file in memory as libpng reads it; reading past its end is an error.
 struct Source {

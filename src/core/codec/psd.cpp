@@ -1,5 +1,6 @@
 #include "core/codec/psd.h"
 
+#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ enum Mode : int { kBitmap = 0, kGrey = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kDu
 enum Compression : int { kRaw = 0, kRle = 1 };
 
 [[noreturn]] void Refuse(const std::string& why) { throw ImageFormatError("Photoshop 文件无效: " + why); }
-
-// Photoshop files are big-endian.
-uint16_t GetU16BE(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t GetU32BE(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 struct PsdHeader {
     bool large = false;   // .psb: 64-bit section lengths and 32-bit row counts
@@ -109,14 +106,6 @@ bool IsPsd(std::span<const uint8_t> file, int& width, int& height) {
     if (!HasMark(file)) return false;
     height = int(std::min<uint32_t>(GetU32BE(file.data() + 14), INT32_MAX));
     width = int(std::min<uint32_t>(GetU32BE(file.data() + 18), INT32_MAX));
-    return true;
-}
-
-bool ProbePsd(std::span<const uint8_t> file, int& width, int& height) {
-    PsdHeader h;
-    if (!ParseHeader(file, h)) return false;
-    width = h.width;
-    height = h.height;
     return true;
 }
 
@@ -221,6 +210,5 @@ DecodedPicture DecodePsdPicture(std::span<const uint8_t> file, const RowProgress
     return b;
 }
 
-Bitmap ReadPsd(std::span<const uint8_t> file) { return ToBitmap(DecodePsdPicture(file)); }
 
 } // namespace tav

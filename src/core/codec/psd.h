@@ -9,7 +9,6 @@
 // the composite of a transparent document with a positive count, already
 // matted with white.)
 
-#include "core/codec/bitmap.h"
 #include "core/codec/decoded_picture.h"
 
 #include <span>
@@ -21,20 +20,14 @@ namespace tav {
 // then goes into width and height.
 bool IsPsd(std::span<const uint8_t> file, int& width, int& height);
 
-// True when the file starts with a Photoshop header of a kind this reader
-// can decode; its size then goes into width and height.
-bool ProbePsd(std::span<const uint8_t> file, int& width, int& height);
-
-// Decodes the composite image of a Photoshop file held in memory: 8 bits
-// per pixel with a colour table for bitmap, greyscale, duotone and indexed
-// files (colours past a short table read as black), 24 bits for RGB and
-// CMYK. Throws ImageFormatError for a file it cannot decode, data that end
-// early and sizes beyond the bitmap limits (checked before allocating).
-Bitmap ReadPsd(std::span<const uint8_t> file);
-// The same as a picture file of the imports: bitmap, greyscale and duotone
-// files give an indexed picture with their table (indexed files too unless
-// they carry transparency), the others 32-bit pixels. Refusals name the
-// reason (an unknown compression or colour mode, data that end early).
+// Decodes the composite image of a Photoshop file held in memory as a
+// picture file of the imports: bitmap, greyscale and duotone files give an
+// indexed picture with their table (indexed files too unless they carry
+// transparency; colours past a short table read as black), the others
+// 32-bit pixels. Throws ImageFormatError for a file it cannot decode, data
+// that end early and sizes beyond the limits (checked before allocating);
+// refusals name the reason (an unknown compression or colour mode, data
+// that end early).
 DecodedPicture DecodePsdPicture(std::span<const uint8_t> file, const RowProgress& progress = {});
 
 } // namespace tav

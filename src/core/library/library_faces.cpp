@@ -1,6 +1,7 @@
 // The faces of a pattern: stored as a compressed block of a BMP file in
 // picture.image (front) or picture.bkImage (back).
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/codec/block_writer.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"

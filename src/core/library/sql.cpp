@@ -77,11 +77,6 @@ SqlStatement& SqlStatement::bindInt(int index, int64_t value) {
     return *this;
 }
 
-SqlStatement& SqlStatement::bindReal(int index, double value) {
-    if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) ThrowDatabaseError(db_, "绑定参数");
-    return *this;
-}
-
 SqlStatement& SqlStatement::bindText(int index, std::string_view value) {
     if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
         ThrowDatabaseError(db_, "绑定参数");

@@ -28,7 +28,6 @@ public:
 
     // Parameters count from 1, as in the SQL text (?1, ?2...).
     SqlStatement& bindInt(int index, int64_t value);
-    SqlStatement& bindReal(int index, double value);
     SqlStatement& bindText(int index, std::string_view value);
     // The bytes must stay valid until the statement has run.
     SqlStatement& bindBlob(int index, std::span<const uint8_t> value);

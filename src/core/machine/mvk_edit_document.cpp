@@ -1,6 +1,7 @@
 #include "core/machine/mvk_edit_document.h"
 
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/row_bands.h"
 #include "core/base/ui.h"
 #include "core/codec/compress.h"

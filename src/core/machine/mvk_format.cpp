@@ -1,11 +1,13 @@
 #include "core/machine/mvk_format.h"
 
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"
 #include "core/codec/crc16.h"
 #include "core/color/palette.h"
+#include "core/library/face_blob.h"
 #include "core/machine/section_block.h"
 #include "core/pattern/bitmap_helpers.h"
 #include "core/pattern/pattern_stream.h"
@@ -289,10 +291,9 @@ TMvkBlock AppendMvkRows(ByteBuffer& out, std::span<const uint8_t> rows) {
 }
 
 TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture) {
-    // The BMP file becomes the block's buffer itself: a whole face is tens
-    // of megabytes, so it is never copied.
-    ByteBuffer block(WriteBmp(ToPaletteBitmap(picture)));
-    CompressStream(block, kCompressDefault);
+    // The block of a library face, of the picture on the palette: its BMP
+    // file (a whole face is tens of megabytes) is never held whole.
+    const ByteBuffer block = EncodeFaceBlob(ToPaletteBitmap(picture));
     TMvkBlock info;
     info.offset = uint32_t(out.size());
     info.size = uint32_t(block.size());
@@ -324,7 +325,6 @@ uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t>
 
 std::vector<uint8_t> ReadMvkFileBytes(const std::string& path) {
     const FileReader file(path);
-    file.checkSize(kMaxMvkFileBytes);
     const std::vector<uint8_t> header = file.readAt(0, kMvkHeaderSize);
     std::vector<uint8_t> backEntry;
     if (header.size() == kMvkHeaderSize)

@@ -1,6 +1,7 @@
 #include "core/machine/mvk_layout2_writer.h"
 
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/machine/interleave.h"
 #include "core/machine/section_block.h"

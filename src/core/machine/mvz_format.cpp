@@ -2,6 +2,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/codec/numeric.h"
 #include "core/pattern/pattern_stream.h"
 #include "core/pattern/text_helpers.h"

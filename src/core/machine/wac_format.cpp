@@ -2,6 +2,7 @@
 
 #include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ui.h"
 #include "core/paint/raster.h"
 

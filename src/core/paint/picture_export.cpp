@@ -1,6 +1,6 @@
 #include "core/paint/picture_export.h"
 
-#include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/base/row_bands.h"
 #include "core/codec/bmp.h"
 #include "core/paint/face_bitmap.h"

@@ -1,7 +1,7 @@
 #include "core/platform/file_types.h"
 
-#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/ini_file.h"
 #include "core/base/ui.h"
 #include "core/platform/paths.h"

@@ -2,6 +2,7 @@
 // that never leaves a half-written target.
 #include "core/app/library_file.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "support/test_paths.h"
 
 #include <filesystem>

@@ -93,9 +93,10 @@ protected:
             for (ThumbEntry& e : fill.Next(n)) out.push_back(std::move(e));
         return out;
     }
-    static std::vector<int> Ids(const std::vector<ThumbEntry>& entries) {
+    // The ids of the entries' patterns.
+    static std::vector<int> Ids(const ThumbFill& fill, const std::vector<ThumbEntry>& entries) {
         std::vector<int> ids;
-        for (const ThumbEntry& e : entries) ids.push_back(e.id);
+        for (const ThumbEntry& e : entries) ids.push_back(fill.patterns()[e.index].id);
         return ids;
     }
 };
@@ -113,18 +114,19 @@ TEST_F(ThumbFillTest, LiveCopiedAndClassedPatternsAreListedWithSizeNameAndFrontF
     ThumbFill fill(db, 10);
     EXPECT_EQ(fill.size(), 3u);
     const std::vector<ThumbEntry> e = All(fill, 2);
-    ASSERT_EQ(Ids(e), (std::vector<int>{a, b, copy}));
-    EXPECT_EQ(e[0].name, "甲");
-    EXPECT_EQ(e[0].width, 30);
-    EXPECT_EQ(e[0].height, 20);
-    EXPECT_EQ(e[1].name, "乙");
-    EXPECT_EQ(e[1].width, 8);
-    EXPECT_EQ(e[1].height, 40);
+    ASSERT_EQ(Ids(fill, e), (std::vector<int>{a, b, copy}));
+    const auto row = [&](size_t i) -> const LibPicture& { return fill.patterns()[e[i].index]; };
+    EXPECT_EQ(row(0).name, "甲");
+    EXPECT_EQ(row(0).width, 30);
+    EXPECT_EQ(row(0).height, 20);
+    EXPECT_EQ(row(1).name, "乙");
+    EXPECT_EQ(row(1).width, 8);
+    EXPECT_EQ(row(1).height, 40);
     // A copy has no size until one of its faces is saved; its thumbnail is
     // the original's front face.
-    EXPECT_EQ(e[2].name, "甲 副本");
-    EXPECT_EQ(e[2].width, 0);
-    EXPECT_EQ(e[2].height, 0);
+    EXPECT_EQ(row(2).name, "甲 副本");
+    EXPECT_EQ(row(2).width, 0);
+    EXPECT_EQ(row(2).height, 0);
 
     EXPECT_EQ(e[0].picture.width, 10);
     EXPECT_EQ(e[0].picture.height, 7);
@@ -160,7 +162,7 @@ TEST_F(ThumbFillTest, PatternsWithAMissingOrDamagedFrontFaceAreLeftOutAndTheRest
     test::Ui().reset();
     ThumbFill fill(db, 16);
     EXPECT_EQ(fill.size(), good.size() + std::size(cases));
-    EXPECT_EQ(Ids(All(fill, 3)), good);
+    EXPECT_EQ(Ids(fill, All(fill, 3)), good);
     // Each one left out says why in the log.
     ASSERT_EQ(test::Ui().logged.size(), std::size(cases));
     for (size_t i = 0; i < damagedIds.size(); ++i)
@@ -199,7 +201,7 @@ TEST_F(ThumbFillTest, EachPatternLeftOutIsNamedByItsPlaceInTheList) {
     std::vector<size_t> leftOut;
     const std::vector<ThumbEntry> e = fill.Next(3, &leftOut);
     EXPECT_EQ(leftOut, std::vector<size_t>{1});
-    ASSERT_EQ(Ids(e), (std::vector<int>{a, c}));
+    ASSERT_EQ(Ids(fill, e), (std::vector<int>{a, c}));
     EXPECT_EQ(e[0].index, 0u);
     EXPECT_EQ(e[1].index, 2u);
 }

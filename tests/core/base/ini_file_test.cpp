@@ -1,7 +1,7 @@
 #include "core/base/ini_file.h"
 
-#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,8 @@
 #include "support/threads_cannot_start.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <new>
@@ -230,6 +232,50 @@ TEST(WorkerPool, ABackgroundJobHoldsUpNoOtherRun) {
         EXPECT_EQ(hits.load(), 50 * 8) << threads;
         release = true;
         job.wait();
+    }
+}
+
+TEST(ParallelWork, ItsTasksBeginBeforeTheCallerWaitsThoughThePoolIsBusy) {
+    // A pool of one thread, taken by a job that runs until the caller lets
+    // it go (held: it is seen running first; promised: the pool's idle
+    // thread has just been promised to it). The tasks of a second run must
+    // still begin while the caller waits for them, not in wait(): a writer
+    // waits so for the pieces it has handed to the pool.
+    for (const bool held : {true, false}) {
+        WorkerPool pool(1);
+        pool.run(2, [](int) {});   // the pool's thread, now idle
+        std::mutex lock;
+        std::condition_variable changed;
+        bool release = false;
+        int begun = 0;
+        auto begin = [&] {
+            const std::lock_guard<std::mutex> l(lock);
+            ++begun;
+            changed.notify_all();
+        };
+        // The bounded waits only keep a failing run from hanging.
+        auto waitUntil = [&](auto done) {
+            std::unique_lock<std::mutex> l(lock);
+            return changed.wait_for(l, std::chrono::seconds(60), done);
+        };
+        ParallelWork job(1, [&](int) {
+            begin();
+            std::unique_lock<std::mutex> l(lock);
+            changed.wait(l, [&] { return release; });
+        }, 1, pool);
+        if (held) {
+            EXPECT_TRUE(waitUntil([&] { return begun == 1; }));
+        }
+        ParallelWork second(1, [&](int) { begin(); }, 1, pool);
+        EXPECT_TRUE(waitUntil([&] { return begun == 2; })) << (held ? "held" : "promised");
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            release = true;
+        }
+        changed.notify_all();
+        second.wait();
+        job.wait();
+        EXPECT_EQ(begun, 2);
     }
 }
 

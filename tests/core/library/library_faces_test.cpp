@@ -1,5 +1,6 @@
 // Storing and loading pattern faces.
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/base/parallel_work.h"
 #include "core/codec/bmp.h"
 #include "core/codec/compress.h"

@@ -1,4 +1,5 @@
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/library/tdm.h"
 
 #include "support/library_fixture.h"

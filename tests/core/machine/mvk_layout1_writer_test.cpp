@@ -1,5 +1,6 @@
 #include "core/machine/mvk_layout1_writer.h"
 
+#include "core/base/file_io.h"
 #include "core/codec/compress.h"
 #include "core/machine/mvz_format.h"
 #include "first_export_fixture.h"

@@ -3,6 +3,7 @@
 #include "core/machine/mvk_layout2_writer.h"
 
 #include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/base/parallel_work.h"
 #include "core/codec/crc16.h"
 #include "machine_fixture.h"

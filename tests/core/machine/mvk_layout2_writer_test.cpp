@@ -2,6 +2,7 @@
 #include "core/machine/export_source.h"
 
 #include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/codec/crc16.h"
 #include "core/pattern/float_control.h"
 #include "machine_fixture.h"

@@ -1,7 +1,7 @@
 #include "core/machine/mvz_format.h"
 
-#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "support/test_paths.h"
 
 #include <filesystem>

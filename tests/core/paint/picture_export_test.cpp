@@ -1,6 +1,6 @@
 // Colour replacement and the BMP export of the editor's picture.
-#include "core/base/byte_buffer.h"
 #include "core/base/errors.h"
+#include "core/base/file_io.h"
 #include "core/paint/color_replace.h"
 #include "core/paint/picture_export.h"
 #include "paint_test_util.h"

@@ -1,6 +1,6 @@
 #include "core/platform/setup_reader.h"
 
-#include "core/base/byte_buffer.h"
+#include "core/base/file_io.h"
 #include "core/platform/paths.h"
 #include "support/test_paths.h"
 
