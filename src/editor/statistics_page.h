@@ -29,7 +29,8 @@ public:
 
     // "刷新" and the page's showing: reads the float coefficient (a number
     // outside 0 to 1 is refused with a message and the chart stays) and
-    // shows the yarn share of every colour of the picture as seen.
+    // shows the yarn share of every colour of the face as a save stores it
+    // (FaceBitmap: every layer, in the repeat view not the copies round it).
     void btShowInfoClick();
 
 private:
