@@ -5,9 +5,9 @@
 // made over: it shows while the picture has more than one layer (a paste
 // without a selection adds one) and hides when one is left; a click on a
 // thumbnail makes that layer the current one. Layer commands take no undo
-// point; those that change the picture as seen (delete, move) mark it
-// modified, so that what a save would store is not lost on closing. The
-// commands run through the editor's command entry.
+// point; the document marks itself modified by those that change the
+// picture as seen (delete, move), so that what a save would store is not
+// lost on closing. The commands run through the editor's command entry.
 //
 // LayerThumbnails: the thumbnail list of the editor's layer panel
 // (`ImageEnMView1`): one cell per layer from the bottom, the layer's picture
