@@ -56,14 +56,12 @@ class QToolBar;
 namespace tav {
 
 class FullScreenSwitch;
-class LayerPanel;
 class PaletteStrip;
 class PixelView;
 class PointColorBox;
 class PreviewPage;
 class RulerBar;
 class StatisticsPage;
-class YarnPage;
 
 // The commands the main window forwards to the active editor (its Edit and
 // View menus and tool bar).
@@ -335,10 +333,8 @@ private:
     QWidget* HorizRulerPanel_ = nullptr;
     RulerBar* HorizRuler_ = nullptr;
     RulerBar* VertRuler_ = nullptr;
-    LayerPanel* pnlLayerList_ = nullptr;
     PreviewPage* previewPage_ = nullptr;
     StatisticsPage* sumPage_ = nullptr;
-    YarnPage* calcPage_ = nullptr;
     QActionGroup* toolGroup_ = nullptr;
     FullScreenSwitch* fullScreen_ = nullptr;
     QMenu* formMenu_ = nullptr;
