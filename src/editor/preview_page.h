@@ -10,7 +10,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -45,10 +44,11 @@ private:
     // the windows were repainted after the dialog; a failure is reported
     // and leaves no file behind.
     void AdvGlowButton3Click();
-    // "全屏显示": the same tiled picture in a full-screen preview window.
+    // "全屏显示": the page's tiled picture in a full-screen preview window;
+    // it is made first as "刷新" makes it (a refusal shows the message and
+    // nothing more) while the size boxes hold another size than it has, or
+    // none was made.
     void AdvGlowButton7Click();
-    // The size boxes' tiled picture, or nothing after a message.
-    std::optional<Picture32> PreviewPicture();
 
     PatternDocument& shown_;
     PatternDocument preview_;
