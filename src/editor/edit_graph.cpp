@@ -69,7 +69,7 @@ bool TfrmEditGraph::Run(const std::function<void()>& command) {
     return ok;
 }
 
-std::function<void(const std::function<void()>&)> TfrmEditGraph::Runner() {
+CommandRunner TfrmEditGraph::Runner() {
     return [this](const std::function<void()>& command) { Run(command); };
 }
 

@@ -158,7 +158,7 @@ private:
     // the status; true when it ended without an exception.
     bool Run(const std::function<void()>& command);
     // The runner the pages and panels get.
-    std::function<void(const std::function<void()>&)> Runner();
+    CommandRunner Runner();
 
     // --- opening ---------------------------------------------------------------
     // Shows the bitmap (shared, never written) with its colour count, found

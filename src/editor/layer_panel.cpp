@@ -123,7 +123,7 @@ QImage LayerThumbnails::Picture(int i) const {
 
 // --- the panel ------------------------------------------------------------------------
 
-LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
+LayerPanel::LayerPanel(PatternDocument& doc, CommandRunner run, QWidget* parent)
     : QWidget(parent), doc_(doc), run_(std::move(run)) {
     setObjectName("pnlLayerList");
     setFixedWidth(117);

@@ -19,7 +19,7 @@
 
 namespace tav {
 
-PreviewPage::PreviewPage(PatternDocument& shown, Runner run, QWidget* parent)
+PreviewPage::PreviewPage(PatternDocument& shown, CommandRunner run, QWidget* parent)
     : QWidget(parent), shown_(shown), run_(std::move(run)) {
     setObjectName("PreviewPage");
     auto* layout = new QVBoxLayout(this);

@@ -7,9 +7,9 @@
 // through the editor's command entry.
 
 #include "core/paint/pattern_document.h"
+#include "editor/child_window.h"
 
 #include <QWidget>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -21,9 +21,8 @@ class PixelView;
 class PreviewPage : public QWidget {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()>&)>;
     // The page over the editor's document `shown`.
-    PreviewPage(PatternDocument& shown, Runner run, QWidget* parent = nullptr);
+    PreviewPage(PatternDocument& shown, CommandRunner run, QWidget* parent = nullptr);
 
     // The page became the current one: empty size boxes take three times
     // the picture's size, then the preview is refreshed.
@@ -52,7 +51,7 @@ private:
 
     PatternDocument& shown_;
     PatternDocument preview_;
-    Runner run_;
+    CommandRunner run_;
     PixelView* PreviewIE_ = nullptr;
     QLineEdit* edtImgWidth_ = nullptr;
     QLineEdit* edtImgHeight_ = nullptr;

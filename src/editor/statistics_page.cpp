@@ -20,7 +20,7 @@
 
 namespace tav {
 
-StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent)
+StatisticsPage::StatisticsPage(PatternDocument& shown, CommandRunner run, QWidget* parent)
     : QWidget(parent), shown_(shown), run_(std::move(run)) {
     setObjectName("SumPage");
     auto* layout = new QVBoxLayout(this);

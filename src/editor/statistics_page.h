@@ -6,10 +6,10 @@
 // outside the pie, each only where it covers no other.
 
 #include "core/paint/pattern_document.h"
+#include "editor/child_window.h"
 #include "core/paint/yarn_statistics.h"
 
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -24,8 +24,7 @@ namespace tav {
 class StatisticsPage : public QWidget {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()>&)>;
-    StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent = nullptr);
+    StatisticsPage(PatternDocument& shown, CommandRunner run, QWidget* parent = nullptr);
 
     // "刷新" and the page's showing: reads the float coefficient (a number
     // outside 0 to 1 is refused with a message and the chart stays) and
@@ -42,7 +41,7 @@ private:
     void PlaceLabels();
 
     PatternDocument& shown_;
-    Runner run_;
+    CommandRunner run_;
     QChartView* Chart1_ = nullptr;
     QPieSeries* Series1_ = nullptr;
     QLineEdit* edMissSum_ = nullptr;
