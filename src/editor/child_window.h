@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace tav {
@@ -36,6 +37,11 @@ bool RunGuarded(Work&& work) {
         return false;
     }
 }
+
+// What a window hands its pages and panels to run their commands through
+// its command entry (which ends what is in progress, runs the command under
+// RunGuarded and refreshes what depends on it).
+using CommandRunner = std::function<void(const std::function<void()>&)>;
 
 // Closes the child window that holds w (w itself when it stands alone), so
 // no empty frame is left in the MDI area. Returns whether it closed.

@@ -68,9 +68,9 @@ TfrmCopyOption::TfrmCopyOption(QWidget* parent) : QDialog(parent) {
     keyRow->addStretch();
     v->addLayout(keyRow);
 
-    Panel1_ = new QWidget;
-    Panel1_->setObjectName("Panel1");
-    auto* swatches = new QHBoxLayout(Panel1_);
+    auto* panel1 = new QWidget;
+    panel1->setObjectName("Panel1");
+    auto* swatches = new QHBoxLayout(panel1);
     swatches->setSpacing(4);
     for (size_t i = 0; i < spColor_.size(); ++i) {
         spColor_[i] = Shape(QString("spColor%1").arg(i), {19, 16});
@@ -78,25 +78,23 @@ TfrmCopyOption::TfrmCopyOption(QWidget* parent) : QDialog(parent) {
         swatches->addWidget(spColor_[i]);
     }
     swatches->addStretch();
-    v->addWidget(Panel1_);
+    v->addWidget(panel1);
 
     auto* angleRow = new QHBoxLayout;
-    lbAngleLable_ = new QLabel(U("旋转角度:"));
-    lbAngleLable_->setObjectName("lbAngleLable");
-    edtAngle_ = new QSpinBox;
-    edtAngle_->setObjectName("edtAngle");
-    edtAngle_->setRange(2, 10);
-    edtAngle_->setValue(2);
-    for (QWidget* w : {static_cast<QWidget*>(lbAngleLable_), static_cast<QWidget*>(edtAngle_)}) {
+    auto* lbAngleLable = new QLabel(U("旋转角度:"));
+    lbAngleLable->setObjectName("lbAngleLable");
+    auto* edtAngle = new QSpinBox;
+    edtAngle->setObjectName("edtAngle");
+    edtAngle->setRange(2, 10);
+    edtAngle->setValue(2);
+    for (QWidget* w : {static_cast<QWidget*>(lbAngleLable), static_cast<QWidget*>(edtAngle)}) {
         w->setEnabled(false);
         angleRow->addWidget(w);
     }
     angleRow->addStretch();
     v->addLayout(angleRow);
     v->addStretch();
-    const OkCancel b = AddOkCancel(this, v, "BitBtn3", "BitBtn4");
-    BitBtn3_ = b.ok;
-    BitBtn4_ = b.cancel;
+    AddOkCancel(this, v, "BitBtn3", "BitBtn4");
 
     connect(rbCopyAll_, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopyAllClick);
     connect(rbCopySourceNone_, &QRadioButton::clicked, this, &TfrmCopyOption::rbCopySourceNoneClick);

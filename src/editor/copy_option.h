@@ -11,9 +11,7 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QRadioButton;
-class QSpinBox;
 
 namespace tav {
 
@@ -46,12 +44,7 @@ private:
     QRadioButton* rbCopyDestNone_;
     QLabel* lbColorSelect_;
     QFrame* spModeC_;
-    QWidget* Panel1_;
     std::array<QFrame*, 8> spColor_;
-    QLabel* lbAngleLable_;
-    QSpinBox* edtAngle_;
-    QPushButton* BitBtn3_; // 确定(&O)
-    QPushButton* BitBtn4_; // 取消(&C)
 };
 
 // Runs the dialog: the paste mode (0 全部复制, 1 every colour but the key

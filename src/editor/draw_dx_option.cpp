@@ -55,22 +55,23 @@ TfrmDrawDxOption::TfrmDrawDxOption(bool withStep, QWidget* parent) : QDialog(par
         return std::pair{l, e};
     };
     edtXpos_ = box(0, "起始坐标:", "Label1", "edtXpos", "0").second;
-    std::tie(Label2_, edtStep_) = box(1, "步进长度:", "Label2", "edtStep", "27");
+    QLabel* stepLabel = nullptr;
+    std::tie(stepLabel, edtStep_) = box(1, "步进长度:", "Label2", "edtStep", "27");
     edtWidth_ = box(2, "线宽:", "Label3", "edtWidth", "1").second;
-    Label2_->setVisible(withStep);
+    stepLabel->setVisible(withStep);
     edtStep_->setVisible(withStep);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BitBtn3_ = new QPushButton(U("确定(&O)"));
-    BitBtn3_->setObjectName("BitBtn3");
-    BitBtn4_ = new QPushButton(U("取消(&C)"));
-    BitBtn4_->setObjectName("BitBtn4");
-    buttons->addWidget(BitBtn3_);
-    buttons->addWidget(BitBtn4_);
+    auto* ok = new QPushButton(U("确定(&O)"));
+    ok->setObjectName("BitBtn3");
+    auto* cancel = new QPushButton(U("取消(&C)"));
+    cancel->setObjectName("BitBtn4");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    BitBtn3_->setDefault(true);
-    connect(BitBtn3_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn4_, &QPushButton::clicked, this, &QDialog::reject);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     edtXpos_->setFocus();
 }
 

@@ -9,9 +9,7 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace tav {
 
@@ -30,11 +28,8 @@ public:
 
 private:
     QLineEdit* edtXpos_ = nullptr;
-    QLabel* Label2_ = nullptr;
     QLineEdit* edtStep_ = nullptr;
     QLineEdit* edtWidth_ = nullptr;
-    QPushButton* BitBtn3_ = nullptr; // 确定(&O)
-    QPushButton* BitBtn4_ = nullptr; // 取消(&C)
     bool withStep_;
     int start_ = 0, step_ = 27, width_ = 1;
 };

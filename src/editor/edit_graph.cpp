@@ -71,7 +71,7 @@ bool TfrmEditGraph::Run(const std::function<void()>& command) {
     return ok;
 }
 
-std::function<void(const std::function<void()>&)> TfrmEditGraph::Runner() {
+CommandRunner TfrmEditGraph::Runner() {
     return [this](const std::function<void()>& command) { Run(command); };
 }
 
@@ -137,12 +137,12 @@ void TfrmEditGraph::BuildLayout() {
     dpRightDock_ = dock("dpRightDock", tbEditSetBar_);
     middle->addWidget(dpLeftDock_);
     middle->addWidget(BuildRulers(), 1);
-    pnlLayerList_ = new LayerPanel(doc_, Runner());
-    connect(pnlLayerList_, &LayerPanel::layersMerged, this, [this] {
+    auto* pnlLayerList = new LayerPanel(doc_, Runner());
+    connect(pnlLayerList, &LayerPanel::layersMerged, this, [this] {
         // Down to one layer: the arrow tool, as after any merge to one.
         if (doc_.LayerCount() == 1) SelectTool(ToolArrow);
     });
-    middle->addWidget(pnlLayerList_);
+    middle->addWidget(pnlLayerList);
     middle->addWidget(dpRightDock_);
     drawLayout->addLayout(middle, 1);
     BuildPalette();
@@ -153,8 +153,7 @@ void TfrmEditGraph::BuildLayout() {
     tsTab_->addTab(previewPage_, U("预览"));
     sumPage_ = new StatisticsPage(doc_, Runner());
     tsTab_->addTab(sumPage_, U("统计"));
-    calcPage_ = new YarnPage(doc_, *frame_, Runner());
-    tsTab_->addTab(calcPage_, U("排纱"));
+    tsTab_->addTab(new YarnPage(doc_, *frame_, Runner()), U("排纱"));
     // The yarn-arrangement page's tab is hidden and nothing shows it.
     tsTab_->setTabVisible(kCalcPage, false);
     connect(tsTab_, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });

@@ -55,14 +55,12 @@ class QToolBar;
 namespace tav {
 
 class FullScreenSwitch;
-class LayerPanel;
 class PaletteStrip;
 class PixelView;
 class PointColorBox;
 class PreviewPage;
 class RulerBar;
 class StatisticsPage;
-class YarnPage;
 
 // The commands the main window forwards to the active editor (its Edit and
 // View menus and tool bar).
@@ -159,7 +157,7 @@ private:
     // the status; true when it ended without an exception.
     bool Run(const std::function<void()>& command);
     // The runner the pages and panels get.
-    std::function<void(const std::function<void()>&)> Runner();
+    CommandRunner Runner();
 
     // --- opening ---------------------------------------------------------------
     // Shows the bitmap (shared, never written) with its colour count, found
@@ -326,10 +324,8 @@ private:
     QWidget* HorizRulerPanel_ = nullptr;
     RulerBar* HorizRuler_ = nullptr;
     RulerBar* VertRuler_ = nullptr;
-    LayerPanel* pnlLayerList_ = nullptr;
     PreviewPage* previewPage_ = nullptr;
     StatisticsPage* sumPage_ = nullptr;
-    YarnPage* calcPage_ = nullptr;
     QActionGroup* toolGroup_ = nullptr;
     FullScreenSwitch* fullScreen_ = nullptr;
     QMenu* formMenu_ = nullptr;

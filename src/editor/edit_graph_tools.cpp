@@ -58,13 +58,21 @@ TextStamp RenderText(const QString& text, QFont font, bool transparent) {
 constexpr QSize kWidthSample(28, 20), kStyleSample(56, 12);
 
 // A line drawn with the pen across the middle of a picture of that size,
-// as the line tool draws it: black on white.
+// as the line tool draws it: black on white. Drawn once for the program,
+// as the tool icons are.
 QIcon LineSample(QSize size, Pen pen) {
-    const Picture32 picture = Picture32::filled(size.width(), size.height(), kWhitePixel);
-    pen.color = kBlackPixel;
-    const int y = size.height() / 2;
-    DrawShape(picture.raster(), ShapeKind::Line, 2, y, size.width() - 2, y, pen, nullptr);
-    return QIcon(QPixmap::fromImage(RasterImage(picture.raster()).copy()));
+    const QString key = QStringLiteral("tav-line-sample-%1x%2-%3-%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pen.width)
+                            .arg(int(pen.style));
+    return CachedIcon(key, [&] {
+        const Picture32 picture = Picture32::filled(size.width(), size.height(), kWhitePixel);
+        pen.color = kBlackPixel;
+        const int y = size.height() / 2;
+        DrawShape(picture.raster(), ShapeKind::Line, 2, y, size.width() - 2, y, pen, nullptr);
+        return QPixmap::fromImage(RasterImage(picture.raster()).copy());
+    });
 }
 
 } // namespace

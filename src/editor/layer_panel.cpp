@@ -123,7 +123,7 @@ QImage LayerThumbnails::Picture(int i) const {
 
 // --- the panel ------------------------------------------------------------------------
 
-LayerPanel::LayerPanel(PatternDocument& doc, Runner run, QWidget* parent)
+LayerPanel::LayerPanel(PatternDocument& doc, CommandRunner run, QWidget* parent)
     : QWidget(parent), doc_(doc), run_(std::move(run)) {
     setObjectName("pnlLayerList");
     setFixedWidth(117);
@@ -164,28 +164,19 @@ void LayerPanel::RefreshLayerList() {
     setVisible(doc_.LayerCount() > 1);
 }
 
+// The panel follows what the document reports of these commands
+// (pictureReplaced, currentLayerChanged).
 void LayerPanel::tbDelLayerClick() {
-    if (!doc_.DeleteLayer(doc_.CurrentLayer())) return;
-    doc_.SetModified(true);
-    RefreshLayerList();
-    emit layersMerged();
+    if (doc_.DeleteLayer(doc_.CurrentLayer())) emit layersMerged();
 }
 
-void LayerPanel::tbLayerBringForntClick() {
-    if (doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() - 1)) doc_.SetModified(true);
-    RefreshLayerList();
-}
+void LayerPanel::tbLayerBringForntClick() { doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() - 1); }
 
-void LayerPanel::tbLayerBringBackClick() {
-    if (doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() + 1)) doc_.SetModified(true);
-    RefreshLayerList();
-}
+void LayerPanel::tbLayerBringBackClick() { doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() + 1); }
 
 void LayerPanel::tbLayerMergeClick() {
     // The picture as seen stays as it was: the face is not marked modified.
-    if (!doc_.MergeLayers(ImageEnMView1_->SelectedIndices())) return;
-    RefreshLayerList();
-    emit layersMerged();
+    if (doc_.MergeLayers(ImageEnMView1_->SelectedIndices())) emit layersMerged();
 }
 
 // --- following the document ---------------------------------------------------------

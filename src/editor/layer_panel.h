@@ -5,9 +5,9 @@
 // made over: it shows while the picture has more than one layer (a paste
 // without a selection adds one) and hides when one is left; a click on a
 // thumbnail makes that layer the current one. Layer commands take no undo
-// point; those that change the picture as seen (delete, move) mark it
-// modified, so that what a save would store is not lost on closing. The
-// commands run through the editor's command entry.
+// point; the document marks itself modified by those that change the
+// picture as seen (delete, move), so that what a save would store is not
+// lost on closing. The commands run through the editor's command entry.
 //
 // LayerThumbnails: the thumbnail list of the editor's layer panel
 // (`ImageEnMView1`): one cell per layer from the bottom, the layer's picture
@@ -17,10 +17,10 @@
 // which the merge command reads. The editor fills it; the list only shows.
 
 #include "core/paint/pattern_document.h"
+#include "editor/child_window.h"
 
 #include <QImage>
 #include <QListWidget>
-#include <functional>
 #include <vector>
 
 namespace tav {
@@ -49,8 +49,7 @@ public:
 class LayerPanel : public QWidget, private PatternDocumentObserver {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()>&)>;
-    LayerPanel(PatternDocument& doc, Runner run, QWidget* parent = nullptr);
+    LayerPanel(PatternDocument& doc, CommandRunner run, QWidget* parent = nullptr);
 
 signals:
     // A command removed layers (delete, merge).
@@ -78,7 +77,7 @@ private:
     void currentLayerChanged() override;
 
     PatternDocument& doc_;
-    Runner run_;
+    CommandRunner run_;
     LayerThumbnails* ImageEnMView1_ = nullptr;
     bool thumbnailsPending_ = false;
 };

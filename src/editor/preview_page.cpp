@@ -19,7 +19,7 @@
 
 namespace tav {
 
-PreviewPage::PreviewPage(PatternDocument& shown, Runner run, QWidget* parent)
+PreviewPage::PreviewPage(PatternDocument& shown, CommandRunner run, QWidget* parent)
     : QWidget(parent), shown_(shown), run_(std::move(run)) {
     setObjectName("PreviewPage");
     auto* layout = new QVBoxLayout(this);
@@ -68,22 +68,16 @@ void PreviewPage::Shown() {
     btPreviewClick();
 }
 
-std::optional<Picture32> PreviewPage::PreviewPicture() {
-    const int w = IntOfEdit(edtImgWidth_), h = IntOfEdit(edtImgHeight_);
+void PreviewPage::btPreviewClick() {
     // The picture the view holds: in the repeat view its darkened copies too.
     const PictureResult seen = shown_.SeenPicture();
-    PictureResult tiled = seen.ok() ? TilePreview(seen.picture.raster(), w, h) : PictureResult{{}, seen.refusal};
+    PictureResult tiled =
+        seen.ok() ? TilePreview(seen.picture.raster(), IntOfEdit(edtImgWidth_), IntOfEdit(edtImgHeight_)) : PictureResult{{}, seen.refusal};
     if (!tiled.ok()) {
         ShowMsg(tiled.refusal, kCaptionInfo, MB_EXCLAMATION);
-        return std::nullopt;
+        return;
     }
-    return std::move(tiled.picture);
-}
-
-void PreviewPage::btPreviewClick() {
-    std::optional<Picture32> tiled = PreviewPicture();
-    if (!tiled) return;
-    preview_.SetPicture(std::move(*tiled));
+    preview_.SetPicture(std::move(tiled.picture));
     PreviewIE_->setGridVisible(true);
     PreviewIE_->fit();
 }
@@ -110,7 +104,14 @@ void PreviewPage::AdvGlowButton3Click() {
 }
 
 void PreviewPage::AdvGlowButton7Click() {
-    if (std::optional<Picture32> tiled = PreviewPicture()) ShowPreview(std::move(*tiled));
+    // The page's picture, made again first when none was made or the size
+    // boxes ask for another size, so that what is shown is what 导出图片
+    // writes.
+    if (preview_.Width() == 0 || preview_.Width() != IntOfEdit(edtImgWidth_) ||
+        preview_.Height() != IntOfEdit(edtImgHeight_))
+        btPreviewClick();
+    if (preview_.Width() == 0) return; // refused, and said why
+    ShowPreview(Picture32::copyOf(preview_.Raster()));
 }
 
 void PreviewPage::Print(const QString& title) { PrintDocument(this, preview_, title); }

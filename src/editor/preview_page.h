@@ -7,10 +7,9 @@
 // through the editor's command entry.
 
 #include "core/paint/pattern_document.h"
+#include "editor/child_window.h"
 
 #include <QWidget>
-#include <functional>
-#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -22,9 +21,8 @@ class PixelView;
 class PreviewPage : public QWidget {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()>&)>;
     // The page over the editor's document `shown`.
-    PreviewPage(PatternDocument& shown, Runner run, QWidget* parent = nullptr);
+    PreviewPage(PatternDocument& shown, CommandRunner run, QWidget* parent = nullptr);
 
     // The page became the current one: empty size boxes take three times
     // the picture's size, then the preview is refreshed.
@@ -45,14 +43,15 @@ private:
     // the windows were repainted after the dialog; a failure is reported
     // and leaves no file behind.
     void AdvGlowButton3Click();
-    // "全屏显示": the same tiled picture in a full-screen preview window.
+    // "全屏显示": the page's tiled picture in a full-screen preview window;
+    // it is made first as "刷新" makes it (a refusal shows the message and
+    // nothing more) while the size boxes hold another size than it has, or
+    // none was made.
     void AdvGlowButton7Click();
-    // The size boxes' tiled picture, or nothing after a message.
-    std::optional<Picture32> PreviewPicture();
 
     PatternDocument& shown_;
     PatternDocument preview_;
-    Runner run_;
+    CommandRunner run_;
     PixelView* PreviewIE_ = nullptr;
     QLineEdit* edtImgWidth_ = nullptr;
     QLineEdit* edtImgHeight_ = nullptr;

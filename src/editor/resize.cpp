@@ -49,8 +49,8 @@ TfrmResize::TfrmResize(int width, int height, QWidget* parent)
     setFixedSize(277, 268);
     auto* v = new QVBoxLayout(this);
 
-    GroupBox2_ = Named(new QGroupBox(U("尺寸")), "GroupBox2");
-    auto* g = new QGridLayout(GroupBox2_);
+    auto* size = Named(new QGroupBox(U("尺寸")), "GroupBox2");
+    auto* g = new QGridLayout(size);
     edtWidth_ = Named(new QLineEdit(QString::number(width)), "edtWidth");
     edtHeight_ = Named(new QLineEdit(QString::number(height)), "edtHeight");
     cbZoom_ = Named(new QCheckBox(U("缩放图形")), "cbZoom");
@@ -62,7 +62,7 @@ TfrmResize::TfrmResize(int width, int height, QWidget* parent)
     g->addWidget(Named(new QLabel(U("高度:")), "Label2"), 1, 0);
     g->addWidget(edtHeight_, 1, 1);
     g->addWidget(cbZoomMode_, 1, 2);
-    v->addWidget(GroupBox2_);
+    v->addWidget(size);
 
     rbVAlignLeft_ = Named(new QRadioButton(U("左对齐")), "rbVAlignLeft");
     rbVAlignCenter_ = Named(new QRadioButton(U("水平居中")), "rbVAlignCenter");
@@ -70,15 +70,11 @@ TfrmResize::TfrmResize(int width, int height, QWidget* parent)
     rbHAlignTop_ = Named(new QRadioButton(U("上对齐")), "rbHAlignTop");
     rbHAlignCenter_ = Named(new QRadioButton(U("垂直居中")), "rbHAlignCenter");
     rbHAlignBottom_ = Named(new QRadioButton(U("下对齐")), "rbHAlignBottom");
-    GroupBox1_ = AlignGroup("GroupBox1", "水平对齐", {rbVAlignLeft_, rbVAlignCenter_, rbVAlignRight_});
-    GroupBox3_ = AlignGroup("GroupBox3", "垂直对齐", {rbHAlignTop_, rbHAlignCenter_, rbHAlignBottom_});
     auto* aligns = new QHBoxLayout;
-    aligns->addWidget(GroupBox1_);
-    aligns->addWidget(GroupBox3_);
+    aligns->addWidget(AlignGroup("GroupBox1", "水平对齐", {rbVAlignLeft_, rbVAlignCenter_, rbVAlignRight_}));
+    aligns->addWidget(AlignGroup("GroupBox3", "垂直对齐", {rbHAlignTop_, rbHAlignCenter_, rbHAlignBottom_}));
     v->addLayout(aligns);
-    const OkCancel b = AddOkCancel(this, v, "BitBtn1", "BitBtn2");
-    BitBtn1_ = b.ok;
-    BitBtn2_ = b.cancel;
+    AddOkCancel(this, v, "BitBtn1", "BitBtn2");
 
     connect(edtWidth_, &QLineEdit::textChanged, this, &TfrmResize::edtWidthChange);
     connect(cbZoom_, &QCheckBox::clicked, this, &TfrmResize::cbZoomClick);

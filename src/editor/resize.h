@@ -7,9 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace tav {
@@ -45,21 +43,16 @@ private:
     // proportion the height box too.
     void cbZoomClick();
 
-    QGroupBox* GroupBox2_;
     QLineEdit* edtWidth_;
     QLineEdit* edtHeight_;
     QCheckBox* cbZoom_;
     QCheckBox* cbZoomMode_;
-    QGroupBox* GroupBox1_;
     QRadioButton* rbVAlignLeft_;
     QRadioButton* rbVAlignCenter_;
     QRadioButton* rbVAlignRight_;
-    QGroupBox* GroupBox3_;
     QRadioButton* rbHAlignTop_;
     QRadioButton* rbHAlignCenter_;
     QRadioButton* rbHAlignBottom_;
-    QPushButton* BitBtn1_; // 确定(&O)
-    QPushButton* BitBtn2_; // 取消(&C)
     int oldWidth_, oldHeight_;
     int width_ = 0, height_ = 0;
 };

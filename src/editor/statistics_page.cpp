@@ -1,6 +1,7 @@
 #include "editor/statistics_page.h"
 
 #include "core/base/ui.h"
+#include "core/paint/face_bitmap.h"
 #include "core/paint/pie_labels.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
@@ -19,7 +20,7 @@
 
 namespace tav {
 
-StatisticsPage::StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent)
+StatisticsPage::StatisticsPage(PatternDocument& shown, CommandRunner run, QWidget* parent)
     : QWidget(parent), shown_(shown), run_(std::move(run)) {
     setObjectName("SumPage");
     auto* layout = new QVBoxLayout(this);
@@ -72,20 +73,9 @@ void StatisticsPage::btShowInfoClick() {
         return;
     }
     const BusyGuard busy;
-    // The picture as seen and saved; a face only looked at is counted from
-    // its bitmap, without converting it.
-    const Bitmap* bitmap = shown_.BackgroundBitmap();
-    std::array<uint64_t, 256> counts{};
-    if (bitmap && shown_.LayerCount() == 1 && !shown_.InRepeatView()) {
-        counts = CountColorNumbers(*bitmap);
-    } else {
-        const PictureResult seen = shown_.SeenPicture();
-        if (!seen.ok()) {
-            ShowMsg(seen.refusal, kCaptionInfo, MB_EXCLAMATION);
-            return;
-        }
-        counts = CountColorNumbers(seen.picture.raster());
-    }
+    // The face as saved, without the repeat view's copies; a face only
+    // looked at is counted from its bitmap, without converting it.
+    const std::array<uint64_t, 256> counts = CountColorNumbers(*FaceBitmap(shown_));
     ShowYarnStatistics(YarnStatistics(counts, k));
 }
 

@@ -6,10 +6,10 @@
 // outside the pie, each only where it covers no other.
 
 #include "core/paint/pattern_document.h"
+#include "editor/child_window.h"
 #include "core/paint/yarn_statistics.h"
 
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -24,12 +24,12 @@ namespace tav {
 class StatisticsPage : public QWidget {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()>&)>;
-    StatisticsPage(PatternDocument& shown, Runner run, QWidget* parent = nullptr);
+    StatisticsPage(PatternDocument& shown, CommandRunner run, QWidget* parent = nullptr);
 
     // "刷新" and the page's showing: reads the float coefficient (a number
     // outside 0 to 1 is refused with a message and the chart stays) and
-    // shows the yarn share of every colour of the picture as seen.
+    // shows the yarn share of every colour of the face as a save stores it
+    // (FaceBitmap: every layer, in the repeat view not the copies round it).
     void btShowInfoClick();
 
 private:
@@ -41,7 +41,7 @@ private:
     void PlaceLabels();
 
     PatternDocument& shown_;
-    Runner run_;
+    CommandRunner run_;
     QChartView* Chart1_ = nullptr;
     QPieSeries* Series1_ = nullptr;
     QLineEdit* edMissSum_ = nullptr;

@@ -55,15 +55,15 @@ TfrmRotate::TfrmRotate(const Raster32& picture, QWidget* parent) : QDialog(paren
     CheckBox1_->setObjectName("CheckBox1");
     CheckBox1_->setChecked(true);
     g->addWidget(CheckBox1_, 1, 1, 1, 2);
-    Button1_ = new QPushButton(U("确定(&O)"));
-    Button1_->setObjectName("Button1");
-    Button2_ = new QPushButton(U("取消(&C)"));
-    Button2_->setObjectName("Button2");
-    g->addWidget(Button1_, 2, 1, 1, 2);
-    g->addWidget(Button2_, 3, 1, 1, 2);
-    Button1_->setDefault(true);
-    connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* ok = new QPushButton(U("确定(&O)"));
+    ok->setObjectName("Button1");
+    auto* cancel = new QPushButton(U("取消(&C)"));
+    cancel->setObjectName("Button2");
+    g->addWidget(ok, 2, 1, 1, 2);
+    g->addWidget(cancel, 3, 1, 1, 2);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit1_, &QSpinBox::valueChanged, this, &TfrmRotate::Edit1Change);
 }
 

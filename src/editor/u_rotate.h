@@ -8,7 +8,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QPushButton;
 class QSpinBox;
 
 namespace tav {
@@ -39,8 +38,6 @@ private:
     PixelView* ImageEnView1_; // the preview
     QSpinBox* Edit1_;         // the angle
     QCheckBox* CheckBox1_;    // 消除据齿
-    QPushButton* Button1_;    // 确定(&O)
-    QPushButton* Button2_;    // 取消(&C)
     PatternDocument preview_;
     Picture32 base_;
 };

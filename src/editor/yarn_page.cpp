@@ -24,7 +24,7 @@
 
 namespace tav {
 
-YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runner run, QWidget* parent)
+YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, CommandRunner run, QWidget* parent)
     : QWidget(parent), shown_(shown), exporter_(exporter), run_(std::move(run)) {
     setObjectName("CalcPage");
     auto* layout = new QVBoxLayout(this);

@@ -5,9 +5,9 @@
 // or the one the first exporter makes of the picture being edited.
 
 #include "core/paint/pattern_document.h"
+#include "editor/child_window.h"
 
 #include <QWidget>
-#include <functional>
 #include <span>
 
 class QCheckBox;
@@ -21,8 +21,7 @@ class FirstExporterService;
 class YarnPage : public QWidget {
     Q_OBJECT
 public:
-    using Runner = std::function<void(const std::function<void()>&)>;
-    YarnPage(PatternDocument& shown, FirstExporterService& exporter, Runner run, QWidget* parent = nullptr);
+    YarnPage(PatternDocument& shown, FirstExporterService& exporter, CommandRunner run, QWidget* parent = nullptr);
 
 private:
     // "分析": analyses a jacquard file chosen by the designer, or the file
@@ -37,7 +36,7 @@ private:
 
     PatternDocument& shown_;
     FirstExporterService& exporter_;
-    Runner run_;
+    CommandRunner run_;
     QLineEdit* edtMaxFeed_ = nullptr;
     QLineEdit* edtMaxFinger_ = nullptr;
     QCheckBox* cbLoadFromFile_ = nullptr;

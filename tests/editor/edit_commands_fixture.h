@@ -137,12 +137,14 @@ protected:
     }
     void Press(const char* name) { Press(ed, name); }
 
-    // Chooses an entry of the editor's menu "工具(&T)"; it must be enabled.
+    // Chooses an entry of the editor's menu "工具(&T)": the menu opened and
+    // the entry clicked; it must be enabled.
     static void Choose(TfrmEditGraph* e, const char* name) {
         auto* a = e->FormMenu()->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
+        e->FormMenu()->popup(e->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(ChoosePopupItem(name)) << name;
     }
 
     // A key pressed in the editor, made the active window first as the

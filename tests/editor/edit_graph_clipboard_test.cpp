@@ -116,7 +116,10 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
 // table), each colour then given its nearest palette colour, so the face is
 // stored as 8 bits like every other.
 TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
-    const auto nearest = [](int r, int g, int b) { return ToQRgb(GetPaletteColor(NearestColorNumber(MakeColor(r, g, b)))); };
+    // The palette colour nearest to #123456 is #1F543F (number 132), at a
+    // squared distance of 13² + 32² + 23² = 1722; the next is #1F553F
+    // (number 212) at 13² + 33² + 23² = 1787.
+    const QRgb nearest = qRgb(0x1F, 0x54, 0x3F);
     // Transparency shows as on white paper.
     QImage few(2, 1, QImage::Format_ARGB32);
     few.setPixel(0, 0, qRgba(0x12, 0x34, 0x56, 255));
@@ -124,8 +127,7 @@ TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
     QGuiApplication::clipboard()->setImage(few);
     Select(0, 0, 1, 0);
     PasteWithDialog(ed, "rbCopyAll", -1);
-    ASSERT_NE(nearest(0x12, 0x34, 0x56), qRgb(0x12, 0x34, 0x56));
-    EXPECT_EQ(ed->Document().Pixel(0, 0), nearest(0x12, 0x34, 0x56));
+    EXPECT_EQ(ed->Document().Pixel(0, 0), nearest);
     EXPECT_EQ(ed->Document().Pixel(1, 0), qRgb(255, 255, 255));
 
     // 400 colours: onto the halftone table, then the palette.
@@ -153,7 +155,7 @@ TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
     Bitmap stored;
     ASSERT_TRUE(DM.LoadFace(id, false, stored));
     EXPECT_EQ(stored.format, PixelFormat::pf8bit);
-    EXPECT_EQ(ToQRgb(stored.pixel(3, 3)), nearest(0x12, 0x34, 0x56));
+    EXPECT_EQ(ToQRgb(stored.pixel(3, 3)), nearest);
 }
 
 TEST_F(ClipboardTest, CutFillsWithTheBackgroundColourAndOneUndoGivesItBack) {

@@ -261,6 +261,32 @@ TEST_F(PreviewTest, FullScreenPreviewShowsTheTilesAndEscCloses) {
     EXPECT_TRUE(ed->isVisible());
 }
 
+// 全屏显示 shows the page's own picture, the one 导出图片 writes: a size
+// typed into the boxes first makes the page's picture at that size.
+TEST_F(PreviewTest, FullScreenShowsThePictureThatTheExportWrites) {
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{1, 2}});
+    ShowPage(1);
+    Widget<QLineEdit>(ed, "edtImgWidth")->setText("70");
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton7"));
+    TfrmPreview* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmPreview*>(w); p && p->isVisible()) shown = p;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Preview().Width(), 70);
+    const QString path = QString::fromStdString(dir.file("tiles.png"));
+    test::PickFileInNextDialog(path);
+    test::Click(Widget<QPushButton>(ed, "AdvGlowButton3"));
+    const QImage written(path);
+    ASSERT_EQ(written.size(), QSize(70, 90));
+    ASSERT_EQ(shown->Document().Width(), 70);
+    ASSERT_EQ(shown->Document().Height(), 90);
+    EXPECT_EQ(shown->Document().Pixel(41, 2), kBlack);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 70; ++x) ASSERT_EQ(shown->Document().Pixel(x, y), written.pixel(x, y)) << x << "," << y;
+    shown->close();
+}
+
 // The full-screen preview shows the whole picture as large as the screen
 // allows, once the window has its size and again whenever that changes.
 TEST_F(PreviewTest, FullScreenPreviewIsFittedToItsWindow) {

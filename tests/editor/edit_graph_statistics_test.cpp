@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <algorithm>
 
 namespace tav {
@@ -112,6 +113,22 @@ TEST_F(StatisticsTest, TheChartCountsThePictureAsSeenAfterEveryChange) {
     s = Slices();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].label, "100 %");
+}
+
+// In the repeat view the chart counts the face, as a save stores it: the
+// darkened copies round it are other colours and not part of the pattern.
+TEST_F(StatisticsTest, InTheRepeatViewTheChartCountsTheFaceAlone) {
+    QTest::keyClick(test::View(ed)->viewport(), Qt::Key_G);
+    ASSERT_TRUE(ed->InRepeatView());
+    ASSERT_EQ(ed->Document().Width(), 30);
+    ShowPage();
+    const std::vector<Slice> s = Slices();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].colour, Palette(1));
+    EXPECT_EQ(s[0].label, "40 %");
+    EXPECT_EQ(s[1].colour, Palette(9));
+    EXPECT_EQ(s[1].label, "60 %");
+    EXPECT_TRUE(ed->InRepeatView());
 }
 
 // A face of one large colour (half), a second one (a fifth) and nineteen

@@ -6,6 +6,7 @@
 #include "core/paint/tools.h"
 #include "editor/edit_graph.h"
 #include "editor/pixel_view.h"
+#include "support/gui_input.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,7 +40,9 @@ inline QAction* ToolButtonOf(const TfrmEditGraph* e, int tool) {
 
 // A click on the tool's button.
 inline void PickTool(const TfrmEditGraph* e, int tool) {
-    if (QAction* a = ToolButtonOf(e, tool)) a->trigger();
+    QAction* a = ToolButtonOf(e, tool);
+    if (!a) return;
+    EXPECT_TRUE(ClickToolButton(Widget<QToolBar>(e, "tbEditBar"), a->objectName().toUtf8().constData())) << tool;
 }
 
 // The tool whose button is down.

@@ -231,6 +231,7 @@ bool PatternDocument::DeleteLayer(int i) {
     layers_.erase(layers_.begin() + i);
     history_.ForgetLayer(removed);
     const int stays = LayerIndex(current);
+    SetModified(true);
     LayersRearranged(stays >= 0 ? stays : std::min(i, LayerCount() - 1));
     return true;
 }
@@ -242,6 +243,7 @@ bool PatternDocument::MoveLayer(int from, int to) {
     const auto at = [this](int i) { return layers_.begin() + i; };
     if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
     else std::rotate(at(to), at(from), at(from + 1));
+    SetModified(true);
     LayersRearranged(LayerIndex(current));
     return true;
 }

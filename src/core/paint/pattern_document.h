@@ -204,11 +204,13 @@ public:
     void SetLayer(int i, PictureLayer layer);
     // Removes layer i; the layer that takes its index (else the one below)
     // becomes the current one, and the undo points of the removed layer go
-    // with it. False, changing nothing, for the background (layer 0) or an
-    // index outside the layers.
+    // with it. Marks the document modified (the picture as seen changed).
+    // False, changing nothing, for the background (layer 0) or an index
+    // outside the layers.
     bool DeleteLayer(int i);
     // Moves layer `from` to index `to`, the layers between moving by one;
-    // the current layer stays current at its new index. The background
+    // the current layer stays current at its new index. Marks the document
+    // modified (the order decides what is seen). The background
     // gives the picture its size and stays at index 0: false, changing
     // nothing, when either index is 0 or outside the layers, or they are
     // equal.

@@ -47,6 +47,7 @@ TEST(PatternDocumentLayers, MovesKeepTheBackgroundAtTheBottomAndTheCurrentLayerC
         EXPECT_FALSE(doc.MoveLayer(from, to)) << from << " -> " << to;
     EXPECT_EQ(Stack(doc), "#abc");
     EXPECT_EQ(h.replaced, 0);
+    EXPECT_EQ(h.modified, 0);
 
     ASSERT_TRUE(doc.MoveLayer(3, 2));
     EXPECT_EQ(Stack(doc), "#acb");
@@ -54,7 +55,8 @@ TEST(PatternDocumentLayers, MovesKeepTheBackgroundAtTheBottomAndTheCurrentLayerC
     EXPECT_EQ(doc.Pixel(0, 0), uint32_t('b')); // the order decides what is seen
     EXPECT_EQ(h.replaced, 1);
     EXPECT_EQ(h.layer, 1);
-    EXPECT_EQ(h.modified, 0); // the window decides about the flag
+    EXPECT_EQ(h.modified, 1); // what a save stores changed
+    EXPECT_TRUE(doc.IsModified());
     ASSERT_TRUE(doc.MoveLayer(1, 3));        // another layer moves under the current one
     EXPECT_EQ(Stack(doc), "#cba");
     EXPECT_EQ(doc.CurrentLayer(), 1);        // still 'c'
@@ -64,10 +66,13 @@ TEST(PatternDocumentLayers, MovesKeepTheBackgroundAtTheBottomAndTheCurrentLayerC
 TEST(PatternDocumentLayers, DeleteLeavesTheBackgroundAndMakesANeighbourCurrent) {
     PatternDocument doc;
     ThreeLayers(doc);
+    doc.SetModified(false);
     EXPECT_FALSE(doc.DeleteLayer(0));
     EXPECT_FALSE(doc.DeleteLayer(4));
+    EXPECT_FALSE(doc.IsModified());
     doc.SetCurrentLayer(2);
     ASSERT_TRUE(doc.DeleteLayer(2));
+    EXPECT_TRUE(doc.IsModified()); // what a save stores changed
     EXPECT_EQ(Stack(doc), "#ac");
     EXPECT_EQ(doc.CurrentLayer(), 2); // 'c' took the index
     ASSERT_TRUE(doc.DeleteLayer(2));
