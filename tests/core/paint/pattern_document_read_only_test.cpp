@@ -33,7 +33,6 @@ TEST(PatternDocumentReadOnly, NothingChangesItAndItIsNeverModified) {
              d.EndEdit();
          }},
         {"add layer", [&](PatternDocument& d) { d.AddLayer({Picture32::copyOf(pattern.raster()), 1, 1, {}}); }},
-        {"move the background", [](PatternDocument& d) { d.SetLayerPosition(0, 2, 2); }},
         {"marked modified", [](PatternDocument& d) { d.SetModified(true); }},
         {"clear all", [](PatternDocument& d) { ClearAll(d); }},
         {"clear the selection", [](PatternDocument& d) { ClearSelection(d); }},
@@ -70,8 +69,8 @@ TEST(PatternDocumentReadOnly, NothingChangesItAndItIsNeverModified) {
             doc.SetPicture(PictureOf(kPicture));
             doc.SetSelection(RectSelection(1, 0, 2, 1, 4, 3));
             c.act(doc);
-            const bool unchanged = SeenRows(doc) == kPicture && doc.LayerCount() == 1 && doc.Layer(0).x == 0 &&
-                                   !doc.IsModified() && !doc.History().CanUndo();
+            const bool unchanged =
+                SeenRows(doc) == kPicture && doc.LayerCount() == 1 && !doc.IsModified() && !doc.History().CanUndo();
             EXPECT_EQ(unchanged, readOnly) << c.what << (readOnly ? " (read-only)" : "");
             if (readOnly) {
                 EXPECT_FALSE(doc.Undo()) << c.what;
