@@ -62,7 +62,7 @@ void BM_ExportPreview(benchmark::State& state) {
     state.counters["ratio"] = oursTime / qtTime;
     state.counters["ours_MB"] = double(std::filesystem::file_size(ours)) / 1e6;
     state.counters["qt_MB"] = double(std::filesystem::file_size(qt)) / 1e6;
-    ed->Document().SetModified(false);
+    ed->Document().MarkStored();
     frame.CloseAll();
 }
 BENCHMARK(BM_ExportPreview)->Iterations(1)->Unit(benchmark::kSecond);

@@ -10,5 +10,7 @@ fi
 cmake --build "$build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# More random sequences of the pattern document's model test than ./test.sh runs.
+export TAVRIN_MODEL_SEEDS="${TAVRIN_MODEL_SEEDS:-1000}"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"

@@ -192,7 +192,6 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
     ShowBitmapInView(std::move(bitmap), *ImageView_, std::move(colors));
     // A face to be drawn on gets its pixels ready while it is shown.
     if (!readOnly) doc_.ConvertInBackground();
-    doc_.SetModified(false);
     ShowImageSize();
     ShowZoom();
 }
@@ -258,6 +257,8 @@ void TfrmEditGraph::FormActivate() {
 // --- caption, modified flag and status ---------------------------------------
 
 void TfrmEditGraph::modifiedChanged() {
+    // A change after the close question was answered is asked about again.
+    closeAnswered_ = false;
     ScheduleColorCount();
     setWindowTitle(doc_.IsModified() ? name_ + "*" : name_);
     emit stateChanged();
@@ -341,7 +342,7 @@ bool TfrmEditGraph::FormCloseQuery() {
     }
     // A second close request (the main window closes every child after
     // asking them) asks nothing.
-    doc_.SetModified(false);
+    closeAnswered_ = true;
     return true;
 }
 

@@ -121,7 +121,9 @@ public:
     void SetShowCross(bool show) { showCross_ = show; }
     bool ShowCross() const { return showCross_; }
 
-    bool IsModified() const { return doc_.IsModified(); }
+    // Whether closing asks to save: the document is modified and the
+    // designer has not answered the close question since its last change.
+    bool IsModified() const { return doc_.IsModified() && !closeAnswered_; }
     bool HasSelection() const { return doc_.HasSelection(); }
     int GetPictureId() const { return pictureId_; }
     int GetSide() const { return face_; }
@@ -306,6 +308,7 @@ private:
     QString name_;
     bool showCross_ = true;
     bool shown_ = false;
+    bool closeAnswered_ = false;
 
     // The widgets, named as in the window layout.
     PixelView* ImageView_ = nullptr;

@@ -33,8 +33,7 @@ PixelView::~PixelView() { observe(nullptr); }
 
 void PixelView::setDocument(PatternDocument* doc) {
     observe(doc);
-    drag_ = Drag::None;
-    lasso_.clear();
+    mouse_.SetDocument(doc);
     selectionChanged(true);
     pictureReplaced();
 }
@@ -179,19 +178,18 @@ void PixelView::scrollContentsBy(int, int) {
 // --- interaction ---------------------------------------------------------------
 
 void PixelView::setInteraction(Interaction i) {
-    interaction_ = i;
+    mouse_.SetInteraction(i);
     viewport()->update();
 }
 
-bool PixelView::layerHandlesShown() const {
-    const PatternDocument* doc = document();
-    return doc && doc->CurrentLayer() > 0 &&
-           (interaction_ == Interaction::MoveLayers || interaction_ == Interaction::ZoomScroll);
+PixelRect PixelView::layerFrame() const {
+    if (const std::optional<PixelRect> sized = mouse_.SizingFrame()) return *sized;
+    const PictureLayer& l = document()->Layer(document()->CurrentLayer());
+    return {l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()};
 }
 
 std::array<QRect, 8> PixelView::layerHandleRects() const {
-    const PictureLayer& l = document()->Layer(document()->CurrentLayer());
-    const QRectF r = pictureRectOnScreen({l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()});
+    const QRectF r = pictureRectOnScreen(layerFrame());
     const double mx = (r.left() + r.right()) / 2, my = (r.top() + r.bottom()) / 2;
     const QPointF at[8] = {r.topLeft(), {mx, r.top()}, r.topRight(), {r.right(), my},
                            r.bottomRight(), {mx, r.bottom()}, r.bottomLeft(), {r.left(), my}};
@@ -201,204 +199,71 @@ std::array<QRect, 8> PixelView::layerHandleRects() const {
 }
 
 LayerHandle PixelView::layerHandleAt(QPoint v) const {
-    if (!layerHandlesShown()) return LayerHandle::None;
+    if (!mouse_.LayerHandlesShown()) return LayerHandle::None;
     const std::array<QRect, 8> rects = layerHandleRects();
     for (int i = 0; i < 8; ++i)
         if (rects[size_t(i)].adjusted(-1, -1, 1, 1).contains(v)) return LayerHandle(i + 1);
     return LayerHandle::None;
 }
 
-int PixelView::layerAt(QPoint pt) const {
-    const PatternDocument& doc = *document();
-    for (int i = doc.LayerCount(); i-- > 1;) {
-        const PictureLayer& l = doc.Layer(i);
-        if (QRect(l.x, l.y, l.picture.width(), l.picture.height()).contains(pt)) return i;
-    }
-    return 0;
-}
-
 // --- mouse -----------------------------------------------------------------
 
-void PixelView::endDocumentDrag() {
-    // Only panning and scrolling go on without a document.
-    if (drag_ != Drag::Pan && drag_ != Drag::Scroll) drag_ = Drag::None;
+std::optional<ViewPointer> PixelView::pointerOf(QMouseEvent* e) const {
+    const QPoint v = e->position().toPoint();
+    const QPoint pt = screenToPicture(v);
+    ViewPointer p{pt.x(), pt.y(), v.x(), v.y(), PointerButton::Left, LayerHandle::None};
+    switch (e->button()) {
+    case Qt::LeftButton: p.button = PointerButton::Left; break;
+    case Qt::RightButton: p.button = PointerButton::Right; break;
+    case Qt::MiddleButton: p.button = PointerButton::Middle; break;
+    case Qt::NoButton: break; // a move
+    default: return std::nullopt;
+    }
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) p.handle = layerHandleAt(v);
+    return p;
+}
+
+void PixelView::act(ViewAction a, QPoint v) {
+    switch (a.kind) {
+    case ViewAction::Scroll: setScrollOffset(dragStartScroll_ - QPoint(a.dx, a.dy)); break;
+    case ViewAction::ZoomIn: zoomAbout(ZoomIn(zoom_, fitZoom()), v); break;
+    case ViewAction::ZoomOut: zoomAbout(ZoomOut(zoom_, fitZoom()), v); break;
+    case ViewAction::None: break;
+    }
 }
 
 void PixelView::mousePressEvent(QMouseEvent* e) {
-    const QPoint v = e->position().toPoint();
-    const QPoint pt = screenToPicture(v);
-    dragStartScreen_ = v;
+    // Only the left, right and middle buttons act.
+    const std::optional<ViewPointer> p = pointerOf(e);
+    if (!p) return;
     dragStartScroll_ = scrollOffset();
-    dragStartPicture_ = pt;
-    dragMoved_ = false;
-    PatternDocument* doc = document();
-    if (e->button() == Qt::MiddleButton) {
-        drag_ = Drag::Pan;
-        viewport()->setCursor(Qt::ClosedHandCursor);
-    } else if (doc) {
-        switch (interaction_) {
-        case Interaction::ZoomScroll:
-        case Interaction::MoveLayers: {
-            const int l = doc->LayerCount() > 1 ? layerAt(pt) : 0;
-            if (const LayerHandle h = layerHandleAt(v); h != LayerHandle::None && e->button() == Qt::LeftButton) {
-                drag_ = Drag::SizeLayer;
-                dragHandle_ = h;
-                const PictureLayer& layer = doc->Layer(doc->CurrentLayer());
-                dragLayer_ = {Picture32::copyOf(layer.picture.raster()), layer.x, layer.y, layer.opaque, layer.id};
-            } else if (l > 0) {
-                doc->SetCurrentLayer(l);
-                drag_ = Drag::Layer;
-                dragLayerPos_ = QPoint(doc->Layer(l).x, doc->Layer(l).y);
-            } else if (interaction_ == Interaction::ZoomScroll) {
-                drag_ = Drag::Scroll;
-            }
-            break;
-        }
-        case Interaction::ZoomSelect:
-            if (e->button() == Qt::RightButton) {
-                drag_ = Drag::Scroll;   // a right click zooms out, as in ZoomScroll
-                break;
-            }
-            [[fallthrough]];
-        case Interaction::RectSelect:
-        case Interaction::Lasso:
-            if (e->button() == Qt::LeftButton && doc->GetSelection().contains(pt.x(), pt.y())) {
-                drag_ = Drag::MoveSelection;
-                dragSelectionBox_ = doc->GetSelection().box;
-            } else if (e->button() == Qt::LeftButton && interaction_ != Interaction::Lasso) {
-                drag_ = Drag::Select;
-            } else if (e->button() == Qt::LeftButton) {
-                drag_ = Drag::Lasso;
-                lasso_ = {{pt.x(), pt.y()}};
-            }
-            break;
-        case Interaction::MagicWand:
-            if (e->button() == Qt::LeftButton)
-                doc->SetSelection(doc->WandSelection(pt.x(), pt.y(), wandMode_));
-            break;
-        case Interaction::None:
-            break;
-        }
-    }
-    emit pictureMousePress(pt, e->button(), e->modifiers());
+    act(mouse_.Press(*p), e->position().toPoint());
+    if (mouse_.Panning()) viewport()->setCursor(Qt::ClosedHandCursor);
+    viewport()->update();
+    emit pictureMousePress({p->x, p->y}, e->button(), e->modifiers());
 }
 
 void PixelView::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint v = e->position().toPoint();
-    const QPoint pt = screenToPicture(v);
-    if ((v - dragStartScreen_).manhattanLength() > 3) dragMoved_ = true;
-    PatternDocument* doc = document();
-    if (!doc) endDocumentDrag();
-    switch (drag_) {
-    case Drag::Pan:
-    case Drag::Scroll:
-        if (dragMoved_) setScrollOffset(dragStartScroll_ - (v - dragStartScreen_));
-        break;
-    case Drag::Select:
-        // Where a click zooms, a rectangle begins only once the pointer moved.
-        if (interaction_ == Interaction::ZoomSelect && !dragMoved_) break;
-        doc->SetSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(),
-                                        pictureHeight()),
-                          false);
-        break;
-    case Drag::Lasso:
-        if (lasso_.back() != std::make_pair(pt.x(), pt.y())) lasso_.push_back({pt.x(), pt.y()});
-        viewport()->update();
-        break;
-    case Drag::Layer:
-    {
-        const QPoint at = dragLayerPos_ + (pt - dragStartPicture_);
-        doc->SetLayerPosition(doc->CurrentLayer(), at.x(), at.y());
-    }
-        break;
-    case Drag::SizeLayer:
-        sizeLayerTo(pt);
-        break;
-    case Drag::MoveSelection: {
-        // The shape moves with the pointer and stays inside the picture.
-        const PixelRect b = dragSelectionBox_;
-        const int dx = std::clamp(pt.x() - dragStartPicture_.x(), -b.left, pictureWidth() - b.right);
-        const int dy = std::clamp(pt.y() - dragStartPicture_.y(), -b.top, pictureHeight() - b.bottom);
-        doc->MoveSelection(b.left + dx, b.top + dy, false);
-        break;
-    }
-    case Drag::None:
-        break;
-    }
-    emit pictureMouseMove(pt, e->buttons(), e->modifiers());
+    const std::optional<ViewPointer> p = pointerOf(e);
+    if (!p) return;
+    act(mouse_.Move(*p), e->position().toPoint());
+    if (!mouse_.LassoPoints().empty() || mouse_.SizingFrame()) viewport()->update();
+    emit pictureMouseMove({p->x, p->y}, e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton), e->modifiers());
 }
 
 void PixelView::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint v = e->position().toPoint();
-    const QPoint pt = screenToPicture(v);
-    PatternDocument* doc = document();
-    if (!doc) endDocumentDrag();
-    switch (drag_) {
-    case Drag::Scroll:
-        if (!dragMoved_) {
-            if (e->button() == Qt::LeftButton) zoomAbout(ZoomIn(zoom_, fitZoom()), v);
-            else if (e->button() == Qt::RightButton) zoomAbout(ZoomOut(zoom_, fitZoom()), v);
-        }
-        break;
-    case Drag::Select:
-        if (interaction_ == Interaction::ZoomSelect && !dragMoved_)
-            zoomAbout(ZoomIn(zoom_, fitZoom()), v);
-        else if (dragMoved_ || pt != dragStartPicture_)
-            doc->SetSelection(RectSelection(dragStartPicture_.x(), dragStartPicture_.y(), pt.x(), pt.y(), pictureWidth(),
-                                            pictureHeight()));
-        else
-            doc->SetSelection({}); // a click without a drag removes the selection
-        break;
-    case Drag::MoveSelection:
-        if (interaction_ == Interaction::ZoomSelect && !dragMoved_) zoomAbout(ZoomIn(zoom_, fitZoom()), v);
-        else finishDrag();
-        break;
-    case Drag::SizeLayer:
-        // The handle ends where the button comes up.
-        sizeLayerTo(pt);
-        break;
-    default:
-        finishDrag();
-        break;
-    }
-    if (drag_ == Drag::Pan) viewport()->unsetCursor();
-    drag_ = Drag::None;
-    dragLayer_ = {};
-    emit pictureMouseRelease(pt, e->button(), e->modifiers());
-}
-
-void PixelView::sizeLayerTo(QPoint pt) {
-    PatternDocument& doc = *document();
-    const PixelRect from{dragLayer_.x, dragLayer_.y, dragLayer_.x + dragLayer_.picture.width(),
-                         dragLayer_.y + dragLayer_.picture.height()};
-    const PixelRect to = ResizeByHandle(from, dragHandle_, pt.x() - dragStartPicture_.x(), pt.y() - dragStartPicture_.y());
-    const PictureLayer& now = doc.Layer(doc.CurrentLayer());
-    if (to.left != now.x || to.top != now.y || to.width() != now.picture.width() || to.height() != now.picture.height())
-        doc.SetLayer(doc.CurrentLayer(), StretchedLayer(dragLayer_, to));
-}
-
-void PixelView::finishDrag() {
-    PatternDocument* doc = document();
-    switch (drag_) {
-    case Drag::Select:
-    case Drag::MoveSelection:
-        // The selection stays where the drag left it.
-        if (doc) doc->SetSelection(doc->GetSelection());
-        break;
-    case Drag::Lasso:
-        if (doc) doc->SetSelection(lasso_.size() >= 3 ? PolygonSelection(lasso_, pictureWidth(), pictureHeight()) : Selection{});
-        lasso_.clear();
-        break;
-    default:
-        break;
-    }
+    const std::optional<ViewPointer> p = pointerOf(e);
+    if (!p) return;
+    const bool panned = mouse_.Panning();
+    act(mouse_.Release(*p), e->position().toPoint());
+    if (panned) viewport()->unsetCursor();
+    viewport()->update();
+    emit pictureMouseRelease({p->x, p->y}, e->button(), e->modifiers());
 }
 
 void PixelView::endDrag() {
-    finishDrag();
-    dragLayer_ = {};
-    if (drag_ == Drag::Pan) viewport()->unsetCursor();
-    drag_ = Drag::None;
+    if (mouse_.Panning()) viewport()->unsetCursor();
+    mouse_.End();
     viewport()->update();
 }
 

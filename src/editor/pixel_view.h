@@ -2,9 +2,10 @@
 // PixelView: the view of a pattern document in every window that shows a
 // pattern. It paints the document's layers at a float zoom, nearest
 // neighbour, the visible area only, with the pixel grid and the selection
-// outline; it scrolls, maps the pointer to picture pixels and turns the
-// mouse into the document's selections and layer moves by its interaction
-// mode. The picture, layers, selection, undo history and modified flag are
+// outline; it scrolls, maps the pointer to picture pixels and hands the
+// mouse to its ViewMouse (core/paint/view_mouse.h), which turns it into
+// the document's selections and layer moves by the interaction mode and
+// tells the view when to zoom or scroll. The picture, layers, selection, undo history and modified flag are
 // the document's (core/paint/pattern_document.h): the window owns the
 // document, and the view repaints whatever the document reports.
 //
@@ -20,8 +21,8 @@
 // bitmap, so a pattern that is only looked at is never converted. A
 // middle-button drag always pans.
 
-#include "core/paint/layer_resize.h"
 #include "core/paint/pattern_document.h"
+#include "core/paint/view_mouse.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -37,15 +38,7 @@ namespace tav {
 class PixelView : public QAbstractScrollArea, private PatternDocumentObserver {
     Q_OBJECT
 public:
-    enum class Interaction {
-        None,       // the window handles the mouse alone (drawing tools)
-        ZoomScroll, // click zooms (left in, right out), drag scrolls, layers move
-        RectSelect, // a drag inside the selection moves it
-        ZoomSelect, // as RectSelect, but a click zooms (left in, right out)
-        Lasso,      // likewise
-        MagicWand,
-        MoveLayers, // drag moves the pasted layers; the current one's handles size it
-    };
+    using Interaction = ViewInteraction;
 
     explicit PixelView(QWidget* parent = nullptr);
     ~PixelView() override;
@@ -86,10 +79,11 @@ public:
     // --- interaction -------------------------------------------------
     void setInteraction(Interaction i);
     // How the next click of the magic wand takes its region.
-    void setWandMode(WandMode m) { wandMode_ = m; }
+    void setWandMode(WandMode m) { mouse_.SetWandMode(m); }
     // Ends a drag of the view's own interaction where it stands (a command
     // runs while the button is still held): a selection stays as dragged,
-    // a layer where it was moved to; the moves until the release do nothing.
+    // a layer where it was moved to or sized to; the moves until the
+    // release do nothing.
     void endDrag();
 
 signals:
@@ -136,38 +130,26 @@ private:
     void invalidateCache(); // the view changed, not the picture
     void paintSelection(QPainter& p, const QRect& exposed) const;
     QRectF pictureRectOnScreen(PixelRect r) const;
-    int layerAt(QPoint pt) const;
-    // Whether the current pasted layer shows its frame and handles (it can
-    // be moved and sized now).
-    bool layerHandlesShown() const;
+    // The rectangle the current layer's frame and handles show: the layer's,
+    // or the size it takes while a handle is dragged.
+    PixelRect layerFrame() const;
     // The screen squares of the current layer's handles, in the order of
     // LayerHandle after None.
     std::array<QRect, 8> layerHandleRects() const;
     // The handle of the current layer under viewport position v, if any.
     LayerHandle layerHandleAt(QPoint v) const;
-    // Ends a drag that needs the document when the view has none (any more).
-    void endDocumentDrag();
-    // What a release does at the end of a selection drag, also when the
-    // drag is ended early.
-    void finishDrag();
-    // The current layer sized by the dragged handle to picture point pt.
-    void sizeLayerTo(QPoint pt);
+    // The pointer of a mouse event as the view's mouse takes it; none for
+    // a button that does nothing here (the side buttons).
+    std::optional<ViewPointer> pointerOf(QMouseEvent* e) const;
+    // Carries out what the view's mouse asks of the screen.
+    void act(ViewAction a, QPoint viewportPos);
 
     double zoom_ = 100;
     bool grid_ = false;
     QRgb background_ = qRgb(0x80, 0x80, 0x80);
-    Interaction interaction_ = Interaction::None;
-    WandMode wandMode_ = WandMode::Outline;
-
-    // Mouse state of the view's own interaction.
-    enum class Drag { None, Pan, Scroll, Select, Lasso, Layer, SizeLayer, MoveSelection } drag_ = Drag::None;
-    // A layer being sized: the handle, and the layer as the drag began.
-    LayerHandle dragHandle_ = LayerHandle::None;
-    PictureLayer dragLayer_;
-    QPoint dragStartScreen_, dragStartScroll_, dragStartPicture_, dragLayerPos_;
-    PixelRect dragSelectionBox_;
-    bool dragMoved_ = false;
-    std::vector<std::pair<int, int>> lasso_;
+    ViewMouse mouse_;
+    // Where the contents stood when a scroll or pan began.
+    QPoint dragStartScroll_;
     QImage cache_;     // what the viewport shows, without the selection
     QRegion cacheDirty_; // areas of cache_ to sample again
     QTimer ants_;

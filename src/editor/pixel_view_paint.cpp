@@ -48,7 +48,6 @@ void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRec
         int x, y, width, height;
         int from, to;               // the run of screen columns
         Raster32 pixels;            // unless the background is still a bitmap
-        const PictureLayer* layer;
     };
     std::vector<Shown> layers;
     const PatternDocument* doc = document();
@@ -59,7 +58,7 @@ void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRec
         const int w = isBitmap ? bitmap->width : l.picture.width(), h = isBitmap ? bitmap->height : l.picture.height();
         const int from = int(std::lower_bound(cols.begin(), cols.end(), l.x) - cols.begin());
         const int to = int(std::lower_bound(cols.begin(), cols.end(), l.x + w) - cols.begin());
-        layers.push_back({l.x, l.y, w, h, from, to, l.picture.raster(), &l});
+        layers.push_back({l.x, l.y, w, h, from, to, l.picture.raster()});
     }
     // The screen colours of an 8-bit background's colour table.
     std::array<QRgb, 256> lut{};
@@ -111,17 +110,17 @@ void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRec
                 continue;
             }
             const uint32_t* src = l.pixels.row(ly) - l.x;
-            if (!l.layer->opaque.empty()) {
-                // A merged layer shows what lies under it where it is clear.
-                for (int i = l.from; i < l.to; ++i)
-                    if (l.layer->covers(cols[size_t(i)] - l.x, ly)) dst[i] = src[cols[size_t(i)]];
+            if (li == 0) {
+                if (oneToOne) {
+                    std::memcpy(dst + l.from, src + cols[size_t(l.from)], size_t(l.to - l.from) * 4);
+                    continue;
+                }
+                for (int i = l.from; i < l.to; ++i) dst[i] = src[cols[size_t(i)]];
                 continue;
             }
-            if (oneToOne) {
-                std::memcpy(dst + l.from, src + cols[size_t(l.from)], size_t(l.to - l.from) * 4);
-                continue;
-            }
-            for (int i = l.from; i < l.to; ++i) dst[i] = src[cols[size_t(i)]];
+            // A merged layer shows what lies under it where it is clear.
+            for (int i = l.from; i < l.to; ++i)
+                if (CoversPixel(src[cols[size_t(i)]])) dst[i] = src[cols[size_t(i)]];
         }
     };
 
@@ -208,11 +207,12 @@ void PixelView::paintSelection(QPainter& p, const QRect& exposed) const {
         p.setPen(black);
         p.drawLines(lines);
     };
-    if (!lasso_.empty() && drag_ == Drag::Lasso) {
+    const std::vector<std::pair<int, int>>& lasso = mouse_.LassoPoints();
+    if (!lasso.empty()) {
         QVector<QLineF> lines;
-        for (size_t i = 1; i < lasso_.size(); ++i)
-            lines.push_back(QLineF(pictureToScreen(QPointF(lasso_[i - 1].first + 0.5, lasso_[i - 1].second + 0.5)),
-                                   pictureToScreen(QPointF(lasso_[i].first + 0.5, lasso_[i].second + 0.5))));
+        for (size_t i = 1; i < lasso.size(); ++i)
+            lines.push_back(QLineF(pictureToScreen(QPointF(lasso[i - 1].first + 0.5, lasso[i - 1].second + 0.5)),
+                                   pictureToScreen(QPointF(lasso[i].first + 0.5, lasso[i].second + 0.5))));
         strokeLines(lines);
     }
     if (!document() || !document()->HasSelection()) return;
@@ -298,13 +298,13 @@ void PixelView::paintEvent(QPaintEvent* e) {
         cacheDirty_ -= due;
         p.drawImage(exposed.topLeft(), cache_, exposed);
     }
-    if (layerHandlesShown()) {
-        // The current pasted layer's frame and the handles that size it.
-        const PictureLayer& l = document()->Layer(document()->CurrentLayer());
+    if (mouse_.LayerHandlesShown()) {
+        // The current pasted layer's frame and the handles that size it
+        // (while a handle is dragged, the size it takes).
         QPen pen(Qt::red);
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
-        p.drawRect(pictureRectOnScreen({l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()}).adjusted(0, 0, -1, -1));
+        p.drawRect(pictureRectOnScreen(layerFrame()).adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
         for (const QRect& h : layerHandleRects()) {
             p.fillRect(h, Qt::white);

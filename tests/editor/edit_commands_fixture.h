@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         Ui().reset();
         for (QMdiSubWindow* w : frame.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().SetModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().MarkStored();
             delete w;
         }
     }

@@ -95,7 +95,7 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
     EXPECT_EQ(other->Document().CurrentLayer(), 1);
     EXPECT_EQ(Rows(other)[0], "123__11111");
     EXPECT_EQ(Rows(other)[2], "_____11111");
-    EXPECT_EQ(UndoPoints(other), 0u);
+    EXPECT_EQ(UndoPoints(other), 1u); // the paste is a step of its own
     EXPECT_TRUE(other->IsModified());
     EXPECT_EQ(CurrentTool(other), ToolArrow);
     EXPECT_TRUE(Widget<QWidget>(other, "pnlLayerList")->isVisibleTo(other));
@@ -109,6 +109,60 @@ TEST_F(ClipboardTest, PasteWithoutASelectionAddsALayerToDragIntoPlace) {
     // A second paste adds another layer.
     KeyIn(other, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(other->Document().LayerCount(), 3);
+    // Undo takes the second paste away, then the drag, then the first
+    // paste; redo brings them back.
+    KeyIn(other, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(other->Document().LayerCount(), 2);
+    EXPECT_EQ(Rows(other), expect);
+    KeyIn(other, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rows(other)[0], "123__11111");
+    KeyIn(other, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(other->Document().LayerCount(), 1);
+    EXPECT_EQ(Rows(other), target);
+    EXPECT_FALSE(other->IsModified());
+    KeyIn(other, Qt::Key_R, Qt::ControlModifier);
+    KeyIn(other, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(other->Document().LayerCount(), 2);
+    EXPECT_EQ(Rows(other), expect);
+}
+
+TEST_F(ClipboardTest, ALayerDraggedAfterASaveIsAskedAboutAtClose) {
+    Select(1, 2, 3, 3);
+    KeyIn(Qt::Key_C, Qt::ControlModifier);
+    TfrmEditGraph* other = Open(lib.AddPattern("目标", test::CodedBitmap(PixelRows(8, "_____11111"))));
+    ASSERT_NE(other, nullptr);
+    KeyIn(other, Qt::Key_V, Qt::ControlModifier);
+    KeyIn(other, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(other->IsModified());
+    test::ViewDrag(*View(other), {{1, 0}, {3, 2}, {5, 4}});
+    EXPECT_TRUE(other->IsModified());
+    test::Ui().reset();
+    test::Ui().answer(ID_NO);
+    ASSERT_TRUE(other->parentWidget()->close());
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text, "图形 [目标] 已经被修改,是否保存?");
+}
+
+TEST_F(ClipboardTest, APasteInTheRepeatViewLandsInTheCentreTileAndIsKept) {
+    Select(1, 2, 2, 2);
+    KeyIn(Qt::Key_C, Qt::ControlModifier);
+    const PixelRows target(3, "_____");
+    const int pid = lib.AddPattern("目标", test::CodedBitmap(target));
+    TfrmEditGraph* other = Open(pid);
+    ASSERT_NE(other, nullptr);
+    KeyIn(other, Qt::Key_G);
+    ASSERT_TRUE(other->Document().InRepeatView());
+    KeyIn(other, Qt::Key_V, Qt::ControlModifier);
+    const PictureLayer& pasted = other->Document().Layer(1);
+    EXPECT_EQ(pasted.x, 5); // the centre tile's corner
+    EXPECT_EQ(pasted.y, 3);
+    KeyIn(other, Qt::Key_G);
+    ASSERT_FALSE(other->Document().InRepeatView());
+    EXPECT_EQ(Rows(other), (PixelRows{"12___", "_____", "_____"}));
+    KeyIn(other, Qt::Key_S, Qt::ControlModifier);
+    Bitmap stored;
+    ASSERT_TRUE(DM.LoadFace(pid, false, stored));
+    EXPECT_EQ(test::ImageRows(BitmapToImage(stored)), (PixelRows{"12___", "_____", "_____"}));
 }
 
 // Every pixel of a face is a palette colour: a picture of another program

@@ -149,9 +149,10 @@ void ScreenMouse(PixelView& v, QEvent::Type type, QPointF pos) {
     QApplication::sendEvent(v.viewport(), &e);
 }
 
-// A pasted layer is sized by its handles: its picture stretched pixel for
-// pixel (no new colours), from the picture it had when the drag began; the
-// face is saved with it.
+// A pasted layer is sized by its handles: while the handle is dragged the
+// frame shows the size, and the picture is stretched once when the button
+// comes up, pixel for pixel (no new colours), in one step; the face is
+// saved with it.
 TEST_F(CommandPathTest, APastedLayerIsSizedByItsHandles) {
     ASSERT_TRUE(PutPictureOnClipboard(BitmapPicture(test::CodedBitmap({"23", "45"})).raster()));
     KeyIn(Qt::Key_V, Qt::ControlModifier);
@@ -160,7 +161,18 @@ TEST_F(CommandPathTest, APastedLayerIsSizedByItsHandles) {
     // The bottom-right handle, from (2, 2) to (4, 4) and back to (3, 4).
     ScreenMouse(v, QEvent::MouseButtonPress, v.pictureToScreen({2, 2}));
     ScreenMouse(v, QEvent::MouseMove, v.pictureToScreen({4, 4}));
-    EXPECT_EQ(ed->Document().Layer(1).picture.width(), 4);
+    EXPECT_EQ(ed->Document().Layer(1).picture.width(), 2);
+    // The frame's right edge is drawn at the new size, not at the old.
+    const QImage shot = v.viewport()->grab().toImage();
+    const auto redAlong = [&](double x) {
+        int n = 0;
+        const int sx = int(v.pictureToScreen({x, 0}).x()) - 1;
+        for (int sy = int(v.pictureToScreen({0, 0.5}).y()); sy < int(v.pictureToScreen({0, 1.5}).y()); ++sy)
+            n += shot.pixel(sx, sy) == qRgb(255, 0, 0);
+        return n;
+    };
+    EXPECT_GT(redAlong(4), 0);
+    EXPECT_EQ(redAlong(2), 0);
     ScreenMouse(v, QEvent::MouseMove, v.pictureToScreen({3, 4}));
     ScreenMouse(v, QEvent::MouseButtonRelease, v.pictureToScreen({3, 4}));
     EXPECT_TRUE(ed->IsModified());
@@ -169,6 +181,12 @@ TEST_F(CommandPathTest, APastedLayerIsSizedByItsHandles) {
     want[1].replace(0, 3, "223");
     want[2].replace(0, 3, "445");
     want[3].replace(0, 3, "445");
+    EXPECT_EQ(Rows(), want);
+    // One step: undo gives back the pasted 2 x 2, redo the sized layer.
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->Document().Layer(1).picture.width(), 2);
+    EXPECT_EQ(Rows()[0].substr(0, 3), "232");
+    KeyIn(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(Rows(), want);
     // The left edge's handle moves that edge alone; the 3 columns "223" are
     // squeezed into 2.

@@ -223,7 +223,7 @@ TEST_F(DialogsTest, EachCommandTakesOneUndoPointOrNone) {
         {"copy all", false, [&] { ed->Execute(EditCommand::CopyAll); }, 0},
         {"paste", true, [&] { test::OnNextModalOf<TfrmCopyOption>(ok); KeyIn(Qt::Key_V, Qt::ControlModifier); }, 1},
         {"paste cancelled", true, [&] { test::OnNextModalOf<TfrmCopyOption>(cancel); KeyIn(Qt::Key_V, Qt::ControlModifier); }, 0},
-        {"paste as a layer", false, [&] { KeyIn(Qt::Key_V, Qt::ControlModifier); }, 0},
+        {"paste as a layer", false, [&] { KeyIn(Qt::Key_V, Qt::ControlModifier); }, 1},
         {"transparent paste", true, [&] { ed->Execute(EditCommand::PasteTransparent); }, 1},
         {"mirror the selection", true, [&] { Press("btMirrorH"); }, 1},
         {"mirror the picture", false, [&] { Press("btMirrorV"); }, 1},

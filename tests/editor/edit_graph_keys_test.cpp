@@ -306,7 +306,7 @@ TEST_F(EditorTest, NavigatorZoomsTheActiveEditorUntilItCloses) {
     EXPECT_DOUBLE_EQ(View(ed)->zoom(), 400);
     // Closing the target makes the other editor the active one, and so the
     // target; the closed one is zoomed no more.
-    back->Document().SetModified(false);
+    back->Document().MarkStored();
     ASSERT_TRUE(back->parentWidget()->close());
     EXPECT_EQ(nav.Target(), View(ed));
     trackBar->setValue(2000);

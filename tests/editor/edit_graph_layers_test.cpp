@@ -79,7 +79,7 @@ TEST_F(LayerPanelTest, ThePanelListsEveryLayerAndFollowsClicks) {
 TEST_F(LayerPanelTest, DeleteAndMovesLeaveTheBackgroundAtTheBottom) {
     AddFourLayers();
     ClickThumbnail(0);
-    ed->Document().SetModified(false);
+    ed->Document().MarkStored();
     test::Click(Widget<QToolButton>(ed, "tbDelLayer"));
     test::Click(Widget<QToolButton>(ed, "tbLayerBringFornt"));
     test::Click(Widget<QToolButton>(ed, "tbLayerBringBack"));
@@ -97,7 +97,12 @@ TEST_F(LayerPanelTest, DeleteAndMovesLeaveTheBackgroundAtTheBottom) {
     EXPECT_TRUE(ed->IsModified()); // what a save stores changed
     test::Click(Widget<QToolButton>(ed, "tbLayerBringBack"));
     EXPECT_EQ(Seen()[1], ".byy.");
-    EXPECT_EQ(ed->Document().History().UndoCount(), 0u); // layer commands take no undo point
+    // Each layer command is a step of its own: undo takes back the last
+    // move, redo does it again.
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Seen()[1], ".bby.");
+    test::Key(ed, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(Seen()[1], ".byy.");
 
     // A save stores the picture as seen, layers and all.
     test::Key(ed, Qt::Key_S, Qt::ControlModifier);
@@ -121,7 +126,7 @@ TEST_F(LayerPanelTest, FiveLayersMergeFromTheHighestSelectedDown) {
     PickTool(ed, ToolSelect);
     const std::vector<std::string> before = Seen();
     EXPECT_EQ(before, (std::vector<std::string>{"r....", ".byy.", "...l."}));
-    ed->Document().SetModified(false);
+    ed->Document().MarkStored();
 
     // Layers 0, 2 and 3: 3 goes into 2, then 2 into 0; 1 and 4 stay.
     ClickThumbnail(0);
@@ -151,6 +156,14 @@ TEST_F(LayerPanelTest, FiveLayersMergeFromTheHighestSelectedDown) {
     EXPECT_EQ(ed->Document().LayerCount(), 1);
     EXPECT_TRUE(Widget<QWidget>(ed, "pnlLayerList")->isHidden());
     EXPECT_EQ(CurrentTool(ed), ToolArrow);
+    EXPECT_EQ(Seen(), before);
+    // The face as seen is the same, but the layers are not: the merges are
+    // steps, which undo takes back one by one.
+    EXPECT_TRUE(ed->IsModified());
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->Document().LayerCount(), 3);
+    test::Key(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->Document().LayerCount(), 5);
     EXPECT_EQ(Seen(), before);
     EXPECT_FALSE(ed->IsModified());
 }

@@ -158,6 +158,18 @@ TEST_F(EditorTest, EachToolDrawsExactPalettePixels) {
     EXPECT_EQ(frame.panels[5], U("颜色量: 4")); // white, red, blue, lime
 }
 
+TEST_F(EditorTest, TheMouseSideButtonsDoNothing) {
+    for (int tool : {ToolPen, ToolBrush, ToolRect, ToolFill, ToolSelect}) {
+        PickTool(ed, tool);
+        for (Qt::MouseButton b : {Qt::BackButton, Qt::ForwardButton}) ViewDrag(*View(ed), {{1, 1}, {6, 4}}, b);
+        EXPECT_EQ(At(1, 1), kWhite) << tool;
+        EXPECT_EQ(At(6, 4), kWhite) << tool;
+        EXPECT_FALSE(ed->Document().HasSelection()) << tool;
+    }
+    EXPECT_EQ(ed->Document().History().UndoCount(), 0u);
+    EXPECT_FALSE(ed->IsModified());
+}
+
 TEST_F(EditorTest, ToolsOutsideThePictureDoNothing) {
     PickTool(ed, ToolFill);
     const QImage before = Shown();

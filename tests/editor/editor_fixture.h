@@ -59,7 +59,7 @@ struct EditorTest : ::testing::Test {
     void TearDown() override {
         test::Ui().reset();
         for (QMdiSubWindow* w : frame.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().SetModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(w->widget())) e->Document().MarkStored();
             delete w;
         }
         DM.CloseProject();

@@ -141,9 +141,9 @@ TEST_F(ViewFixture, RectangleLassoAndWandSelections) {
 
 TEST_F(ViewFixture, LayersShowAtTheirPlaceAndMoveByDrag) {
     // A layer clear in its right half (as merging layers leaves them).
-    std::vector<uint8_t> opaque(6, 0);
-    opaque[0] = opaque[3] = 1;
-    EXPECT_EQ(doc.AddLayer({Picture32::filled(3, 2, qRgb(0, 255, 0)), 4, 4, opaque}), 1);
+    Picture32 half = Picture32::filled(3, 2, kClearPixel);
+    half.raster().at(0, 0) = half.raster().at(0, 1) = qRgb(0, 255, 0);
+    EXPECT_EQ(doc.AddLayer({std::move(half), 4, 4}), 1);
     view.setZoom(1000);
     view.setScrollOffset({0, 0});
     const auto shownAt = [&](int x, int y) {

@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
-            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->Document().SetModified(false);
+            if (auto* e = qobject_cast<TfrmEditGraph*>(s->widget())) e->Document().MarkStored();
             delete s;
         }
         ShellTest::TearDown();

@@ -104,7 +104,7 @@ TEST_F(OutputCommands, TheToolButtonExportsTheActiveEditorsPatternAndTheMenusThe
 TEST_F(OutputCommands, ExportAsksAboutAModifiedFrontFaceEditorFirst) {
     TfrmEditGraph* e = OpenPatternEditor(&w, id, 0, std::make_shared<const Bitmap>(face), false);
     ASSERT_NE(e, nullptr);
-    e->Document().SetModified(true);
+    e->Document().EditStep([](const Raster32& r) { r.at(0, 0) ^= 0xFFFFFFu; });
     ASSERT_TRUE(w.SelectPictureNode(id).isValid());
     test::Ui().answer(ID_NO);
     Trigger("pmExport");

@@ -72,8 +72,10 @@ bool PasteTransparent(PatternDocument& doc, const Raster32& pattern) {
 }
 
 void PasteAsLayer(PatternDocument& doc, Picture32 picture) {
-    doc.AddLayer({std::move(picture), 0, 0, {}});
-    doc.SetModified(true);
+    // At the top-left corner of what may be edited: the picture's, in the
+    // repeat view the centre tile's.
+    const PixelRect at = doc.EditableArea();
+    doc.AddLayer({std::move(picture), at.left, at.top});
 }
 
 bool StretchIntoSelection(PatternDocument& doc, const Raster32& src) {

@@ -51,8 +51,9 @@ bool StretchIntoSelection(PatternDocument& doc, const Raster32& src);
 // The transparent paste: the paste into the selection with black the key
 // colour of the pasted picture (black pixels leave the picture as it was).
 bool PasteTransparent(PatternDocument& doc, const Raster32& pattern);
-// A pasted picture as a new layer at the picture's top-left corner, current
-// and marked modified (no undo point: a layer stays apart until merged).
+// A pasted picture as a new layer, current, in one step: at the top-left
+// corner of the picture, in the repeat view of the centre tile. It stays
+// apart until merged.
 void PasteAsLayer(PatternDocument& doc, Picture32 picture);
 
 // --- rows and columns ----------------------------------------------------------------

@@ -10,15 +10,9 @@ namespace {
 PixelRect Bounds(const PictureLayer& l) { return {l.x, l.y, l.x + l.picture.width(), l.y + l.picture.height()}; }
 
 // Draws the covering pixels of `upper` over `lower`, cut to lower's
-// rectangle; lower's pixels that take one start to cover.
+// rectangle.
 void DrawOver(PictureLayer& lower, const PictureLayer& upper) {
     DrawLayer(lower.picture.raster(), upper, upper.x - lower.x, upper.y - lower.y);
-    if (lower.opaque.empty()) return;
-    const PixelRect a = Intersect(Bounds(lower), Bounds(upper));
-    const size_t w = size_t(lower.picture.width());
-    for (int y = a.top; y < a.bottom; ++y)
-        for (int x = a.left; x < a.right; ++x)
-            if (upper.covers(x - upper.x, y - upper.y)) lower.opaque[size_t(y - lower.y) * w + size_t(x - lower.x)] = 1;
 }
 
 // A layer over both rectangles, transparent where neither covers, holding
@@ -27,8 +21,7 @@ PictureLayer Union(const PictureLayer& lower, const PictureLayer& upper) {
     const PixelRect a = Bounds(lower), b = Bounds(upper);
     const PixelRect u{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                       std::max(a.bottom, b.bottom)};
-    PictureLayer out{Picture32::filled(u.width(), u.height(), 0), u.left, u.top,
-                     std::vector<uint8_t>(size_t(u.width()) * size_t(u.height()), 0), lower.id};
+    PictureLayer out{Picture32::filled(u.width(), u.height(), kClearPixel), u.left, u.top, lower.id};
     DrawOver(out, lower);
     DrawOver(out, upper);
     return out;
@@ -38,14 +31,13 @@ PictureLayer Union(const PictureLayer& lower, const PictureLayer& upper) {
 
 void DrawLayer(const Raster32& r, const PictureLayer& layer, int x, int y) {
     const Raster32 s = layer.picture.raster();
-    if (layer.opaque.empty()) {
-        Blit(r, x, y, s);
-        return;
-    }
     const PixelRect a = Intersect({x, y, x + s.width, y + s.height}, {0, 0, r.width, r.height});
-    for (int py = a.top; py < a.bottom; ++py)
+    for (int py = a.top; py < a.bottom; ++py) {
+        const uint32_t* from = s.row(py - y) - x;
+        uint32_t* to = r.row(py);
         for (int px = a.left; px < a.right; ++px)
-            if (layer.covers(px - x, py - y)) r.at(px, py) = s.at(px - x, py - y);
+            if (CoversPixel(from[px])) to[px] = from[px];
+    }
 }
 
 bool MergeSelectedLayers(std::vector<PictureLayer>& layers, std::vector<int> selected) {

@@ -2,8 +2,7 @@
 // Merging the layers selected in the layer panel (合并选择图层). Layers are
 // listed bottom first (layer 0 the background); a layer sits at its position
 // relative to the background and covers what lies under it, except where it
-// is transparent.
-// Written ahead of its command: used by the editor's layer panel.
+// is clear.
 
 #include "core/paint/picture.h"
 
@@ -12,22 +11,26 @@
 
 namespace tav {
 
+// A pixel of a layer above the background that holds kClearPixel is clear:
+// what lies under it shows. The value's top byte, which no colour uses
+// (colours are 0xFFRRGGBB; the drawing code compares and copies values as
+// they are), marks it. Only a merge of two layers above the background
+// makes clear pixels (the parts of the merged rectangle that neither layer
+// covered); a pasted picture and everything drawn covers. What a layer
+// covers is thus part of its pixels, and every command that moves, turns,
+// sizes or crops them, and undo, carries it along.
+constexpr uint32_t kClearPixel = 0x01000000u;
+constexpr bool CoversPixel(uint32_t v) { return (v >> 24) != (kClearPixel >> 24); }
+
 struct PictureLayer {
     Picture32 picture;
     int x = 0, y = 0; // top-left corner, in background pixels
-    // One byte per pixel, 0 where the layer is transparent; empty when every
-    // pixel covers (a pasted picture). Only a merge of two layers above the
-    // background makes transparent pixels: the parts of the merged
-    // rectangle that neither layer covered.
-    std::vector<uint8_t> opaque;
     // Names the layer while it is moved, merged or deleted (the document
     // keeps each undo point with the layer it was taken of); 0 is the
     // background's.
     uint64_t id = 0;
 
-    bool covers(int px, int py) const {
-        return opaque.empty() || opaque[size_t(py) * size_t(picture.width()) + size_t(px)] != 0;
-    }
+    bool covers(int px, int py) const { return CoversPixel(picture.raster().at(px, py)); }
 };
 
 // Draws the covering pixels of `layer` onto r with the layer's top-left

@@ -32,18 +32,8 @@ PictureLayer StretchedLayer(const PictureLayer& original, PixelRect to) {
     out.x = to.left;
     out.y = to.top;
     out.picture = Picture32::allocate(to.width(), to.height());
+    // What the layer covers is stretched with its pixels.
     StretchIntoRect(out.picture.raster(), {0, 0, to.width(), to.height()}, original.picture.raster());
-    if (!original.opaque.empty()) {
-        // The mask of what the layer covers, stretched by the same rule.
-        const int sw = original.picture.width(), sh = original.picture.height();
-        out.opaque.resize(size_t(to.width()) * size_t(to.height()));
-        for (int y = 0; y < to.height(); ++y) {
-            const size_t sy = size_t(int64_t(y) * sh / to.height());
-            for (int x = 0; x < to.width(); ++x)
-                out.opaque[size_t(y) * size_t(to.width()) + size_t(x)] =
-                    original.opaque[sy * size_t(sw) + size_t(int64_t(x) * sw / to.width())];
-        }
-    }
     return out;
 }
 

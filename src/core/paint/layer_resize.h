@@ -18,7 +18,7 @@ enum class LayerHandle { None, TopLeft, Top, TopRight, Right, BottomRight, Botto
 PixelRect ResizeByHandle(PixelRect r, LayerHandle h, int dx, int dy);
 
 // The layer stretched to the rectangle `to` (picture coordinates): its
-// picture and the mask of what it covers, at to's corner. Precondition: to
+// picture (what it covers goes with its pixels), at to's corner. Precondition: to
 // lies within the pattern limits (ResizeByHandle keeps it so).
 PictureLayer StretchedLayer(const PictureLayer& original, PixelRect to);
 

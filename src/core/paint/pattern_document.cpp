@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 namespace tav {
 
@@ -63,9 +64,11 @@ void PatternDocument::Loaded() {
     history_.Clear();
     historyAside_.Clear();
     modified_ = false;
-    storedAt_.reset();
+    // A loaded picture is the one stored.
+    storedAt_ = HistoryPosition();
     Notify([](PatternDocumentObserver& o) { o.selectionChanged(true); });
     NotifyReplaced();
+    NotifyModified();
 }
 
 // --- the picture -------------------------------------------------------------------
@@ -177,20 +180,26 @@ void PatternDocument::SetCurrentLayer(int i) {
 }
 
 int PatternDocument::AddLayer(PictureLayer layer) {
-    if (readOnly_) return current_;
-    EndEdit();
+    if (!Admit()) return current_;
+    UndoRecord before = KeepLayers({});
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
-    current_ = LayerCount() - 1;
-    NotifyReplaced();
-    Notify([](PatternDocumentObserver& o) { o.currentLayerChanged(); });
+    Commit(std::move(before));
+    LayersRearranged(LayerCount() - 1);
     return current_;
 }
 
-void PatternDocument::SetLayerPosition(int i, int x, int y) {
-    if (readOnly_) return;
-    EndEdit();
-    PictureLayer& l = layers_.at(size_t(i));
+void PatternDocument::BeginLayerDrag() {
+    if (current_ == 0 || !Admit()) return;
+    edit_ = KeepLayers({});
+    editing_ = true;
+    FollowHistory();
+}
+
+void PatternDocument::DragLayer(int x, int y) {
+    if (!editing_ || !edit_.layerList()) return;
+    PictureLayer& l = layers_[size_t(current_)];
+    if (l.x == x && l.y == y) return;
     l.x = x;
     l.y = y;
     NotifyReplaced();
@@ -204,11 +213,11 @@ void PatternDocument::ShiftLayers(int dx, int dy) {
 }
 
 void PatternDocument::SetLayer(int i, PictureLayer layer) {
-    if (readOnly_ || i <= 0 || i >= LayerCount()) return;
-    EndEdit();
+    if (i <= 0 || i >= LayerCount() || !Admit()) return;
+    UndoRecord before = KeepLayers({i});
     layer.id = layers_[size_t(i)].id;
     layers_[size_t(i)] = std::move(layer);
-    SetModified(true);
+    Commit(std::move(before));
     NotifyReplaced();
 }
 
@@ -225,25 +234,24 @@ void PatternDocument::LayersRearranged(int current) {
 }
 
 bool PatternDocument::DeleteLayer(int i) {
-    if (readOnly_ || i <= 0 || i >= LayerCount()) return false;
-    EndEdit();
-    const uint64_t removed = layers_[size_t(i)].id, current = layers_[size_t(current_)].id;
+    if (i <= 0 || i >= LayerCount() || !Admit()) return false;
+    UndoRecord before = KeepLayers({i});
+    const uint64_t current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
-    history_.ForgetLayer(removed);
+    Commit(std::move(before));
     const int stays = LayerIndex(current);
-    SetModified(true);
     LayersRearranged(stays >= 0 ? stays : std::min(i, LayerCount() - 1));
     return true;
 }
 
 bool PatternDocument::MoveLayer(int from, int to) {
-    if (readOnly_ || from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to) return false;
-    EndEdit();
+    if (from <= 0 || to <= 0 || from >= LayerCount() || to >= LayerCount() || from == to || !Admit()) return false;
+    UndoRecord before = KeepLayers({});
     const uint64_t current = layers_[size_t(current_)].id;
     const auto at = [this](int i) { return layers_.begin() + i; };
     if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
     else std::rotate(at(to), at(from), at(from + 1));
-    SetModified(true);
+    Commit(std::move(before));
     LayersRearranged(LayerIndex(current));
     return true;
 }
@@ -252,16 +260,12 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::erase_if(selected, [&](int i) { return i < 0 || i >= LayerCount(); });
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-    if (readOnly_ || selected.size() < 2) return false;
-    EndEdit();
-    if (selected[0] == 0) {
-        Background();
-        tally_.reset();
-    }
-    std::vector<uint64_t> mergedAway;
-    for (size_t k = 1; k < selected.size(); ++k) mergedAway.push_back(layers_[size_t(selected[k])].id);
+    if (selected.size() < 2 || !Admit()) return false;
+    // The lowest selected layer is drawn on, the others go: all are kept.
+    UndoRecord before = KeepLayers(selected);
     MergeSelectedLayers(layers_, selected);
-    for (uint64_t id : mergedAway) history_.ForgetLayer(id);
+    if (selected[0] == 0) tally_.reset();
+    Commit(std::move(before));
     LayersRearranged(selected[0]);
     return true;
 }
@@ -275,12 +279,11 @@ void PatternDocument::MergeLayers() {
 // --- edit steps --------------------------------------------------------------------
 
 void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
-    if (readOnly_) return;
-    EndEdit();
+    if (!Admit()) return;
     if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
         throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
+    UndoRecord before = KeepLayers({current_});
     PictureLayer& l = layers_[size_t(current_)];
-    PushStep(UndoRecord(PictureSnapshot::capture(Raster(), l.id), l.x, l.y));
     if (current_ == 0) {
         source_.reset();
         tally_.reset();
@@ -288,28 +291,24 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
         l.x += dx, l.y += dy;
     }
     l.picture = std::move(picture);
-    modified_ = true;
-    NotifyModified();
+    Commit(std::move(before));
     NotifyReplaced();
 }
 
 void PatternDocument::BeginEdit() {
-    if (readOnly_) return;
-    EndEdit();
+    if (!Admit()) return;
     const Raster32 r = Raster();
-    const PictureLayer& l = layers_[size_t(current_)];
-    edit_ = UndoRecord::Parts(r.width, r.height, l.id, l.x, l.y);
+    edit_ = UndoRecord::Parts(r.width, r.height, layers_[size_t(current_)].id);
     editing_ = true;
-    modified_ = true;
-    NotifyModified();
+    FollowHistory();
 }
 
 void PatternDocument::Touch(PixelRect area) {
-    if (editing_) edit_.Keep(Raster(), area);
+    if (editing_ && !edit_.layerList()) edit_.Keep(Raster(), area);
 }
 
 void PatternDocument::RestoreTouched(PixelRect area) {
-    if (!editing_) return;
+    if (!editing_ || edit_.layerList()) return;
     edit_.RestoreArea(Raster(), area);
     NotifyPixels(area);
 }
@@ -317,14 +316,55 @@ void PatternDocument::RestoreTouched(PixelRect area) {
 void PatternDocument::EndEdit() {
     if (!editing_) return;
     editing_ = false;
-    Retally(edit_);
-    PushStep(std::move(edit_));
+    UndoRecord r = std::move(edit_);
     edit_ = UndoRecord();
+    if (r.layerList()) {
+        // A layer dragged back to where it began changed nothing.
+        const PictureLayer& l = layers_[size_t(current_)];
+        const LayerSlot* was = r.SlotOf(l.id);
+        if (was && was->x == l.x - layers_[0].x && was->y == l.y - layers_[0].y) {
+            FollowHistory();
+            return;
+        }
+    } else {
+        Retally(r);
+    }
+    // The observers heard of the flag when the edit began.
+    Commit(std::move(r), true);
 }
 
-void PatternDocument::PushStep(UndoRecord r) {
+// --- the gate ------------------------------------------------------------------------
+
+bool PatternDocument::Admit() {
+    if (readOnly_) return false;
+    EndEdit();
+    return true;
+}
+
+UndoRecord PatternDocument::KeepLayers(const std::vector<int>& replaced) {
+    std::vector<LayerSlot> slots;
+    slots.reserve(layers_.size());
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        const bool keep = std::find(replaced.begin(), replaced.end(), int(i)) != replaced.end();
+        const Raster32 pixels = keep ? (i == 0 ? Background() : layers_[i].picture.raster()) : Raster32{};
+        const PictureLayer& l = layers_[i];
+        LayerSlot slot{l.id, l.x - layers_[0].x, l.y - layers_[0].y, std::nullopt};
+        if (keep) slot.picture = PictureSnapshot::capture(pixels, l.id);
+        slots.push_back(std::move(slot));
+    }
+    return UndoRecord::Layers(std::move(slots), layers_[size_t(current_)].id);
+}
+
+void PatternDocument::Commit(UndoRecord r, bool told) {
     r.SetStep(++lastStep_);
     history_.Push(std::move(r));
+    FollowHistory(told);
+}
+
+void PatternDocument::FollowHistory(bool told) {
+    const bool was = modified_;
+    modified_ = !readOnly_ && (editing_ || HistoryPosition() != storedAt_);
+    if (!told || modified_ != was) NotifyModified();
 }
 
 uint64_t PatternDocument::HistoryPosition() const {
@@ -442,82 +482,98 @@ Selection PatternDocument::WandSelection(int x, int y, WandMode mode) {
 // --- undo and redo -------------------------------------------------------------------
 
 void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take) {
-    PictureLayer& l = layers_[size_t(current_)];
-    const Raster32 raster = Raster();
-    if (!r.whole() && raster.width == r.width() && raster.height == r.height()) {
-        // Parts of a layer of the record's size: exchanged in place, each
-        // part read while it is at hand.
-        UndoRecord now = r.Exchange(raster, l.x, l.y);
+    if (r.layerList()) {
+        UndoRecord now = LayersCounterpart(r);
         now.SetStep(r.step());
-        Retally(now);
-        const PixelRect b = r.Bounds();
-        take(std::move(now));
-        if (!b.empty()) NotifyPixels(b);
+        RestoreLayers(take(std::move(now)));
         return;
     }
-    // The counterpart is whole here: it ends the tally.
-    UndoRecord now = Counterpart(r);
+    // Pixels of a layer that has the record's size and place ever since
+    // its step: exchanged in place, each part read while it is at hand.
+    const int i = LayerIndex(r.layer());
+    if (i < 0) throw std::logic_error("undo point of a layer the picture does not hold");
+    SetCurrentLayer(i);
+    const Raster32 raster = Raster();
+    if (raster.width != r.width() || raster.height != r.height())
+        throw std::logic_error("undo point of another size than its layer");
+    UndoRecord now = r.Exchange(raster);
     now.SetStep(r.step());
     Retally(now);
-    const UndoRecord back = take(std::move(now));
-    if (!back.whole()) return; // parts of a layer of another size: nothing fits
-    if (current_ > 0) {
-        // A pasted layer goes back where it was (a crop moves it); the
-        // background stays where it lies.
-        l.x = back.x();
-        l.y = back.y();
-    }
-    // A picture of the same size is restored in place: no new memory.
-    if (l.picture.width() != back.width() || l.picture.height() != back.height())
-        l.picture = Picture32::allocate(back.width(), back.height());
-    back.restore(l.picture.raster());
-    NotifyReplaced();
+    const PixelRect b = r.Bounds();
+    take(std::move(now));
+    if (!b.empty()) NotifyPixels(b);
 }
 
-UndoRecord PatternDocument::Counterpart(const UndoRecord& r) {
-    const PictureLayer& l = layers_[size_t(current_)];
-    return r.Counterpart(Raster(), l.x, l.y);
+UndoRecord PatternDocument::LayersCounterpart(const UndoRecord& r) {
+    std::vector<int> replaced;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        const LayerSlot* then = r.SlotOf(layers_[i].id);
+        if (!then || then->picture) replaced.push_back(int(i));
+    }
+    return KeepLayers(replaced);
+}
+
+void PatternDocument::RestoreLayers(const UndoRecord& r) {
+    // The kept pixels are made first: without memory for them the
+    // document stays as it is.
+    std::vector<Picture32> kept;
+    for (const LayerSlot& slot : r.Slots()) {
+        if (!slot.picture && LayerIndex(slot.id) < 0) throw std::logic_error("undo point of a layer the picture does not hold");
+        if (!slot.picture) continue;
+        kept.push_back(Picture32::allocate(slot.picture->width(), slot.picture->height()));
+        slot.picture->restore(kept.back().raster());
+    }
+    std::vector<PictureLayer> next;
+    next.reserve(r.Slots().size());
+    const int bx = layers_[0].x, by = layers_[0].y;
+    size_t k = 0;
+    bool background = false;
+    for (const LayerSlot& slot : r.Slots()) {
+        PictureLayer l;
+        l.id = slot.id;
+        l.x = slot.x + bx;
+        l.y = slot.y + by;
+        if (slot.picture) {
+            l.picture = std::move(kept[k++]);
+            background = background || slot.id == layers_[0].id;
+        } else {
+            l.picture = std::move(layers_[size_t(LayerIndex(slot.id))].picture);
+        }
+        next.push_back(std::move(l));
+    }
+    if (background) {
+        conversion_.reset();
+        source_.reset();
+        tally_.reset();
+    }
+    layers_ = std::move(next);
+    LayersRearranged(std::max(0, LayerIndex(r.layer())));
 }
 
 bool PatternDocument::Undo() {
-    if (readOnly_) return false;
-    EndEdit();
+    if (!Admit()) return false;
     const UndoRecord* last = history_.Last();
     if (!last) return false;
-    SetCurrentLayer(LayerIndex(last->layer()));
     Restore(*last, [&](UndoRecord now) { return history_.Undo(std::move(now)); });
-    ModifiedSinceStored();
+    FollowHistory();
     return true;
 }
 
 bool PatternDocument::Redo() {
-    if (readOnly_) return false;
-    EndEdit();
+    if (!Admit()) return false;
     const UndoRecord* last = history_.LastRedo();
     if (!last) return false;
-    SetCurrentLayer(LayerIndex(last->layer()));
     Restore(*last, [&](UndoRecord now) { return history_.Redo(std::move(now)); });
-    ModifiedSinceStored();
+    FollowHistory();
     return true;
 }
 
 // --- modified flag -----------------------------------------------------------------------
 
-void PatternDocument::SetModified(bool modified) {
-    modified_ = modified && !readOnly_;
-    if (modified_) storedAt_.reset();
-    NotifyModified();
-}
-
 void PatternDocument::MarkStored() {
+    EndEdit();
     storedAt_ = HistoryPosition();
-    SetModified(false);
-}
-
-void PatternDocument::ModifiedSinceStored() {
-    if (!storedAt_) return;
-    modified_ = HistoryPosition() != *storedAt_;
-    NotifyModified();
+    FollowHistory();
 }
 
 void PatternDocument::NotifyModified() {

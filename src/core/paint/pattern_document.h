@@ -25,22 +25,41 @@
 // (CoreError, nothing changed), so a command that forgets both fails
 // loudly.
 //
+// Every change of the document passes one gate: it is refused in a
+// read-only document, ends the edit in progress, keeps what undo needs to
+// give back exactly the document before it (and redo the one after), and
+// then sets the modified flag by the one rule below and tells the
+// observers. A step that changes pixels in place keeps the tiles it
+// changes (or the whole layer); a step that changes a layer's size, place,
+// pixels as a new picture, or the layer list (a paste as a layer, a drag,
+// a size by the handles, a merge, a delete, a new order) keeps the layer
+// list as it stood with the pixels it replaced or removed. What a merged
+// layer covers is part of its pixels (layer_merge.h), so it follows every
+// command and undo.
+//
 // A command changes the document in one edit step: EditStep (the change is
 // made on the current layer) or ReplaceStep (the command made a new
-// picture, as rotating, resizing or inserting rows does) takes the undo
-// point, makes the change, marks the document modified and tells every
-// observer. An editor command is thus an edit step around a function of
-// core/paint: FillSelection inside EditStep, or a PictureResult (InsertRows,
+// picture, as rotating, resizing or inserting rows does). An editor
+// command is thus an edit step around a function of core/paint:
+// FillSelection inside EditStep, or a PictureResult (InsertRows,
 // RotatePicture...) whose refusal the window shows and whose picture, when
 // there is one, goes into ReplaceStep; a refused command takes no step.
+//
+// The modified flag follows one rule: the document is modified while an
+// edit is open and whenever its history stands elsewhere than where the
+// picture was last stored (MarkStored; a loaded picture counts as stored),
+// so undo and redo back to that point make it unmodified, and a step that
+// fell off the bottom of the history keeps it modified for good.
 //
 // A tool's edit goes on while the pointer moves: BeginEdit opens it (the
 // document is marked modified), Touch keeps the parts it is about to change
 // before it changes them, RestoreTouched puts parts back (a shape's rubber
 // band) and EndEdit makes it one undo point. Each undo point holds only
-// what its edit changed. Every other change of the document (another step,
-// undo, redo, a layer command, loading) ends an open edit first, as its
-// release would, so nothing a command does can mix with a drag in progress.
+// what its edit changed. A layer dragged into place is an edit of the same
+// kind (BeginLayerDrag, DragLayer, EndEdit): one step however far it goes.
+// Every other change of the document (another step, undo, redo, a layer
+// command, loading) ends an open edit first, as its release would, so
+// nothing a command does can mix with a drag in progress.
 //
 // Commands and tools work on the current layer at picture coordinates:
 // EditCanvas gives the part of the layer's pixels a tool may change (in the
@@ -53,9 +72,9 @@
 // 8 bits, and a pattern opened only to be looked at is never converted.
 //
 // A read-only document (a picture that is only looked at) takes no change:
-// every edit step, edit, layer command, undo and redo does nothing, no tool
-// may draw on it and it is never marked modified; loading, the selection
-// and the repeat view work as usual.
+// the gate refuses every edit step, edit, layer command, undo and redo, no
+// tool may draw on it and it is never marked modified; loading, the
+// selection and the repeat view work as usual.
 //
 // Observers (the views that paint it, the window that owns it) are told
 // what changed and read the rest from the document. A document and its
@@ -193,32 +212,27 @@ public:
     int CurrentLayer() const { return current_; }
     // Indices outside the layers are ignored.
     void SetCurrentLayer(int i);
+    // Each layer command below is one step (undo takes it back whole).
     // Adds a layer above the others, which becomes the current one, and
     // returns its index (a paste without a selection adds the pasted
     // picture so). The document gives it its id.
     int AddLayer(PictureLayer layer);
-    void SetLayerPosition(int i, int x, int y);
-    // Layer i (above the background) takes the picture, mask and position of
-    // `layer` (its id stays): a pasted layer sized by its handles. Marks the
-    // document modified; no undo point, as for every layer command.
+    // Layer i (above the background) takes the picture and position of
+    // `layer` (its id stays): a pasted layer sized by its handles.
     void SetLayer(int i, PictureLayer layer);
     // Removes layer i; the layer that takes its index (else the one below)
-    // becomes the current one, and the undo points of the removed layer go
-    // with it. Marks the document modified (the picture as seen changed).
-    // False, changing nothing, for the background (layer 0) or an index
-    // outside the layers.
+    // becomes the current one. False, changing nothing, for the background
+    // (layer 0) or an index outside the layers.
     bool DeleteLayer(int i);
     // Moves layer `from` to index `to`, the layers between moving by one;
-    // the current layer stays current at its new index. Marks the document
-    // modified (the order decides what is seen). The background
+    // the current layer stays current at its new index. The background
     // gives the picture its size and stays at index 0: false, changing
     // nothing, when either index is 0 or outside the layers, or they are
     // equal.
     bool MoveLayer(int from, int to);
     // Merges the selected layers into the lowest of them (the order of
-    // MergeSelectedLayers), which becomes the current layer; the undo
-    // points of the merged-away layers go with them. False, changing
-    // nothing, when fewer than two layers are selected.
+    // MergeSelectedLayers), which becomes the current layer. False,
+    // changing nothing, when fewer than two layers are selected.
     bool MergeLayers(std::vector<int> selected);
     // Merges every layer onto the background; one layer remains, current.
     void MergeLayers();
@@ -239,6 +253,13 @@ public:
     // view a background of another size is refused (CoreError, nothing
     // changed): such a command leaves the view first.
     void ReplaceStep(Picture32 picture, int dx = 0, int dy = 0);
+
+    // A drag of the current layer (above the background): BeginLayerDrag
+    // opens it, DragLayer puts the layer's corner at (x, y) as the pointer
+    // moves, EndEdit makes it one step (none when the layer ends where it
+    // began).
+    void BeginLayerDrag();
+    void DragLayer(int x, int y);
 
     // An edit that goes on (a stroke, a shape being dragged) on the current
     // layer. BeginEdit opens it and marks the document modified; Touch(area)
@@ -291,23 +312,18 @@ public:
     Selection WandSelection(int x, int y, WandMode mode);
 
     // --- undo and redo ---------------------------------------------------------
-    // False with nothing to undo (redo). An undo point is put back into the
-    // layer it was taken of, which becomes the current layer. Once the
-    // picture was stored (MarkStored), both leave the document modified
-    // exactly when the history stands elsewhere than where it was stored;
-    // before, they leave the modified flag as it is.
+    // False with nothing to undo (redo). Each gives back exactly the
+    // document before (after) its step: pixels, sizes, places and the layer
+    // list; the layer it changed becomes the current layer.
     bool Undo();
     bool Redo();
     const UndoHistory& History() const { return history_; }
 
     // --- modified flag and revision ----------------------------------------------
     bool IsModified() const { return modified_; }
-    // Marked modified without an undo point (a layer command), the picture
-    // differs from the stored one wherever the history goes.
-    void SetModified(bool modified);
     // The picture as it stands was stored (saved, or an import put it in
     // the library): not modified, and undo and redo come back to it
-    // unmodified.
+    // unmodified. Ends an open edit first.
     void MarkStored();
     // Counts the picture changes, for caches of figures derived from it.
     uint64_t Revision() const { return revision_; }
@@ -339,16 +355,19 @@ public:
     bool InRepeatView() const { return repeat_.on; }
     const RepeatView& Repeat() const { return repeat_; }
     // Enters the repeat view across, down or both (pattern_document_repeat.cpp):
-    // the layers are merged onto the face, which keeps its pixels and lies
-    // at the centre tile; the copies are the face as it is now; the tile
-    // size is its size; no selection; undo and redo start empty, the history
-    // so far put aside. Not an edit: the modified flag stays. Returns the
-    // refusal, nothing changed, when no direction is given; nothing happens
-    // while the view is on. Any face may be seen repeated.
+    // the layers are merged onto the face (one step, as the merge command's),
+    // which keeps its pixels and lies at the centre tile; the copies are the
+    // face as it is now; the tile size is its size; no selection; undo and
+    // redo start empty, the history so far put aside. Entering is no step
+    // itself. Returns the refusal, nothing changed, when no direction is
+    // given; nothing happens while the view is on. Any face may be seen
+    // repeated.
     std::string EnterRepeatView(bool across, bool down);
     // Leaves the repeat view (nothing while it is off): the face (a layer
-    // pasted in the view merged onto it) is the picture; no selection. The
-    // steps from before the view come back, followed by those made in it.
+    // pasted in the view merged onto it, one step) is the picture; no
+    // selection. The steps from before the view come back, followed by
+    // those made in it (when more steps were made in the view than the
+    // history keeps, those from before cannot be reached any more).
     void LeaveRepeatView();
     // The copies around the centre tile (empty while the view is off).
     const RepeatCopies& Copies() const { return copies_; }
@@ -358,27 +377,39 @@ private:
     void Loaded();
     // The background's pixels, converted from the bitmap first.
     Raster32 Background();
-    // Pushes an undo point as the next edit step.
-    void PushStep(UndoRecord r);
+
+    // --- the gate -----------------------------------------------------------
+    // Whether a change may begin: false in a read-only document; else the
+    // edit in progress is ended first.
+    bool Admit();
+    // The layer list as it stands, with the pixels of the layers at the
+    // indices `replaced` (a step is about to replace or remove them).
+    UndoRecord KeepLayers(const std::vector<int>& replaced);
+    // A step was made: r, kept before it, is its undo point; the modified
+    // flag follows.
+    void Commit(UndoRecord r, bool told = false);
+    // The modified flag by its rule, told to the observers (when they were
+    // told already, as an edit's beginning tells them, only if it changed).
+    void FollowHistory(bool told = false);
     // Where the history stands (UndoHistory::Position); in the repeat view,
     // before a step in it, where the history put aside stands.
     uint64_t HistoryPosition() const;
-    // After undo or redo: modified unless the history stands where the
-    // picture was stored; the flag stays when that is not known.
-    void ModifiedSinceStored();
+
     // The pixels of the current layer at the parts of `was` changed from
     // those `was` holds to those the layer holds now: the background's
     // tally, when there is one, counts the first out and the second in; a
     // whole record ends the tally.
     void Retally(const UndoRecord& was);
-    // Puts the undo record r (the last of a list) back into the current
-    // layer (a whole record of another size gives the layer that size) and
-    // tells the observers; take(counterpart) takes r from its list, handing
-    // the layer as it was to the other list, and returns r.
+    // Puts the undo record r (the last of a list) back into the document
+    // and tells the observers; take(counterpart) takes r from its list,
+    // handing the document as it was to the other list, and returns r.
     void Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take);
-    // The counterpart of an undo record in the current layer (for redo, or
-    // for undo after a redo).
-    UndoRecord Counterpart(const UndoRecord& r);
+    // The layer list as it stands, keeping the pixels of the layers that
+    // putting the layer-list record r back replaces or removes.
+    UndoRecord LayersCounterpart(const UndoRecord& r);
+    // Puts the layer-list record r back: its layers in its order at its
+    // places, their pixels from r where it kept them.
+    void RestoreLayers(const UndoRecord& r);
     // Tells the observers that the current layer's pixels changed within
     // area (layer coordinates), or anywhere; the tally is left as it is
     // (an edit, undo and redo keep it up to date themselves).
@@ -391,8 +422,8 @@ private:
     void ShiftLayers(int dx, int dy);
     // The index of the layer with that id; -1 when none has it.
     int LayerIndex(uint64_t id) const;
-    // The layers were removed or reordered: layer `current` becomes the
-    // current one and the observers hear of both.
+    // The layers were added, removed, reordered or replaced: layer
+    // `current` becomes the current one and the observers hear of both.
     void LayersRearranged(int current);
     void NotifyModified();
     void NotifyReplaced();
@@ -410,13 +441,13 @@ private:
     // While the repeat view is on: the history from before it.
     UndoHistory historyAside_;
     bool modified_ = false;
-    // The history's position where the picture was stored; none before it
-    // was, and once it was changed without an undo point.
-    std::optional<uint64_t> storedAt_;
+    // The history's position where the picture was last stored.
+    uint64_t storedAt_ = 0;
     uint64_t lastStep_ = 0;
     bool readOnly_ = false;
     uint64_t revision_ = 0;
-    // The edit that goes on, while editing_.
+    // The edit that goes on, while editing_: parts of the current layer's
+    // pixels, or the layer list before a layer drag.
     bool editing_ = false;
     UndoRecord edit_;
     // The colours of the background, once counted (DistinctColors).
@@ -434,8 +465,8 @@ void PatternDocument::EditStep(Change&& change) {
 
 template <class Change>
 void PatternDocument::EditStep(PixelRect area, Change&& change) {
-    if (readOnly_) return;
     BeginEdit();
+    if (!editing_) return;
     Touch(area);
     change(Raster());
     NotifyPixels(area);
@@ -444,10 +475,10 @@ void PatternDocument::EditStep(PixelRect area, Change&& change) {
 
 template <class Change>
 void PatternDocument::CanvasStep(PixelRect area, Change&& change) {
-    if (readOnly_) return;
+    BeginEdit();
+    if (!editing_) return;
     const Canvas c = EditCanvas();
     area = Intersect(area, {0, 0, c.raster.width, c.raster.height});
-    BeginEdit();
     Touch(c.InLayer(area));
     change(c.raster);
     NotifyPixels(c.InLayer(area));

@@ -172,19 +172,31 @@ void RestoreSnapshotArea(const PictureSnapshot& s, const Raster32& out, PixelRec
 
 // --- undo records -------------------------------------------------------------
 
-UndoRecord::UndoRecord(PictureSnapshot whole, int x, int y)
-    : width_(whole.width()), height_(whole.height()), x_(x), y_(y), layer_(whole.layer()), whole_(true) {
+UndoRecord::UndoRecord(PictureSnapshot whole)
+    : width_(whole.width()), height_(whole.height()), layer_(whole.layer()), whole_(true) {
     parts_.push_back({{0, 0, width_, height_}, std::move(whole)});
 }
 
-UndoRecord UndoRecord::Parts(int width, int height, uint64_t layer, int x, int y) {
+UndoRecord UndoRecord::Parts(int width, int height, uint64_t layer) {
     UndoRecord r;
     r.width_ = width;
     r.height_ = height;
-    r.x_ = x;
-    r.y_ = y;
     r.layer_ = layer;
     return r;
+}
+
+UndoRecord UndoRecord::Layers(std::vector<LayerSlot> slots, uint64_t current) {
+    UndoRecord r;
+    r.list_ = true;
+    r.layer_ = current;
+    r.slots_ = std::move(slots);
+    return r;
+}
+
+const LayerSlot* UndoRecord::SlotOf(uint64_t id) const {
+    for (const LayerSlot& s : slots_)
+        if (s.id == id) return &s;
+    return nullptr;
 }
 
 void UndoRecord::Keep(const Raster32& r, PixelRect area) {
@@ -194,7 +206,7 @@ void UndoRecord::Keep(const Raster32& r, PixelRect area) {
     if (parts_.empty() && area.width() == width_ && area.height() == height_) {
         // Every pixel changes: one snapshot of the whole is smaller and
         // quicker than its tiles.
-        *this = UndoRecord(PictureSnapshot::capture(r, layer_), x_, y_);
+        *this = UndoRecord(PictureSnapshot::capture(r, layer_));
         return;
     }
     const int across = (width_ + kTileWidth - 1) / kTileWidth;
@@ -237,16 +249,9 @@ PixelRect UndoRecord::Bounds() const {
     return b;
 }
 
-UndoRecord UndoRecord::Counterpart(const Raster32& r, int x, int y) const {
-    if (whole_ || r.width != width_ || r.height != height_) return UndoRecord(PictureSnapshot::capture(r, layer_), x, y);
-    UndoRecord c = Parts(width_, height_, layer_, x, y);
-    c.parts_.reserve(parts_.size());
-    for (const Part& p : parts_) c.parts_.push_back({p.at, PictureSnapshot::capture(r.within(p.at), layer_)});
-    return c;
-}
-
-UndoRecord UndoRecord::Exchange(const Raster32& r, int x, int y) const {
-    UndoRecord c = Parts(width_, height_, layer_, x, y);
+UndoRecord UndoRecord::Exchange(const Raster32& r) const {
+    UndoRecord c = Parts(width_, height_, layer_);
+    c.whole_ = whole_;
     c.parts_.reserve(parts_.size());
     for (const Part& p : parts_) {
         const Raster32 at = r.within(p.at);
@@ -259,6 +264,9 @@ UndoRecord UndoRecord::Exchange(const Raster32& r, int x, int y) const {
 size_t UndoRecord::memoryBytes() const {
     size_t n = sizeof(*this) + parts_.capacity() * sizeof(Part) + held_.capacity() / 8;
     for (const Part& p : parts_) n += p.pixels.memoryBytes() - sizeof(PictureSnapshot);
+    n += slots_.capacity() * sizeof(LayerSlot);
+    for (const LayerSlot& s : slots_)
+        if (s.picture) n += s.picture->memoryBytes() - sizeof(PictureSnapshot);
     return n;
 }
 
@@ -293,16 +301,15 @@ UndoRecord UndoHistory::Redo(UndoRecord current) {
     return s;
 }
 
-void UndoHistory::ForgetLayer(uint64_t layer) {
-    const auto of = [layer](const UndoRecord& s) { return s.layer() == layer; };
-    std::erase_if(undo_, of);
-    std::erase_if(redo_, of);
-}
-
 void UndoHistory::Append(UndoHistory later) {
-    if (later.undo_.empty() && later.redo_.empty()) return;
+    if (later.undo_.empty() && later.redo_.empty() && later.bottom_ == 0) return;
     // A step made later makes this history's redo records unreachable.
-    if (!later.undo_.empty()) redo_.clear();
+    if (!later.undo_.empty() || later.bottom_ != 0) redo_.clear();
+    if (later.bottom_ != 0) {
+        // later's oldest steps are gone: undo stops where they were.
+        undo_.clear();
+        bottom_ = later.bottom_;
+    }
     for (UndoRecord& r : later.undo_) undo_.push_back(std::move(r));
     Bound(undo_);
     if (!later.redo_.empty()) redo_ = std::move(later.redo_);

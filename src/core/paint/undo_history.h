@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace tav {
@@ -48,13 +49,26 @@ private:
     std::vector<size_t> rowStart_; // indexed: where each row's runs begin
 };
 
-// An undo point of one layer of a picture: what an edit is about to
-// change, kept before it changes it. Either the whole picture (a command
-// that makes a new picture, or one that changes every pixel), which may be
-// of another size than the picture it goes back into; or the parts of a
-// picture of a fixed size that the edit touched, kept tile by tile as the
-// edit goes on (a stroke grows as the pointer moves), so that a point
-// costs what its edit changed, whatever the picture's size.
+// One layer as a step of the layer list found it: which it is, where it
+// lay (from the background's top-left corner, which no step moves) and,
+// when the step replaced or removed its pixels, the pixels themselves.
+struct LayerSlot {
+    uint64_t id = 0;
+    int x = 0, y = 0;
+    std::optional<PictureSnapshot> picture;
+};
+
+// An undo point of a picture of layers, kept before the step it undoes
+// changes anything. Either
+//  - pixels of one layer that keeps its size and place: the whole layer
+//    (a command that changes every pixel) or the parts of it that the edit
+//    touched, kept tile by tile as the edit goes on (a stroke grows as the
+//    pointer moves), so that a point costs what its edit changed, whatever
+//    the picture's size; or
+//  - the layer list (a layer pasted, moved, sized, merged, deleted,
+//    reordered, or given a new picture): every layer in its order with its
+//    place, the current layer, and the pixels of each layer the step
+//    replaced or removed.
 class UndoRecord {
 public:
     // The tiles an edit's parts are kept in: wide and low, so that each
@@ -62,20 +76,24 @@ public:
     static constexpr int kTileWidth = 256, kTileHeight = 16;
 
     UndoRecord() = default;
-    // The whole picture a snapshot holds, of a layer whose top-left corner
-    // was at (x, y).
-    UndoRecord(PictureSnapshot whole, int x = 0, int y = 0);
-    // A record of parts of a width x height picture of a layer at (x, y),
-    // holding none yet.
-    static UndoRecord Parts(int width, int height, uint64_t layer, int x = 0, int y = 0);
+    // The whole picture a snapshot holds.
+    UndoRecord(PictureSnapshot whole);
+    // A record of parts of a width x height picture of a layer, holding
+    // none yet.
+    static UndoRecord Parts(int width, int height, uint64_t layer);
+    // A record of the layer list; `current` is the current layer's id.
+    static UndoRecord Layers(std::vector<LayerSlot> slots, uint64_t current);
 
+    // The layer the pixels are of; for a layer list, the current layer.
     uint64_t layer() const { return layer_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool whole() const { return whole_; }
-    // The position of the layer the record was taken of.
-    int x() const { return x_; }
-    int y() const { return y_; }
+    bool layerList() const { return list_; }
+    // The layers of a layer list, bottom first.
+    const std::vector<LayerSlot>& Slots() const { return slots_; }
+    // The slot of the layer with that id; null when the list has none.
+    const LayerSlot* SlotOf(uint64_t id) const;
     // The edit step the record undoes or redoes, numbered by its owner
     // (0: none given); a record and its counterpart carry the same step.
     uint64_t step() const { return step_; }
@@ -88,19 +106,14 @@ public:
     // not hold are left alone. Nothing when r is not of the record's size.
     void RestoreArea(const Raster32& r, PixelRect area) const;
     // Writes all the record holds into out; nothing when out is not of the
-    // record's size (a whole record of another size goes into a picture
-    // made for it).
+    // record's size.
     void restore(const Raster32& out) const;
     // The box of what the record holds; the whole picture for a whole one.
     PixelRect Bounds() const;
-    // The record of the same places in r, the picture of a layer at (x, y)
-    // this record is about to go back into: what undoing it replaces, kept
-    // for redo. A whole record's counterpart holds the whole of r.
-    UndoRecord Counterpart(const Raster32& r, int x = 0, int y = 0) const;
-    // For a record of parts of r's size: Counterpart and restore at once,
-    // part by part (each part is read while it is at hand). Returns the
-    // counterpart.
-    UndoRecord Exchange(const Raster32& r, int x, int y) const;
+    // For a record of pixels of r's size: what undoing it replaces, kept
+    // for redo, and the record written into r at once, part by part (each
+    // part is read while it is at hand). Returns the counterpart.
+    UndoRecord Exchange(const Raster32& r) const;
     // Bytes held by the record.
     size_t memoryBytes() const;
     // Calls f(where, pixels) for each part the record holds.
@@ -114,13 +127,15 @@ private:
         PixelRect at;
         PictureSnapshot pixels;
     };
-    int width_ = 0, height_ = 0, x_ = 0, y_ = 0;
+    int width_ = 0, height_ = 0;
     uint64_t layer_ = 0;
     uint64_t step_ = 0;
     bool whole_ = false;
+    bool list_ = false;
     std::vector<Part> parts_;
     // While parts are kept: which tiles are held already.
     std::vector<bool> held_;
+    std::vector<LayerSlot> slots_;
 };
 
 template <class F>
@@ -167,14 +182,13 @@ public:
     const UndoRecord* Last() const { return undo_.empty() ? nullptr : &undo_.back(); }
     // The last redo record, without taking it; null when there is none.
     const UndoRecord* LastRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
-    // Drops every undo point and redo record of the layer (a layer removed
-    // from the picture); the others keep their order.
-    void ForgetLayer(uint64_t layer);
     void Clear();
     // The undo points of later (steps made after those of this history,
     // from where it stands) follow this history's; their redo list replaces
     // this one's when it has any, else this one's stays. The oldest points
-    // beyond the limit are dropped.
+    // beyond the limit are dropped; when later dropped points of its own,
+    // none of this history's can be reached any more and it stands where
+    // later's bottom is.
     void Append(UndoHistory later);
 
     size_t UndoCount() const { return undo_.size(); }

@@ -34,9 +34,10 @@ TEST(DocumentCommands, SelectionCommandsWorkOnTheLayerWhereItLies) {
     LayerDoc d;
     // A selection beside the layer: nothing to clear, no step.
     d.Select(0, 0, 1, 1);
+    const size_t steps = d.doc.History().UndoCount(); // the paste's
     EXPECT_FALSE(FillSelection(d.doc, kWhitePixel));
     EXPECT_EQ(d.Layer(), (Rows{"abc", "def", "ghi"}));
-    EXPECT_EQ(d.doc.History().UndoCount(), 0u);
+    EXPECT_EQ(d.doc.History().UndoCount(), steps);
     // Over the layer's top-left pixels.
     d.Select(3, 1, 4, 2);
     EXPECT_TRUE(FillSelection(d.doc, kWhitePixel));

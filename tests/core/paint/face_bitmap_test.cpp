@@ -69,7 +69,9 @@ TEST(FaceBitmap, LayersAreDrawnOverTheBackgroundAsPaletteColourNumbers) {
     // layer whose corners are transparent, above it.
     const auto addLayers = [](PatternDocument& doc) {
         doc.AddLayer({PictureOf({"dd", "dd", "dd"}), -1, 2, {}});
-        doc.AddLayer({PictureOf({"eee", "eee"}), 3, 0, {0, 1, 0, 1, 1, 1}});
+        Picture32 merged = PictureOf({"eee", "eee"});
+        merged.raster().at(0, 0) = merged.raster().at(2, 0) = kClearPixel;
+        doc.AddLayer({std::move(merged), 3, 0});
     };
     const Rows want{"aaaaea", "abbeee", "dbccba", "daaaaa"};
     for (bool loaded : {true, false}) {

@@ -67,7 +67,6 @@ TEST(LayerMerge, MergingEveryLayerLeavesThePictureAsSeen) {
     ASSERT_TRUE(MergeSelectedLayers(l, {0, 1, 2, 3, 4}));
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(RasterRows(l[0].picture.raster()), (Rows{"b...", ".cdd", "...e"}));
-    EXPECT_TRUE(l[0].opaque.empty());
 }
 
 TEST(LayerMerge, FewerThanTwoSelectedChangesNothing) {

@@ -27,13 +27,18 @@ TEST(LayerResize, EachHandleMovesItsEdgesAndASideKeepsOnePixel) {
 }
 
 TEST(LayerResize, TheLayerIsStretchedPixelForPixelWithWhatItCovers) {
-    PictureLayer l{PictureOf({"ab", "cd"}), 4, 1, {1, 0, 1, 1}, 7};
+    // 'b' clear: what the layer covers goes with its pixels.
+    PictureLayer l{PictureOf({"ab", "cd"}), 4, 1, 7};
+    l.picture.raster().at(1, 0) = kClearPixel;
     const PictureLayer big = StretchedLayer(l, {3, 1, 7, 4});
     EXPECT_EQ(big.id, 7u);
     EXPECT_EQ(big.x, 3);
     EXPECT_EQ(big.y, 1);
-    EXPECT_EQ(RasterRows(big.picture.raster()), (Rows{"aabb", "aabb", "ccdd"}));
-    EXPECT_EQ(big.opaque, (std::vector<uint8_t>{1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1}));
+    std::vector<int> covers;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) covers.push_back(big.covers(x, y));
+    EXPECT_EQ(covers, (std::vector<int>{1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1}));
+    l.picture.raster().at(1, 0) = uint32_t('b');
     // Doubled and back to its size: the same pixels.
     const PictureLayer twice = StretchedLayer(l, {0, 0, 4, 4});
     EXPECT_EQ(RasterRows(StretchedLayer(twice, {0, 0, 2, 2}).picture.raster()), (Rows{"ab", "cd"}));

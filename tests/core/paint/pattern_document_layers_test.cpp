@@ -4,6 +4,7 @@
 #include "paint_test_util.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 #include <string>
 
 namespace tav {
@@ -66,7 +67,7 @@ TEST(PatternDocumentLayers, MovesKeepTheBackgroundAtTheBottomAndTheCurrentLayerC
 TEST(PatternDocumentLayers, DeleteLeavesTheBackgroundAndMakesANeighbourCurrent) {
     PatternDocument doc;
     ThreeLayers(doc);
-    doc.SetModified(false);
+    doc.MarkStored();
     EXPECT_FALSE(doc.DeleteLayer(0));
     EXPECT_FALSE(doc.DeleteLayer(4));
     EXPECT_FALSE(doc.IsModified());
@@ -99,25 +100,33 @@ TEST(PatternDocumentLayers, UndoPointsGoBackIntoTheLayerTheyWereTakenOf) {
     EXPECT_EQ(doc.CurrentLayer(), 1);
     EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"gg"});
     EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"x...", "...."}));
+    // The paste is a step: undo takes the layer away.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.LayerCount(), 1);
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(doc.CurrentLayer(), 0);
     EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"....", "...."}));
-    EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"gg"});
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"x...", "...."}));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.LayerCount(), 2);
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(doc.CurrentLayer(), 1);
     EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"hg"});
 
-    // A deleted layer takes its undo points along; the background's stay.
+    // A deleted layer comes back whole with its place, and its undo points
+    // go back into it again.
     ASSERT_TRUE(doc.DeleteLayer(1));
-    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    EXPECT_EQ(doc.History().UndoCount(), 4u);
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"....", "...."}));
-    EXPECT_FALSE(doc.Undo());
+    ASSERT_EQ(doc.LayerCount(), 2);
+    EXPECT_EQ(std::tie(doc.Layer(1).x, doc.Layer(1).y), std::make_tuple(1, 1));
+    EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"hg"});
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(RasterRows(doc.Layer(1).picture.raster()), Rows{"gg"});
 }
 
-TEST(PatternDocumentLayers, MergingKeepsTheUndoPointsOfTheLayersThatRemain) {
+TEST(PatternDocumentLayers, AMergeIsOneStepThatUndoTakesBackWhole) {
     PatternDocument doc;
     doc.SetPicture(Picture32::filled(4, 3, '.'));
     doc.AddLayer(One('b', 0, 0));
@@ -139,12 +148,18 @@ TEST(PatternDocumentLayers, MergingKeepsTheUndoPointsOfTheLayersThatRemain) {
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"....", ".Cd.", "...."}));
     EXPECT_EQ(h.replaced, 1);
     EXPECT_EQ(h.layer, 1);
-    // The edit on 'c' went with it; the edit on 'e' goes back into 'e', now
-    // at index 2.
-    EXPECT_EQ(doc.History().UndoCount(), 1u);
+    // Undo gives back the five layers as they were, the background
+    // untouched; the edits before the merge then go back into their layers.
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(doc.CurrentLayer(), 2);
-    EXPECT_EQ(RasterRows(doc.Layer(2).picture.raster()), Rows{"e"});
+    ASSERT_EQ(doc.LayerCount(), 5);
+    EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"....", "....", "...."}));
+    EXPECT_EQ(RasterRows(doc.Layer(2).picture.raster()), Rows{"C"});
+    EXPECT_EQ(RasterRows(doc.Layer(4).picture.raster()), Rows{"E"});
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(RasterRows(doc.Layer(4).picture.raster()), Rows{"e"});
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.LayerCount(), 3);
     EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"....", ".Cd.", "...."}));
 }
 

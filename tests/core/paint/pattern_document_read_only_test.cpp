@@ -33,7 +33,6 @@ TEST(PatternDocumentReadOnly, NothingChangesItAndItIsNeverModified) {
              d.EndEdit();
          }},
         {"add layer", [&](PatternDocument& d) { d.AddLayer({Picture32::copyOf(pattern.raster()), 1, 1, {}}); }},
-        {"marked modified", [](PatternDocument& d) { d.SetModified(true); }},
         {"clear all", [](PatternDocument& d) { ClearAll(d); }},
         {"clear the selection", [](PatternDocument& d) { ClearSelection(d); }},
         {"crop", [](PatternDocument& d) { CropToSelection(d, 0); }},

@@ -72,26 +72,28 @@ TEST(PatternDocumentStored, StepsInTheRepeatViewCountFromWhereTheViewWasEntered)
     EXPECT_TRUE(doc.IsModified());
 }
 
-// A change without an undo point (a layer command) is one no undo or redo
-// takes back; before anything was stored, undo and redo leave the flag.
-TEST(PatternDocumentStored, AChangeWithoutAnUndoPointOrNothingStoredLeavesTheFlag) {
+// A loaded picture is the one stored: undo back to it leaves the document
+// unmodified, and a layer command is a step like any other.
+TEST(PatternDocumentStored, ALoadedPictureCountsAsStoredAndLayerCommandsAreSteps) {
     PatternDocument doc;
     Loaded(doc);
     Draw(doc, 0, 'a');
-    doc.MarkStored();
-    Draw(doc, 1, 'b');
-    doc.SetModified(true);
-    ASSERT_TRUE(doc.Undo());
     EXPECT_TRUE(doc.IsModified());
-
-    PatternDocument fresh;
-    Loaded(fresh);
-    Draw(fresh, 0, 'a');
-    ASSERT_TRUE(fresh.Undo());
-    EXPECT_TRUE(fresh.IsModified());
-    fresh.SetModified(false);
-    ASSERT_TRUE(fresh.Redo());
-    EXPECT_FALSE(fresh.IsModified());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.IsModified());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_TRUE(doc.IsModified());
+    doc.MarkStored();
+    doc.AddLayer({PictureOf({"x"}), 1, 1});
+    EXPECT_TRUE(doc.IsModified());
+    doc.BeginLayerDrag();
+    doc.DragLayer(2, 1);
+    doc.EndEdit();
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_TRUE(doc.IsModified()); // the layer is still there
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.LayerCount(), 1);
 }
 
 } // namespace

@@ -53,10 +53,10 @@ TEST(PatternDocument, EditStepTakesTheUndoPointMarksModifiedAndReportsInThatOrde
     doc.Changed({1, 0, 3, 2});
     doc.Changed({2, 2, 2, 5});
     EXPECT_EQ(r.heard, (std::vector<std::string>{"changed 1,0,3,2"}));
-    // Undo restores the picture before the step and leaves the flag.
+    // Undo restores the picture before the step: the one loaded.
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{"....", "...."}));
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(RasterRows(doc.Raster()), (Rows{".x..", "...."}));
 }
@@ -98,7 +98,7 @@ TEST(PatternDocument, LoadingStartsAfreshAndRestoreTouchedErasesARubberBand) {
     Recorder r;
     r.observe(&doc);
     doc.SetPicture(PictureOf({"ab", "cd", "ef"}));
-    EXPECT_EQ(r.heard, (std::vector<std::string>{"selection", "replaced"}));
+    EXPECT_EQ(r.heard, (std::vector<std::string>{"selection", "replaced", "modified"}));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.HasSelection());
     EXPECT_FALSE(doc.History().CanUndo());
@@ -112,14 +112,17 @@ TEST(PatternDocument, LayersShowAtTheirPlaceAndMergeOntoTheBackground) {
     Recorder r;
     r.observe(&doc);
     EXPECT_EQ(doc.AddLayer({Picture32::filled(3, 2, 'g'), 4, 4, {}}), 1);
-    EXPECT_EQ(r.heard, (std::vector<std::string>{"replaced", "layer"}));
+    EXPECT_EQ(r.heard, (std::vector<std::string>{"modified", "replaced", "layer"}));
     EXPECT_EQ(doc.CurrentLayer(), 1);
     EXPECT_EQ(doc.Pixel(5, 5), uint32_t('g'));
-    doc.SetLayerPosition(1, 7, 6);
+    doc.BeginLayerDrag();
+    doc.DragLayer(7, 6);
+    doc.EndEdit();
     EXPECT_EQ(doc.Pixel(5, 5), uint32_t('b'));
     // A layer clear in places (left by merging layers) shows what is under it.
-    std::vector<uint8_t> opaque{1, 0};
-    doc.AddLayer({Picture32::filled(2, 1, 'm'), 0, 0, opaque});
+    Picture32 half = Picture32::filled(2, 1, 'm');
+    half.raster().at(1, 0) = kClearPixel;
+    doc.AddLayer({std::move(half), 0, 0});
     EXPECT_EQ(doc.Pixel(0, 0), uint32_t('m'));
     EXPECT_EQ(doc.Pixel(1, 0), uint32_t('r'));
     // Beyond the background nothing counts, a layer hanging out included.
@@ -198,7 +201,7 @@ TEST(PatternDocument, DocumentAndObserversMayGoInEitherOrder) {
     first->observe(doc.get());
     second.observe(doc.get());
     first.reset(); // an observer gone is no longer told
-    doc->SetModified(true);
+    doc->MarkStored();
     EXPECT_EQ(second.heard, (std::vector<std::string>{"modified"}));
     doc.reset();
     EXPECT_EQ(second.observed(), nullptr);
@@ -212,8 +215,8 @@ TEST(PatternDocument, DocumentAndObserversMayGoInEitherOrder) {
         }
     } leaver;
     leaver.observe(&other);
-    other.SetModified(true);
-    other.SetModified(false);
+    other.MarkStored();
+    other.MarkStored();
     EXPECT_EQ(leaver.heard.size(), 1u);
 }
 
@@ -241,7 +244,8 @@ TEST(PatternDocument, LargePictureMergesAndUndoesPixelForPixel) {
     doc.MergeLayers();
     EXPECT_EQ(mismatches(doc.Raster(), want), 0);
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(mismatches(doc.Raster(), Expected), 0);
+    EXPECT_EQ(doc.LayerCount(), 2);
+    EXPECT_EQ(mismatches(doc.Layer(0).picture.raster(), Expected), 0);
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(mismatches(doc.Raster(), want), 0);
 }
