@@ -1,9 +1,11 @@
-// The largest faces the program accepts (16384 x 16384): a pen stroke and
-// its undo against copying the rectangle the stroke changed (goal within
-// 10, whatever the face's size), the first press on a face opened from the
-// library once its window has shown (its pixels are made ready meanwhile), the peak memory per face pixel with 50 undo points (goal at most
-// 6 plus what the points changed), and entering the repeat view (its copies
-// per face pixel, the same whatever the tiling).
+// The largest faces the program accepts (16384 x 16384), with dithered
+// areas as an imported photo leaves them: a pen stroke and its undo, each
+// followed by the colour count the status bar asks for (goal under 50 ms
+// each), against copying the rectangle the stroke changed; the first
+// stroke on a face opened from the library once its window has shown (its
+// pixels are made ready meanwhile); the peak memory per face pixel with 50
+// undo points (goal at most 6 plus what the points changed); and entering
+// the repeat view on a face just opened and once drawn on (goal 0.3 s).
 #include "core/paint/pattern_document.h"
 #include "core/paint/tool_controller.h"
 #include "support/memory.h"
@@ -23,11 +25,18 @@ using bench::StatusBytes;
 
 constexpr int kSide = 16384;
 
-// A face as the library gives it: 8 bits a pixel, stripes of six colours.
+// A face as the library gives it: 8 bits a pixel, bands of six colours,
+// every other band dithered between two of them pixel by pixel.
 std::shared_ptr<const Bitmap> Face() {
     auto b = std::make_shared<Bitmap>(Bitmap::create(kSide, kSide, PixelFormat::pf8bit));
     for (int i = 0; i < 6; ++i) b->colorTable[size_t(i)] = GetPaletteColor(250 + i);
-    for (int y = 0; y < kSide; ++y) std::memset(b->row(y), (y / 37) % 6, size_t(kSide));
+    for (int y = 0; y < kSide; ++y) {
+        const int band = y / 37;
+        uint8_t* row = b->row(y);
+        if (band % 2) std::memset(row, band % 6, size_t(kSide));
+        else
+            for (int x = 0; x < kSide; ++x) row[x] = uint8_t((band + ((x ^ y) & 1)) % 6);
+    }
     return b;
 }
 
@@ -44,17 +53,25 @@ void BM_LargeFaceStrokeAndUndo(benchmark::State& state) {
     doc.ConvertInBackground();
     ToolController tools(doc);
     tools.SelectTool(ToolPen);
-    double firstPress = 0, strokeUndo = 1e300, copy = 1e300;
-    // The window shows and the designer reaches for the pen.
+    double firstStroke = 0, stroke = 1e300, undo = 1e300, copy = 1e300;
+    // The window shows, counts the colours for the status bar, and the
+    // designer reaches for the pen.
+    doc.DistinctColors();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::vector<uint32_t> rect(size_t(1001) * 1001);
     for (auto _ : state) {
-        firstPress = Seconds([&] { tools.Press(5, 5, PointerButton::Left); });
-        tools.Release(5, 5, PointerButton::Left);
+        firstStroke = Seconds([&] {
+            Zigzag(tools, 5, 5);
+            doc.DistinctColors();
+        });
         for (int i = 0; i < 5; ++i) {
-            strokeUndo = std::min(strokeUndo, Seconds([&] {
+            stroke = std::min(stroke, Seconds([&] {
                 Zigzag(tools, 4000 + 300 * i, 6000);
+                doc.DistinctColors();
+            }));
+            undo = std::min(undo, Seconds([&] {
                 doc.Undo();
+                doc.DistinctColors();
             }));
             const Raster32 r = doc.Raster();
             copy = std::min(copy, Seconds([&] {
@@ -63,10 +80,10 @@ void BM_LargeFaceStrokeAndUndo(benchmark::State& state) {
             }));
         }
     }
-    state.counters["first_press_s"] = firstPress;
-    state.counters["stroke_undo_ms"] = strokeUndo * 1e3;
+    state.counters["first_stroke_ms"] = firstStroke * 1e3;
+    state.counters["stroke_and_count_ms"] = stroke * 1e3;
+    state.counters["undo_and_count_ms"] = undo * 1e3;
     state.counters["rect_copy_ms"] = copy * 1e3;
-    state.counters["ratio"] = strokeUndo / copy;
 }
 BENCHMARK(BM_LargeFaceStrokeAndUndo)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -12,9 +12,56 @@ namespace tav {
 
 namespace {
 
+// Counts gathered in a small table of its own before they go into the
+// tally's map: a dithered area is runs of one pixel, and a probe of a few
+// kilobytes that stay in the cache costs far less per run than the map.
+class CountBuffer {
+public:
+    CountBuffer(std::unordered_map<uint32_t, int64_t>& into, int sign) : into_(into), sign_(sign) { used_.fill(false); }
+    CountBuffer(const CountBuffer&) = delete;
+    CountBuffer& operator=(const CountBuffer&) = delete;
+    ~CountBuffer() { Flush(); }
+    void Add(uint32_t c, int64_t n) {
+        size_t h = Slot(c);
+        while (used_[h]) {
+            if (keys_[h] == c) {
+                counts_[h] += n;
+                return;
+            }
+            h = (h + 1) & (kSlots - 1);
+        }
+        if (filled_.size() == kSlots * 3 / 4) {
+            Flush();
+            h = Slot(c);
+        }
+        used_[h] = true;
+        keys_[h] = c;
+        counts_[h] = n;
+        filled_.push_back(uint16_t(h));
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    static size_t Slot(uint32_t c) { return uint32_t(c * 2654435761u) >> 22; }
+    void Flush() {
+        for (uint16_t h : filled_) {
+            into_[keys_[h]] += sign_ * counts_[h];
+            used_[h] = false;
+        }
+        filled_.clear();
+    }
+    std::unordered_map<uint32_t, int64_t>& into_;
+    int sign_;
+    std::array<uint32_t, kSlots> keys_;
+    std::array<int64_t, kSlots> counts_;
+    std::array<bool, kSlots> used_;
+    std::vector<uint16_t> filled_;
+};
+
 // The tally of rows [from, to) of r, counted in runs (pattern rows are long
 // runs of one colour).
 void TallyRows(const Raster32& r, int from, int to, std::unordered_map<uint32_t, int64_t>& counts, int sign) {
+    CountBuffer buffer(counts, sign);
     for (int y = from; y < to; ++y) {
         const uint32_t* row = r.row(y);
         int x = 0;
@@ -22,7 +69,7 @@ void TallyRows(const Raster32& r, int from, int to, std::unordered_map<uint32_t,
             const uint32_t c = row[x] & 0xFFFFFF;
             int end = x + 1;
             while (end < r.width && (row[end] & 0xFFFFFF) == c) ++end;
-            counts[c] += sign * int64_t(end - x);
+            buffer.Add(c, end - x);
             x = end;
         }
     }
@@ -88,18 +135,8 @@ ColorTally ColorTally::Of(const Bitmap& b) {
 void ColorTally::Add(const Raster32& r, int sign) { TallyRows(r, 0, r.height, counts_, sign); }
 
 void ColorTally::Add(const PictureSnapshot& s, int sign) {
-    uint32_t last = 0;
-    int64_t run = 0;
-    s.EachRun([&](uint32_t value, int n) {
-        value &= 0xFFFFFF;
-        if (run && value != last) {
-            counts_[last] += sign * run;
-            run = 0;
-        }
-        last = value;
-        run += n;
-    });
-    if (run) counts_[last] += sign * run;
+    CountBuffer buffer(counts_, sign);
+    s.EachRun([&](uint32_t value, int n) { buffer.Add(value & 0xFFFFFF, n); });
 }
 
 size_t ColorTally::Distinct() const {

@@ -6,21 +6,27 @@
 #include "core/paint/face_bitmap.h"
 
 #include <atomic>
+#include <utility>
 
 namespace tav {
 
 bool RowPaletteNumbers(const uint32_t* s, uint8_t* d, int n, NearestColorCache& nearest) {
     bool exact = true;
-    // Pictures come in runs of one colour: a run costs one look-up.
-    uint32_t last = 0xFFFFFFFFu;
-    uint8_t number = 0;
+    // Pictures come in runs of one colour, or dithered between two: the two
+    // colours met last cost no look-up.
+    uint32_t last = 0xFFFFFFFFu, before = 0xFFFFFFFFu;
+    uint8_t number = 0, numberBefore = 0;
     for (int x = 0; x < n; ++x) {
         const uint32_t rgb = s[x] & 0xFFFFFFu;
         if (rgb != last) {
-            last = rgb;
-            const TColor c = RasterColor(rgb);
-            number = uint8_t(nearest.Number(c));
-            exact = exact && PaletteColors[number] == c;
+            std::swap(last, before);
+            std::swap(number, numberBefore);
+            if (rgb != last) {
+                last = rgb;
+                const TColor c = RasterColor(rgb);
+                number = uint8_t(nearest.Number(c));
+                exact = exact && PaletteColors[number] == c;
+            }
         }
         d[x] = number;
     }
