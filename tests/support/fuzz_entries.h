@@ -543,9 +543,10 @@ inline bool LargeSettingsEntry(const uint8_t* data, size_t size) {
     if (!std::getenv("XDG_CONFIG_HOME")) throw std::logic_error("the user's own config.ini would be written");
     std::filesystem::create_directories(ConfigDir());
     std::filesystem::remove(ConfigIniPath());
-    // The input's first byte says how far past its own bytes the file goes
-    // (a sparse tail of zero bytes), up to twice the limit.
-    const uint64_t tail = size == 0 ? 0 : uint64_t(data[0]) * (2 * IniFile::kMaxBytes / 255);
+    // A first byte of 0xF0 or more says how far past its own bytes the file
+    // goes (a sparse tail of zero bytes), in steps of an eighth of the
+    // limit up to twice it; most inputs stay small, so a run stays quick.
+    const uint64_t tail = size == 0 || data[0] < 0xF0 ? 0 : uint64_t(data[0] - 0xEF) * (IniFile::kMaxBytes / 8);
     std::ofstream(ConfigIniPath(), std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     std::filesystem::resize_file(ConfigIniPath(), size + tail);
     static int64_t run = 0;
