@@ -8,14 +8,16 @@
 #
 #   scripts/fuzz.sh [seconds] [target...]
 #   targets: bmp_reader jpeg_decoder decompress mvk_reader face_blob mvk_edit config_ini update_check mvz_reader
-#            wac_reader pcx_reader psd_reader instance_message library_rows picture_file picture_loader
+#            wac_reader pcx_reader psd_reader instance_message library_rows library_records large_settings
+#            picture_file picture_loader clipboard_picture
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(bmp_reader jpeg_decoder decompress mvk_reader face_blob mvk_edit config_ini update_check mvz_reader
-  wac_reader pcx_reader psd_reader instance_message library_rows picture_file picture_loader)
+  wac_reader pcx_reader psd_reader instance_message library_rows library_records large_settings picture_file picture_loader
+  clipboard_picture)
 build="$here/build-fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g -O1"
 
@@ -49,15 +51,22 @@ if [ ! -f "$build/build.ninja" ]; then
     -DTAVRIN_CORE_ONLY=ON -DTAVRIN_FUZZ=ON -DTAVRIN_BENCH=OFF \
     -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a"
 fi
-cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+# Each target on its own: one that does not build is reported, and the
+# others still run.
+built=()
+failed=()
+for t in "${targets[@]}"; do
+  if cmake --build "$build" --target "fuzz_$t"; then built+=("$t"); else failed+=("$t"); fi
+done
 
 declare -A seeds=([bmp_reader]=bmp [jpeg_decoder]=jpeg [decompress]=compressed [mvk_reader]=mvk
   [face_blob]=face [mvk_edit]=mvk [config_ini]=ini [update_check]=update [mvz_reader]=mvz
   [wac_reader]=wac [pcx_reader]=pcx [psd_reader]=psd [instance_message]=instance [library_rows]=library
-  [picture_file]=picture [picture_loader]="picture picture_toolkit")
+  [library_records]=records [large_settings]=settings [picture_file]=picture [picture_loader]="picture picture_toolkit"
+  [clipboard_picture]=clipboard)
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$build/artifacts"
-for t in "${targets[@]}"; do
+for t in "${built[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   for folder in ${seeds[$t]}; do cp -n "$here/tests/data/fuzz_seeds/$folder"/* "$corpus/"; done
@@ -65,3 +74,7 @@ for t in "${targets[@]}"; do
   "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2560 -timeout=30 \
     -artifact_prefix="$build/artifacts/$t-" "$corpus"
 done
+if ((${#failed[@]})); then
+  echo "These fuzz targets did not build: ${failed[*]}" >&2
+  exit 1
+fi

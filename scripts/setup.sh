@@ -15,19 +15,29 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Says what is missing and how to install it, and stops.
+needs_root() {
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Installing the missing packages needs root: run ./run.sh or ./test.sh as root, or as a user who may use sudo." >&2
+  echo "As root: apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
+
 if ((${#missing[@]})); then
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "Missing packages: ${missing[*]}" >&2
-      echo "Installing the missing packages needs root: run ./run.sh or ./test.sh as root, or as a user who may use sudo." >&2
-      exit 1
-    fi
+    command -v sudo >/dev/null 2>&1 || needs_root
     sudo_cmd=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ! "${sudo_cmd[@]}" apt-get update -qq ||
+    ! DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    # A user whom sudo refuses (not in the sudoers file, or no password
+    # given) is told what to run; after a refusal of apt-get itself sudo
+    # still lets the user in without asking again.
+    if ((${#sudo_cmd[@]})) && ! sudo -n true 2>/dev/null; then needs_root; fi
+    exit 1
+  fi
 fi
 
 build="${BUILD_DIR:-$here/build}"

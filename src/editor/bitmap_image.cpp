@@ -76,6 +76,18 @@ QImage OntoWhite(const QImage& img) {
     return out;
 }
 
+bool MappedAsItIs(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGB32: return true;
+    default: return false;
+    }
+}
+
 void LayOntoWhite(QImage& img) {
     img.convertTo(QImage::Format_ARGB32);
     for (int y = 0; y < img.height(); ++y) {

@@ -50,6 +50,14 @@ inline bool CloseMdiChild(QWidget* w) {
     return w->close();
 }
 
+// Whether w is the frame's active child window: only that one writes into
+// the frame's status bar.
+template <class Frame>
+bool IsActiveMdiChild(Frame& frame, const QWidget* w) {
+    const QMdiSubWindow* active = frame.MdiArea()->activeSubWindow();
+    return active && active->widget() == w;
+}
+
 // Shows w maximised in the frame's MDI area (any frame with MdiArea()) (it frees itself when closed)
 // and then runs load(w) under RunGuarded. onActivate (when given) runs each
 // time the child becomes the active one, from its first showing on. When

@@ -251,6 +251,7 @@ void TfrmEditGraph::FormActivate() {
     ShowImageSize();
     ShowColorCount();
     ShowZoom();
+    ImageViewSelectionChange();
     frame_->ExpandPatternNode(pictureId_, true);
 }
 
@@ -264,17 +265,24 @@ void TfrmEditGraph::modifiedChanged() {
     emit stateChanged();
 }
 
-void TfrmEditGraph::ShowImageSize() {
-    frame_->SetStatusText(4, PictureSizeText(doc_.Width(), doc_.Height()));
+void TfrmEditGraph::Status(int panel, const QString& text) {
+    // A window behind the active one, or one closing, leaves the bar to it.
+    if (IsActiveMdiChild(*frame_, this)) frame_->SetStatusText(panel, text);
 }
 
-void TfrmEditGraph::ShowZoom() {
-    frame_->SetStatusText(3, ZoomText(ImageView_->zoom()));
-}
+void TfrmEditGraph::ShowImageSize() { Status(4, PictureSizeText(doc_.Width(), doc_.Height())); }
+
+void TfrmEditGraph::ShowZoom() { Status(3, ZoomText(ImageView_->zoom())); }
 
 void TfrmEditGraph::ShowColorCount() {
     // In the repeat view the face counts, not its darkened copies.
-    frame_->SetStatusText(5, ColorCountText(doc_.DistinctColors()));
+    if (IsActiveMdiChild(*frame_, this)) Status(5, ColorCountText(doc_.DistinctColors()));
+}
+
+void TfrmEditGraph::pictureChanged(std::optional<PixelRect>) {
+    // Every change of the pixels, undo and redo among them, is counted
+    // again once it is over.
+    ScheduleColorCount();
 }
 
 void TfrmEditGraph::ScheduleColorCount() {
@@ -294,10 +302,10 @@ void TfrmEditGraph::selectionChanged(bool) { ImageViewSelectionChange(); }
 void TfrmEditGraph::ImageViewSelectionChange() {
     const Selection& s = doc_.GetSelection();
     if (s.empty()) {
-        frame_->SetStatusText(6, QString());
+        Status(6, QString());
         return;
     }
-    frame_->SetStatusText(6, SelectionSizeText(s.box.width(), s.box.height()));
+    Status(6, SelectionSizeText(s.box.width(), s.box.height()));
     emit stateChanged();
 }
 

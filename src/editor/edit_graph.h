@@ -181,6 +181,9 @@ private:
     void ShowImageSize();
     void ShowZoom();
     void ShowColorCount();
+    // Writes a panel of the frame's status bar while this is the active
+    // window.
+    void Status(int panel, const QString& text);
     // Refreshes panel 5 once the current stroke or event is over.
     void ScheduleColorCount();
     void ShowPointColor(TColor color);
@@ -299,6 +302,7 @@ private:
     // What the document reports.
     void selectionChanged(bool finished) override;
     void modifiedChanged() override;
+    void pictureChanged(std::optional<PixelRect> area) override;
 
     EditorFrame* frame_;
     PatternDocument doc_;

@@ -226,7 +226,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     const int w = doc_.Width(), h = doc_.Height();
     if (doc_.Contains(pt.x(), pt.y())) {
         const TColor c = RasterColor(doc_.Pixel(pt.x(), pt.y()));
-        frame_->ShowPointColor(c);
+        if (IsActiveMdiChild(*frame_, this)) frame_->ShowPointColor(c);
         ShowPointColor(c);
     }
     if (RuleOf(tools_.Tool()).ctrl == CtrlRule::WholePicture)
@@ -238,7 +238,7 @@ void TfrmEditGraph::ImageViewMouseMove(QPoint pt, Qt::MouseButtons buttons, Qt::
     VertRuler_->SetMarker(std::clamp(pt.y() + 1, 1, std::max(h, 1)));
     // In the repeat view the position within the tile, with the size of a
     // shape being dragged.
-    frame_->SetStatusText(0, PointText(TileX(col), TileY(row), f.shapeSize));
+    Status(0, PointText(TileX(col), TileY(row), f.shapeSize));
 }
 
 void TfrmEditGraph::ImageViewMouseUp(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {

@@ -45,8 +45,12 @@ PictureResult PictureFromClipboard() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime) return {};
     if (mime->hasFormat(kPictureFormat)) {
+        // Another program may offer this format too: its size is checked as
+        // any other picture's.
         const QByteArray data = mime->data(kPictureFormat);
-        return PictureFromBitmap(ReadBmp(std::span(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()))));
+        const Bitmap b = ReadBmp(std::span(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())));
+        if (std::string refusal = CheckPatternSize(b.width, b.height); !refusal.empty()) return {{}, refusal};
+        return PictureFromBitmap(b);
     }
     if (!mime->hasImage()) return {};
     const QImage img = qvariant_cast<QImage>(mime->imageData());

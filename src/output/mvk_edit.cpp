@@ -105,7 +105,9 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
                 [this, tag](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers) { ImageViewMouseDown(tag, pt, b); });
         connect(v, &PixelView::pictureMouseMove, this,
                 [this, tag](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(tag, pt); });
-        connect(v, &PixelView::zoomChanged, this, [this](double z) { frame_.SetStatusText(3, ZoomText(z)); });
+        connect(v, &PixelView::zoomChanged, this, [this](double z) {
+            if (IsActiveMdiChild(frame_, this)) frame_.SetStatusText(3, ZoomText(z));
+        });
         auto* page = new QWidget;
         page->setObjectName(pageNames[tag]);
         auto* l = new QHBoxLayout(page);
@@ -156,6 +158,7 @@ bool TfrmMvkEdit::LoadFromFile(const QString& fileName) {
 }
 
 void TfrmMvkEdit::ShowStatus() {
+    if (!IsActiveMdiChild(frame_, this)) return;
     frame_.SetStatusText(3, ZoomText(views_[0]->zoom()));
     frame_.SetStatusText(4, PictureSizeText(pictures_[0].Width(), pictures_[0].Height()));
     frame_.SetStatusText(5, ColorCountText(colorCount_));
@@ -217,9 +220,12 @@ void TfrmMvkEdit::ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button)
 
 void TfrmMvkEdit::ImageViewMouseMove(int tag, QPoint pt) {
     View(tag);
+    if (!IsActiveMdiChild(frame_, this)) return;
     const PatternDocument& picture = pictures_[size_t(tag)];
     if (picture.Contains(pt.x(), pt.y())) frame_.ShowPointColor(RasterColor(picture.Pixel(pt.x(), pt.y())));
-    frame_.SetStatusText(0, PointText(pt.x(), pt.y()));
+    // A drag goes on past the picture's edges: the position stays on it.
+    frame_.SetStatusText(0, PointText(std::clamp(pt.x(), 0, std::max(picture.Width() - 1, 0)),
+                                      std::clamp(pt.y(), 0, std::max(picture.Height() - 1, 0))));
 }
 
 bool TfrmMvkEdit::FormKeyDown(int key, Qt::KeyboardModifiers mods) {
@@ -248,8 +254,6 @@ void TfrmMvkEdit::closeEvent(QCloseEvent* e) {
         }
         doc_.modified = false;
     }
-    // What the status bar says of this file goes with it.
-    for (int panel : {3, 4, 5}) frame_.SetStatusText(panel, QString());
     QWidget::closeEvent(e);
 }
 

@@ -262,18 +262,6 @@ void TfrmFilterColor::btOkClick() {
     accept();
 }
 
-bool MappedAsItIs(QImage::Format format) {
-    switch (format) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-    case QImage::Format_RGB32: return true;
-    default: return false;
-    }
-}
-
 Bitmap PictureTo8Bit(const QImage& picture) {
     QImage img = MappedAsItIs(picture.format()) ? picture : picture.convertToFormat(QImage::Format_RGB32);
     switch (img.format()) {

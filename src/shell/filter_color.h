@@ -94,12 +94,6 @@ private:
     Bitmap result_;
 };
 
-// Whether the colour mapping takes a picture of this format as it is:
-// colour indices (Mono, MonoLSB, Indexed8) and greys (Grayscale8,
-// Grayscale16), which it holds exactly, and RGB32. Pictures of every other
-// format are brought to RGB32 first.
-bool MappedAsItIs(QImage::Format format);
-
 // The picture as an 8-bit bitmap, colours kept exactly where it allows:
 // indexed and monochrome pictures keep their colour table (entries past a
 // short table are black), grey pictures get a grey table, any other

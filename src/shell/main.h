@@ -109,6 +109,8 @@ public:
     // A later start handed over path: come to the front (un-minimised into
     // the state it had), open it, flash. Before the window was first shown
     // (during the splash) the file opens and the window stays unshown.
+    // While an import reads a file the path waits, and opens (and the
+    // window flashes) once the import is over.
     void WMActivateInstance(const QString& path);
     // Dispatches dropped files in order; folders and unreadable files are
     // skipped and the rest go on.
@@ -376,6 +378,8 @@ private:
     // failure says so. The id, or -1.
     int StorePicture(const std::string& name, const Bitmap& picture);
     class ImportGuard;
+    // Opens the files handed over while an import ran, in order.
+    void OpenWaitingFiles();
     // Whether path may be made a new library: the template is there and,
     // when path exists, the user agreed to replace it.
     bool MayCreateProjectFile(const QString& path);
@@ -407,6 +411,7 @@ private:
     QString startupFile_;
     bool flashing_ = false;   // FFlashing
     int importing_ = 0;       // imports reading or mapping a file
+    QStringList waitingFiles_;   // handed over while importing_ was set
     bool shown_ = false;
     Bitmap clipBitmap_;
     // Each command's menu item or tool button, and the states last shown.

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +47,10 @@ void TfrmMain::BuildCommandStates() {
         ApplicationEvents1Idle();
     });
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        // The status bar speaks of the active window only: it is emptied
+        // here, and the window made active writes its own state into it
+        // next (each is connected after this); with none, it stays empty.
+        for (QLabel* panel : panels_) panel->clear();
         if (auto* editor = active ? qobject_cast<TfrmEditGraph*>(active->widget()) : nullptr)
             connect(editor, &TfrmEditGraph::stateChanged, this, &TfrmMain::ApplicationEvents1Idle,
                     Qt::UniqueConnection);

@@ -43,6 +43,10 @@ public:
     ~ImportGuard() {
         --w_.importing_;
         w_.ApplicationEvents1Idle();
+        // Files handed over meanwhile open once the command that imported
+        // has returned, not inside it.
+        if (w_.importing_ == 0 && !w_.waitingFiles_.isEmpty())
+            QMetaObject::invokeMethod(&w_, [w = &w_] { w->OpenWaitingFiles(); }, Qt::QueuedConnection);
     }
     ImportGuard(const ImportGuard&) = delete;
     ImportGuard& operator=(const ImportGuard&) = delete;

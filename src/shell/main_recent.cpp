@@ -8,7 +8,6 @@
 #include "core/app/recent_list.h"
 #include "core/base/ini_file.h"
 #include "core/platform/setup_reader.h"
-#include "core/platform/paths.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
 #include "editor/child_window.h"
@@ -30,28 +29,28 @@ QString MenuText(const QString& path) {
 
 QStringList TfrmMain::RecentFiles() const {
     QStringList out;
-    for (const std::string& s : ReadRecentList(IniFile(ConfigIniPath()))) out << QString::fromStdString(s);
+    for (const std::string& s : ReadRecentList(ConfigIni())) out << QString::fromStdString(s);
     return out;
 }
 
 void TfrmMain::AddRecentFile(const QString& path) {
-    IniFile ini(ConfigIniPath());
+    IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);
     if (!RecentListAdd(list, path.toStdString())) return;
     WriteRecentList(ini, list);
-    ini.Save();
+    SaveConfigIni(ini);
 }
 
 void TfrmMain::RemoveRecentFile(const QString& path) {
-    IniFile ini(ConfigIniPath());
+    IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);
     if (!RecentListRemove(list, path.toStdString())) return;
     WriteRecentList(ini, list);
-    ini.Save();
+    SaveConfigIni(ini);
 }
 
 void TfrmMain::LoadRecentFiles() {
-    IniFile ini(ConfigIniPath());
+    IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);
     muNearOpenList_->menuAction()->setEnabled(!list.empty());
     if (list.empty()) return;
@@ -72,7 +71,7 @@ void TfrmMain::LoadRecentFiles() {
     // Start-up goes on (the command line's file still opens) when the
     // blanked entries cannot be written back.
     try {
-        ini.Save();
+        SaveConfigIni(ini);
     } catch (const std::exception& e) {
         LogLine(std::string("无法保存设置: ") + e.what());
         ReportSettingsFailure(e.what());
@@ -99,22 +98,22 @@ void TfrmMain::LoadSettings() {
 }
 
 void TfrmMain::SaveLastFile() {
-    IniFile ini(ConfigIniPath());
+    IniFile ini = ConfigIni();
     ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
-    ini.Save();
+    SaveConfigIni(ini);
 }
 
 void TfrmMain::pmOpenLastProjectClick() {
     // The action has toggled its own check mark already.
-    IniFile ini(ConfigIniPath());
+    IniFile ini = ConfigIni();
     ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
     ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
-    ini.Save();
+    SaveConfigIni(ini);
 }
 
 void TfrmMain::AutoLoadLastProject() {
     if (!ReadSetupBool("AutoLoadLast")) return;
-    const std::string last = IniFile(ConfigIniPath()).ReadString(kSetup, "lastfile", "");
+    const std::string last = ConfigIni().ReadString(kSetup, "lastfile", "");
     if (!last.empty()) OpenProject(QString::fromStdString(last));
 }
 

@@ -52,8 +52,18 @@ void TfrmMain::WMActivateInstance(const QString& path) {
         activateWindow();
     }
     if (path.isEmpty()) return;
+    if (IsImporting()) {
+        waitingFiles_ << path;
+        return;
+    }
     RunGuarded([&] { OpenFileByExtension(path, false); });
     FlashApplication(true);
+}
+
+void TfrmMain::OpenWaitingFiles() {
+    // Another import may have begun before this turn came: its end calls
+    // again.
+    while (!IsImporting() && !waitingFiles_.isEmpty()) WMActivateInstance(waitingFiles_.takeFirst());
 }
 
 void TfrmMain::RestoreWindow() {
@@ -88,8 +98,14 @@ void TfrmMain::DropFiles(const QStringList& paths) {
     for (const QString& path : paths) {
         // One file's failure does not stop the rest of the drop.
         RunGuarded([&] {
-            if (IsImporting()) return;
-            switch (ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); })) {
+            const DropAction action = ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); });
+            // A library or jacquard file dropped while an import reads
+            // waits for its end; another import does not start.
+            if (IsImporting()) {
+                if (action == DropAction::OpenDocument) waitingFiles_ << path;
+                return;
+            }
+            switch (action) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
             case DropAction::ImportPicture: ImportPicture(path); break;
             case DropAction::ImportWac: ImportWacFile(path, kWacDrawing); break;

@@ -6,8 +6,8 @@
 
 #include "core/app/update_check.h"
 #include "core/base/ini_file.h"
+#include "core/platform/setup_reader.h"
 #include "core/base/ui.h"
-#include "core/platform/paths.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -23,7 +23,7 @@ constexpr qint64 kMaxControlFile = 64 * 1024;
 } // namespace
 
 void TfrmMain::muUpdateClick() {
-    const std::string server = IniFile(ConfigIniPath()).ReadString("setup", "UpdateServer", "");
+    const std::string server = ConfigIni().ReadString("setup", "UpdateServer", "");
     if (server.find_first_not_of(" \t") == std::string::npos) {
         ShowMsg("没有设置升级服务器地址!", kCaptionInfo, MB_INFORMATION);
         return;

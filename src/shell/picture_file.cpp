@@ -8,7 +8,6 @@
 #include "core/paint/raster.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
-#include "shell/filter_color.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -31,6 +30,9 @@ namespace {
 // pixel (16-bit channels) before it is brought to 32 bits: as much as the
 // largest picture file.
 constexpr int kAllocationLimitMb = int(kMaxPictureFileBytes >> 20);
+
+// The reason of a size refused with its message already shown.
+const QString kOutsideLimits = QStringLiteral("a size outside the pattern limits");
 
 // The size a file states is refused with the message when it lies outside
 // the pattern limits.
@@ -69,13 +71,16 @@ std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& forma
     QByteArray copy = data; // shared, not copied
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
+    // The format's name for the log: the one asked for, else the one the
+    // content shows.
+    const QByteArray name = format.isEmpty() ? QImageReader::imageFormat(&buffer) : format;
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(format.isEmpty());
     reader.setAllocationLimit(kAllocationLimitMb);
     if (!reader.canRead()) return std::nullopt;
     const QSize size = reader.size();
     if (!sizeStated && size.isValid() && !SizeAllowed(size.width(), size.height())) {
-        why << "a size outside the pattern limits";
+        why << kOutsideLimits;
         return QImage();
     }
     // A walk over the file's structure, before the picture is decoded.
@@ -87,11 +92,12 @@ std::optional<QImage> ReadWithQt(const QByteArray& data, const QByteArray& forma
     // A reader that claims a file wrongly (the icon reader does for some
     // TGA files) leaves it to the others.
     if (img.isNull()) {
-        why << "the " + QString::fromLatin1(reader.format()) + " reader failed: " + reader.errorString();
+        why << "the " + QString::fromLatin1(name.isEmpty() ? QByteArray("Qt picture") : name) +
+                   " reader failed: " + reader.errorString();
         return std::nullopt;
     }
     if (!SizeAllowed(img.width(), img.height())) {
-        why << "a size outside the pattern limits";
+        why << kOutsideLimits;
         return QImage();
     }
     return MappingForm(img);
@@ -108,7 +114,7 @@ QImage LoadPictureData(const QByteArray& data, const QString& extension, QString
         return QImage();
     };
     const std::optional<StatedSize> stated = StatedPictureSize(bytes, ext);
-    if (stated && !SizeAllowed(stated->width, stated->height)) return refused("a size outside the pattern limits");
+    if (stated && !SizeAllowed(stated->width, stated->height)) return refused(kOutsideLimits);
     const bool large = stated && stated->width * stated->height >= kProgressPixels;
     ProgressGuard progress("正在读取图片...");
     const RowProgress rows = large ? RowProgress(std::ref(progress)) : RowProgress();
@@ -140,7 +146,14 @@ QImage LoadPictureFile(const QString& path) {
     } catch (const CoreError& e) {
         why = QString::fromUtf8(e.what());
     }
-    if (img.isNull()) qCWarning(lcImport).noquote() << "no picture taken from" << path << ":" << why;
+    if (img.isNull()) {
+        qCWarning(lcImport).noquote() << "no picture taken from" << path << ":" << why;
+        // A size refusal has said so already.
+        if (why != kOutsideLimits)
+            ShowMsg(WithReason("无法读取图片文件 " + ShortValue(QFileInfo(path).fileName().toStdString(), 200) + "!",
+                               why.toStdString()),
+                    kCaptionInfo, MB_EXCLAMATION);
+    }
     return img;
 }
 

@@ -13,7 +13,7 @@
 namespace tav {
 
 // The imports' logging category ("tavrin.import"): why a file gave no
-// picture or was not stored, which the designer is not told.
+// picture or was not stored.
 Q_DECLARE_LOGGING_CATEGORY(lcImport)
 
 // Reads the picture of a file, in the form the colour mapping takes: an
@@ -24,8 +24,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcImport)
 // from the size the file's header states, before anything is decoded.
 // Any other failure (a file that cannot be read, a format no reader
 // accepts, damaged data, data that end before the picture does: a file is
-// never taken in part) gives a null image without a message; the reason
-// goes to lcImport, in one line with the file's path. A large picture
+// never taken in part) gives a null image and one message naming the file
+// and the reason ("提示", 48); the reason goes to lcImport too, in one line
+// with the file's path. A large picture
 // shows its progress while it is read.
 QImage LoadPictureFile(const QString& path);
 // The same for the bytes of a file whose name has the given extension;

@@ -57,6 +57,18 @@ QImage ThumbImage(const Bitmap& b) {
     return img;
 }
 
+// The picture of a card whose front face cannot be read: the empty box,
+// crossed out in red.
+QImage NoFaceImage() {
+    QImage img(TfrmThumb::kThumbBox, TfrmThumb::kThumbBox, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QPen(QColor(255, 0, 0), 3));
+    p.drawLine(0, 0, img.width() - 1, img.height() - 1);
+    p.drawLine(img.width() - 1, 0, 0, img.height() - 1);
+    return img;
+}
+
 // Paints a thumbnail: the tinted frame with its shadow, the picture centred
 // in the box with a thin border, the size text on it and the name below,
 // both without background.
@@ -207,10 +219,13 @@ void TfrmThumb::FillStep() {
         ShowCoreError(e);
         return;
     }
-    for (size_t i : leftOut) {
-        delete items_[i];
-        items_[i] = nullptr;
-    }
+    // A pattern whose front face gave no thumbnail keeps its card, name and
+    // size, with an empty picture crossed out (the log says why).
+    for (size_t i : leftOut)
+        if (QListWidgetItem* item = items_[i]) {
+            item->setData(kPictureRole, NoFaceImage());
+            item->setToolTip(item->text() + U("\n正面图形无法读取"));
+        }
     if (fill_->done()) EndFill();
     else fillTimer_->start();
 }

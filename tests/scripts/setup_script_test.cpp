@@ -93,5 +93,26 @@ TEST_F(SetupScript, RootInstallsItselfAndAnotherUserThroughSudo) {
     EXPECT_NE(ran.find("sudo\napt-get install"), std::string::npos) << ran;
 }
 
+// A user who may run sudo but whom sudo refuses (not in the sudoers file):
+// after sudo's own words, the sentence of the README and the apt-get line
+// to run as root; nothing was installed.
+TEST_F(SetupScript, AUserWhomSudoRefusesIsToldWhatToRun) {
+    Stub("sudo", "echo sudo \"$*\" >> \"$STUB_LOG\"; echo 'user is not in the sudoers file.' >&2; exit 1");
+    EXPECT_NE(Run(1000), 0);
+    const std::string said = ReadText(err);
+    EXPECT_NE(said.find("user is not in the sudoers file."), std::string::npos) << said;
+    EXPECT_NE(said.find("Installing the missing packages needs root: run ./run.sh or ./test.sh as root, or as a user "
+                        "who may use sudo."),
+              std::string::npos)
+        << said;
+    const size_t line = said.find("apt-get install -y --no-install-recommends ");
+    ASSERT_NE(line, std::string::npos) << said;
+    EXPECT_NE(said.find("fonts-wqy-zenhei", line), std::string::npos) << said;
+    EXPECT_EQ(said.find("command not found"), std::string::npos) << said;
+    // apt-get never ran: every line of the log is sudo's.
+    std::istringstream lines(ReadText(log));
+    for (std::string l; std::getline(lines, l);) EXPECT_EQ(l.rfind("sudo ", 0), 0u) << l;
+}
+
 } // namespace
 } // namespace tav

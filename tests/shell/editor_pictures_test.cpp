@@ -190,7 +190,11 @@ TEST_F(EditorPictures, NoSelectionACancelledMappingOrAnUnreadableFileInsertNothi
     ed->InsertPictureFile(QString::fromStdString(dir.file("missing.png")));
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(Steps(), 0u);
-    EXPECT_EQ(test::Ui().shown.size(), 1u); // quietly
+    // The cancelled mapping is quiet; each file that gives no picture is
+    // named with the reason.
+    ASSERT_EQ(test::Ui().shown.size(), 3u);
+    EXPECT_EQ(test::Ui().shown[1].text.substr(0, test::Ui().shown[1].text.find('\n')), "无法读取图片文件 junk.png!");
+    EXPECT_EQ(test::Ui().shown[2].text.substr(0, test::Ui().shown[2].text.find('\n')), "无法读取图片文件 missing.png!");
 }
 
 TEST_F(EditorPictures, TheReplaceButtonMapsTheWholePictureWithoutASelection) {

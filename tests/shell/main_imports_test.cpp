@@ -18,6 +18,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMdiArea>
@@ -198,7 +199,42 @@ TEST_F(Imports, PicturesAreFoundByContentAndOtherFilesGiveNothing) {
     Trigger("muImportPic");
     EXPECT_EQ(PatternCount(), before);
     EXPECT_EQ(int(w.MdiArea()->subWindowList().size()), editors);
-    EXPECT_TRUE(test::Ui().shown.empty());
+    // The designer is told which file gave no picture, and why.
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.substr(0, test::Ui().last().text.find('\n')), "无法读取图片文件 junk.png!");
+    EXPECT_NE(test::Ui().last().text.find("no picture reader understands it"), std::string::npos);
+    EXPECT_EQ(test::Ui().last().caption, "提示");
+}
+
+// A JPEG cut short and a damaged PNG: one message each, naming the file and
+// the reason; nothing is stored.
+TEST_F(Imports, APictureThatCannotBeReadIsNamedInOneMessageWithTheReason) {
+    QByteArray jpeg, png;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(Picture(64, 48, {kRed, kBlue, kWhite}).save(&b, "JPEG"));
+        QBuffer c(&png);
+        c.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(Picture(64, 48, {kRed, kBlue, kWhite}).save(&c, "PNG"));
+    }
+    jpeg.truncate(jpeg.size() / 2);
+    png[png.size() / 2] = char(png[png.size() / 2] ^ 0x55);
+    png[png.size() / 2 + 1] = char(png[png.size() / 2 + 1] ^ 0x55);
+    const size_t before = PatternCount();
+    for (const auto& [name, bytes] : {std::pair<std::string, QByteArray>{"cut.jpg", jpeg}, {"damaged.png", png}}) {
+        SCOPED_TRACE(name);
+        test::Ui().reset();
+        const std::string file = dir.file(name);
+        std::ofstream(file, std::ios::binary).write(bytes.constData(), bytes.size());
+        PickFile(file);
+        Trigger("muImportPic");
+        ASSERT_EQ(test::Ui().shown.size(), 1u);
+        const std::string& text = test::Ui().last().text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), "无法读取图片文件 " + name + "!");
+        EXPECT_GT(text.size(), text.find('\n') + 1);   // the reason on a line of its own
+    }
+    EXPECT_EQ(PatternCount(), before);
 }
 
 TEST_F(Imports, PicturesBeyondThePatternLimitsAreRefusedWithAMessage) {
@@ -413,6 +449,38 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
     EXPECT_FALSE(w.IsImporting());
     EXPECT_TRUE(w.findChild<QAction*>("muClose")->isEnabled());
     EXPECT_TRUE(w.isVisible());
+}
+
+// A library handed over by a second start, or dropped from the desktop,
+// while a picture is being mapped: it waits, the picture goes into the
+// library the import began in, and the library handed over opens once the
+// import is over.
+TEST_F(Imports, ALibraryHandedOverDuringAnImportOpensWhenTheImportEnds) {
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "handed over");
+        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        const std::string other = dir.file(dropped ? "dropped.mvd" : "other.mvd");
+        test::LibraryMaker(other).AddClass(-1, "other");
+        const std::string name = dropped ? "held2" : "held1";
+        PickFile(Save(name + ".png", Picture(2, 2, {kRed})));
+        bool handed = false;
+        test::OnNextModalOf<TfrmFilterColor>([&](TfrmFilterColor* d) {
+            if (dropped) w.DropFiles({QString::fromStdString(other)});
+            else w.WMActivateInstance(QString::fromStdString(other));
+            EXPECT_EQ(DM.ProjectFile(), path);
+            handed = true;
+            test::Click(Widget<QPushButton>(d, "btOk"));
+        });
+        Trigger("muImportPic");
+        Settle();
+        EXPECT_TRUE(handed);
+        EXPECT_EQ(DM.ProjectFile(), other);
+        EXPECT_EQ(DM.ListClasses(-1).size(), 1u);
+        EXPECT_EQ(DM.FindPictureId(name), -1);
+        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        EXPECT_GT(DM.FindPictureId(name), 0);
+        EXPECT_TRUE(test::Ui().shown.empty());
+    }
 }
 
 TEST_F(Imports, TheInsertKeyOnTheTreeAndThePopUpAskForAPicture) {

@@ -8,6 +8,7 @@
 #include "shell/picture_file.h"
 #include "support/fuzz_replay.h"
 #include "support/log_capture.h"
+#include "support/clipboard_fuzz_entry.h"
 #include "support/picture_fuzz_entry.h"
 
 #include <QBuffer>
@@ -289,7 +290,20 @@ TEST_F(PictureFile, APhotoshopFileThatIsRefusedLeavesItsReasonInTheLog) {
     EXPECT_TRUE(log.lines[0].contains(U("不支持的压缩方式"))) << log.lines[0].toStdString();
     EXPECT_TRUE(log.lines[0].contains(QString::fromStdString(file)));
     EXPECT_FALSE(log.lines[0].contains("no picture reader understands"));
-    EXPECT_TRUE(test::Ui().shown.empty());
+    // The designer gets the same reason, with the file's name.
+    ASSERT_EQ(test::Ui().shown.size(), 1u);
+    EXPECT_EQ(test::Ui().last().text.substr(0, test::Ui().last().text.find('\n')), "无法读取图片文件 zip.psd!");
+    EXPECT_NE(test::Ui().last().text.find("不支持的压缩方式"), std::string::npos) << test::Ui().last().text;
+}
+
+// A failure of one of Qt's readers names the format in the log, also when
+// the format was found by the content.
+TEST_F(PictureFile, AReaderThatFailsIsNamedInTheLog) {
+    const std::string ppm = "P6\n4 4\n255\n\x01\x02\x03\x04\x05";
+    test::LogCapture log("tavrin.import");
+    EXPECT_TRUE(Load(Write("short.dat", Bytes(ppm.begin(), ppm.end()))).isNull());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains("the ppm reader failed")) << log.lines[0].toStdString();
 }
 
 // A PNG of side x side written row by row with libpng (one row in memory),
@@ -392,12 +406,35 @@ TEST_F(PictureFile, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce) {
         EXPECT_TRUE(log.lines[i].contains(QString::fromStdString(paths[i]))) << log.lines[i].toStdString();
         EXPECT_TRUE(log.lines[i].contains(U("不是普通文件"))) << log.lines[i].toStdString();
     }
-    EXPECT_TRUE(test::Ui().shown.empty());
+    // And one message each, with the file's name.
+    ASSERT_EQ(test::Ui().shown.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(test::Ui().shown[size_t(i)].text.find(std::filesystem::path(paths[i]).filename().string()), std::string::npos);
 }
 
 TEST_F(PictureFile, TheLoadersFuzzSeedsAndTheirVariantsAreSurvived) {
     test::ReplayFuzzSeeds("picture", fuzz::LoadPictureEntry);
     test::ReplayFuzzSeeds("picture_toolkit", fuzz::LoadPictureEntry);
+}
+
+TEST_F(PictureFile, ClipboardPicturesOfOtherProgramsAndTheirVariantsAreSurvived) {
+    test::ReplayFuzzSeeds("clipboard", fuzz::ClipboardPictureEntry);
+}
+
+// This program's clipboard format offered by another program with a
+// picture wider than a pattern may be: refused with the size message, as
+// any other picture, not pasted.
+TEST_F(PictureFile, AClipboardPictureOfThisProgramsFormatBeyondTheLimitsIsRefused) {
+    Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0x20, 0x4E, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+    bmp.resize(54, 0);
+    bmp.resize(54 + 60000, 0x7F);
+    auto* mime = new QMimeData;
+    mime->setData("application/x-tavrin-picture", QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    const PictureResult r = PictureFromClipboard();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.picture.empty());
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(PictureFile, TheDialogFilterOffersEveryFormat) {

@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -83,9 +85,11 @@ private:
 
 class SocketFolder : public ::testing::Test {
 protected:
-    std::string Own() const { return tmp.path() + "/tavrin-" + std::to_string(::getuid()); }
-    test::TempDir runtime, tmp;
+    std::string Own() const { return cache.path() + "/tavrin-runtime"; }
+    std::string SharedTemp() const { return tmp.path() + "/tavrin-" + std::to_string(::getuid()); }
+    test::TempDir runtime, tmp, cache;
     UseEnv useTmp{"TMPDIR", tmp.path().c_str()};
+    UseEnv useCache{"XDG_CACHE_HOME", cache.path().c_str()};
 };
 
 TEST_F(SocketFolder, SocketLivesInTheUsersRuntimeFolder) {
@@ -94,7 +98,7 @@ TEST_F(SocketFolder, SocketLivesInTheUsersRuntimeFolder) {
 }
 
 // Without a runtime folder that only the user can enter, the program makes
-// a folder of its own, mode 0700.
+// a folder of its own under the user's cache folder, mode 0700.
 TEST_F(SocketFolder, WithoutAPrivateRuntimeFolderAFolderOfItsOwnIsMade) {
     fs::permissions(runtime.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     for (const char* value : {static_cast<const char*>(nullptr), "", runtime.path().c_str()}) {
@@ -104,7 +108,36 @@ TEST_F(SocketFolder, WithoutAPrivateRuntimeFolderAFolderOfItsOwnIsMade) {
     }
 }
 
-// A fallback folder that someone else made first (open to others, a
+// Another local user who makes the program's folder in the shared
+// temporary folder first changes nothing: the fallback lies in the user's
+// own folder, and a second start still hands its library over.
+TEST_F(SocketFolder, AFolderTakenFirstInTheSharedTemporaryFolderDoesNotStopTheHandOver) {
+    UseEnv env("XDG_RUNTIME_DIR", nullptr);
+    fs::create_directory(SharedTemp());
+    fs::permissions(SharedTemp(), fs::perms::all);
+    SingleInstance running;
+    ASSERT_TRUE(running.Listen());
+    EXPECT_EQ(SingleInstance::ServerName().toStdString(), Own() + "/Tavrin-" + std::to_string(::getuid()));
+    QString received;
+    QObject::connect(&running, &SingleInstance::PathReceived, [&](const QString& p) { received = p; });
+    std::atomic<bool> finished = false;
+    bool handed = false;
+    std::thread second([&] {
+        handed = SingleInstance::HandOff("/some/library.mvd");
+        finished = true;
+    });
+    // The running instance answers from this thread's events.
+    while (!finished || received.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (finished && !handed) break;
+    }
+    second.join();
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(received, "/some/library.mvd");
+    EXPECT_TRUE(fs::is_empty(SharedTemp()));
+}
+
+// A fallback folder that is not the user's private one (open to others, a
 // symbolic link, another user's) is never used: the program runs alone,
 // handing nothing over and listening nowhere.
 TEST_F(SocketFolder, FolderTakenFirstIsNeverUsed) {

@@ -167,19 +167,42 @@ TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
     EXPECT_LT(qGray(shot.pixel(frameRect.center())), 40);
 }
 
-TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceAreSkippedAndTheRestListed) {
+// A pattern whose front face is damaged or missing keeps its card with its
+// name and size and an empty picture crossed out in red; the log gives the
+// real reason (bytes that are no compressed data are named so, not by the
+// size their first bytes would claim).
+TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmptyPicture) {
     const int first = lib.AddPattern("一", Plain(4, 4, qRgb(1, 1, 1)));
     const int damaged = lib.AddPattern("坏", Plain(4, 4, qRgb(2, 2, 2)));
     const int missing = lib.AddPattern("缺", Plain(4, 4, qRgb(3, 3, 3)));
+    const int garbage = lib.AddPattern("乱", Plain(6, 5, qRgb(5, 5, 5)));
     const int last = lib.AddPattern("末", Plain(4, 4, qRgb(4, 4, 4)));
     // A length field of 4 GB in front of a tiny zlib stream.
     ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(damaged)));
     ASSERT_TRUE(ExecSql("UPDATE picture SET image = NULL WHERE id = " + std::to_string(missing)));
+    // Bytes of no format at all.
+    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'A1B2C3D4E5F60718293A4B5C6D7E8F90' WHERE id = " +
+                        std::to_string(garbage)));
     TfrmThumb* w = Open();
     FinishFill(w);
-    EXPECT_EQ(Tags(w), (std::vector<int>{first, last}));
+    EXPECT_EQ(Tags(w), (std::vector<int>{first, damaged, missing, garbage, last}));
+    EXPECT_EQ(w->Caption(3), U("乱"));
+    EXPECT_EQ(w->InfoText(3), QString("6 X 5"));
     EXPECT_TRUE(test::Ui().shown.empty());
-    EXPECT_EQ(test::Ui().logged.size(), 2u);
+    ASSERT_EQ(test::Ui().logged.size(), 3u);
+    EXPECT_NE(test::Ui().logged[2].find("图形 " + std::to_string(garbage)), std::string::npos) << test::Ui().logged[2];
+    EXPECT_NE(test::Ui().logged[2].find("不是压缩数据"), std::string::npos) << test::Ui().logged[2];
+    for (const std::string& line : test::Ui().logged) EXPECT_EQ(line.find("图形尺寸超出限制"), std::string::npos) << line;
+    // As drawn: the damaged cards show the red cross in their box, the
+    // others their face.
+    const QImage shot = Thumbs(w)->viewport()->grab().toImage();
+    for (int i = 0; i < 5; ++i) {
+        const QRect cell = Thumbs(w)->visualItemRect(Thumbs(w)->item(i));
+        const QPoint centre(cell.left() + 6 + 5 + TfrmThumb::kThumbBox / 2, cell.top() + 6 + 5 + TfrmThumb::kThumbBox / 2);
+        const bool marked = i >= 1 && i <= 3;
+        EXPECT_EQ(shot.pixel(centre) == qRgb(255, 0, 0), marked) << i;
+        if (marked) EXPECT_EQ(shot.pixel(centre + QPoint(20, 0)), qRgb(255, 255, 255)) << i;
+    }
 }
 
 TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {

@@ -26,6 +26,9 @@ class FakeFrame : public EditorFrame, public ThumbFrame {
 public:
     explicit FakeFrame(QSize size = {1200, 800}) {
         area_ = new QMdiArea;
+        // As the main window: the status panels speak of the active child
+        // only, which writes them again once it is made active.
+        QObject::connect(area_, &QMdiArea::subWindowActivated, area_, [this] { panels.clear(); });
         win_.setCentralWidget(area_);
         win_.resize(size);
         win_.show();

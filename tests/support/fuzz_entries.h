@@ -39,7 +39,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -214,10 +216,15 @@ inline bool IniFileEntry(const uint8_t* data, size_t size) {
     // at once by some file systems, which would hold up every run.
     std::filesystem::remove(ConfigIniPath());
     std::ofstream(ConfigIniPath(), std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    // Each run's file gets a time of its own: the setup reader reads the
+    // file again only when it changed, and a new file can take the last
+    // one's inode, size and (coarse) time.
+    static int64_t run = 0;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(++run), 0}};
+    ::utimensat(AT_FDCWD, ConfigIniPath().c_str(), times, 0);
     if (ReadSetupBool("no=key")) throw std::logic_error("setup reader made up a key");   // no key holds "="
     IniFile numbers = ini;
-    // The first keys only: each read looks through the whole file, and the
-    // setup reader reads it from the disk again.
+    // The first keys only: each read looks through the whole file.
     for (size_t k = 0; k < keys.size() && k < 32; ++k) {
         const auto& [section, key] = keys[k];
         // The first value of the key is the one every read takes.
@@ -228,7 +235,7 @@ inline bool IniFileEntry(const uint8_t* data, size_t size) {
             if (ini.ReadBool(section, key, def != 0) != (expected.value_or(def) != 0))
                 throw std::logic_error("Boolean setting unlike its integer: [" + section + "] " + key);
         }
-        // The setup reader reads the file again for each key it is asked.
+        // The setup reader gives what the file written above holds.
         const std::optional<std::string> setup = ini.ReadValue("setup", key);
         if (setup && ReadSetupBool(key) != (SettingNumber(*setup).value_or(0) != 0))
             throw std::logic_error("setup reader against the 0x and $ rules: " + key);
@@ -434,22 +441,126 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
     };
     TDM dm;
     if (!dm.OpenProject(path)) return false;
-    if (dm.ListAllPictures().size() != count("Deleted = 0") || dm.ListRecycleBin().size() != count("Deleted = 1"))
+    // The look-ups leave out the rows whose class or size does not fit in
+    // 32 bits as they read them (the opening named those): every other row
+    // is listed.
+    const std::string fits = " AND (class_id IS NULL OR CAST(class_id AS INTEGER) BETWEEN -2147483648 AND 2147483647)"
+                             " AND (width IS NULL OR CAST(width AS INTEGER) BETWEEN -2147483648 AND 2147483647)"
+                             " AND (height IS NULL OR CAST(height AS INTEGER) BETWEEN -2147483648 AND 2147483647)";
+    if (dm.ListAllPictures().size() != count("Deleted = 0" + fits) ||
+        dm.ListRecycleBin().size() != count("Deleted = 1" + fits))
         throw std::logic_error("the tree's look-ups lost rows of a library that opened");
     std::vector<int> parents = {-1};
     for (size_t i = 0; i < parents.size() && i < 64; ++i) {
         for (const LibClass& c : dm.ListClasses(parents[i])) parents.push_back(c.id);
-        if (dm.ListPictures(parents[i]).size() != count("Deleted = 0 AND class_id = ?1", parents[i]))
+        if (dm.ListPictures(parents[i]).size() != count("Deleted = 0 AND class_id = ?1" + fits, parents[i]))
             throw std::logic_error("a class's patterns were lost");
     }
     for (const LibPicture& p : dm.ListAllPictures())
         if (!dm.FindPicture(p.id)) throw std::logic_error("a listed pattern is not found");
     ThumbFill thumbs(dm, 32);
-    if (thumbs.size() != count("Deleted = 0")) throw std::logic_error("the thumbnail list lost rows");
+    if (thumbs.size() != count("Deleted = 0" + fits)) throw std::logic_error("the thumbnail list lost rows");
     for (const ThumbEntry& e : thumbs.Next(thumbs.size()))
         if (e.picture.width < 1 || e.picture.height < 1 || e.picture.width > 32 || e.picture.height > 32)
             throw std::logic_error("a thumbnail outside its box");
     return true;
+}
+
+// The library's other rows, as another program (or damage) may leave them:
+// group, colour, feeder and feeder-assignment records of pattern 1, any
+// values in any column, read by their loaders; the group records come back
+// sorted by their first row, at most one feeder record, and deleting the
+// pattern leaves none of its records behind.
+inline bool LibraryRecordsEntry(const uint8_t* data, size_t size) {
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("tavrin-fuzz-records-" + std::to_string(::getpid()) + ".mvd")).string();
+    std::filesystem::copy_file(TemplateLibraryPath(), path, std::filesystem::copy_options::overwrite_existing);
+    {
+        // The loaders read the columns that opening adds.
+        TDM upgrade;
+        if (!upgrade.OpenProject(path)) throw std::logic_error("the template copy does not open");
+    }
+    struct Db {
+        sqlite3* db = nullptr;
+        ~Db() { sqlite3_close_v2(db); }
+    } raw;
+    if (sqlite3_open_v2(path.c_str(), &raw.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::logic_error("the template copy does not open");
+    SqlRun(raw.db, "PRAGMA synchronous = OFF");
+    SqlRun(raw.db, "BEGIN");
+    SqlRun(raw.db, "INSERT INTO picture (id, class_id, name, width, height, Deleted) VALUES (1, -1, 'p', 4, 4, 0)");
+    struct Table {
+        const char* sql;
+        int columns;
+    };
+    static constexpr Table kTables[] = {
+        {"INSERT INTO group_def (picture_id, start_line, end_line, [group], flag, sc_mode, pos_mode, feed_no) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", 8},
+        {"INSERT INTO color_def (picture_id) VALUES (?1)", 1},
+        {"INSERT INTO feeder_def (picture_id, feeder_no, group_no) VALUES (?1, ?2, ?3)", 3},
+        {"INSERT INTO feeder_assign (feeder_no, list_a, list_b, list_c, list_d, list_e, list_f, list_g, list_h) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)", 9},
+    };
+    FuzzRowValues values(data, size);
+    for (int i = 0; i < 64 && values.more(); ++i) {
+        const Table& t = kTables[values.byte() % 4];
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(raw.db, t.sql, -1, &q, nullptr) != SQLITE_OK)
+            throw std::logic_error("the library's tables take no such row");
+        // The record's pattern (or feeder) is mostly the one read.
+        if (values.byte() % 4 != 0) sqlite3_bind_int(q, 1, 1);
+        else values.bind(q, 1, false);
+        for (int k = 2; k <= t.columns; ++k) values.bind(q, k, false);
+        sqlite3_step(q);
+        sqlite3_finalize(q);
+    }
+    SqlRun(raw.db, "COMMIT");
+    TDM dm;
+    if (!dm.OpenProject(path)) throw std::logic_error("a library of good patterns did not open");
+    std::vector<TGroupDef> groups;
+    dm.LoadGroupDef(groups, 1);
+    for (size_t i = 1; i < groups.size(); ++i)
+        if (groups[i].start_line < groups[i - 1].start_line) throw std::logic_error("group records out of order");
+    std::vector<TFeederAssign> feeders;
+    dm.LoadFeederDef(feeders, 1);
+    if (feeders.size() > 1) throw std::logic_error("more than one feeder record");
+    dm.LoadColorDef(1);
+    if (!dm.DeletePicture(1)) throw std::logic_error("the pattern could not be deleted");
+    const auto left = [&](const char* table) {
+        SqlStatement q(raw.db, std::string("SELECT count(*) FROM ") + table + " WHERE picture_id = 1");
+        q.step();
+        return q.int64At(0);
+    };
+    if (left("group_def") + left("feeder_def") + left("color_def") != 0)
+        throw std::logic_error("a deleted pattern's records stayed");
+    return !groups.empty() || !feeders.empty();
+}
+
+// The settings file as the program reads it at start (config.ini), of any
+// size: a file past the limit is refused before it is read and gives the
+// defaults; any other gives what its text says.
+inline bool LargeSettingsEntry(const uint8_t* data, size_t size) {
+    if (!std::getenv("XDG_CONFIG_HOME")) throw std::logic_error("the user's own config.ini would be written");
+    std::filesystem::create_directories(ConfigDir());
+    std::filesystem::remove(ConfigIniPath());
+    // A first byte of 0xF0 or more says how far past its own bytes the file
+    // goes (a sparse tail of zero bytes), in steps of an eighth of the
+    // limit up to twice it; most inputs stay small, so a run stays quick.
+    const uint64_t tail = size == 0 || data[0] < 0xF0 ? 0 : uint64_t(data[0] - 0xEF) * (IniFile::kMaxBytes / 8);
+    std::ofstream(ConfigIniPath(), std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::filesystem::resize_file(ConfigIniPath(), size + tail);
+    static int64_t run = 0;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(++run), 0}};
+    ::utimensat(AT_FDCWD, ConfigIniPath().c_str(), times, 0);
+    const IniFile read = ConfigIni();
+    if (size + tail > IniFile::kMaxBytes) {
+        if (!read.Keys().empty()) throw std::logic_error("a settings file past the limit was read");
+        return false;
+    }
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.resize(size_t(size + tail), '\0');
+    if (read.Keys() != IniFile::FromText(text).Keys()) throw std::logic_error("the settings read are not the file's");
+    return !read.Keys().empty();
 }
 
 // The core's readers of picture files behind the imports' dispatch, by
@@ -460,7 +571,11 @@ inline bool DecodePictureFileEntry(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> file(data, size);
     PictureDataComplete(file);
     bool read = false;
-    for (const char* extension : {"", "tga"})
+    for (const char* extension : {"", "tga"}) {
+        // The import refuses a size outside the pattern limits by the
+        // file's header before it decodes anything: so does this.
+        const std::optional<StatedSize> stated = StatedPictureSize(file, extension);
+        if (stated && !ValidPatternSize(stated->width, stated->height)) continue;
         for (PictureMarks marks : {PictureMarks::Strong, PictureMarks::WeakOrName}) {
             std::optional<DecodedPicture> p;
             try {
@@ -470,7 +585,6 @@ inline bool DecodePictureFileEntry(const uint8_t* data, size_t size) {
             }
             if (!p) continue;
             read = true;
-            const std::optional<StatedSize> stated = StatedPictureSize(file, extension);
             if (!stated || stated->width != p->width || stated->height != p->height)
                 throw std::logic_error("picture decoded against its header");
             if (p->indexed) continue;
@@ -478,6 +592,7 @@ inline bool DecodePictureFileEntry(const uint8_t* data, size_t size) {
                 for (int x = 0; x < p->width; ++x)
                     if (p->row32(y)[x] >> 24 != 0xFF) throw std::logic_error("a pixel left transparent");
         }
+    }
     return read;
 }
 

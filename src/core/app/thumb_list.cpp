@@ -154,7 +154,8 @@ std::vector<ThumbEntry> ThumbFill::Next(size_t n, std::vector<size_t>* leftOut) 
     for (size_t i = 0; i < count; ++i) {
         const LibPicture& row = rows_[first + i];
         if (!jobs[i].failure.empty()) {
-            LogLine("图形列表: 图形 " + std::to_string(row.id) + " [" + row.name + "] 未列出: " + jobs[i].failure);
+            LogLine("图形列表: 图形 " + std::to_string(row.id) + " [" + ShortValue(row.name) + "] 的正面无法读取: " +
+                    jobs[i].failure);
             if (leftOut) leftOut->push_back(first + i);
             continue;
         }

@@ -56,9 +56,9 @@ public:
     bool interrupted() const { return interrupted_; }
 
     // The thumbnails of the next n patterns, in list order. A pattern whose
-    // front face is missing, damaged or cannot be read is left out (its
+    // front face is missing, damaged or cannot be read gets none (its
     // reason is written to the log, its place in patterns() to leftOut
-    // when given) and the rest go on. When the library the patterns were
+    // when given; the list keeps its card) and the rest go on. When the library the patterns were
     // listed from is no longer the open one, nothing is read: the fill is
     // done, interrupted, and gives nothing.
     std::vector<ThumbEntry> Next(size_t n, std::vector<size_t>* leftOut = nullptr);

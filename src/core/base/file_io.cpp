@@ -8,7 +8,10 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string_view>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,12 +106,15 @@ struct Fd {
     }
 };
 
+constexpr char kTemporaryChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
 // A name beside the target that nothing else uses as it is tried.
 std::string TemporaryName(const std::string& path) {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
-    std::string name = path + ".tmp-";
-    for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
+    std::string name = path + kTemporaryMark;
+    for (size_t i = 0; i < kTemporaryLetters; ++i) name += kTemporaryChars[random() % (sizeof kTemporaryChars - 1)];
     return name;
 }
 
@@ -118,6 +124,54 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether name is one that TemporaryName gives for target's name.
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+    const std::string_view mark = kTemporaryMark;
+    if (name.size() != target.size() + mark.size() + kTemporaryLetters || name.substr(0, target.size()) != target ||
+        name.substr(target.size(), mark.size()) != mark)
+        return false;
+    return name.substr(target.size() + mark.size()).find_first_not_of(kTemporaryChars) == std::string_view::npos;
+}
+
+// A temporary is locked (flock) by its writer from the moment it is made
+// until it has taken the target's place; one that nobody holds was left by
+// a writer that died between naming it and the rename. The next write of
+// the target removes those.
+void RemoveLeftTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path), target = NameOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTemporaryOf(e->d_name, target)) continue;
+        const std::string leftover = folder + "/" + e->d_name;
+        Fd f{::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        struct stat st {};
+        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) ::unlink(leftover.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Holds the writer's lock on its temporary (see RemoveLeftTemporaries) on
+// a descriptor of its own, so it outlasts the closing of the one written.
+struct TemporaryLock {
+    Fd held;
+    // False (errno set) when the lock cannot be held; a file system that
+    // offers no locks is written without.
+    bool take(int fd) {
+        int rc;
+        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        if (rc != 0) return errno == EOPNOTSUPP || errno == ENOLCK || errno == EINVAL;
+        held.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        return held.fd >= 0;
+    }
+};
 
 // Writes the new content to a descriptor: false (errno set) when a write
 // fails; a source that cannot be read throws FileError.
@@ -161,7 +215,8 @@ void ReplaceBy(const std::string& tmp, const std::string& path) {
 bool WriteThroughUnnamedFile(const std::string& path, const Fill& fill, const struct stat* replaced) {
     Fd f{::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
     if (f.fd < 0) return false;
-    if (!FillAndFlush(f.fd, fill, replaced)) WriteFailed(path, Why());
+    TemporaryLock lock;
+    if (!lock.take(f.fd) || !FillAndFlush(f.fd, fill, replaced)) WriteFailed(path, Why());
     const std::string self = "/proc/self/fd/" + std::to_string(f.fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string tmp = TemporaryName(path);
@@ -189,9 +244,10 @@ void WriteThroughNamedFile(const std::string& path, const Fill& fill, const stru
         if (f.fd < 0 && errno != EEXIST) break;
     }
     if (f.fd < 0) throw FileError("无法创建文件: " + path + " (" + Why() + ")");
+    TemporaryLock lock;
     bool written = false;
     try {
-        written = FillAndFlush(f.fd, fill, replaced) && f.close();
+        written = lock.take(f.fd) && FillAndFlush(f.fd, fill, replaced) && f.close();
     } catch (...) {
         std::remove(tmp.c_str());
         throw;
@@ -204,11 +260,33 @@ void WriteThroughNamedFile(const std::string& path, const Fill& fill, const stru
     ReplaceBy(tmp, path);
 }
 
-// Replaces the file at path by what fill writes.
-void ReplaceFile(const std::string& path, const Fill& fill) {
+// The file a path names after its symbolic links (a link that leads
+// nowhere names the file it would lead to); path itself when it is none.
+std::string ThroughLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || size_t(n) >= target.size()) return path;
+        target.resize(size_t(n));
+        path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
+    }
+    WriteFailed(path, std::strerror(ELOOP));
+}
+
+// Replaces the file at path (through its symbolic links) by what fill
+// writes; a file the user may not write is refused.
+void ReplaceFile(const std::string& requested, const Fill& fill) {
+    const std::string path = ThroughLinks(requested);
     struct stat st {};
     const bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // A file without any write permission is read-only for everyone, the
+    // superuser too (whom the system would let write anything).
+    if (replacing && (st.st_mode & 0222) == 0) WriteFailed(requested, "文件为只读");
+    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) WriteFailed(requested, Why());
     const struct stat* replaced = replacing ? &st : nullptr;
+    RemoveLeftTemporaries(path);
     if (!WriteThroughUnnamedFile(path, fill, replaced)) WriteThroughNamedFile(path, fill, replaced);
 }
 

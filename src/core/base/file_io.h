@@ -14,7 +14,8 @@
 // an unnamed file beside the target that the system removes should the
 // program die before it is complete; only then does it get a name and
 // take the target's place by a rename. A failure never leaves a truncated
-// file or a stray temporary behind.
+// file behind; a temporary named but not yet renamed when the program
+// died is removed by the next write of the same target.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,9 +59,11 @@ private:
 std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = UINT64_MAX);
 
 // Replaces the file at path by bytes, flushed to the disk, as described
-// above. A file replaced keeps its permission bits (a read-only file stays
-// read-only); a new file gets the usual ones. Throws FileError on failure,
-// the target then untouched.
+// above. A symbolic link is followed: the file it leads to is replaced and
+// the link stays. A file replaced keeps its permission bits; a file the
+// user may not write (by its permissions, or without any write
+// permission at all) is refused with the reason. A new file gets the usual
+// permissions. Throws FileError on failure, the target then untouched.
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 // The same with a copy of the regular file source, read a piece at a time
 // (a library may be larger than memory allows). Throws FileError when the

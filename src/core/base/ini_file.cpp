@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/file_io.h"
+#include "core/base/ui.h"
 
 #include <cctype>
 #include <cerrno>
@@ -37,9 +38,12 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
     std::vector<uint8_t> bytes;
     try {
-        bytes = ReadFileBytes(path_);
+        bytes = ReadFileBytes(path_, kMaxBytes);
     } catch (const FileError&) {
         return; // a missing or unreadable file reads as empty
+    } catch (const LimitError& e) {
+        LogLine(std::string("设置文件太大, 未读取, 使用默认设置: ") + e.what());
+        return;
     }
     Parse(std::string(bytes.begin(), bytes.end()));
 }

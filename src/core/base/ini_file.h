@@ -8,6 +8,7 @@
 // changes what the rest of the file means; changed and new keys are written
 // as key=value.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,12 @@ namespace tav {
 
 class IniFile {
 public:
-    // Loads path; a missing or unreadable file gives an empty IniFile.
+    // A settings file holds a few hundred lines; one past this size is no
+    // settings file of the program's.
+    static constexpr uint64_t kMaxBytes = uint64_t(4) << 20;
+    // Loads path; a missing or unreadable file gives an empty IniFile, and
+    // so does one larger than kMaxBytes (refused before it is read, with a
+    // line in the log): every setting then reads as its default.
     explicit IniFile(std::string path);
     // An IniFile read from text, with no file behind it.
     static IniFile FromText(const std::string& text);

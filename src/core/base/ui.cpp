@@ -37,6 +37,14 @@ std::string WithReason(const std::string& text, const std::string& reason) {
     return reason.empty() ? text : text + "\n" + reason;
 }
 
+std::string ShortValue(std::string_view value, size_t maxBytes) {
+    if (value.size() <= maxBytes) return std::string(value);
+    size_t end = maxBytes;
+    // Not inside a UTF-8 sequence: its continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    return std::string(value.substr(0, end)) + "...";
+}
+
 void ShowCoreError(const std::exception& e) { ShowMsg(e.what(), kAppTitle, MB_STOP); }
 
 BusyGuard::BusyGuard() {

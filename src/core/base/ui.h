@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tav {
@@ -55,6 +56,10 @@ void ProcessMessages();
 void LogLine(const std::string& line);
 // text, followed by reason on a line of its own when there is one.
 std::string WithReason(const std::string& text, const std::string& reason);
+// A value read from a file or a library, fit for a message or a log line:
+// at most maxBytes bytes of it, cut at a character boundary, followed by
+// "..." when something was cut (a stored value can be megabytes long).
+std::string ShortValue(std::string_view value, size_t maxBytes = 40);
 
 // The handler of errors no command caught itself: the message of e in a
 // stop box captioned with the application title.

@@ -48,6 +48,10 @@ struct BmpLayout {
     bool topDown = false;
     bool bitfields = false;
     uint32_t masks[3] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu}; // red, green, blue
+    // The transparency of 32-bit pixels; 0 when they are opaque. Many
+    // writers leave the fourth byte 0 in pictures without transparency, so
+    // a picture whose every pixel has 0 there counts as opaque.
+    uint32_t alphaMask = 0;
     PixelFormat format = PixelFormat::pf24bit;
     size_t pixelOffset = 0;
     size_t stride = 0;
@@ -90,17 +94,30 @@ BmpLayout ReadBmpLayout(std::span<const uint8_t> file) {
     if (compression != kBiRgb && !L.bitfields) Refuse("不支持的压缩方式 " + std::to_string(compression));
 
     if (L.bitfields) {
-        // The masks follow a 40-byte header, or sit inside a longer one.
+        // The masks follow a 40-byte header, or sit inside a longer one,
+        // which may give the alpha mask after them.
         const size_t at = kFileHeaderSize + kInfoHeaderSize;
         if (file.size() < at + 12) Refuse("文件不完整");
         for (int i = 0; i < 3; ++i) L.masks[i] = GetU32LE(&file[at + 4 * size_t(i)]);
+        if (headerSize >= kInfoHeaderSize + 16) L.alphaMask = GetU32LE(&file[at + 12]);
+    } else if (bits == 32) {
+        L.alphaMask = 0xFF000000u;
     }
 
+    // The size is checked against the limits by the copy the caller makes
+    // (8 or 24 bits, or the 32-bit picture of the imports).
     L.format = bits <= 8 ? PixelFormat::pf8bit : PixelFormat::pf24bit;
-    Bitmap::checkSize(int(L.width), int(L.height), L.format);
     L.stride = RowStride(uint64_t(L.width), bits);
     if (L.pixelOffset > file.size() || file.size() - L.pixelOffset < L.stride * size_t(L.height))
         Refuse("像素数据不完整");
+    if (L.alphaMask != 0) {
+        bool any = false;
+        for (int64_t y = 0; y < L.height && !any; ++y) {
+            const uint8_t* row = &file[L.pixelOffset + size_t(y) * L.stride];
+            for (int64_t x = 0; x < L.width && !any; ++x) any = (GetU32LE(row + 4 * x) & L.alphaMask) != 0;
+        }
+        if (!any) L.alphaMask = 0;
+    }
 
     if (L.format == PixelFormat::pf8bit) {
         const size_t maxEntries = size_t(1) << bits;
@@ -123,13 +140,13 @@ BmpLayout ReadBmpLayout(std::span<const uint8_t> file) {
 
 
 // Decodes the rows of L top row first: indices through index(y), the
-// colours of 24- and 32-bit pixels through colour(y, x, r, g, b); done(y)
-// after each row.
+// colours of 24- and 32-bit pixels through colour(y, x, r, g, b), those of
+// transparent pixels as they show on white; done(y) after each row.
 template <class IndexRow, class Colour, class Done>
 void DecodeRows(const BmpLayout& L, std::span<const uint8_t> file, IndexRow index, Colour colour, Done done) {
     const int64_t width = L.width, height = L.height;
     const unsigned bits = L.bits;
-    const Channel red(L.masks[0]), green(L.masks[1]), blue(L.masks[2]);
+    const Channel red(L.masks[0]), green(L.masks[1]), blue(L.masks[2]), alpha(L.alphaMask);
     for (int64_t y = 0; y < height; ++y) {
         const uint8_t* src = &file[L.pixelOffset + size_t(L.topDown ? y : height - 1 - y) * L.stride];
         switch (bits) {
@@ -150,7 +167,12 @@ void DecodeRows(const BmpLayout& L, std::span<const uint8_t> file, IndexRow inde
         case 32:
             for (int64_t x = 0; x < width; ++x) {
                 const uint32_t v = GetU32LE(src + 4 * x);
-                colour(int(y), int(x), red(v), green(v), blue(v));
+                if (L.alphaMask == 0) {
+                    colour(int(y), int(x), red(v), green(v), blue(v));
+                } else {
+                    const unsigned a = alpha(v);
+                    colour(int(y), int(x), OnWhite(red(v), a), OnWhite(green(v), a), OnWhite(blue(v), a));
+                }
             }
             break;
         }
@@ -205,6 +227,7 @@ DecodedPicture DecodeBmpPicture(std::span<const uint8_t> file, const RowProgress
 Bitmap ReadBmp(std::vector<uint8_t>&& file) {
     const BmpLayout L = ReadBmpLayout(file);
     if (L.bits != 8 && L.bits != 24) return ReadBmp(std::span<const uint8_t>(file));
+    Bitmap::checkSize(int(L.width), int(L.height), L.format);
     // 8 and 24 bits per pixel are laid out as the bitmap's rows already:
     // drop the headers and the row padding, and turn bottom-up rows round,
     // all inside the file's own buffer.

@@ -19,7 +19,9 @@ namespace tav {
 bool IsBmpThisReaderReads(std::span<const uint8_t> file);
 
 // Decodes a BMP file held in memory. 1/4/8-bit files give a pf8bit bitmap
-// with the file's colour table; 24/32-bit files give pf24bit. Throws
+// with the file's colour table; 24/32-bit files give pf24bit. Transparent
+// 32-bit pixels (the fourth byte, or the alpha mask of a longer header;
+// never when every pixel has 0 there) are laid onto white. Throws
 // ImageFormatError for truncated data, unknown compressions, bad sizes and
 // pixel buffers over kMaxBitmapBytes (checked before allocating). Also
 // reads the 12-byte OS/2 header; RLE compressions are refused.
@@ -30,7 +32,8 @@ Bitmap ReadBmp(std::span<const uint8_t> file);
 Bitmap ReadBmp(std::vector<uint8_t>&& file);
 // The same as a picture file of the imports: 1, 4 and 8 bits per pixel
 // give an indexed picture with the file's colour table, 24 and 32 bits
-// 32-bit pixels. The same errors as ReadBmp; a file whose rows end before
+// 32-bit pixels, up to the 32-bit picture's limit (every picture of up to
+// 16384 a side). The same errors as ReadBmp; a file whose rows end before
 // the picture's last row is refused, never read in part.
 DecodedPicture DecodeBmpPicture(std::span<const uint8_t> file, const RowProgress& progress = {});
 

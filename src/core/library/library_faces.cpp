@@ -37,8 +37,8 @@ void FillWhite(Bitmap& bitmap) {
 
 [[noreturn]] void Damaged(const std::string& why) { throw ImageFormatError("图形数据已损坏: " + why); }
 
-// Inflates the first bytes of a compressed block's zlib stream (fewer when
-// the stream is shorter or damaged).
+// Inflates the first n bytes of a compressed block's zlib stream; throws
+// the reason when the stream is no zlib stream or ends before them.
 std::vector<uint8_t> InflateHead(std::span<const uint8_t> block, size_t n) {
     std::vector<uint8_t> out(n);
     z_stream z{};
@@ -47,25 +47,30 @@ std::vector<uint8_t> InflateHead(std::span<const uint8_t> block, size_t n) {
     z.avail_in = uInt(std::min<size_t>(block.size() - 4, 1 << 16));
     z.next_out = out.data();
     z.avail_out = uInt(n);
-    while (z.avail_out > 0) {
-        const int rc = inflate(&z, Z_SYNC_FLUSH);
-        if (rc != Z_OK) break;
-    }
+    int rc = Z_OK;
+    while (z.avail_out > 0 && (rc = inflate(&z, Z_SYNC_FLUSH)) == Z_OK) {}
+    const std::string why = rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR
+                                ? std::string("不是压缩数据 (") + (z.msg ? z.msg : "zlib") + ")"
+                                : std::string();
     out.resize(n - z.avail_out);
     inflateEnd(&z);
+    if (!why.empty()) Damaged(why);
+    if (out.size() < n) Damaged("数据在图形文件头之前结束");
     return out;
 }
 
 // Checks a face blob before anything of the size it claims is allocated:
-// the length field against the cap, and the BMP header at the head of the
-// stream against the length field and the bitmap's pixel cap. The stream
-// itself is checked against the length field while it is inflated.
+// the head of the stream first (a block of other bytes is named so, not by
+// the size its first bytes would claim), then the length field against the
+// cap, and the BMP header against the length field and the bitmap's pixel
+// cap. The stream itself is checked against the length field while it is
+// inflated.
 void CheckFaceBlob(std::span<const uint8_t> blob) {
     if (blob.size() < 4) Damaged("数据块太短");
-    const uint32_t length = GetU32LE(blob.data());
-    if (length > kMaxFaceFileBytes) Damaged("图形尺寸超出限制");
     const std::vector<uint8_t> head = InflateHead(blob, 30);
-    if (head.size() < 30 || head[0] != 'B' || head[1] != 'M') Damaged("不是 BMP 图形");
+    if (head[0] != 'B' || head[1] != 'M') Damaged("不是 BMP 图形");
+    const uint32_t length = GetU32LE(blob.data());
+    if (length > kMaxFaceFileBytes) Damaged("数据长度 (" + std::to_string(length) + " 字节) 超出限制");
     const uint32_t headerSize = GetU32LE(&head[14]);
     int64_t width, height;
     unsigned bits;

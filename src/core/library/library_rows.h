@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -22,14 +23,24 @@ bool PictureExists(sqlite3* db, int pictureId);
 // program hands around.
 int NewRowId(sqlite3* db);
 
-// Throws DatabaseError when a value that the library tree or the
-// thumbnail list reads as a 32-bit number does not fit, as those reads
-// convert it: a pattern or class id outside 1 .. 2147483647, a class
-// reference (picture.class_id, class.parent_id), a pattern's width or
-// height outside 32 bits. The message names the first such row, its
-// column and its value. Such a library (damaged or crafted) is not opened:
-// its tree would show nothing.
-void CheckTreeRowsFit(sqlite3* db);
+// The rows that the library tree and the thumbnail list leave out: the
+// reasons of the first kNamed (row, column and value, the value cut to a
+// few dozen characters), and how many there are in all.
+struct TreeRowCheck {
+    static constexpr size_t kNamed = 5;
+    std::vector<std::string> leftOut;
+    size_t leftOutCount = 0;
+};
+
+// Checks the values that the library tree or the thumbnail list reads as
+// 32-bit numbers, as those reads convert them. A pattern or class id
+// outside 1 .. 2147483647 throws DatabaseError naming the first such row,
+// its column and its value: such a library (damaged or crafted) is not
+// opened, since reads by name would hand a cut id around. A class
+// reference (picture.class_id, class.parent_id) or a pattern's width or
+// height outside 32 bits only leaves its row out of the lists (the reads
+// skip it); those rows are returned.
+TreeRowCheck CheckTreeRowsFit(sqlite3* db);
 
 // Whether classId names a class; -1 (the top level, no class) counts as one.
 bool ClassExists(sqlite3* db, int64_t classId);

@@ -1,5 +1,6 @@
 // The look-ups that the library tree runs.
 #include "core/base/errors.h"
+#include "core/base/ui.h"
 #include "core/library/library_rows.h"
 #include "core/library/names.h"
 #include "core/library/sql.h"
@@ -17,10 +18,17 @@ namespace {
 // The columns that ReadPictures reads, in its order.
 constexpr std::string_view kPictureRow = "SELECT id, class_id, name, Deleted, width, height FROM picture ";
 
+bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// A row whose class, width or height does not fit in 32 bits is left out
+// (OpenProject named it to the user).
 std::vector<LibPicture> ReadPictures(SqlStatement& q) {
     std::vector<LibPicture> out;
-    while (q.step())
-        out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2)), q.int64At(3) != 0, q.intAt(4), q.intAt(5)});
+    while (q.step()) {
+        const int64_t classId = q.int64At(1), width = q.int64At(4), height = q.int64At(5);
+        if (!FitsInt32(classId) || !FitsInt32(width) || !FitsInt32(height)) continue;
+        out.push_back({q.intAt(0), int(classId), TrimName(q.textAt(2)), q.int64At(3) != 0, int(width), int(height)});
+    }
     return out;
 }
 
@@ -93,26 +101,29 @@ std::optional<LibPicture> TDM::FindPicture(int pictureId) {
 namespace {
 
 // A column that the look-ups read as a 32-bit number, and the values it
-// may hold.
+// may hold. An id out of range refuses the library (reads by name hand ids
+// around); a row with any other such value is only left out of the lists.
 struct NumberColumn {
     const char* table;
     const char* column;
     const char* name;   // in the message
     int64_t low, high;
+    bool isId;
 };
 
 constexpr NumberColumn kTreeNumbers[] = {
-    {"picture", "id", "编号", 1, INT32_MAX},
-    {"class", "id", "编号", 1, INT32_MAX},
-    {"picture", "class_id", "分类", INT32_MIN, INT32_MAX},
-    {"class", "parent_id", "上级分类", INT32_MIN, INT32_MAX},
-    {"picture", "width", "宽度", INT32_MIN, INT32_MAX},
-    {"picture", "height", "高度", INT32_MIN, INT32_MAX},
+    {"picture", "id", "编号", 1, INT32_MAX, true},
+    {"class", "id", "编号", 1, INT32_MAX, true},
+    {"picture", "class_id", "分类", INT32_MIN, INT32_MAX, false},
+    {"class", "parent_id", "上级分类", INT32_MIN, INT32_MAX, false},
+    {"picture", "width", "宽度", INT32_MIN, INT32_MAX, false},
+    {"picture", "height", "高度", INT32_MIN, INT32_MAX, false},
 };
 
 } // namespace
 
-void CheckTreeRowsFit(sqlite3* db) {
+TreeRowCheck CheckTreeRowsFit(sqlite3* db) {
+    TreeRowCheck check;
     for (const NumberColumn& c : kTreeNumbers) {
         // SQLite finds the rows that hold anything but NULL or a whole
         // number in range; each is then read as the look-ups read it (a
@@ -125,10 +136,15 @@ void CheckTreeRowsFit(sqlite3* db) {
             const int64_t value = q.int64At(1);
             if (value >= c.low && value <= c.high) continue;
             const std::string row = std::string(c.table) == "picture" ? "图形" : "分类";
-            throw DatabaseError("图库已损坏: " + row + " " + std::to_string(q.int64At(0)) + " 的" + c.name + " (" +
-                                q.textAt(1) + ") 超出 " + std::to_string(c.low) + " 到 " + std::to_string(c.high));
+            const std::string why = row + " " + ShortValue(q.textAt(0)) + " 的" + c.name + " (" +
+                                    ShortValue(q.textAt(1)) + ") 超出 " + std::to_string(c.low) + " 到 " +
+                                    std::to_string(c.high);
+            if (c.isId) throw DatabaseError("图库已损坏: " + why);
+            if (check.leftOut.size() < TreeRowCheck::kNamed) check.leftOut.push_back(why);
+            ++check.leftOutCount;
         }
     }
+    return check;
 }
 
 } // namespace tav

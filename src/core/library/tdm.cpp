@@ -67,12 +67,13 @@ bool TDM::OpenProject(const std::string& file) {
         // the file has proved to be a library.
         if (!HasTable(db, "picture") || !HasTable(db, "class") || !HasTable(db, "group_def"))
             throw DatabaseError("不是图库文件");
-        CheckTreeRowsFit(db);
+        const TreeRowCheck check = CheckTreeRowsFit(db);
         SqlRun(db, "PRAGMA journal_mode = DELETE");
         SqlRun(db, "PRAGMA synchronous = FULL");
         db_ = db;
         file_ = file;
         UpgradeSchema();
+        if (check.leftOutCount != 0) TellRowsLeftOut(file, check);
         return true;
     } catch (const std::exception& e) {
         if (db_ == nullptr) sqlite3_close_v2(db);
@@ -81,6 +82,17 @@ bool TDM::OpenProject(const std::string& file) {
         ShowMsg(WithReason("无法打开文件!", e.what()), kCaptionInfo, MB_EXCLAMATION);
         return false;
     }
+}
+
+void TDM::TellRowsLeftOut(const std::string& file, const TreeRowCheck& check) {
+    std::string text = "图库中有 " + std::to_string(check.leftOutCount) + " 行已损坏, 未列出:";
+    for (const std::string& why : check.leftOut) {
+        LogLine("图库 (" + file + ") 的一行已损坏, 未列出: " + why);
+        text += "\n" + why;
+    }
+    if (check.leftOutCount > check.leftOut.size())
+        text += "\n另有 " + std::to_string(check.leftOutCount - check.leftOut.size()) + " 行";
+    ShowMsg(text, kCaptionInfo, MB_EXCLAMATION);
 }
 
 void TDM::CloseProject() {

@@ -64,6 +64,8 @@ struct sqlite3;
 
 namespace tav {
 
+struct TreeRowCheck;
+
 // One class (folder) of patterns.
 struct LibClass {
     int id = -1;
@@ -113,9 +115,11 @@ public:
     // exist: false at once, the open library stays open, nothing shown.
     // Otherwise the open library is closed first; a file that is no library
     // (not SQLite, or without the tables picture, class and group_def), a
-    // library holding ids, references or sizes past 32 bits (see
-    // CheckTreeRowsFit), or any error while opening shows "无法打开文件!" with the reason on a second line ("提示",
-    // 48) and returns false with no library open.
+    // library holding ids past 32 bits (see CheckTreeRowsFit), or any
+    // error while opening shows "无法打开文件!" with the reason on a second
+    // line ("提示", 48) and returns false with no library open. Rows that
+    // the lists leave out (CheckTreeRowsFit) are named in one message after
+    // the library opened.
     bool OpenProject(const std::string& file);
     // Closes the library (nothing reported).
     void CloseProject();
@@ -247,6 +251,9 @@ private:
     bool Failed(const std::string& reason);
     // Logs why a look-up (what) failed, so its empty result keeps a cause.
     void ReadFailed(const char* what, const std::exception& e) const;
+    // Logs each row that the lists leave out and shows one message naming
+    // them ("提示", 48).
+    static void TellRowsLeftOut(const std::string& file, const TreeRowCheck& check);
 
     sqlite3* db_ = nullptr;
     std::string file_;

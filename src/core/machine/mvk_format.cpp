@@ -115,10 +115,15 @@ std::span<const uint8_t> StoredBlock(std::span<const uint8_t> file, uint32_t off
 }
 
 // Reads a block whose uncompressed size must be expected (for sections) or
-// whatever it says (expected < 0, for pictures). Shows the message of a
-// failure and gives nothing.
+// whatever it says (expected < 0, for pictures of width x height). Shows
+// the message of a failure and gives nothing.
 std::optional<std::vector<uint8_t>> ReadBlock(std::span<const uint8_t> file, const TMvkHeader& h,
-                                              uint32_t offset, uint32_t size, int64_t expected) {
+                                              uint32_t offset, uint32_t size, int64_t expected,
+                                              uint64_t bound) {
+    if (size > bound) {
+        Warn(kMsgBadSize);
+        return std::nullopt;
+    }
     const std::span<const uint8_t> stored = StoredBlock(file, offset, size);
     if (h.compressed == 1) {
         if (stored.size() < 4) {
@@ -172,7 +177,7 @@ std::optional<TMvkSection> ReadMvkSection(std::span<const uint8_t> file, MvkSide
     }
     const int64_t expected = int64_t(s.entry.rows) * (int64_t(s.entry.width) + kRowHeaderSize);
     std::optional<std::vector<uint8_t>> rows =
-        ReadBlock(file, *h, s.entry.dataOffset, s.entry.storedSize, expected);
+        ReadBlock(file, *h, s.entry.dataOffset, s.entry.storedSize, expected, MvkSectionBound(*h, s.entry));
     if (!rows) return std::nullopt;
     if (rows->size() != uint64_t(expected)) {
         Warn(kMsgBadSize);
@@ -193,7 +198,9 @@ std::optional<Bitmap> ReadMvkPicture(std::span<const uint8_t> file, bool embedde
     const uint32_t offset = usePic ? h->picOffset : h->thumbOffset;
     const uint32_t size = usePic ? h->picSize : h->thumbSize;
     if (size == 0) return std::nullopt;   // the file carries no picture
-    std::optional<std::vector<uint8_t>> bytes = ReadBlock(file, *h, offset, size, -1);
+    const uint64_t bound = usePic ? MvkPictureBound(*h, h->picWidth, h->picHeight)
+                                  : MvkPictureBound(*h, h->thumbWidth, h->thumbHeight);
+    std::optional<std::vector<uint8_t>> bytes = ReadBlock(file, *h, offset, size, -1, bound);
     if (!bytes) return std::nullopt;
     try {
         return ReadBmp(*bytes);
@@ -304,6 +311,28 @@ TMvkBlock AppendMvkPicture(ByteBuffer& out, const Bitmap& picture) {
 
 // ---- Files on disk -------------------------------------------------------------
 
+namespace {
+
+// What a block of raw bytes can take in the file: a compressed block holds
+// its 4-byte length and one zlib stream, which exceeds the raw bytes by a
+// few bytes per 64 KB where nothing compresses (and by the pieces' joins).
+uint64_t BlockBound(const TMvkHeader& h, uint64_t raw) {
+    return h.compressed == 1 ? 4 + raw + (raw >> 10) + 4096 : raw;
+}
+
+} // namespace
+
+uint64_t MvkSectionBound(const TMvkHeader& h, const TMvkSectionEntry& e) {
+    return BlockBound(h, uint64_t(e.rows) * (uint64_t(e.width) + kRowHeaderSize));
+}
+
+uint64_t MvkPictureBound(const TMvkHeader& h, uint16_t width, uint16_t height) {
+    // A BMP file of up to 32 bits per pixel: rows of 4 bytes a pixel, and
+    // the file header, the largest information header, masks and palette.
+    constexpr uint64_t kBmpHeaders = 14 + 124 + 16 + 1024;
+    return BlockBound(h, uint64_t(width) * height * 4 + kBmpHeaders);
+}
+
 uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t> backEntry) {
     if (header.size() < kMvkHeaderSize) return kMvkHeaderSize;
     const TMvkHeader h = TMvkHeader::readFrom(header.data());
@@ -323,13 +352,38 @@ uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t>
     return end;
 }
 
+namespace {
+
+// Throws LimitError when a block the header describes is larger than its
+// width and rows can need.
+void CheckBlock(const std::string& path, const char* what, uint32_t size, uint64_t bound) {
+    if (size > bound)
+        throw LimitError(std::string("提花文件的") + what + "数据块 (" + std::to_string(size) +
+                         " 字节) 比其宽度和行数所需 (最多 " + std::to_string(bound) + " 字节) 大, 无法读取: " + path);
+}
+
+} // namespace
+
 std::vector<uint8_t> ReadMvkFileBytes(const std::string& path) {
     const FileReader file(path);
     const std::vector<uint8_t> header = file.readAt(0, kMvkHeaderSize);
     std::vector<uint8_t> backEntry;
-    if (header.size() == kMvkHeaderSize)
-        if (const uint32_t at = TMvkHeader::readFrom(header.data()).backEntryOffset; at != 0)
-            backEntry = file.readAt(at, kMvkEntrySize);
+    if (header.size() == kMvkHeaderSize) {
+        const TMvkHeader h = TMvkHeader::readFrom(header.data());
+        TMvkSectionEntry front;
+        front.width = h.width;
+        front.rows = h.rows;
+        CheckBlock(path, "正面", h.storedSize, MvkSectionBound(h, front));
+        CheckBlock(path, "缩略图", h.thumbSize, MvkPictureBound(h, h.thumbWidth, h.thumbHeight));
+        CheckBlock(path, "图片", h.picSize, MvkPictureBound(h, h.picWidth, h.picHeight));
+        if (h.backEntryOffset != 0) {
+            backEntry = file.readAt(h.backEntryOffset, kMvkEntrySize);
+            if (backEntry.size() == kMvkEntrySize) {
+                const TMvkSectionEntry back = TMvkSectionEntry::readFrom(backEntry.data());
+                CheckBlock(path, "背面", back.storedSize, MvkSectionBound(h, back));
+            }
+        }
+    }
     const uint64_t limit = std::min(MvkFileExtent(header, backEntry) + kMvkFileSlack, kMaxMvkFileBytes);
     if (file.size() > limit)
         throw LimitError("文件比其文件头所述的内容大得多 (" + std::to_string(file.size()) + " 字节, 文件头所述最多 " +

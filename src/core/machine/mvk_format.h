@@ -96,7 +96,7 @@ struct TMvkSection {
 // A damaged section shows its message ("展开数据块出错!", "数据大小不正确!",
 // "数据块CRC校验出错!", or a refusal of an impossible width) through
 // ShowMsg and gives nothing. The uncompressed size must equal
-// rows x (16 + width).
+// rows x (16 + width), and the stored size may not pass MvkSectionBound.
 std::optional<TMvkSection> ReadMvkSection(std::span<const uint8_t> file, MvkSide side);
 
 // The thumbnail, or the embedded picture when embedded is set and the file
@@ -130,6 +130,12 @@ constexpr uint64_t kMaxMvkFileBytes = UINT32_MAX;
 // Bytes a file may hold past the end of what its header and section entries
 // describe (padding added on the way to the machine) and still be read.
 constexpr uint64_t kMvkFileSlack = 64 * 1024;
+// The most bytes that a section of the entry's width and rows, or a picture
+// of width x height (a BMP file of up to 32 bits per pixel), can take in a
+// file with this header, compressed or not. A block the header claims to be
+// larger is refused before it is read.
+uint64_t MvkSectionBound(const TMvkHeader& h, const TMvkSectionEntry& e);
+uint64_t MvkPictureBound(const TMvkHeader& h, uint16_t width, uint16_t height);
 // Where the last block that the header (64 bytes, fewer when the file is
 // shorter) and the back section's entry (32 bytes, or none) describe ends:
 // the main section, the thumbnail, the embedded picture and the entries.
@@ -138,9 +144,11 @@ uint64_t MvkFileExtent(std::span<const uint8_t> header, std::span<const uint8_t>
 // The bytes of the jacquard file at path: first its header and back entry,
 // then, with its size checked against what they describe, the whole file.
 // Throws FileError when it cannot be read or is no regular file, and
-// LimitError, before more than the header and the entry are read, when it
-// is larger than the format can address or larger than its header and
-// entries describe by more than kMvkFileSlack (the message gives the sizes).
+// LimitError, before more than the header and the entry are read, when a
+// block is larger than its width and rows can need (MvkSectionBound,
+// MvkPictureBound), or the file is larger than the format can address or
+// larger than its header and entries describe by more than kMvkFileSlack
+// (the message gives the sizes).
 std::vector<uint8_t> ReadMvkFileBytes(const std::string& path);
 // Reads the file at path (ReadMvkFileBytes) and returns
 // ReadMvkPicture (embedded picture preferred) when picture is set, else

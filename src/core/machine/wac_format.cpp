@@ -6,6 +6,7 @@
 #include "core/base/ui.h"
 #include "core/paint/raster.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -38,21 +39,33 @@ void Tell(const char* text) { ShowMsg(text, kCaptionInfo, MB_INFORMATION); }
 // The format mark "SC" at offset 6.
 bool HasWacMark(std::span<const uint8_t> f) { return f.size() >= 8 && f[6] == 'S' && f[7] == 'C'; }
 
-WacHeader ReadHeader(std::span<const uint8_t> f) {
+// The header from the file's first 1024 bytes (head) and its last 366
+// (tail; fewer when the file is no longer than that, and then unused).
+WacHeader ReadHeader(std::span<const uint8_t> head, std::span<const uint8_t> tail) {
     WacHeader h;
-    h.rowBytes = GetU16LE(&f[52]);
-    h.decompRows = GetU16LE(&f[512]);
-    h.drawRows = GetU16LE(&f[514]);
-    h.width = GetU16LE(&f[520]);
+    h.rowBytes = GetU16LE(&head[52]);
+    h.decompRows = GetU16LE(&head[512]);
+    h.drawRows = GetU16LE(&head[514]);
+    h.width = GetU16LE(&head[520]);
     h.drawWidth = h.decompWidth = h.width;
-    const size_t n = f.size();
-    if (n > kTrailerSize && std::memcmp(&f[n - kTrailerSize], kTrailerMark, sizeof kTrailerMark - 1) == 0) {
-        h.drawRows = GetU16LE(&f[n - 287]);
-        h.drawWidth = GetU16LE(&f[n - 285]);
-        h.decompWidth = GetU16LE(&f[n - 281]);
-        h.decompRows = GetU16LE(&f[n - 279]);
+    if (tail.size() == kTrailerSize && std::memcmp(tail.data(), kTrailerMark, sizeof kTrailerMark - 1) == 0) {
+        const uint8_t* t = tail.data() + kTrailerSize;   // offsets counted from the end
+        h.drawRows = GetU16LE(t - 287);
+        h.drawWidth = GetU16LE(t - 285);
+        h.decompWidth = GetU16LE(t - 281);
+        h.decompRows = GetU16LE(t - 279);
     }
     return h;
+}
+
+// The largest file that can hold the rows of the header: each decoded byte
+// takes at most 3 code bytes (a run of 1 of a value above 9), then the
+// trailer, and what may follow the last row (padding), up to the size any
+// WAC file can have.
+uint64_t FileBound(const WacHeader& h) {
+    constexpr uint64_t kPadding = 64 * 1024;
+    const uint64_t total = (uint64_t(h.drawRows) + h.decompRows) * h.rowBytes;
+    return std::min<uint64_t>(kDataOffset + 3 * total + kTrailerSize + kPadding, kMaxFileSize);
 }
 
 // Decodes the run-length data from offset 1024 until exactly total bytes
@@ -145,7 +158,12 @@ std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge)
         Tell(kMsgWacNotWac);
         return std::nullopt;
     }
-    if (file.size() > kMaxFileSize) {
+    // Then the file's size against what its header's rows can need.
+    const std::vector<uint8_t> head = file.readAt(0, kDataOffset);
+    const uint64_t size = file.size();
+    const std::vector<uint8_t> tail = size > kTrailerSize ? file.readAt(size - kTrailerSize, kTrailerSize)
+                                                          : std::vector<uint8_t>{};
+    if (head.size() < kDataOffset || size > FileBound(ReadHeader(head, tail))) {
         Tell(kMsgWacBadSize);
         return std::nullopt;
     }
@@ -162,7 +180,12 @@ std::optional<Bitmap> ReadWacData(std::span<const uint8_t> f, int mode, bool mer
         Tell(kMsgWacBadSize);
         return std::nullopt;
     }
-    const WacHeader h = ReadHeader(f);
+    const WacHeader h = ReadHeader(f.first(kDataOffset), f.size() > kTrailerSize ? f.last(kTrailerSize)
+                                                                                  : std::span<const uint8_t>{});
+    if (f.size() > FileBound(h)) {
+        Tell(kMsgWacBadSize);
+        return std::nullopt;
+    }
     if (h.width == 0) {
         Tell(kMsgWacBadContent);
         return std::nullopt;

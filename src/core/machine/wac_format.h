@@ -47,12 +47,14 @@ bool IsWacFile(const std::string& path);
 // the decomposition instead (OK: mode 1 with merged rows). With merge in
 // mode 1, every group of rows that each hold one yarn colour becomes one
 // row (see ReadWacData). The mark is checked, and the file's size against
-// the 1 GiB a WAC file can have ("文件大小不正确!"), before the file is
-// read. Throws FileError when the file cannot be opened or is not a
+// what the rows of its header can need (3 code bytes a decoded byte, the
+// trailer and 64 KB of padding; at most the 1 GiB a WAC file can have;
+// "文件大小不正确!"), before more than its first 1024 and last 366 bytes
+// are read. Throws FileError when the file cannot be opened or is not a
 // regular file, and StreamReadError when a code's bytes are cut off by the
 // end of the file.
 std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge);
-// The same over a file held in memory.
+// The same over a file held in memory, with the same checks.
 std::optional<Bitmap> ReadWacData(std::span<const uint8_t> file, int mode, bool merge);
 
 } // namespace tav

@@ -1,6 +1,7 @@
 #include "core/platform/paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,12 +44,14 @@ bool IsPrivateFolder(const std::string& path) {
 std::string PrivateRuntimeDir() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime == '/' && IsPrivateFolder(runtime)) return runtime;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
-    const std::string own = base + "/tavrin-" + std::to_string(::getuid());
-    // An existing folder is taken only after the check: another user may
-    // have made it first.
+    // A folder under the user's own cache folder: nobody else can make it
+    // first, as anyone can in the shared temporary folder.
+    const std::string cache = XdgBase("XDG_CACHE_HOME", ".cache");
+    const std::string own = cache + "/tavrin-runtime";
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
     ::mkdir(own.c_str(), 0700);
+    // An existing folder is taken only after the check.
     return IsPrivateFolder(own) ? own : std::string();
 }
 

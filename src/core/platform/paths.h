@@ -30,11 +30,12 @@ std::string TemplateLibraryPath();
 std::string ResourceDir();
 
 // A folder that only this user can enter, for the program's local socket:
-// $XDG_RUNTIME_DIR when it is such a folder, else <temp>/tavrin-<uid>
-// (temp: $TMPDIR, default /tmp), made with mode 0700 when missing. A folder
-// that is not a real folder of this user's with no access for anyone else
-// (another user's, a symbolic link, group or world access) is never used:
-// the result is then empty.
+// $XDG_RUNTIME_DIR when it is such a folder, else
+// $XDG_CACHE_HOME/tavrin-runtime (default ~/.cache/tavrin-runtime), made
+// with mode 0700 when missing: a folder of the user's own, which no other
+// user can make first. A folder that is not a real folder of this user's
+// with no access for anyone else (another user's, a symbolic link, group
+// or world access) is never used: the result is then empty.
 std::string PrivateRuntimeDir();
 // Whether path is a folder (not a symbolic link) of this user's that no
 // one else may enter, read or write.

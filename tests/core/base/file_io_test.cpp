@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,7 +87,7 @@ TEST(FileReader, KnowsTheSizeFirstAndRefusesAFileOverTheLimitBeforeReadingIt) {
 // other mode is kept too, and a new file gets the usual mode.
 TEST(WriteFileAtomic, KeepsTheModeOfTheFileItReplaces) {
     test::TempDir dir;
-    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
                                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
         const std::string path = dir.file("kept.mvk");
         WriteFileAtomic(path, std::vector<uint8_t>{1});
@@ -129,6 +131,81 @@ TEST(WriteFileAtomic, AWriterThatDiesMidWriteLeavesNothingBehind) {
     EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{7, 7, 7}));
 }
 
+// A file without write permission (0444, 0555, 0400) is refused with the
+// reason and left as it was, whoever writes; so is a copy onto it.
+TEST(WriteFileAtomic, AReadOnlyFileIsRefusedWithTheReason) {
+    test::TempDir dir;
+    const std::string path = dir.file("kept.mvk"), source = dir.file("source.mvk");
+    WriteFileAtomic(source, std::vector<uint8_t>{9});
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                                 fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                                 fs::perms::owner_read}) {
+        WriteFileAtomic(path, std::vector<uint8_t>{1});
+        fs::permissions(path, mode);
+        try {
+            WriteFileAtomic(path, std::vector<uint8_t>{2, 3});
+            ADD_FAILURE() << "a read-only file was replaced";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("只读"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(CopyFileAtomic(source, path), FileError);
+        EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{1}));
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        fs::permissions(path, fs::perms::owner_all);
+        fs::remove(path);
+    }
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"source.mvk"});
+}
+
+// A symbolic link is written through: the file it leads to gets the new
+// content and the link stays a link, also through a chain of two links,
+// and a link that leads nowhere yet makes the file it names.
+TEST(WriteFileAtomic, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    test::TempDir dir;
+    fs::create_directory(dir.file("real"));
+    const std::string target = dir.file("real/pattern.bmp"), link = dir.file("link.bmp"), chain = dir.file("chain.bmp");
+    WriteFileAtomic(target, std::vector<uint8_t>{1});
+    fs::create_symlink("real/pattern.bmp", link);
+    fs::create_symlink(link, chain);
+    WriteFileAtomic(link, std::vector<uint8_t>{2});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(target), (std::vector<uint8_t>{2}));
+    WriteFileAtomic(chain, std::vector<uint8_t>{3});
+    EXPECT_TRUE(fs::is_symlink(chain));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(target), (std::vector<uint8_t>{3}));
+    const std::string dangling = dir.file("new.bmp");
+    fs::create_symlink("real/made.bmp", dangling);
+    WriteFileAtomic(dangling, std::vector<uint8_t>{4});
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(ReadFileBytes(dir.file("real/made.bmp")), (std::vector<uint8_t>{4}));
+    EXPECT_EQ(FilesIn(dir.file("real")), (std::vector<std::string>{"made.bmp", "pattern.bmp"}));
+}
+
+// A writer killed after it named its complete temporary and before the
+// rename leaves NAME.tmp-XXXXXX beside the target: the next write of that
+// target removes it. A temporary that a live writer holds, and names that
+// only look alike, stay.
+TEST(WriteFileAtomic, TheNextWriteRemovesATemporaryLeftByAKilledWriter) {
+    test::TempDir dir;
+    const std::string path = dir.file("out.mvk");
+    WriteFileAtomic(path, std::vector<uint8_t>{7});
+    for (const char* name : {"out.mvk.tmp-a1B2c3", "out.mvk.tmp-Zz9yx0", "out.mvk.tmp-held00", "out.mvk.tmp-abc",
+                             "out.mvk.tmp-abcdefg", "out.mvk.tmp-ab.def", "other.mvk.tmp-abcdef"})
+        WriteFileAtomic(dir.file(name), std::vector<uint8_t>{7, 7});
+    const int held = ::open(dir.file("out.mvk.tmp-held00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    WriteFileAtomic(path, std::vector<uint8_t>{8});
+    ::close(held);
+    EXPECT_EQ(FilesIn(dir.path()),
+              (std::vector<std::string>{"other.mvk.tmp-abcdef", "out.mvk", "out.mvk.tmp-ab.def", "out.mvk.tmp-abc",
+                                        "out.mvk.tmp-abcdefg", "out.mvk.tmp-held00"}));
+    EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{8}));
+}
+
 // A copy (a library saved under another name) goes the same way: more
 // than one piece of 1 MiB copied whole, the mode of a replaced file kept,
 // a source that is no regular file refused with the target untouched, and
@@ -140,11 +217,11 @@ TEST(CopyFileAtomic, CopiesWholeKeepsTheReplacedModeAndLeavesNothingBehind) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 31 + i / 977);
     WriteFileAtomic(source, bytes);
     WriteFileAtomic(target, std::vector<uint8_t>{1});
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
-    fs::permissions(target, readOnly);
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(target, ownerOnly);
     CopyFileAtomic(source, target);
     EXPECT_EQ(ReadFileBytes(target), bytes);
-    EXPECT_EQ(fs::status(target).permissions(), readOnly);
+    EXPECT_EQ(fs::status(target).permissions(), ownerOnly);
 
     const std::string fifo = dir.file("pipe.mvd");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

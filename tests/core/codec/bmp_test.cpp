@@ -112,6 +112,41 @@ TEST(ReadBmp, RefusesBadFilesWithATypedError) {
     EXPECT_THROW(ReadBmp(noMagic), ImageFormatError);
 }
 
+// A colour of coverage alpha as it shows on white paper, worked out here.
+uint8_t White(unsigned channel, unsigned alpha) { return uint8_t((channel * alpha + 255 * (255 - alpha) + 127) / 255); }
+
+// The fourth byte of 32-bit pixels is their transparency: clear and half
+// clear pixels are laid onto white, as every other format's; a picture
+// whose fourth bytes are all 0 (most writers' pictures without
+// transparency) and one whose bit fields name no alpha stay as they are.
+TEST(ReadBmp, TransparentThirtyTwoBitPixelsAreLaidOntoWhite) {
+    struct Case {
+        const char* what;
+        BmpSpec spec;
+        std::vector<TColor> expected;
+    };
+    const Case cases[] = {
+        {"clear, half clear, opaque",
+         {3, 1, 32, 0, 40, {}, {}, {{0, 0, 255, 0, 255, 0, 0, 128, 10, 20, 30, 255}}},
+         {MakeColor(255, 255, 255), MakeColor(White(0, 128), White(0, 128), White(255, 128)), MakeColor(30, 20, 10)}},
+        {"no alpha anywhere", {3, 1, 32, 0, 40, {}, {}, {{0, 0, 255, 0, 255, 0, 0, 0, 10, 20, 30, 0}}},
+         {MakeColor(255, 0, 0), MakeColor(0, 0, 255), MakeColor(30, 20, 10)}},
+        {"bit fields without alpha",
+         {3, 1, 32, 3, 40, {}, {0xFF0000, 0xFF00, 0xFF}, {{0, 0, 255, 0, 255, 0, 0, 128, 10, 20, 30, 255}}},
+         {MakeColor(255, 0, 0), MakeColor(0, 0, 255), MakeColor(30, 20, 10)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> file = MakeBmp(c.spec);
+        const Bitmap b = ReadBmp(file);
+        const DecodedPicture p = DecodeBmpPicture(file);
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(b.pixel(x, 0), c.expected[size_t(x)]) << c.what << " " << x;
+            const TColor e = c.expected[size_t(x)];
+            EXPECT_EQ(p.row32(0)[x], OpaquePixel(ColorR(e), ColorG(e), ColorB(e))) << c.what << " " << x;
+        }
+    }
+}
+
 TEST(WriteBmp, PaletteColorsGiveEightBitsWithThePaletteTable) {
     Bitmap b = Bitmap::create(5, 2, PixelFormat::pf24bit);
     for (int x = 0; x < 5; ++x) {

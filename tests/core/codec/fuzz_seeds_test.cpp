@@ -28,6 +28,14 @@ TEST(FuzzSeeds, LibraryRowsSurviveSeedsAndTheirVariants) {
     SetProgramDir(TAVRIN_PROGRAM_DIR);
     Replay("library", fuzz::LibraryRowsEntry);
 }
+TEST(FuzzSeeds, LibraryRecordsSurviveSeedsAndTheirVariants) {
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    Replay("records", fuzz::LibraryRecordsEntry);
+}
+TEST(FuzzSeeds, LargeSettingsFilesSurviveSeedsAndTheirVariants) {
+    const test::UseTempXdg xdg;   // the settings file is the test's own
+    Replay("settings", fuzz::LargeSettingsEntry);
+}
 TEST(FuzzSeeds, PictureFileReadersSurviveSeedsAndTheirVariants) { Replay("picture", fuzz::DecodePictureFileEntry); }
 
 } // namespace

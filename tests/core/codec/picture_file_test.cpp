@@ -9,8 +9,15 @@
 #include "core/codec/png.h"
 #include "core/codec/psd.h"
 #include "core/codec/tga.h"
+#include "core/paint/raster.h"
+#include "support/test_paths.h"
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <string>
@@ -397,6 +404,52 @@ TEST(Psd, TheLargestRgbPictureIsTakenIn) {
     ASSERT_EQ(p.height, int(kSide));
     EXPECT_EQ(p.row32(0)[0], Px(40, 80, 120));
     EXPECT_EQ(p.row32(kSide - 1)[kSide - 1], Px(40, 80, 120));
+}
+
+// ---- BMP ---------------------------------------------------------------------
+
+// The largest legal BMP pictures, 24 and 32 bits, as an import takes them
+// in: 16384 x 10923 and 16384 x 16384 (past the 512 MiB of a 24-bit
+// bitmap, within the 32-bit picture the import decodes into). The file is
+// sparse and mapped, so only the picture takes memory; every pixel is
+// black.
+TEST(Bmp, TheLargestPicturesOfTwentyFourAndThirtyTwoBitsAreTakenIn) {
+    struct Case {
+        int width, height, bits;
+    };
+    for (const Case c : {Case{16384, 10923, 24}, Case{16384, 16384, 32}}) {
+        SCOPED_TRACE(c.bits);
+        test::TempDir dir;
+        const std::string path = dir.file("large.bmp");
+        const uint64_t rowBytes = (uint64_t(c.width) * c.bits + 31) / 32 * 4, size = 54 + rowBytes * uint64_t(c.height);
+        Bytes header = {'B', 'M'};
+        const auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) header.push_back(uint8_t(v >> (8 * i))); };
+        const auto u16 = [&](uint16_t v) { header.push_back(uint8_t(v)), header.push_back(uint8_t(v >> 8)); };
+        u32(uint32_t(size)), u32(0), u32(54), u32(40), u32(uint32_t(c.width)), u32(uint32_t(c.height));
+        u16(1), u16(uint16_t(c.bits)), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+        }
+        std::filesystem::resize_file(path, size);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        ASSERT_NE(map, MAP_FAILED);
+        const std::span<const uint8_t> file(static_cast<const uint8_t*>(map), size);
+        const std::optional<StatedSize> stated = StatedPictureSize(file, "bmp");
+        ASSERT_TRUE(stated);
+        EXPECT_TRUE(ValidPatternSize(stated->width, stated->height));
+        std::optional<DecodedPicture> p;
+        EXPECT_NO_THROW(p = DecodePictureFile(file, "bmp", PictureMarks::Strong));
+        ::munmap(map, size);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->width, c.width);
+        ASSERT_EQ(p->height, c.height);
+        EXPECT_EQ(p->row32(0)[0], OpaquePixel(0, 0, 0));
+        EXPECT_EQ(p->row32(c.height - 1)[c.width - 1], OpaquePixel(0, 0, 0));
+    }
 }
 
 // ---- Complete data ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "support/library_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -111,15 +112,7 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
         // pattern would delete another, a save would overwrite another face.
         {"pattern id past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (id, class_id, name) VALUES (4294967301, -1, 'x')"); }},
         {"class id past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO class (id, parent_id, name) VALUES (4294967297, -1, 'c')"); }},
-        {"class reference past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (class_id, name) VALUES (4294967303, 'y')"); }},
-        {"parent reference past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO class (parent_id, name) VALUES (-4294967296, 'd')"); }},
         {"pattern id below 1", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (id, class_id, name) VALUES (-1, -1, 'z')"); }},
-        // Sizes the tree and the thumbnail list read: one such value would
-        // leave both empty.
-        {"width past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (name, width, height) VALUES ('w', 4294967296, 3)"); }},
-        {"height past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (name, width, height) VALUES ('h', 3, -2147483649)"); }},
-        {"width as a huge real", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (name, width) VALUES ('r', 1e300)"); }},
-        {"class reference as a text past 32 bits", [](const std::string& p) { CraftedLibrary(p, "INSERT INTO picture (class_id, name) VALUES ('4294967303 x', 't')"); }},
     };
     SetProgramDir(TAVRIN_PROGRAM_DIR);
     for (const Case& c : cases) {
@@ -148,23 +141,54 @@ TEST(TDMOpen, FileThatIsNoLibraryIsRefusedWithAMessageAndClosesTheOldOne) {
     }
 }
 
-// One pattern of five whose width is past 32 bits: the library is refused
-// and the reason names the pattern, its column and its value. Values that
-// the reads take as numbers in range (texts and reals) open as before.
-TEST(TDMOpen, SizePastThirtyTwoBitsIsRefusedNamingItsRow) {
+// Rows whose class reference or size does not fit in 32 bits: the library
+// opens, lists every other pattern, and one message names the row left
+// out, its column and its value. Values that the reads take as numbers in
+// range (texts and reals) are listed as before.
+TEST(TDMOpen, RowPastThirtyTwoBitsIsLeftOutNamingItsRowAndTheOthersAreListed) {
+    struct Case {
+        const char* what;
+        const char* update;   // on pattern 3
+        const char* named;    // in the message
+    };
+    const std::vector<Case> cases = {
+        {"width past 32 bits", "UPDATE picture SET width = 4294967296 WHERE id = 3", "图形 3 的宽度 (4294967296)"},
+        {"height past 32 bits", "UPDATE picture SET height = 99999999999 WHERE id = 3", "图形 3 的高度 (99999999999)"},
+        {"negative height past 32 bits", "UPDATE picture SET height = -2147483649 WHERE id = 3",
+         "图形 3 的高度 (-2147483649)"},
+        {"width as a huge real", "UPDATE picture SET width = 1e300 WHERE id = 3", "图形 3 的宽度 ("},
+        {"class reference past 32 bits", "UPDATE picture SET class_id = 4294967303 WHERE id = 3", "图形 3 的分类 (4294967303)"},
+        {"class reference as a text past 32 bits", "UPDATE picture SET class_id = '4294967303 x' WHERE id = 3",
+         "图形 3 的分类 (4294967303 x)"},
+    };
     SetProgramDir(TAVRIN_PROGRAM_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string path = dir.file("five.mvd");
+        CraftedLibrary(path, "INSERT INTO picture (name, width, height) VALUES ('a', 4, 4), ('b', 4, 4), ('c', 4, 4), "
+                             "('d', 4, 4), ('e', 4, 4)");
+        RawDb(path).exec(c.update);
+        TDM dm;
+        Ui().reset();
+        ASSERT_TRUE(dm.OpenProject(path));
+        ASSERT_EQ(Ui().shown.size(), 1u);
+        EXPECT_EQ(Ui().last().text.substr(0, Ui().last().text.find('\n')), "图库中有 1 行已损坏, 未列出:");
+        EXPECT_NE(Ui().last().text.find(std::string("\n") + c.named), std::string::npos) << Ui().last().text;
+        std::vector<int> ids;
+        for (const LibPicture& p : dm.ListAllPictures()) ids.push_back(p.id);
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5}));
+        ids.clear();
+        for (const LibPicture& p : dm.ListPictures(-1)) ids.push_back(p.id);
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5}));
+    }
+
     test::TempDir dir;
     const std::string path = dir.file("five.mvd");
     CraftedLibrary(path, "INSERT INTO picture (name, width, height) VALUES ('a', 4, 4), ('b', 4, 4), ('c', 4, 4), "
                          "('d', 4, 4), ('e', 4, 4)");
-    RawDb(path).exec("UPDATE picture SET width = 4294967296 WHERE id = 3");
-    TDM dm;
-    Ui().reset();
-    EXPECT_FALSE(dm.OpenProject(path));
-    ASSERT_EQ(Ui().shown.size(), 1u);
-    EXPECT_NE(Ui().last().text.find("\n图库已损坏: 图形 3 的宽度 (4294967296)"), std::string::npos) << Ui().last().text;
-
     RawDb(path).exec("UPDATE picture SET width = '12px', height = 2.5 WHERE id = 3");
+    TDM dm;
     Ui().reset();
     ASSERT_TRUE(dm.OpenProject(path));
     const std::vector<LibPicture> all = dm.ListAllPictures();
@@ -172,6 +196,76 @@ TEST(TDMOpen, SizePastThirtyTwoBitsIsRefusedNamingItsRow) {
     EXPECT_EQ(all[2].width, 12);
     EXPECT_EQ(all[2].height, 2);
     EXPECT_TRUE(Ui().shown.empty());
+}
+
+// A stored value of a megabyte that begins with a number out of range: the
+// message and the log line name the row and show a few dozen characters of
+// the value, not the value.
+TEST(TDMOpen, HugeValueIsCutInTheMessageAndTheLog) {
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    test::TempDir dir;
+    const std::string path = dir.file("huge.mvd");
+    CraftedLibrary(path, "INSERT INTO picture (name, width, height) VALUES ('a', 4, 4), ('b', 4, 4)");
+    RawDb(path).exec("UPDATE picture SET width = '99999999999' || replace(hex(zeroblob(524288)), '00', 'x') WHERE id = 2");
+    TDM dm;
+    Ui().reset();
+    ASSERT_TRUE(dm.OpenProject(path));
+    ASSERT_EQ(Ui().shown.size(), 1u);
+    const std::string& text = Ui().last().text;
+    EXPECT_LT(text.size(), 300u);
+    EXPECT_NE(text.find("\n图形 2 的宽度 (99999999999xxxxxxxxxxxxxxxxxxxxxxxxxxxxx...)"), std::string::npos) << text;
+    ASSERT_FALSE(Ui().logged.empty());
+    EXPECT_LT(Ui().logged.back().size(), 400u);
+    EXPECT_NE(Ui().logged.back().find("图形 2 的宽度 (99999999999xxxx"), std::string::npos);
+    EXPECT_EQ(dm.ListAllPictures().size(), 1u);
+
+    // A class whose parent is such a value: named in as few characters.
+    const std::string classes = dir.file("classes.mvd");
+    CraftedLibrary(classes, "INSERT INTO class (parent_id, name) VALUES ('99999999999' || "
+                            "replace(hex(zeroblob(524288)), '00', 'y'), 'c')");
+    Ui().reset();
+    ASSERT_TRUE(dm.OpenProject(classes));
+    ASSERT_EQ(Ui().shown.size(), 1u);
+    EXPECT_LT(Ui().last().text.size(), 300u);
+    EXPECT_NE(Ui().last().text.find("的上级分类 (99999999999yyyy"), std::string::npos) << Ui().last().text;
+}
+
+// Eleven readable patterns and one whose height is 99999999999: the eleven
+// are listed and the twelfth is named.
+TEST(TDMOpen, OneDamagedRowOfTwelveLeavesElevenListed) {
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    test::TempDir dir;
+    const std::string path = dir.file("twelve.mvd");
+    std::string insert = "INSERT INTO picture (name, width, height, Deleted) VALUES ";
+    for (int i = 1; i <= 12; ++i) insert += std::string(i > 1 ? ", " : "") + "('p" + std::to_string(i) + "', 8, 8, 0)";
+    CraftedLibrary(path, insert);
+    RawDb(path).exec("UPDATE picture SET height = 99999999999 WHERE id = 7");
+    TDM dm;
+    Ui().reset();
+    ASSERT_TRUE(dm.OpenProject(path));
+    EXPECT_EQ(dm.ListPictures(-1).size(), 11u);
+    EXPECT_EQ(dm.ListAllPictures().size(), 11u);
+    EXPECT_FALSE(dm.FindPicture(7).has_value());
+    ASSERT_EQ(Ui().shown.size(), 1u);
+    EXPECT_NE(Ui().last().text.find("图形 7 的高度 (99999999999)"), std::string::npos);
+}
+
+// Many damaged rows: the message names the first five and counts the rest.
+TEST(TDMOpen, ManyDamagedRowsAreCountedInOneMessage) {
+    SetProgramDir(TAVRIN_PROGRAM_DIR);
+    test::TempDir dir;
+    const std::string path = dir.file("many.mvd");
+    std::string insert = "INSERT INTO picture (name, width, height) VALUES ";
+    for (int i = 1; i <= 9; ++i) insert += std::string(i > 1 ? ", " : "") + "('p" + std::to_string(i) + "', 4294967296, 8)";
+    CraftedLibrary(path, insert);
+    TDM dm;
+    Ui().reset();
+    ASSERT_TRUE(dm.OpenProject(path));
+    ASSERT_EQ(Ui().shown.size(), 1u);
+    const std::string& text = Ui().last().text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "图库中有 9 行已损坏, 未列出:");
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "另有 4 行");
 }
 
 TEST_F(LibraryTest, ExecSqlOnRunsExactlyOneStatement) {

@@ -343,6 +343,77 @@ TEST_F(MvkReader, FileFarLargerThanItsHeaderDescribesIsRefusedBeforeItIsRead) {
     EXPECT_THROW(ReadMvkFileBytes(path), LimitError);
 }
 
+// A header that claims a block far larger than its width and rows can need
+// (here 64 MiB for a section of 12 x 5 and pictures of 40 x 25 and 6 x 4),
+// in a file of that size: refused before the file is read, naming the
+// block; the same claim in a file held in memory gives the size message.
+TEST_F(MvkReader, BlockLargerThanItsWidthAndRowsNeedIsRefusedBeforeItIsRead) {
+    struct Case {
+        const char* what;
+        const char* named;
+        std::function<void(std::vector<uint8_t>&)> claim;
+    };
+    constexpr uint32_t kClaim = 64u << 20;
+    const std::vector<Case> cases = {
+        {"front section", "正面", [](std::vector<uint8_t>& f) { PutU32LE(f.data() + 21, kClaim); }},
+        {"thumbnail", "缩略图", [](std::vector<uint8_t>& f) { PutU32LE(f.data() + 33, kClaim); }},
+        {"embedded picture", "图片", [](std::vector<uint8_t>& f) { PutU32LE(f.data() + 45, kClaim); }},
+        {"back section", "背面",
+         [](std::vector<uint8_t>& f) { PutU32LE(f.data() + GetU32LE(f.data() + 53) + 8, kClaim); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string path = dir.file("claims.mvk");
+        test::FileSpec spec;
+        spec.back = true;
+        std::vector<uint8_t> file = test::MakeFile(spec);
+        c.claim(file);
+        WriteFileAtomic(path, file);
+        std::filesystem::resize_file(path, kClaim);
+        try {
+            ReadMvkFileBytes(path);
+            ADD_FAILURE() << "the file was read";
+        } catch (const LimitError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("提花文件的") + c.named + "数据块 (" +
+                                                 std::to_string(kClaim) + " 字节)"),
+                      std::string::npos)
+                << e.what();
+        }
+        test::Ui().reset();
+        const bool front = std::string(c.what) == "front section", back = std::string(c.what) == "back section";
+        if (front || back) {
+            EXPECT_FALSE(ReadMvkSection(file, front ? MvkSide::Front : MvkSide::Back));
+        } else {
+            EXPECT_FALSE(ReadMvkPicture(file, std::string(c.what) == "embedded picture"));
+        }
+        EXPECT_EQ(lastMessage(), kMsgBadSize);
+    }
+}
+
+// The bound holds what the writer makes of rows that do not compress: the
+// widest section of random needle codes, deflated in pieces.
+TEST(MvkBlockBound, HoldsTheWritersBlockOfRowsThatDoNotCompress) {
+    constexpr int kWidth = 4080, kRows = 300;
+    std::vector<uint8_t> rows(size_t(kRows) * (kWidth + 16));
+    uint32_t x = 12345;
+    for (uint8_t& b : rows) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 24);
+    }
+    ByteBuffer out;
+    const TMvkBlock block = AppendMvkRows(out, rows);
+    TMvkHeader h;
+    h.compressed = 1;
+    TMvkSectionEntry e;
+    e.width = kWidth;
+    e.rows = kRows;
+    EXPECT_GT(block.size, rows.size());
+    EXPECT_LE(block.size, MvkSectionBound(h, e));
+    h.compressed = 0;
+    EXPECT_EQ(MvkSectionBound(h, e), rows.size());
+}
+
 // A FIFO or a link to a device picked as a jacquard file is refused before
 // anything is read from it.
 TEST_F(MvkReader, WhatIsNoRegularFileIsRefused) {

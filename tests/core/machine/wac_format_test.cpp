@@ -218,6 +218,21 @@ TEST_F(Wac, FilesAreJudgedBeforeTheyAreRead) {
     EXPECT_FALSE(ReadWacFile(marked, kWacDrawing, false));
     EXPECT_EQ(Texts(), std::vector<std::string>{kMsgWacBadSize});
 
+    // A marked file of 100 MiB whose header has two rows of one byte: far
+    // more than its rows can need, refused before it is read; held in
+    // memory, a file one byte past its bound is refused too.
+    test::Ui().reset();
+    std::filesystem::resize_file(marked, uint64_t(100) << 20);
+    EXPECT_FALSE(ReadWacFile(marked, kWacDrawing, false));
+    EXPECT_EQ(Texts(), std::vector<std::string>{kMsgWacBadSize});
+    Bytes padded = f;
+    padded.resize(1024 + 3 * 2 + 366 + 64 * 1024);
+    test::Ui().reset();
+    EXPECT_TRUE(ReadWacData(padded, kWacDrawing, false).has_value());
+    EXPECT_TRUE(Texts().empty());
+    padded.push_back(0);
+    ExpectRefused(padded, kWacDrawing, kMsgWacBadSize);
+
     test::Ui().reset();
     const std::string fifo = dir.file("pipe.wac");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
