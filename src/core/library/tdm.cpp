@@ -53,7 +53,7 @@ sqlite3* OpenConnection(const std::string& file) {
 void TDM::CloseConnection::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 TDM::OwnConnection TDM::OpenSecondConnection() {
-    if (!db_) throw DatabaseError("图库数据库错误: 没有打开的图库");
+    if (!db_) throw DatabaseError("没有打开的图库");
     OwnConnection own(OpenConnection(file_));
     SqlStatement q(db_, "PRAGMA query_only");
     if (q.step() && q.intAt(0) != 0) SqlRun(own.get(), "PRAGMA query_only = 1");
