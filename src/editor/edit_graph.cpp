@@ -2,7 +2,6 @@
 
 #include "core/app/face_save.h"
 #include "core/base/errors.h"
-#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
@@ -228,14 +227,17 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, st
         ShowMsg("图形尺寸超出范围 (每边 1 - " + std::to_string(kMaxPatternSide) + " 点), 无法打开.", kCaptionInfo, MB_EXCLAMATION);
         return nullptr;
     }
-    // The colours are counted from the bitmap's bytes while the window is
-    // built.
+    // The colours are counted from the bitmap's bytes on the pool: on a
+    // large face that takes longer than the window may stay busy.
     ColorTally colors;
-    ParallelWork counting(1, [&colors, b = bitmap.get()](int) { colors = ColorTally::Of(*b); }, 1);
+    if (!RunGuarded([&] {
+            RunInBackground(U("正在统计颜色 ..."), [&colors, b = bitmap.get()] { colors = ColorTally::Of(*b); },
+                            frame->MdiArea());
+        }))
+        return nullptr;
     auto* ed = OpenMdiChild(
         *frame, new TfrmEditGraph(frame),
         [&](TfrmEditGraph* ed) {
-            counting.wait();
             ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), std::move(colors));
             ed->ApplyReadOnly();
             ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
