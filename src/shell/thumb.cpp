@@ -185,7 +185,7 @@ void TfrmThumb::RefreshList() {
         EndFill();
         return;
     }
-    FollowView();
+    // The list starts at its top, where the fill starts too.
     // Each thumbnail made on the pool asks, once until it is taken, for a
     // step on the window's thread. The decoders end before the window goes
     // (the fill waits for them); a step asked for by a fill dropped since
@@ -206,14 +206,17 @@ void TfrmThumb::RefreshList() {
 
 void TfrmThumb::FollowView() {
     if (!fill_ || Count() == 0) return;
-    // The first cell in view, looked for row by row at half a cell's steps.
-    const QSize area = ImageEnMView1_->viewport()->size();
-    for (int y = 0; y < area.height(); y += kCellHeight / 2)
-        for (int x = 0; x < area.width(); x += kCellWidth / 2)
-            if (const QListWidgetItem* item = ImageEnMView1_->itemAt(x, y)) {
-                fill_->SetVisible(size_t(item->data(kFillIndexRole).toULongLong()));
-                return;
-            }
+    // The cells are of one size, laid out row by row: the first cell in
+    // view follows from the first cell's place and the row's length.
+    QListWidget* v = ImageEnMView1_;
+    const QRect first = v->visualItemRect(v->item(0));
+    int across = 1;
+    while (across < Count() && v->visualItemRect(v->item(across)).top() == first.top()) ++across;
+    const int rowStep = across < Count() ? v->visualItemRect(v->item(across)).top() - first.top() : 0;
+    // The rows scrolled out of view above: those ending above its top.
+    const int row = rowStep > 0 && first.bottom() < 0 ? (-first.bottom() + rowStep - 1) / rowStep : 0;
+    const int index = std::min(Count() - 1, row * across);
+    fill_->SetVisible(size_t(v->item(index)->data(kFillIndexRole).toULongLong()));
 }
 
 void TfrmThumb::FillStep() {
