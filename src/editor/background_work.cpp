@@ -16,20 +16,8 @@
 
 namespace tav {
 
-namespace {
-
-int g_running = 0;
-
-} // namespace
-
-bool BackgroundWorkRunning() { return g_running > 0; }
-
 void RunInBackground(const QString& caption, const std::function<void()>& work, QWidget* over) {
     const BusyGuard busy;
-    ++g_running;
-    struct Running {
-        ~Running() { --g_running; }
-    } running;
     QEventLoop loop;
     // The work tells the loop of its end through the loop's own thread.
     std::atomic<bool> ended{false};

@@ -12,8 +12,8 @@
 // user's keys and clicks made meanwhile wait until the work has ended and
 // then reach the windows in the order they were made: nothing the user
 // does can change what the work reads while it reads it. A request to
-// close a window arrives meanwhile too: a window that may be closed while
-// its work runs says so with BackgroundWorkRunning().
+// close a window from the window system arrives meanwhile: a window whose
+// work reads its document puts the close off until the work has ended.
 
 #include <QString>
 #include <functional>
@@ -30,8 +30,5 @@ inline constexpr int kProgressDelayMs = 1000;
 // until it has ended. Throws what work threw. over: the window the
 // progress window stands over (nullptr: the active window).
 void RunInBackground(const QString& caption, const std::function<void()>& work, QWidget* over = nullptr);
-
-// Whether RunInBackground is waiting for work on this thread.
-bool BackgroundWorkRunning();
 
 } // namespace tav
