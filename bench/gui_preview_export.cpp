@@ -7,11 +7,12 @@
 // bytes. Prints both times, their ratio (target: within 1.5), both files'
 // sizes, and the longest stretch the window's thread spent away from its
 // event loop during the export (window_busy_ms: the export runs on the
-// pool).
+// pool), and ours without the dialog (ours_write_s).
 #include "core/color/palette.h"
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
 #include "editor/edit_graph.h"
+#include "editor/picture_output.h"
 #include "editor/pixel_view.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
@@ -86,6 +87,13 @@ void BM_ExportPreview(benchmark::State& state) {
     state.counters["ours_MB"] = double(std::filesystem::file_size(ours)) / 1e6;
     state.counters["qt_MB"] = double(std::filesystem::file_size(qt)) / 1e6;
     state.counters["window_busy_ms"] = busy * 1000;
+    // Of ours, the writing alone (the conversion to palette numbers, the
+    // PNG writer, the temporary file renamed), without the dialog.
+    const std::string alone = lib.dir.file("alone.png");
+    double write = 1e300;
+    for (int i = 0; i < 2; ++i)
+        write = std::min(write, bench::Seconds([&] { WritePictureFile(preview.Raster(), QString::fromStdString(alone)); }));
+    state.counters["ours_write_s"] = write;
     ed->Document().SetModified(false);
     frame.CloseAll();
 }
