@@ -4,9 +4,12 @@
 // list is filled, each painted with its picture; PaintWatch),
 // against loading and decoding the front faces on that screen one after
 // another (ratio, target: at most 2 times); the time until the whole list
-// is filled; and the memory the list keeps per thumbnail. Faces are 8-bit
-// pattern-like pictures of 480 x 640 and of 1200 x 1600 pixels (ten
-// different ones, repeated). The list is opened with its menu command in
+// is filled; the memory the list keeps per thumbnail; the longest stretch
+// the window's thread spent away from its event loop while the list
+// filled (window_busy_ms) and the process's peak memory over what it held
+// before (peak_extra_MB). Faces are 8-bit pattern-like pictures of 480 x
+// 640, of 1200 x 1600 and of 8000 x 6000 pixels (ten different ones,
+// repeated). The list is opened with its menu command in
 // the main window, 1280 x 800; the best of the rounds counts. Wall-clock
 // time, since the list decodes on several cores.
 #include "core/library/tdm.h"
@@ -15,6 +18,8 @@
 #include "shell/thumb.h"
 #include "support/pictures.h"
 #include "support/test_paths.h"
+#include "support/loop_watch.h"
+#include "support/memory.h"
 #include "support/timing.h"
 
 #include <QAction>
@@ -198,15 +203,21 @@ void BM_OpenThumbList(benchmark::State& state) {
         QTimer::singleShot(300, &settle, &QEventLoop::quit);
         settle.exec();
     }
-    double openTime = 1e300, decodeTime = 1e300, fillTime = 1e300;
+    double openTime = 1e300, decodeTime = 1e300, fillTime = 1e300, busy = 1e300;
+    double peakExtra = 0;
     size_t screen = 0, bytesPerThumbnail = 0;
     for (auto _ : state) {
-        for (int round = 0; round < (patterns > 5000 ? 2 : 5); ++round) {
+        for (int round = 0; round < (patterns > 5000 || width > 4000 ? 2 : 5); ++round) {
+            const size_t before = bench::StatusBytes("VmRSS:");
+            bench::ResetPeakMemory();
+            bench::LoopWatch loop;
             const Clock::time_point t0 = Clock::now();
             TfrmThumb* w = OpenList(frame);
             const PaintWatch watch(w, t0);
             RunUntilFilled(w);
             fillTime = std::min(fillTime, SecondsSince(t0));
+            busy = std::min(busy, loop.LongestSeconds());
+            peakExtra = std::max(peakExtra, double(bench::StatusBytes("VmHWM:")) - double(before));
             if (w->Count() != patterns) state.SkipWithError("not every pattern listed");
             const std::vector<int> indices = OnScreen(w);
             screen = indices.size();
@@ -234,6 +245,8 @@ void BM_OpenThumbList(benchmark::State& state) {
     state.counters["thumbnails_on_screen"] = double(screen);
     state.counters["whole_list_ms"] = fillTime * 1000;
     state.counters["bytes_per_thumbnail"] = double(bytesPerThumbnail);
+    state.counters["window_busy_ms"] = busy * 1000;
+    state.counters["peak_extra_MB"] = peakExtra / 1e6;
     DM.CloseProject();
 }
 BENCHMARK(BM_OpenThumbList)
@@ -241,6 +254,7 @@ BENCHMARK(BM_OpenThumbList)
     ->Args({1000, 480, 640})
     ->Args({1000, 1200, 1600})
     ->Args({20000, 480, 640})
+    ->Args({40, 8000, 6000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,13 @@
 #include "editor/edit_graph.h"
 
+#include "core/app/face_save.h"
 #include "core/base/errors.h"
-#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/paint/color_count.h"
 #include "core/paint/document_commands.h"
-#include "core/paint/face_bitmap.h"
 #include "core/paint/picture_bitmap.h"
+#include "editor/background_work.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/form_key_preview.h"
@@ -24,6 +24,7 @@
 #include "editor/yarn_page.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -61,6 +62,12 @@ TfrmEditGraph::~TfrmEditGraph() = default;
 // --- the command entry ------------------------------------------------------------
 
 bool TfrmEditGraph::Run(const std::function<void()>& command) {
+    // While the face is being saved the document stays as the save reads
+    // it: every command is refused.
+    if (saving_) {
+        QApplication::beep();
+        return false;
+    }
     // What is in progress ends first: a stroke or shape as its release
     // would end it, a drag of the view where it stands.
     tools_.Finish();
@@ -158,14 +165,16 @@ void TfrmEditGraph::BuildLayout() {
     tsTab_->setTabVisible(kCalcPage, false);
     connect(tsTab_, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });
 
+    // The tools take no stroke while the face is being saved.
     connect(ImageView_, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        RunGuarded([&] { ImageViewMouseDown(pt, b, m); });
+        if (saving_) QApplication::beep();
+        else RunGuarded([&] { ImageViewMouseDown(pt, b, m); });
     });
     connect(ImageView_, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-        RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
+        if (!saving_) RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
     });
     connect(ImageView_, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
+        if (!saving_) RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
     });
     connect(ImageView_, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
     connect(ImageView_, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
@@ -217,14 +226,17 @@ TfrmEditGraph* OpenPatternEditor(EditorFrame* frame, int pictureId, int face, st
         ShowMsg("图形尺寸超出范围 (每边 1 - " + std::to_string(kMaxPatternSide) + " 点), 无法打开.", kCaptionInfo, MB_EXCLAMATION);
         return nullptr;
     }
-    // The colours are counted from the bitmap's bytes while the window is
-    // built.
+    // The colours are counted from the bitmap's bytes on the pool: on a
+    // large face that takes longer than the window may stay busy.
     ColorTally colors;
-    ParallelWork counting(1, [&colors, b = bitmap.get()](int) { colors = ColorTally::Of(*b); }, 1);
+    if (!RunGuarded([&] {
+            RunInBackground(U("正在统计颜色 ..."), [&colors, b = bitmap.get()] { colors = ColorTally::Of(*b); },
+                            frame->MdiArea());
+        }))
+        return nullptr;
     auto* ed = OpenMdiChild(
         *frame, new TfrmEditGraph(frame),
         [&](TfrmEditGraph* ed) {
-            counting.wait();
             ed->LoadPattern(pictureId, face, readOnly, std::move(bitmap), std::move(colors));
             ed->ApplyReadOnly();
             ed->SetName(QString::fromStdString(DM.GetPictureName(pictureId)));
@@ -318,12 +330,32 @@ bool TfrmEditGraph::SaveOrReport() {
     Run([&] {
         // The face, never the tiled picture.
         LeaveRepeatView();
-        // The picture as the designer sees it: every layer merged.
-        saved = DM.SavePicture(-1, pictureId_, face_ == 1, "", FaceBitmap(doc_).get()) != -1;
-        if (!saved) {
-            ShowWriteFailure(kMsgSaveFailed, MB_OK_);
+        // The picture as the designer sees it, every layer merged, composed
+        // and stored on the pool; the user's input waits meanwhile, so the
+        // document stays as it is while the save reads it.
+        const bool back = face_ == 1;
+        saving_ = true;
+        struct Saving {
+            TfrmEditGraph* ed;
+            ~Saving() {
+                ed->saving_ = false;
+                // A close requested meanwhile is carried out now, asking
+                // again when the save failed.
+                if (ed->closeAfterSave_)
+                    QTimer::singleShot(0, ed, [ed = ed] { CloseMdiChild(ed); });
+                ed->closeAfterSave_ = false;
+            }
+        } saving{this};
+        try {
+            TDM::OwnConnection library = DM.OpenSecondConnection();
+            RunInBackground(U("正在保存图形 [%1] ...").arg(name_),
+                            [&] { SaveFace(doc_, library.get(), pictureId_, back); }, this);
+        } catch (const CoreError& e) {
+            LogLine("保存图形 [" + name_.toStdString() + "] 失败: " + e.what());
+            ShowMsg(WithReason(kMsgSaveFailed, e.what()), kCaptionInfo, MB_OK_);
             return;
         }
+        saved = true;
         doc_.MarkStored();
         setWindowTitle(name_);
     });
@@ -360,6 +392,12 @@ void TfrmEditGraph::FormClose() {
 }
 
 void TfrmEditGraph::closeEvent(QCloseEvent* e) {
+    // The window's save reads the document: the window closes once it ends.
+    if (saving_) {
+        closeAfterSave_ = true;
+        e->ignore();
+        return;
+    }
     // The question is asked in the frame, where the window goes on if kept.
     if (IsFullScreen()) ToggleFullScreen();
     tools_.Finish();

@@ -95,7 +95,11 @@ public:
     // Runs a forwarded command through the command entry.
     void Execute(EditCommand command);
     // Stores the face (its layers merged, out of the repeat view) in the
-    // library; true when stored. False, doing nothing, in a view that shows
+    // library, the work done on the pool while the windows repaint (see
+    // RunInBackground: the user's input waits for its end). Meanwhile the
+    // document stays as the save reads it: every command and stroke that
+    // reaches the window is refused (with a beep), and a request to close
+    // it is carried out once the save has ended. True when stored. False, doing nothing, in a view that shows
     // no library face (there is nothing to store); false after telling the
     // user "保存图形出错!请检查." with the library's reason when the library
     // refused, the picture then still marked modified.
@@ -124,6 +128,8 @@ public:
     // Whether closing asks to save: the document is modified and the
     // designer has not answered the close question since its last change.
     bool IsModified() const { return doc_.IsModified() && !closeAnswered_; }
+    // A save is under way (SaveOrReport).
+    bool IsSaving() const { return saving_; }
     bool HasSelection() const { return doc_.HasSelection(); }
     int GetPictureId() const { return pictureId_; }
     int GetSide() const { return face_; }
@@ -339,6 +345,9 @@ private:
 
     // Panel 5 waits until the current stroke or event is over.
     bool countPending_ = false;
+    // A save is under way; a close requested meanwhile waits for its end.
+    bool saving_ = false;
+    bool closeAfterSave_ = false;
 };
 
 // Opens a pattern editor in the frame's child-window area on a copy of the

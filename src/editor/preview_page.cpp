@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/paint/repeat_view.h"
+#include "editor/background_work.h"
 #include "editor/display_text.h"
 #include "editor/file_dialog.h"
 #include "editor/int_edit.h"
@@ -92,12 +93,12 @@ void PreviewPage::AdvGlowButton3Click() {
                                             .confirmOverwrite = false,
                                             .folder = &exportFolder_});
     if (path.isEmpty()) return;
-    // A large preview takes seconds to write: the busy state shows it, and
-    // the windows are repainted where the dialog was before the work starts.
-    const BusyGuard busy;
-    ProcessMessages();
+    // A large preview takes seconds to write: it is written on the pool
+    // while the windows repaint, with the busy state and, when it lasts, a
+    // progress window.
+    const Raster32 picture = preview_.Raster();
     try {
-        WritePictureFile(preview_.Raster(), path);
+        RunInBackground(U("正在导出图片 ..."), [&] { WritePictureFile(picture, path); }, this);
     } catch (const FileError& e) {
         ShowMsg(WithReason("导出图片过程出错!", e.what()), kCaptionInfo, MB_EXCLAMATION);
     }

@@ -39,9 +39,9 @@ private:
     void btPreviewClick();
     // "导出图片": writes the preview's picture to the file chosen in the
     // save-picture dialog, in the format its extension names
-    // (WritePictureFile), through a temporary file, in the busy state once
-    // the windows were repainted after the dialog; a failure is reported
-    // and leaves no file behind.
+    // (WritePictureFile), through a temporary file, on the pool while the
+    // windows repaint (RunInBackground); a failure is reported and leaves
+    // no file behind.
     void AdvGlowButton3Click();
     // "全屏显示": the page's tiled picture in a full-screen preview window;
     // it is made first as "刷新" makes it (a refusal shows the message and

@@ -8,7 +8,9 @@
 #include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "editor/background_work.h"
 #include "editor/bitmap_image.h"
+#include "editor/display_text.h"
 #include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "output/export_setup.h"
@@ -56,15 +58,19 @@ void TfrmMain::OpenPattern(int pictureId, int face) {
             mdiArea_->setActiveSubWindow(sub);
         return;
     }
-    auto b = std::make_shared<Bitmap>();
-    bool loaded = DM.LoadFace(pictureId, face == 1, *b);
-    // A back face never stored opens blank, of the front face's size.
-    if (!loaded && face == 1) loaded = DM.LoadBlankFace(pictureId, *b);
+    // A large face takes seconds to read and decode: that is done on the
+    // pool while the windows repaint. A back face never stored opens blank,
+    // of the front face's size.
+    std::optional<Bitmap> loaded;
+    if (DM.IsProjectOpen()) {
+        const TDM::OwnConnection library = DM.OpenSecondConnection();
+        RunInBackground(U("正在打开图形 ..."), [&] { loaded = LoadFaceToEdit(library.get(), pictureId, face == 1); }, this);
+    }
     if (!loaded) {
         ShowMsg("无法打开图形!", kCaptionInfo, MB_OK_);
         return;
     }
-    OpenPatternEditor(this, pictureId, face, std::move(b), false);
+    OpenPatternEditor(this, pictureId, face, std::make_shared<Bitmap>(std::move(*loaded)), false);
 }
 
 int TfrmMain::StorePicture(const std::string& name, const Bitmap& picture) {

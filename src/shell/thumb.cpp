@@ -1,7 +1,6 @@
 #include "shell/thumb.h"
 #include "editor/child_window.h"
 
-#include "core/base/parallel_work.h"
 #include "core/base/ui.h"
 #include "core/codec/jpeg.h"
 #include "core/library/tdm.h"
@@ -19,8 +18,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,7 +30,7 @@ namespace tav {
 namespace {
 
 // What an item of the view carries besides its name (the display text).
-enum ThumbRole { kTagRole = Qt::UserRole, kPictureRole, kInfoRole };
+enum ThumbRole { kTagRole = Qt::UserRole, kPictureRole, kInfoRole, kFillIndexRole };
 
 // The layout of one thumbnail: a frame around the box, a shadow, the name
 // below.
@@ -43,6 +42,8 @@ constexpr int kNameHeight = 18;
 constexpr int kCellWidth = kFrameSide + 2 * kMargin + kShadow;
 constexpr int kCellHeight = kFrameSide + 2 * kMargin + kShadow + kNameHeight;
 constexpr int kSpacing = 4;
+// The thumbnails the window takes from the fill between two events.
+constexpr size_t kTakeBatch = 64;
 
 const QColor kFrameColor(255, 255, 255);
 const QColor kSelectedFrameColor(0, 255, 0);
@@ -166,17 +167,19 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
         AdvPopupMenu1_->popup(ImageEnMView1_->viewport()->mapToGlobal(pos));
     });
 
-    fillTimer_ = new QTimer(this);
-    fillTimer_->setSingleShot(true);
-    fillTimer_->setInterval(0);
-    connect(fillTimer_, &QTimer::timeout, this, &TfrmThumb::FillStep);
+    // The fill follows the scroll: the patterns in view are decoded first.
+    connect(ImageEnMView1_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmThumb::FollowView);
 }
 
 void TfrmThumb::closeEvent(QCloseEvent* e) {
     // Nothing of the fill runs once the window is closing.
-    fillTimer_->stop();
     fill_.reset();
     QWidget::closeEvent(e);
+}
+
+void TfrmThumb::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FollowView();
 }
 
 // ---- Filling --------------------------------------------------------------------------
@@ -185,40 +188,62 @@ void TfrmThumb::RefreshList() {
     if (!DM.IsProjectOpen()) return;
     // One fill at a time: a refresh during a fill drops the fill in
     // progress and starts over with the library as it is now.
-    fillTimer_->stop();
     fill_.reset();
     ImageEnMView1_->clear();
     items_.clear();
     fill_ = std::make_unique<ThumbFill>(DM, kThumbBox);
-    firstStep_ = true;
-    fillTimer_->start();
+    ListPatterns();
+    if (fill_->done()) {
+        EndFill();
+        return;
+    }
+    // The list starts at its top, where the fill starts too.
+    // Each thumbnail made on the pool asks, once until it is taken, for a
+    // step on the window's thread. The decoders end before the window goes
+    // (the fill waits for them); a step asked for by a fill dropped since
+    // does nothing.
+    ThumbFill* fill = fill_.get();
+    try {
+        fill->Start([this, fill] {
+            QMetaObject::invokeMethod(this, [this, fill] {
+                if (fill_.get() == fill) FillStep();
+            }, Qt::QueuedConnection);
+        });
+    } catch (...) {
+        // The fill ends with the patterns listed, without pictures.
+        fill_.reset();
+        throw;
+    }
 }
 
-int TfrmThumb::ScreenCount() const {
-    const QSize area = ImageEnMView1_->viewport()->size();
-    const int across = std::max(1, area.width() / (kCellWidth + 2 * kSpacing));
-    const int down = std::max(1, (area.height() + kCellHeight + 2 * kSpacing - 1) / (kCellHeight + 2 * kSpacing));
-    return across * down;
+void TfrmThumb::FollowView() {
+    if (!fill_ || Count() == 0) return;
+    // The cells are of one size, laid out row by row: the first cell in
+    // view follows from the first cell's place and the row's length.
+    QListWidget* v = ImageEnMView1_;
+    const QRect first = v->visualItemRect(v->item(0));
+    int across = 1;
+    while (across < Count() && v->visualItemRect(v->item(across)).top() == first.top()) ++across;
+    const int rowStep = across < Count() ? v->visualItemRect(v->item(across)).top() - first.top() : 0;
+    // The rows scrolled out of view above: those ending above its top.
+    const int row = rowStep > 0 && first.bottom() < 0 ? (-first.bottom() + rowStep - 1) / rowStep : 0;
+    const int index = std::min(Count() - 1, row * across);
+    fill_->SetVisible(size_t(v->item(index)->data(kFillIndexRole).toULongLong()));
 }
 
 void TfrmThumb::FillStep() {
     if (!fill_) return;
-    // The first step lists every pattern with its name and size and makes
-    // the first screen's thumbnails; then one thumbnail per core and step,
-    // so the window answers between steps.
-    const bool first = firstStep_;
-    firstStep_ = false;
-    if (first) ListPatterns();
-    const size_t n = size_t(first ? std::max(ScreenCount(), WorkThreads()) : WorkThreads());
     std::vector<size_t> leftOut;
+    std::vector<ThumbEntry> made;
     try {
-        for (ThumbEntry& e : fill_->Next(n, &leftOut)) ShowThumbnail(e);
+        made = fill_->Take(kTakeBatch, &leftOut);
     } catch (const std::exception& e) {
         // The fill ends with what it listed so far.
         fill_.reset();
         ShowCoreError(e);
         return;
     }
+    for (ThumbEntry& e : made) ShowThumbnail(e);
     // A pattern whose front face gave no thumbnail keeps its card, name and
     // size, with an empty picture crossed out (the log says why).
     for (size_t i : leftOut)
@@ -226,15 +251,24 @@ void TfrmThumb::FillStep() {
             item->setData(kPictureRole, NoFaceImage());
             item->setToolTip(item->text() + U("\n正面图形无法读取"));
         }
-    if (fill_->done()) EndFill();
-    else fillTimer_->start();
+    if (fill_->done()) {
+        EndFill();
+        return;
+    }
+    // A full batch may leave more waiting: they follow after the events
+    // that came meanwhile.
+    if (made.size() == kTakeBatch)
+        QMetaObject::invokeMethod(this, &TfrmThumb::FillStep, Qt::QueuedConnection);
 }
 
 void TfrmThumb::ListPatterns() {
-    for (const LibPicture& p : fill_->patterns()) {
+    const std::vector<LibPicture>& patterns = fill_->patterns();
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const LibPicture& p = patterns[i];
         auto* item = new QListWidgetItem(QString::fromStdString(p.name));
         item->setData(kTagRole, p.id);
         item->setData(kInfoRole, QString("%1 X %2").arg(p.width).arg(p.height));
+        item->setData(kFillIndexRole, qulonglong(i));
         item->setToolTip(item->text());
         ImageEnMView1_->addItem(item);
         items_.push_back(item);

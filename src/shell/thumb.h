@@ -6,16 +6,16 @@
 // BMP file, deletes, and reloads the list.
 //
 // Opened by OpenThumbList as a maximised child window of the frame, which
-// it reaches through ThumbFrame; it frees itself when closed. The fill's
-// first step lists every pattern with its name and size and makes the
-// first screen's thumbnails; the view lays the list out once then. The
-// other thumbnails follow a batch at a time between events (ThumbFill: the
-// faces are decoded on several cores), so the program stays usable while a
-// large library fills; a pattern whose face cannot be read leaves the list
-// when its turn comes. While it fills, "编辑图形" (and the double-click),
-// "导出分解图" and "删除图形" are ignored; "刷新列表" starts the fill over
-// rather than a second one; closing the window or the library ends the
-// fill, the patterns not reached yet staying listed without a picture.
+// it reaches through ThumbFrame; it frees itself when closed. A fill lists
+// every pattern with its name and size at once; the pictures follow as the
+// pool's threads make them (ThumbFill), those in view first, following the
+// scroll, and the window takes them in batches between its events, so the
+// program stays usable while a large library fills; a pattern whose face
+// cannot be read leaves the list when its turn comes. While it fills,
+// "编辑图形" (and the double-click), "导出分解图" and "删除图形" are
+// ignored; "刷新列表" starts the fill over rather than a second one;
+// closing the window or the library ends the fill, the patterns not reached
+// yet staying listed without a picture.
 
 #include "core/app/thumb_list.h"
 
@@ -27,7 +27,6 @@ class QAction;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QTimer;
 
 namespace tav {
 
@@ -74,15 +73,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // The tag of the selected thumbnail (-1 for none).
     int SelectedTag() const;
-    // Makes the next batch of thumbnails; ends the fill after the last.
+    // Takes the next batch of thumbnails the fill has made; ends the fill
+    // after the last.
     void FillStep();
     void EndFill();
-    // How many thumbnails the first screen shows.
-    int ScreenCount() const;
+    // Tells the fill which patterns are in view.
+    void FollowView();
     // Lists every pattern of the fill, without its picture yet.
     void ListPatterns();
     void ShowThumbnail(ThumbEntry& entry);
@@ -97,8 +98,6 @@ private:
     std::unique_ptr<ThumbFill> fill_;
     // The fill's patterns in the fill's order (nullptr for one left out).
     std::vector<QListWidgetItem*> items_;
-    bool firstStep_ = false;
-    QTimer* fillTimer_ = nullptr;
     QAction* N1_ = nullptr;
     QAction* N2_ = nullptr;
     QAction* N3_ = nullptr;

@@ -117,23 +117,30 @@ TEST_F(OutputTest, PrintingStoresThePictureLosslesslyWithSharpPixels) {
 }
 
 // 导出图片 on the preview page: the busy state from the closed dialog to the
-// written file, the windows let repaint before the writing starts; formats
-// with a colour table get 8 bits per pixel with the palette, every colour
-// exact.
+// written file (the file is written on the pool meanwhile); formats with a
+// colour table get 8 bits per pixel with the palette, every colour exact.
 TEST_F(OutputTest, PreviewExportWritesPalettePicturesInTheBusyState) {
     ShowPage(1);
     const PatternDocument& preview = *Widget<PixelView>(ed, "PreviewIE")->document();
     ASSERT_EQ(preview.Width(), 120);
-    test::HookedUi ui;
+    // Notes each change of the busy state with whether the file is there.
+    struct BusyWatch : test::ScriptedUi {
+        std::function<void(bool)> onBusy;
+        void SetBusy(bool busy) override {
+            ScriptedUi::SetBusy(busy);
+            if (onBusy) onBusy(busy);
+        }
+    } ui;
     SetUiServices(&ui);
     for (const char* name : {"tiles.png", "tiles.tif", "tiles.xpm", "tiles.jpg"}) {
         const QString path = QString::fromStdString(dir.file(name));
-        std::vector<std::pair<int, bool>> repaints; // busy depth, file there
-        ui.hook = [&] { repaints.push_back({ui.busyDepth, QFile::exists(path)}); };
+        std::vector<std::pair<bool, bool>> busy; // busy, file there
+        ui.onBusy = [&](bool b) { busy.push_back({b, QFile::exists(path)}); };
         test::PickFileInNextDialog(path);
         test::Click(Widget<QPushButton>(ed, "AdvGlowButton3"));
+        ui.onBusy = nullptr;
         EXPECT_TRUE(ui.shown.empty()) << name;
-        EXPECT_EQ(repaints, (std::vector<std::pair<int, bool>>{{1, false}})) << name;
+        EXPECT_EQ(busy, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}})) << name;
         EXPECT_EQ(ui.busyDepth, 0);
         QImageReader reader(path);
         const QImage written = reader.read();

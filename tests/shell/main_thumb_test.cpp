@@ -51,7 +51,9 @@ protected:
         return out;
     }
     static void FinishFill(TfrmThumb* t) {
-        for (int i = 0; i < 10000 && t->IsBusy(); ++i) QApplication::processEvents();
+        // The thumbnails come from the pool's threads: each wait ends with
+        // the next one.
+        for (int i = 0; i < 10000 && t->IsBusy(); ++i) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ASSERT_FALSE(t->IsBusy());
     }
     static std::vector<int> Tags(TfrmThumb* t) {

@@ -47,7 +47,9 @@ protected:
     TfrmThumb* Open() { return OpenThumbList(*frame); }
     // Lets events through until the list has filled.
     static void FinishFill(TfrmThumb* w) {
-        for (int i = 0; i < 100000 && w->IsBusy(); ++i) QApplication::processEvents();
+        // The thumbnails come from the pool's threads: each wait ends with
+        // the next one.
+        for (int i = 0; i < 100000 && w->IsBusy(); ++i) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         ASSERT_FALSE(w->IsBusy());
     }
     // Lets events through until a step of the fill has run: the list has
@@ -60,7 +62,7 @@ protected:
     static void OneStep(TfrmThumb* w) {
         const int listed = w->Count(), filled = Filled(w);
         for (int i = 0; i < 100000 && w->IsBusy() && w->Count() == listed && Filled(w) == filled; ++i)
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     static std::vector<int> Tags(TfrmThumb* w) {
         std::vector<int> tags;
@@ -153,9 +155,12 @@ TEST_F(ThumbList, AThumbnailShowsTheFrontFaceInALimeFrameWhenSelectedAndWhiteOth
 }
 
 TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
-    AddMany(200);
+    AddMany(2000);
     TfrmThumb* w = Open();
-    for (int i = 0; i < 5; ++i) OneStep(w);
+    // Every name is listed at once.
+    EXPECT_EQ(w->Count(), 2000);
+    for (int i = 0; i < 100000 && w->IsBusy() && !w->HasThumbnail(0); ++i)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_TRUE(w->IsBusy());
     ASSERT_TRUE(w->HasThumbnail(0));
     // What the view draws now, before anything asks it where its items lie.
@@ -206,18 +211,19 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmpty
 }
 
 TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {
-    AddMany(200);
+    const std::vector<int> ids = AddMany(200);
     TfrmThumb* w = Open();
-    OneStep(w);
-    ASSERT_TRUE(w->IsBusy());
-    const std::vector<int> listed = Tags(w);
+    FinishFill(w);
     {
         test::ThreadsCannotStart limit;
-        if (!limit.active() || WorkThreads() < 2) GTEST_SKIP() << "a step here needs no thread, or threads cannot be held off";
-        OneStep(w);
+        if (!limit.active()) GTEST_SKIP() << "threads cannot be held off";
+        RightClickItem(w, 0);
+        ASSERT_TRUE(test::ChoosePopupItem("N6"));
     }
+    // Every pattern is listed; no picture could be made.
     EXPECT_FALSE(w->IsBusy());
-    EXPECT_EQ(Tags(w), listed);
+    EXPECT_EQ(Tags(w), ids);
+    EXPECT_FALSE(w->HasThumbnail(0));
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().flags, MB_STOP);
     // The list works as before; a refresh fills it whole.
@@ -225,6 +231,7 @@ TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {
     ASSERT_TRUE(test::ChoosePopupItem("N6"));
     FinishFill(w);
     EXPECT_EQ(w->Count(), 200);
+    EXPECT_TRUE(w->HasThumbnail(199));
 }
 
 TEST_F(ThumbList, ClickingAThumbnailSelectsItsPatternInTheTreeAndADoubleClickOpensItsFrontFace) {
@@ -294,7 +301,9 @@ TEST_F(ThumbList, RefreshDuringA500PatternFillStartsOverWithoutASecondFill) {
     RightClickItem(w, 0);
     ASSERT_TRUE(test::ChoosePopupItem("N6"));
     EXPECT_TRUE(w->IsBusy());
-    EXPECT_EQ(w->Count(), 0);
+    // Listed again at once, the new pattern too, without pictures yet.
+    EXPECT_EQ(Tags(w), ids);
+    EXPECT_FALSE(w->HasThumbnail(0));
     // A second refresh while it fills again.
     OneStep(w);
     RightClickItem(w, 0);

@@ -32,6 +32,7 @@
 #include "core/paint/raster.h"
 #include "core/platform/paths.h"
 #include "core/platform/setup_reader.h"
+#include "support/thumb_fill_all.h"
 
 #include <climits>
 #include <cstddef>
@@ -460,7 +461,7 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
         if (!dm.FindPicture(p.id)) throw std::logic_error("a listed pattern is not found");
     ThumbFill thumbs(dm, 32);
     if (thumbs.size() != count("Deleted = 0" + fits)) throw std::logic_error("the thumbnail list lost rows");
-    for (const ThumbEntry& e : thumbs.Next(thumbs.size()))
+    for (const ThumbEntry& e : test::TakeWholeFill(thumbs, thumbs.size() + 1))
         if (e.picture.width < 1 || e.picture.height < 1 || e.picture.width > 32 || e.picture.height > 32)
             throw std::logic_error("a thumbnail outside its box");
     return true;

@@ -4,6 +4,9 @@
 #include "core/base/ui.h"
 #include "core/library/face_blob.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -104,63 +107,175 @@ Picture32 MakeFaceThumbnail(const Bitmap& face, int box) {
     return out;
 }
 
-ThumbFill::ThumbFill(TDM& dm, int box) : dm_(dm), box_(box) {
+struct ThumbFill::Shared {
+    const std::vector<LibPicture>& rows;
+    const int box;
+    const size_t budget;
+    TDM::OwnConnection db;
+    std::mutex dbLock;                  // one read at a time on db
+
+    std::mutex lock;                    // guards what follows
+    std::condition_variable room;       // memory was given back, or the fill stops
+    std::vector<bool> handed;           // given to a decoder
+    size_t handedCount = 0;
+    size_t cursor = 0;                  // where the next decoder looks first
+    size_t inUse = 0;                   // the memory the decoders hold
+    int holding = 0;                    // decoders holding some
+    bool stop = false;
+    std::vector<ThumbEntry> made;       // waiting for Take
+    std::vector<std::pair<size_t, std::string>> failures;
+    bool waiting = false;               // ready was called since the last Take that emptied them
+    std::function<void()> ready;
+
+    Shared(const std::vector<LibPicture>& r, int b, size_t m, TDM::OwnConnection c)
+        : rows(r), box(b), budget(m), db(std::move(c)), handed(r.size()) {}
+
+    // The next pattern to decode, from the cursor on and round again; none
+    // when every one was handed out or the fill stops.
+    std::optional<size_t> Pick() {
+        const std::lock_guard<std::mutex> l(lock);
+        if (stop || handedCount == rows.size()) return std::nullopt;
+        while (handed[cursor]) cursor = (cursor + 1) % rows.size();
+        const size_t i = cursor;
+        handed[i] = true;
+        ++handedCount;
+        return i;
+    }
+    // Waits until cost fits into the budget (or no decoder holds any);
+    // false when the fill stops meanwhile.
+    bool Reserve(size_t cost) {
+        std::unique_lock<std::mutex> l(lock);
+        room.wait(l, [&] { return stop || holding == 0 || inUse + cost <= budget; });
+        if (stop) return false;
+        inUse += cost;
+        ++holding;
+        return true;
+    }
+    void Release(size_t cost) {
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            inUse -= cost;
+            --holding;
+        }
+        room.notify_all();
+    }
+    void Done(size_t i, Bitmap picture, std::string failure) {
+        bool tell = false;
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            if (failure.empty()) made.push_back({std::move(picture), i});
+            else failures.emplace_back(i, std::move(failure));
+            tell = !waiting;
+            waiting = true;
+        }
+        if (tell && ready) ready();
+    }
+    // One face: read, decoded and fitted into the box, within the budget.
+    void Decode(size_t i) {
+        const LibPicture& row = rows[i];
+        // Before the face is read its cost is guessed from the stored size
+        // (a block, a BMP file and a bitmap of one byte a pixel).
+        size_t cost = 3 * size_t(std::max(row.width, 1)) * size_t(std::max(row.height, 1));
+        if (!Reserve(cost)) return;
+        Bitmap picture;
+        std::string failure;
+        try {
+            std::optional<std::vector<uint8_t>> blob;
+            {
+                const std::lock_guard<std::mutex> l(dbLock);
+                blob = ReadFaceBlobOn(db.get(), row.id, false);
+            }
+            if (!blob) {
+                failure = "没有正面图形";
+            } else {
+                const size_t real = blob->size() + 2 * FaceBlobFileSize(*blob);
+                if (real > cost) {
+                    Release(cost);
+                    cost = 0;
+                    if (!Reserve(real)) return;
+                    cost = real;
+                }
+                picture = OnPalette(MakeFaceThumbnail(DecodeFaceBlob(*blob), box));
+            }
+        } catch (const std::exception& e) {
+            // Each face on its own: one damaged face leaves the others listed.
+            failure = e.what();
+        }
+        Release(cost);
+        Done(i, std::move(picture), std::move(failure));
+    }
+};
+
+ThumbFill::ThumbFill(TDM& dm, int box, size_t budget) : dm_(dm) {
     if (!dm.IsProjectOpen()) return;
     library_ = dm.ProjectFile();
     rows_ = dm.ListAllPictures();
+    if (rows_.empty()) return;
+    shared_ = std::make_unique<Shared>(rows_, box, budget, dm.OpenSecondConnection());
 }
 
-std::vector<ThumbEntry> ThumbFill::Next(size_t n, std::vector<size_t>* leftOut) {
+ThumbFill::~ThumbFill() { Stop(); }
+
+void ThumbFill::Stop() {
+    if (!shared_) return;
+    {
+        const std::lock_guard<std::mutex> l(shared_->lock);
+        shared_->stop = true;
+    }
+    shared_->room.notify_all();
+}
+
+void ThumbFill::Start(std::function<void()> ready, int threads) {
+    if (!shared_ || work_) return;
+    shared_->ready = std::move(ready);
+    Shared* s = shared_.get();
+    const int n = std::max(1, std::min(threads, int(std::min<size_t>(rows_.size(), 64))));
+    work_ = std::make_unique<ParallelWork>(n, [s](int) {
+        while (const std::optional<size_t> i = s->Pick()) s->Decode(*i);
+    }, n);
+    if (work_->failed()) {
+        failed_ = true;
+        work_->wait();
+    }
+}
+
+void ThumbFill::SetVisible(size_t first) {
+    if (!shared_ || first >= rows_.size()) return;
+    const std::lock_guard<std::mutex> l(shared_->lock);
+    shared_->cursor = first;
+}
+
+bool ThumbFill::done() const { return taken_ >= rows_.size() || interrupted_ || failed_; }
+
+std::vector<ThumbEntry> ThumbFill::Take(size_t max, std::vector<size_t>* leftOut) {
     if (done()) return {};
     if (!dm_.IsProjectOpen() || dm_.ProjectFile() != library_) {
-        next_ = rows_.size();
         interrupted_ = true;
+        Stop();
         return {};
     }
-    struct Job {
-        std::optional<std::vector<uint8_t>> blob;
-        Bitmap picture;
-        std::string failure;
-    };
-    const size_t count = std::min(n, remaining());
-    const size_t first = next_;
-    next_ += count;
-    // The library is read here, on the caller's thread; only the decoding
-    // runs on the others.
-    std::vector<Job> jobs(count);
-    for (size_t i = 0; i < count; ++i) {
-        Job& job = jobs[i];
-        try {
-            job.blob = dm_.ReadFaceBlob(rows_[first + i].id, false);
-            if (!job.blob) job.failure = "没有正面图形";
-        } catch (const std::exception& e) {
-            job.failure = e.what();
-        }
+    if (work_ && work_->failed()) {
+        failed_ = true;
+        Stop();
+        work_->wait();
     }
-    RunParallel(int(count), [&](int i) {
-        Job& job = jobs[size_t(i)];
-        if (!job.blob) return;
-        // Each face on its own: one damaged face leaves the others listed.
-        try {
-            job.picture = OnPalette(MakeFaceThumbnail(DecodeFaceBlob(*job.blob), box_));
-        } catch (const std::exception& e) {
-            job.failure = e.what();
-        }
-        job.blob.reset();
-    }, std::max(1, std::min(WorkThreads(), int(count))));
-
     std::vector<ThumbEntry> out;
-    out.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const LibPicture& row = rows_[first + i];
-        if (!jobs[i].failure.empty()) {
-            LogLine("图形列表: 图形 " + std::to_string(row.id) + " [" + ShortValue(row.name) + "] 的正面无法读取: " +
-                    jobs[i].failure);
-            if (leftOut) leftOut->push_back(first + i);
-            continue;
-        }
-        out.push_back({std::move(jobs[i].picture), first + i});
+    std::vector<std::pair<size_t, std::string>> failures;
+    {
+        const std::lock_guard<std::mutex> l(shared_->lock);
+        std::vector<ThumbEntry>& made = shared_->made;
+        const size_t n = std::min(max, made.size());
+        out.assign(std::make_move_iterator(made.begin()), std::make_move_iterator(made.begin() + std::ptrdiff_t(n)));
+        made.erase(made.begin(), made.begin() + std::ptrdiff_t(n));
+        failures.swap(shared_->failures);
+        shared_->waiting = !made.empty();
     }
+    for (const auto& [i, why] : failures) {
+        const LibPicture& row = rows_[i];
+        LogLine("图形列表: 图形 " + std::to_string(row.id) + " [" + ShortValue(row.name) + "] 的正面无法读取: " + why);
+        if (leftOut) leftOut->push_back(i);
+    }
+    taken_ += out.size() + failures.size();
     return out;
 }
 

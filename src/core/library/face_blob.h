@@ -17,6 +17,11 @@ namespace tav {
 // ImageFormatError. TDM::LoadFace reads every face through this.
 Bitmap DecodeFaceBlob(std::span<const uint8_t> blob);
 
+// The size of the BMP file the block unpacks to, as its length field
+// claims (0 for a block too short to hold one): what decoding it will
+// take, before anything is decoded.
+size_t FaceBlobFileSize(std::span<const uint8_t> blob);
+
 // The block that stores the bitmap as a face: its BMP file (BmpFile)
 // compressed at the default level while it is made, so the file is never
 // held whole. Throws ImageFormatError when the file would pass 4 GB,

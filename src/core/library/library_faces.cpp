@@ -93,6 +93,8 @@ void CheckFaceBlob(std::span<const uint8_t> blob) {
 
 } // namespace
 
+size_t FaceBlobFileSize(std::span<const uint8_t> blob) { return blob.size() < 4 ? 0 : GetU32LE(blob.data()); }
+
 Bitmap DecodeFaceBlob(std::span<const uint8_t> blob) {
     CheckFaceBlob(blob);
     try {
@@ -111,6 +113,37 @@ ByteBuffer EncodeFaceBlob(const Bitmap& bitmap) {
     return block;
 }
 
+namespace {
+
+// The write of SavePicture, in one transaction on db; throws.
+int WriteFace(sqlite3* db, int classId, int pictureId, bool back, const std::string& name, const Bitmap& bitmap,
+              std::span<const uint8_t> block) {
+    SqlTransaction t(db);
+    std::string n = name.empty() ? PictureName(db, pictureId) : name;
+    if (n.empty()) n = UniqueName(db, kNewPictureName);
+    int id = pictureId;
+    if (PictureExists(db, pictureId)) {
+        SqlStatement q(db, back ? "UPDATE picture SET name = ?1, width = ?2, height = ?3, bkImage = ?4 WHERE id = ?5"
+                                : "UPDATE picture SET name = ?1, width = ?2, height = ?3, image = ?4 WHERE id = ?5");
+        q.bindText(1, n).bindInt(2, bitmap.width).bindInt(3, bitmap.height).bindBlob(4, block);
+        q.bindInt(5, pictureId).run();
+    } else {
+        // A new pattern starts with a back face equal to its front.
+        SqlStatement q(db, "INSERT INTO picture (class_id, name, width, height, image, bkImage) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        // A class deleted meanwhile would hide the new pattern: it goes
+        // to the top level instead.
+        q.bindInt(1, ClassExists(db, classId) ? classId : -1).bindText(2, UniqueName(db, n)).bindInt(3, bitmap.width).bindInt(4, bitmap.height);
+        if (back) q.bindNull(5); else q.bindBlob(5, block);
+        q.bindBlob(6, block).run();
+        id = NewRowId(db);
+    }
+    t.commit();
+    return id;
+}
+
+} // namespace
+
 int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap) {
     if (!db_ || !bitmap) {
         Failed(db_ ? "没有图形" : "没有打开的图库");
@@ -120,37 +153,29 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
         // Packed before the write lock is taken, so other readers wait only
         // for the write itself.
         const ByteBuffer block = EncodeFaceBlob(*bitmap);
-        SqlTransaction t(db_);
-        std::string n = name.empty() ? PictureName(db_, pictureId) : name;
-        if (n.empty()) n = UniqueName(db_, kNewPictureName);
-        int id = pictureId;
-        if (PictureExists(db_, pictureId)) {
-            SqlStatement q(db_, back ? "UPDATE picture SET name = ?1, width = ?2, height = ?3, bkImage = ?4 WHERE id = ?5"
-                                     : "UPDATE picture SET name = ?1, width = ?2, height = ?3, image = ?4 WHERE id = ?5");
-            q.bindText(1, n).bindInt(2, bitmap->width).bindInt(3, bitmap->height).bindBlob(4, block.span());
-            q.bindInt(5, pictureId).run();
-        } else {
-            // A new pattern starts with a back face equal to its front.
-            SqlStatement q(db_, "INSERT INTO picture (class_id, name, width, height, image, bkImage) "
-                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-            // A class deleted meanwhile would hide the new pattern: it goes
-            // to the top level instead.
-            q.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, UniqueName(db_, n)).bindInt(3, bitmap->width).bindInt(4, bitmap->height);
-            if (back) q.bindNull(5); else q.bindBlob(5, block.span());
-            q.bindBlob(6, block.span()).run();
-            id = NewRowId(db_);
-        }
-        t.commit();
-        return id;
+        return WriteFace(db_, classId, pictureId, back, name, *bitmap, block.span());
     } catch (const std::exception& e) {
         Failed(e.what());
         return -1;
     }
 }
 
+int StoreFace(sqlite3* db, int pictureId, bool back, const Bitmap& bitmap) {
+    const ByteBuffer block = EncodeFaceBlob(bitmap);
+    // The whole write stays in this connection's cache until the commit:
+    // spilling it earlier would lock the other connections' readers out
+    // for longer.
+    SqlRun(db, "PRAGMA cache_size = -" + std::to_string(block.size() / 1024 + 8192));
+    return WriteFace(db, -1, pictureId, back, "", bitmap, block.span());
+}
+
 std::optional<std::vector<uint8_t>> TDM::ReadFaceBlob(int pictureId, bool back) {
     if (!db_) return std::nullopt;
-    SqlStatement q(db_, back ? "SELECT bkImage FROM picture WHERE id = ?1" : "SELECT image FROM picture WHERE id = ?1");
+    return ReadFaceBlobOn(db_, pictureId, back);
+}
+
+std::optional<std::vector<uint8_t>> ReadFaceBlobOn(sqlite3* db, int pictureId, bool back) {
+    SqlStatement q(db, back ? "SELECT bkImage FROM picture WHERE id = ?1" : "SELECT image FROM picture WHERE id = ?1");
     q.bindInt(1, pictureId);
     if (!q.step() || q.isNull(0)) return std::nullopt;
     const std::span<const uint8_t> blob = q.blobAt(0);
@@ -175,6 +200,17 @@ bool TDM::LoadBlankFace(int pictureId, Bitmap& bitmap) {
     if (!LoadFace(pictureId, false, bitmap)) return false;
     FillWhite(bitmap);
     return true;
+}
+
+std::optional<Bitmap> LoadFaceToEdit(sqlite3* db, int pictureId, bool back) {
+    if (std::optional<std::vector<uint8_t>> blob = ReadFaceBlobOn(db, pictureId, back)) return DecodeFaceBlob(*blob);
+    if (!back) return std::nullopt;
+    std::optional<std::vector<uint8_t>> front = ReadFaceBlobOn(db, pictureId, false);
+    if (!front) return std::nullopt;
+    Bitmap blank = DecodeFaceBlob(*front);
+    front.reset();
+    FillWhite(blank);
+    return blank;
 }
 
 Bitmap BlankFace(int width, int height) {

@@ -5,7 +5,9 @@
 #include "core/library/tdm.h"
 
 #include <sqlite3.h>
-#include <unordered_set>
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -34,14 +36,39 @@ std::string LikePrefix(std::string_view prefix) {
 std::string UniqueName(sqlite3* db, const std::string& base) {
     SqlStatement q(db, "SELECT name FROM picture WHERE name LIKE ?1 ESCAPE '\\'");
     q.bindText(1, LikePrefix(base));
-    std::unordered_set<std::string> taken;
-    while (q.step()) taken.insert(FoldNameCase(q.textAt(0)));
-    if (!taken.count(FoldNameCase(base))) return base;
-    // At most taken.size() candidates can be taken, so this ends.
-    for (uint64_t i = 1;; ++i) {
-        std::string candidate = base + std::to_string(i);
-        if (!taken.count(FoldNameCase(candidate))) return candidate;
+    // LIKE folds the ASCII letters as NOCASE does, keeping the length: every
+    // name listed is base (folded) followed by something. Only base itself
+    // and base followed by a counter as to_string writes it can take a
+    // candidate; no name is kept.
+    bool baseTaken = false;
+    size_t names = 0;
+    std::vector<uint64_t> counters;
+    while (q.step()) {
+        ++names;
+        const std::string_view name = q.textViewAt(0);
+        const std::string_view suffix = name.substr(std::min(base.size(), name.size()));
+        if (suffix.empty()) {
+            baseTaken = true;
+            continue;
+        }
+        if (suffix.size() > 18 || suffix[0] < '1' || suffix[0] > '9') continue;
+        uint64_t n = 0;
+        bool digits = true;
+        for (char c : suffix) {
+            digits = digits && c >= '0' && c <= '9';
+            n = n * 10 + uint64_t(c - '0');
+        }
+        if (digits) counters.push_back(n);
     }
+    if (!baseTaken) return base;
+    // Of n names at most n counters are taken, so the lowest free one is at
+    // most n + 1.
+    std::vector<bool> taken(names + 2);
+    for (uint64_t n : counters)
+        if (n < taken.size()) taken[size_t(n)] = true;
+    size_t i = 1;
+    while (taken[i]) ++i;
+    return base + std::to_string(i);
 }
 
 bool PictureExists(sqlite3* db, int pictureId) {

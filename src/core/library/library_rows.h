@@ -50,4 +50,10 @@ bool ClassExists(sqlite3* db, int64_t classId);
 // color_def and feeder_def rows.
 void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param);
 
+// A connection of its own to the library file, set up as the open
+// library's (busy timeout, synchronous writes): for work on another thread
+// than the one using DM's. Throws DatabaseError; close it with
+// sqlite3_close_v2.
+sqlite3* OpenConnection(const std::string& file);
+
 } // namespace tav

@@ -121,10 +121,12 @@ int SqlStatement::intAt(int column) const {
     return int(v);
 }
 
-std::string SqlStatement::textAt(int column) const {
+std::string SqlStatement::textAt(int column) const { return std::string(textViewAt(column)); }
+
+std::string_view SqlStatement::textViewAt(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);
     const int n = sqlite3_column_bytes(stmt_, column);
-    return p ? std::string(reinterpret_cast<const char*>(p), size_t(n)) : std::string();
+    return p ? std::string_view(reinterpret_cast<const char*>(p), size_t(n)) : std::string_view();
 }
 
 std::span<const uint8_t> SqlStatement::blobAt(int column) const {

@@ -46,6 +46,8 @@ public:
     // does not, never its low bits. NULL reads as 0.
     int intAt(int column) const;
     std::string textAt(int column) const;
+    // The same without a copy, valid until the next step or reset.
+    std::string_view textViewAt(int column) const;
     // Valid until the next step, reset or destruction.
     std::span<const uint8_t> blobAt(int column) const;
 

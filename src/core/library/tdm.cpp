@@ -35,6 +35,31 @@ bool Listed(const std::vector<std::string>& names, std::string_view name) {
 
 } // namespace
 
+sqlite3* OpenConnection(const std::string& file) {
+    sqlite3* db = nullptr;
+    try {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            ThrowDatabaseError(db, "打开图库");
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+        SqlRun(db, "PRAGMA synchronous = FULL");
+        return db;
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+}
+
+void TDM::CloseConnection::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+TDM::OwnConnection TDM::OpenSecondConnection() {
+    if (!db_) throw DatabaseError("没有打开的图库");
+    OwnConnection own(OpenConnection(file_));
+    SqlStatement q(db_, "PRAGMA query_only");
+    if (q.step() && q.intAt(0) != 0) SqlRun(own.get(), "PRAGMA query_only = 1");
+    return own;
+}
+
 TDM::~TDM() { CloseProject(); }
 
 bool TDM::Failed(const std::string& reason) {
@@ -58,10 +83,7 @@ bool TDM::OpenProject(const std::string& file) {
     sqlite3* db = nullptr;
     try {
         if (std::filesystem::is_directory(file, ec)) throw DatabaseError("不是图库文件");
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            ThrowDatabaseError(db, "打开图库");
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        sqlite3_extended_result_codes(db, 1);
+        db = OpenConnection(file);
         // Reading the schema fails for a file that is not SQLite; an empty
         // file reads as a database without tables. Nothing is written before
         // the file has proved to be a library.
@@ -69,7 +91,6 @@ bool TDM::OpenProject(const std::string& file) {
             throw DatabaseError("不是图库文件");
         const TreeRowCheck check = CheckTreeRowsFit(db);
         SqlRun(db, "PRAGMA journal_mode = DELETE");
-        SqlRun(db, "PRAGMA synchronous = FULL");
         db_ = db;
         file_ = file;
         UpgradeSchema();

@@ -45,9 +45,10 @@
 // class (both without the recycle bin), ListRecycleBin() the recycle bin,
 // FindPicture(id) the one pattern a new node is made for. The thumbnail
 // list takes ListAllPictures() (every pattern outside the recycle bin, with
-// its size) and then reads each front face with ReadFaceBlob, so no read
-// stays open while it lets events through (an open read would hold off
-// every save). Each list comes in id order (the order the rows were made),
+// its size) and then reads each front face with ReadFaceBlobOn through a
+// connection of its own, on the threads that decode them, one face at a
+// time, so no read stays open for long (an open read would hold off every
+// save). Each list comes in id order (the order the rows were made),
 // names trimmed.
 
 #include "core/codec/bitmap.h"
@@ -56,6 +57,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +137,16 @@ public:
 
     // The connection, for ExecSqlOn; nullptr when no library is open.
     sqlite3* Connection() const { return db_; }
+
+    struct CloseConnection {
+        void operator()(sqlite3* db) const;
+    };
+    using OwnConnection = std::unique_ptr<sqlite3, CloseConnection>;
+    // A connection of its own to the open library, for work on another
+    // thread (one thread at a time): set up as DM's, and refusing writes
+    // exactly when DM's does. Throws DatabaseError when no library is open
+    // or the file cannot be opened.
+    OwnConnection OpenSecondConnection();
 
     // --- Group records ----------------------------------------------------
 
@@ -267,6 +279,26 @@ extern TDM DM;
 // new pattern starts. Throws ImageFormatError for sizes beyond the bitmap
 // limits.
 Bitmap BlankFace(int width, int height);
+
+// Stores bitmap as a face of pattern pictureId through db, a connection
+// of TDM::OpenSecondConnection, as DM.SavePicture(-1, pictureId, back, "",
+// &bitmap) does through DM's: it may run on any thread while DM goes on
+// being used on another (whose reads then wait at most for the commit).
+// Returns the pattern's id; throws (a CoreError with the reason, or
+// std::bad_alloc) when the face could not be stored, the library then
+// unchanged.
+int StoreFace(sqlite3* db, int pictureId, bool back, const Bitmap& bitmap);
+
+// TDM::ReadFaceBlob through db, a connection of TDM::OpenSecondConnection
+// (nothing for no such pattern or face); throws DatabaseError.
+std::optional<std::vector<uint8_t>> ReadFaceBlobOn(sqlite3* db, int pictureId, bool back);
+
+// The face an editor opens, read through db, a connection of
+// TDM::OpenSecondConnection (so on any thread): the stored face, or for a
+// back face never stored a white picture of the front face's size and
+// format (as TDM::LoadBlankFace makes it); nothing when neither exists.
+// Throws like TDM::LoadFace.
+std::optional<Bitmap> LoadFaceToEdit(sqlite3* db, int pictureId, bool back);
 
 // Shows message, with DM.LastError() on a line of its own, captioned "提示".
 void ShowWriteFailure(const std::string& message, int flags);

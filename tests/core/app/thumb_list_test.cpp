@@ -3,7 +3,9 @@
 // that is missing or damaged and with a library closed while it fills.
 #include "core/app/thumb_list.h"
 #include "support/library_fixture.h"
+#include "support/thumb_fill_all.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tav {
@@ -86,12 +88,15 @@ protected:
         const Bitmap face = Plain(w, h, c);
         return db.SavePicture(classId, -1, false, name, &face);
     }
-    // Every entry of the fill, n at a time.
-    static std::vector<ThumbEntry> All(ThumbFill& fill, size_t n) {
-        std::vector<ThumbEntry> out;
-        while (!fill.done())
-            for (ThumbEntry& e : fill.Next(n)) out.push_back(std::move(e));
-        return out;
+    // Every entry of the fill, n at a time (test::TakeWholeFill).
+    static std::vector<ThumbEntry> All(ThumbFill& fill, size_t n, std::vector<size_t>* leftOut = nullptr,
+                                       int threads = WorkThreads()) {
+        return test::TakeWholeFill(fill, n, leftOut, threads);
+    }
+    // The same in list order.
+    static std::vector<ThumbEntry> Sorted(std::vector<ThumbEntry> entries) {
+        std::sort(entries.begin(), entries.end(), [](const ThumbEntry& a, const ThumbEntry& b) { return a.index < b.index; });
+        return entries;
     }
     // The ids of the entries' patterns.
     static std::vector<int> Ids(const ThumbFill& fill, const std::vector<ThumbEntry>& entries) {
@@ -113,7 +118,7 @@ TEST_F(ThumbFillTest, LiveCopiedAndClassedPatternsAreListedWithSizeNameAndFrontF
 
     ThumbFill fill(db, 10);
     EXPECT_EQ(fill.size(), 3u);
-    const std::vector<ThumbEntry> e = All(fill, 2);
+    const std::vector<ThumbEntry> e = Sorted(All(fill, 2));
     ASSERT_EQ(Ids(fill, e), (std::vector<int>{a, b, copy}));
     const auto row = [&](size_t i) -> const LibPicture& { return fill.patterns()[e[i].index]; };
     EXPECT_EQ(row(0).name, "甲");
@@ -162,7 +167,8 @@ TEST_F(ThumbFillTest, PatternsWithAMissingOrDamagedFrontFaceAreLeftOutAndTheRest
     test::Ui().reset();
     ThumbFill fill(db, 16);
     EXPECT_EQ(fill.size(), good.size() + std::size(cases));
-    EXPECT_EQ(Ids(fill, All(fill, 3)), good);
+    // One decoder: the faces are made in list order.
+    EXPECT_EQ(Ids(fill, All(fill, 3, nullptr, 1)), good);
     // Each one left out says why in the log.
     ASSERT_EQ(test::Ui().logged.size(), std::size(cases));
     for (size_t i = 0; i < damagedIds.size(); ++i)
@@ -180,7 +186,7 @@ TEST_F(ThumbFillTest, AThumbnailKeepsTheNearestPaletteColourNumberOfEachPixel) {
     for (int x = 0; x < 3; ++x) face.setPixel(x, 0, colours[x]);
     ASSERT_GT(db.SavePicture(-1, -1, false, "三色", &face), 0);
     ThumbFill fill(db, 3);
-    const std::vector<ThumbEntry> e = fill.Next(1);
+    const std::vector<ThumbEntry> e = All(fill, 1);
     ASSERT_EQ(e.size(), 1u);
     const Bitmap& t = e[0].picture;
     EXPECT_EQ(t.format, PixelFormat::pf8bit);
@@ -199,44 +205,64 @@ TEST_F(ThumbFillTest, EachPatternLeftOutIsNamedByItsPlaceInTheList) {
     ASSERT_EQ(fill.patterns().size(), 3u);
     EXPECT_EQ(fill.patterns()[1].id, b);
     std::vector<size_t> leftOut;
-    const std::vector<ThumbEntry> e = fill.Next(3, &leftOut);
+    const std::vector<ThumbEntry> e = Sorted(All(fill, 3, &leftOut));
     EXPECT_EQ(leftOut, std::vector<size_t>{1});
     ASSERT_EQ(Ids(fill, e), (std::vector<int>{a, c}));
     EXPECT_EQ(e[0].index, 0u);
     EXPECT_EQ(e[1].index, 2u);
 }
 
-TEST_F(ThumbFillTest, ALibraryClosedOrSwitchedBetweenBatchesEndsTheFillWithoutReadingIt) {
+TEST_F(ThumbFillTest, ALibraryClosedOrSwitchedMeanwhileEndsTheFillWithNothingMoreTaken) {
     for (int i = 0; i < 6; ++i) Add("p" + std::to_string(i), 3, 3, MakeColor(0, 0, 0));
     const std::string other = dir.file("other.mvd");
     std::filesystem::copy_file(path, other);
+    const auto started = [](ThumbFill& fill) {
+        fill.Start([] {});
+        return &fill;
+    };
 
     ThumbFill closed(db, 8);
-    EXPECT_EQ(closed.Next(2).size(), 2u);
-    EXPECT_EQ(closed.remaining(), 4u);
     db.CloseProject();
-    EXPECT_TRUE(closed.Next(2).empty());
+    EXPECT_TRUE(started(closed)->Take(10).empty());
     EXPECT_TRUE(closed.done());
     EXPECT_TRUE(closed.interrupted());
 
     ASSERT_TRUE(db.OpenProject(path));
     ThumbFill switched(db, 8);
-    EXPECT_EQ(switched.Next(4).size(), 4u);
     // Same patterns in another file: its ids are not the ones listed.
     ASSERT_TRUE(db.OpenProject(other));
-    EXPECT_TRUE(switched.Next(4).empty());
+    EXPECT_TRUE(started(switched)->Take(10).empty());
     EXPECT_TRUE(switched.done());
     EXPECT_TRUE(switched.interrupted());
 
-    // Reopening the library the fill began on goes on where it stopped.
+    // Reopening the library the fill began on goes on.
     ASSERT_TRUE(db.OpenProject(path));
     ThumbFill reopened(db, 8);
-    EXPECT_EQ(reopened.Next(1).size(), 1u);
     db.CloseProject();
     ASSERT_TRUE(db.OpenProject(path));
-    EXPECT_EQ(reopened.Next(10).size(), 5u);
+    EXPECT_EQ(All(reopened, 10).size(), 6u);
     EXPECT_TRUE(reopened.done());
     EXPECT_FALSE(reopened.interrupted());
+}
+
+TEST_F(ThumbFillTest, ThePatternsInViewAreMadeFirstThenThoseAfterThemThenThoseBefore) {
+    std::vector<int> ids;
+    for (int i = 0; i < 8; ++i) ids.push_back(Add("p" + std::to_string(i), 3, 3, MakeColor(0, 0, 0)));
+    ThumbFill fill(db, 8);
+    fill.SetVisible(5);
+    std::vector<size_t> order;
+    for (const ThumbEntry& e : All(fill, 3, nullptr, 1)) order.push_back(e.index);
+    EXPECT_EQ(order, (std::vector<size_t>{5, 6, 7, 0, 1, 2, 3, 4}));
+}
+
+TEST_F(ThumbFillTest, FacesLargerThanTheMemoryBudgetAreMadeOneAtATimeAndAllOfThemAre) {
+    std::vector<int> ids;
+    for (int i = 0; i < 12; ++i) ids.push_back(Add("p" + std::to_string(i), 40, 30, MakeColor(uint8_t(i), 0, 0)));
+    // A budget smaller than any face: no two decoders may hold memory at
+    // once, and none waits for ever.
+    ThumbFill fill(db, 8, 1);
+    const std::vector<ThumbEntry> e = Sorted(All(fill, 5, nullptr, 4));
+    EXPECT_EQ(Ids(fill, e), ids);
 }
 
 TEST_F(ThumbFillTest, NothingIsListedWithoutALibrary) {
@@ -245,7 +271,8 @@ TEST_F(ThumbFillTest, NothingIsListedWithoutALibrary) {
     ThumbFill fill(db, 8);
     EXPECT_EQ(fill.size(), 0u);
     EXPECT_TRUE(fill.done());
-    EXPECT_TRUE(fill.Next(5).empty());
+    fill.Start([] {});
+    EXPECT_TRUE(fill.Take(5).empty());
     EXPECT_FALSE(fill.interrupted());
 }
 

@@ -27,6 +27,11 @@ TEST_F(LibraryTest, MakeUniqueNameIgnoresCaseAndHasNoCap) {
         {{"a%b", "a%b1"}, "a%b", "a%b2"},   // LIKE wildcards are plain text
         {{"a_c"}, "abc", "abc"},
         {{"新图形2"}, "新图形", "新图形"},
+        // Only a counter as written without leading zeros takes a candidate;
+        // a counter beyond every name, or beyond 64 bits, takes none.
+        {{"p", "p01", "p1x", "p2", "p99999999999999999999999"}, "p", "p1"},
+        {{"p", "p1", "p3", "p18446744073709551617"}, "p", "p2"},
+        {{"P", "p1", "P2", "p4"}, "p", "p3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
