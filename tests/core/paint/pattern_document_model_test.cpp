@@ -399,37 +399,30 @@ private:
             storedAt_ = Position();
             stored_ = FaceOf(state_);
             break;
-        case OpKind::UndoRun:
-            for (uint32_t i = 0; i < 1 + op.a % 60 && !failure_; ++i) {
-                const bool can = !history_.undo.empty();
-                if (doc_.Undo() != can) failure_ = "undo said otherwise";
-                if (!can) break;
-                Entry e = std::move(history_.undo.back());
-                history_.undo.pop_back();
-                history_.redo.push_back({state_, e.id});
-                history_.Bound(history_.redo, false);
-                state_ = Capture(doc_);
-                ++reached_.undone;
-                if (!(state_ == e.state)) failure_ = "undo gave another picture: " + Describe(state_) + " for " + Describe(e.state);
-                Verify();
-            }
-            break;
-        case OpKind::RedoRun:
-            for (uint32_t i = 0; i < 1 + op.a % 60 && !failure_; ++i) {
-                const bool can = !history_.redo.empty();
-                if (doc_.Redo() != can) failure_ = "redo said otherwise";
-                if (!can) break;
-                Entry e = std::move(history_.redo.back());
-                history_.redo.pop_back();
-                history_.undo.push_back({state_, e.id});
-                history_.Bound(history_.undo, true);
-                state_ = Capture(doc_);
-                ++reached_.redone;
-                if (!(state_ == e.state)) failure_ = "redo gave another picture: " + Describe(state_) + " for " + Describe(e.state);
-                Verify();
-            }
-            break;
+        case OpKind::UndoRun: Travel(true, 1 + op.a % 60); break;
+        case OpKind::RedoRun: Travel(false, 1 + op.a % 60); break;
         case OpKind::Count: break;
+        }
+    }
+
+    // n undos (back) or redos: each must give back the state the model
+    // kept, and say whether there was one.
+    void Travel(bool back, uint32_t n) {
+        std::deque<Entry>& from = back ? history_.undo : history_.redo;
+        std::deque<Entry>& to = back ? history_.redo : history_.undo;
+        const char* what = back ? "undo" : "redo";
+        for (uint32_t i = 0; i < n && !failure_; ++i) {
+            const bool can = !from.empty();
+            if ((back ? doc_.Undo() : doc_.Redo()) != can) failure_ = std::string(what) + " said otherwise";
+            if (!can) break;
+            Entry e = std::move(from.back());
+            from.pop_back();
+            to.push_back({state_, e.id});
+            history_.Bound(to, !back);
+            state_ = Capture(doc_);
+            ++(back ? reached_.undone : reached_.redone);
+            if (!(state_ == e.state)) failure_ = std::string(what) + " gave another picture: " + Describe(state_) + " for " + Describe(e.state);
+            Verify();
         }
     }
 
