@@ -88,7 +88,7 @@ protected:
     // n patterns of one small face, stored in one statement; their ids.
     std::vector<int> AddMany(int n) {
         const int first = lib.AddPattern("p", Plain(6, 6, qRgb(9, 9, 9)));
-        EXPECT_TRUE(ExecSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        EXPECT_TRUE(ExecSqlOn(DM.Connection(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                             std::to_string(n - 1) +
                             ") INSERT INTO picture (class_id, name, width, height, Deleted, image, bkImage) "
                             "SELECT -1, 'p' || i, width, height, 0, image, bkImage FROM n, picture WHERE id = " +
@@ -112,7 +112,7 @@ TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName
     const int b = lib.AddPattern("蓝", Plain(8, 40, qRgb(0, 0, 255)));
     ASSERT_TRUE(DM.MovePicture(b, DM.ListClasses(-1).front().id));
     const int gone = lib.AddPattern("回收", Plain(5, 5, qRgb(0, 255, 0)));
-    ASSERT_TRUE(ExecSql("UPDATE picture SET Deleted = 1 WHERE id = " + std::to_string(gone)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET Deleted = 1 WHERE id = " + std::to_string(gone)));
     ASSERT_TRUE(DM.CopyPicture(-1, a));
     const int copy = DM.FindPictureId("红 副本");
 
@@ -173,8 +173,8 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceAreSkippedAndTheRestListed) {
     const int missing = lib.AddPattern("缺", Plain(4, 4, qRgb(3, 3, 3)));
     const int last = lib.AddPattern("末", Plain(4, 4, qRgb(4, 4, 4)));
     // A length field of 4 GB in front of a tiny zlib stream.
-    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(damaged)));
-    ASSERT_TRUE(ExecSql("UPDATE picture SET image = NULL WHERE id = " + std::to_string(missing)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(damaged)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET image = NULL WHERE id = " + std::to_string(missing)));
     TfrmThumb* w = Open();
     FinishFill(w);
     EXPECT_EQ(Tags(w), (std::vector<int>{first, last}));
