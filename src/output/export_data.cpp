@@ -6,6 +6,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "core/machine/export_options.h"
 #include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/editor_frame.h"
@@ -360,7 +361,9 @@ void TfrmExportData::rbDoubleMode3Click() {
     edBkCountChange();
 }
 
-void TfrmExportData::edBkCountChange() { edDoubleTuckSpace_->setValue(edFrCount_->value() + edBkCount_->value()); }
+void TfrmExportData::edBkCountChange() {
+    edDoubleTuckSpace_->setValue(FixedRowsInterval(edFrCount_->value(), edBkCount_->value()));
+}
 
 void TfrmExportData::cbExportDxDataClick() {
     const bool on = cbExportDxData_->isChecked();

@@ -356,7 +356,7 @@ void TfrmExportDoc::rbDoubleMode3Click() {
 }
 
 void TfrmExportDoc::edBkCountChange() {
-    edInsertSpace_->setValue(edFrCount_->value() + edBkCount_->value());
+    edInsertSpace_->setValue(FixedRowsInterval(edFrCount_->value(), edBkCount_->value()));
 }
 
 void TfrmExportDoc::cbUseBNeeSelClick() {
@@ -378,7 +378,7 @@ TExportOptions TfrmExportDoc::ReadOptions() const {
     o.plush = cbMaoRong_->isChecked();
     o.plushItem = cmbMaoRong_->currentIndex() < 0 ? piNone : cmbMaoRong_->currentIndex();
     o.groupOut = cbGroupOut_->isChecked();
-    o.exportOrg = cbExportOrg_->isChecked() && !o.yarnChange;
+    o.exportOrg = cbExportOrg_->isChecked();
     o.tuckFloat = cbUseBNeeSel_->isChecked();
     o.tuckLimit = edtOptimizationValue_->value();
     o.touchOpt = cbTouchOpt_->isChecked();
