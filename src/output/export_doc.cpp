@@ -39,21 +39,6 @@ const char* const kPageCaptions[kAreaCount] = {"A区", "B区", "C区", "D区", "
 const char* const kGridNames[kAreaCount] = {"grGroupAColor", "grGroupBColor", "grGroupCColor",
                                             "grGroupDColor", "grGroupBkColor"};
 
-QCheckBox* Check(const char* name, const QString& text, bool on, QWidget* parent = nullptr) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setChecked(on);
-    return c;
-}
-
-QSpinBox* Spin(const char* name, int value, int min, int max) {
-    auto* s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
 } // namespace
 
 bool TfrmExportDoc::AnyBusy() { return g_busyExports > 0; }
