@@ -6,6 +6,7 @@
 #include "core/library/tdm.h"
 #include "core/machine/export_source.h"
 #include "output/export_doc.h"
+#include "support/export_jobs.h"
 #include "support/fake_frame.h"
 #include "output/mvk_edit.h"
 #include "support/library_fixture.h"
@@ -38,11 +39,11 @@ int AddBenchPattern(test::LibraryFixture& lib) {
 // The core's export of the pattern, double-faced with separate sections.
 void CoreExport(int id, const std::string& path) {
     TExportSource source;
-    if (!LoadExportSource(id, source)) throw std::runtime_error("cannot load the pattern");
+    if (!test::LoadExportSource(id, source)) throw std::runtime_error("cannot load the pattern");
     TExportOptions options;
     options.doubleFaced = true;
     options.doubleDiv = true;
-    if (!SaveJacquardFile(MakeDefaultExportJob(source, options), path)) throw std::runtime_error("core export failed");
+    if (!SaveJacquardFile(test::MakeDefaultExportJob(source, options), path)) throw std::runtime_error("core export failed");
 }
 
 // The same through the windows: the export command, the two options, the

@@ -59,7 +59,7 @@ public:
             if (first < 0) first = id;
         }
         // The other rows take the ten faces in turn.
-        if (!ExecSql("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        if (!ExecSqlOn(DM.Connection(), "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                      std::to_string(patterns - 1) + ") "
                      "INSERT INTO picture (class_id, name, width, height, Deleted, image, bkImage) "
                      "SELECT -1, '图形' || i, width, height, 0, image, bkImage FROM n JOIN picture ON id = " +

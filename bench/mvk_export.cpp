@@ -16,6 +16,7 @@
 #include "core/base/parallel_work.h"
 #include "core/codec/compress.h"
 #include "core/machine/export_source.h"
+#include "support/export_jobs.h"
 #include "support/pictures.h"
 #include "support/timing.h"
 
@@ -83,7 +84,7 @@ void BM_ExportFourThousandSquare(benchmark::State& state) {
     TExportOptions options;
     options.doubleFaced = true;
     options.doubleMode = 1;
-    const TExportJob job = MakeDefaultExportJob(source, options);
+    const TExportJob job = test::MakeDefaultExportJob(source, options);
 
     // The best of the rounds of each side: on a busy machine the other
     // rounds measure the machine, not the code.

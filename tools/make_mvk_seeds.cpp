@@ -7,6 +7,7 @@
 #include "core/base/file_io.h"
 #include "core/codec/compress.h"
 #include "core/machine/export_source.h"
+#include "support/export_jobs.h"
 
 #include <filesystem>
 #include <iostream>
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::path(argv[1]) / "tests/data/fuzz_seeds/mvk";
     fs::create_directories(dir);
     const TExportSource source = MakeExportSource("seed", Face(6, 4, {2, 5, 9, 1, 7}), Face(4, 3, {12, 9}));
-    TExportJob job = MakeDefaultExportJob(source, {});
+    TExportJob job = test::MakeDefaultExportJob(source, {});
     Save(job, dir / "single.mvk");
 
     job.options.doubleFaced = job.options.doubleDiv = true;

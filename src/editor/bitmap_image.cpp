@@ -76,29 +76,30 @@ QImage OntoWhite(const QImage& img) {
     return out;
 }
 
-bool MappedAsItIs(QImage::Format format) {
+void LayOntoWhite(QImage& img) {
+    img.convertTo(QImage::Format_ARGB32);
+    LayOntoWhite(reinterpret_cast<uint32_t*>(img.bits()), img.width(), img.height(), img.bytesPerLine() / 4);
+    img.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
+PixelForm FormOf(QImage::Format format) {
     switch (format) {
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-    case QImage::Format_Indexed8:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-    case QImage::Format_RGB32: return true;
-    default: return false;
+    case QImage::Format_MonoLSB: return PixelForm::Mono;
+    case QImage::Format_Indexed8: return PixelForm::Indexed8;
+    case QImage::Format_Grayscale8: return PixelForm::Grey8;
+    case QImage::Format_Grayscale16: return PixelForm::Grey16;
+    case QImage::Format_RGB32: return PixelForm::Rgb32;
+    case QImage::Format_ARGB32: return PixelForm::Argb32;
+    default: return PixelForm::Other;
     }
 }
 
-void LayOntoWhite(QImage& img) {
-    img.convertTo(QImage::Format_ARGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const unsigned a = unsigned(qAlpha(row[x]));
-            row[x] = OpaquePixel(OnWhite(unsigned(qRed(row[x])), a), OnWhite(unsigned(qGreen(row[x])), a),
-                                 OnWhite(unsigned(qBlue(row[x])), a));
-        }
-    }
-    img.reinterpretAsFormat(QImage::Format_RGB32);
+PixelRows RowsOfImage(const QImage& img) {
+    PixelRows rows{FormOf(img.format()), img.constBits(), img.width(), img.height(), img.bytesPerLine(), {}};
+    if (rows.form == PixelForm::Indexed8)
+        for (const QRgb c : img.colorTable()) rows.table.push_back(ToTColor(c));
+    return rows;
 }
 
 QImage RasterImage(const Raster32& r) {

@@ -6,6 +6,7 @@
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
 #include "core/paint/picture.h"
+#include "core/pattern/picture_to_8bit.h"
 
 #include <QImage>
 #include <QList>
@@ -39,12 +40,11 @@ QImage OntoWhite(const QImage& img);
 // The same in place: an ARGB32 image's own pixels are laid onto white and
 // it becomes RGB32 without a copy (other formats are converted first).
 void LayOntoWhite(QImage& img);
-// Whether the colour mapping takes a picture of this format as it is:
-// colour indices (Mono, MonoLSB, Indexed8) and greys (Grayscale8,
-// Grayscale16), which it holds exactly, and RGB32. Pictures of every other
-// format are brought to RGB32 first.
-bool MappedAsItIs(QImage::Format format);
-
+// The core's name of an image format (Mono for both bit orders).
+PixelForm FormOf(QImage::Format format);
+// The image's pixels as the core's rows, over the image's memory, with its
+// colour table for an indexed image.
+PixelRows RowsOfImage(const QImage& img);
 // An RGB32 image over the raster's pixels, no copy: painting on it (text)
 // changes the raster. Valid while the raster's memory is.
 QImage RasterImage(const Raster32& r);

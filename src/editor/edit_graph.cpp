@@ -209,9 +209,10 @@ void TfrmEditGraph::ApplyReadOnly() {
     const bool readOnly = doc_.ReadOnly();
     for (QAction* a : toolGroup_->actions())
         if (DrawsOnPicture(RuleOf(a->data().toInt()).kind)) a->setEnabled(!readOnly);
-    // The entries of "工具(&T)" that would change the picture (marked so).
+    // The entries of "工具(&T)" whose command's rule needs a view that may
+    // be changed.
     for (QAction* a : formMenu_->actions())
-        if (a->data().toBool()) a->setEnabled(!readOnly);
+        if (CommandRuleOf(PatternCommand(a->data().toInt())).needs & kNeedsWritable) a->setEnabled(!readOnly);
     tbEditBar_->setVisible(!readOnly);
     tbEditSetBar_->setVisible(!readOnly);
     pnColor_->setVisible(!readOnly);
@@ -325,7 +326,7 @@ void TfrmEditGraph::ImageViewSelectionChange() {
 
 bool TfrmEditGraph::SaveOrReport() {
     // A free-standing view shows no library face: it is never stored.
-    if (doc_.ReadOnly() || pictureId_ < 0) return false;
+    if (!MayRun(PatternCommand::Save) || pictureId_ < 0) return false;
     bool saved = false;
     Run([&] {
         // The face, never the tiled picture.

@@ -35,6 +35,7 @@
 // Tests find the window's widgets by their object names (the names of the
 // window layout).
 
+#include "core/paint/command_rules.h"
 #include "core/paint/selection_paste.h"
 #include "core/paint/tool_controller.h"
 #include "editor/child_window.h"
@@ -272,10 +273,9 @@ private:
     // 大小设置(&S) and the button 重新调整大小: the size dialog, then the
     // layer scaled or its canvas changed.
     void S1Click();
-    // Whether row and column commands may run: not in a read-only view or
-    // the repeat view, and with a selection (else missing is shown, when
-    // given).
-    bool RowColumnCommandMayRun(const char* missing);
+    // Whether the command may run now by its rule (CommandRuleOf); a
+    // missing selection is told when the rule says so.
+    bool MayRun(PatternCommand command);
     // Shows a command's refusal, if any.
     void ShowRefusal(const std::string& refusal);
 

@@ -22,13 +22,13 @@ void TfrmEditGraph::SelectSelectionRect() {
 }
 
 void TfrmEditGraph::CopySelection() {
-    if (!doc_.SelectionRect()) return;
+    if (!MayRun(PatternCommand::Copy)) return;
     const PictureResult copy = CopyForClipboard(doc_);
     if (copy.ok()) PutPictureOnClipboard(copy.picture.raster());
 }
 
 void TfrmEditGraph::CutSelection() {
-    if (doc_.ReadOnly() || !doc_.SelectionRect()) return;
+    if (!MayRun(PatternCommand::Cut)) return;
     const PictureResult copy = CopyForClipboard(doc_);
     // What is erased must be on the clipboard first.
     if (!copy.ok() || !PutPictureOnClipboard(copy.picture.raster())) return;
@@ -36,25 +36,17 @@ void TfrmEditGraph::CutSelection() {
 }
 
 void TfrmEditGraph::CropToSelection() {
-    if (doc_.ReadOnly() || doc_.InRepeatView()) return;
-    if (!doc_.SelectionRect()) {
-        ShowMsg("请先用选择框工具在作图区选择剪切区域.", kCaptionInfo, MB_OK_);
-        return;
-    }
+    if (!MayRun(PatternCommand::Crop)) return;
     tav::CropToSelection(doc_, ImageView_->backgroundColor());
 }
 
 void TfrmEditGraph::ClearSelection() {
-    if (doc_.ReadOnly()) return;
-    if (!doc_.SelectionRect()) {
-        ShowMsg("请先用选择框工具在作图区选择删除区域.", kCaptionInfo, MB_OK_);
-        return;
-    }
+    if (!MayRun(PatternCommand::Clear)) return;
     tav::ClearSelection(doc_);
 }
 
 void TfrmEditGraph::PasteClipboard(const std::function<void(const Raster32&)>& paste) {
-    if (!doc_.SelectionRect()) return;
+    if (!MayRun(PatternCommand::PasteIntoSelection)) return;
     const PictureResult pasted = PictureFromClipboard();
     if (!pasted.ok()) {
         ShowMsg(pasted.refusal, kCaptionInfo, MB_EXCLAMATION);
@@ -65,7 +57,7 @@ void TfrmEditGraph::PasteClipboard(const std::function<void(const Raster32&)>& p
 }
 
 void TfrmEditGraph::Paste() {
-    if (doc_.ReadOnly() || !ClipboardHasPicture()) return;
+    if (!MayRun(PatternCommand::Paste) || !ClipboardHasPicture()) return;
     if (doc_.SelectionRect()) {
         PasteSpecial();
         return;
@@ -95,7 +87,7 @@ void TfrmEditGraph::PasteTransparent() {
 }
 
 void TfrmEditGraph::CopyAll() {
-    if (doc_.ReadOnly()) return;
+    if (!MayRun(PatternCommand::CopyAll)) return;
     const Raster32 r = doc_.Raster();
     frame_->ClipBitmap() = RectToBitmap(r, {0, 0, r.width, r.height});
     PutPictureOnClipboard(r);

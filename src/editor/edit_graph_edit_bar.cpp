@@ -23,25 +23,8 @@ struct EditButton {
     bool grows;       // the insert buttons that enlarge the canvas
 };
 
-// The buttons' names say row where they insert columns and the reverse;
-// the hints say what each does.
-constexpr EditButton kButtons[] = {
-    {"btInsertCol1", "插入空行并增大画布", EditIcon::InsertRows, true},
-    {"btInsertCol2", "插入空行", EditIcon::InsertRows, false},
-    {"btDeleteCol", "删除选择行", EditIcon::DeleteRows, false},
-    {nullptr, nullptr, EditIcon::Clear, false},
-    {"btInsertRow1", "插入空列并增大画布", EditIcon::InsertColumns, true},
-    {"btInsertRow2", "插入空列", EditIcon::InsertColumns, false},
-    {"btDeleteRow", "删除选择列", EditIcon::DeleteColumns, false},
-    {nullptr, nullptr, EditIcon::Clear, false},
-    {"btMirrorH", "水平镜像", EditIcon::MirrorH, false},
-    {"btMirrorV", "垂直镜像", EditIcon::MirrorV, false},
-    {"btRotation", "旋转", EditIcon::Rotate, false},
-    {"btReSize", "重新调整大小", EditIcon::Resize, false},
-    {nullptr, nullptr, EditIcon::Clear, false},
-    {"btCut", "裁剪", EditIcon::Crop, false},
-    {"btClear", "清除", EditIcon::Clear, false},
-};
+// A separator between groups of buttons.
+constexpr EditButton kSeparator = {nullptr, nullptr, EditIcon::Clear, false};
 
 QPixmap DrawEditIcon(const EditButton& b) {
     QPixmap pm(24, 24);
@@ -127,28 +110,32 @@ QIcon EditButtonIcon(const EditButton& b) {
 } // namespace
 
 void TfrmEditGraph::BuildEditButtons() {
-    // What each button runs, in the table's order (separators run nothing).
-    const std::function<void()> commands[] = {
-        [this] { InsertRows(true); },
-        [this] { InsertRows(false); },
-        [this] { DeleteSelected(false); },
-        {},
-        [this] { InsertColumns(true); },
-        [this] { InsertColumns(false); },
-        [this] { DeleteSelected(true); },
-        {},
-        [this] { MirrorHorizontal(); },
-        [this] { MirrorVertical(); },
-        [this] { R1Click(); },
-        [this] { S1Click(); },
-        {},
-        [this] { CropToSelection(); },
-        [this] { ClearSelection(); },
+    // One row per button, top to bottom: the button and what it runs. The
+    // buttons' names say row where they insert columns and the reverse;
+    // the hints say what each does.
+    const struct {
+        EditButton button;
+        std::function<void()> run;
+    } rows[] = {
+        {{"btInsertCol1", "插入空行并增大画布", EditIcon::InsertRows, true}, [this] { InsertRows(true); }},
+        {{"btInsertCol2", "插入空行", EditIcon::InsertRows, false}, [this] { InsertRows(false); }},
+        {{"btDeleteCol", "删除选择行", EditIcon::DeleteRows, false}, [this] { DeleteSelected(false); }},
+        {kSeparator, {}},
+        {{"btInsertRow1", "插入空列并增大画布", EditIcon::InsertColumns, true}, [this] { InsertColumns(true); }},
+        {{"btInsertRow2", "插入空列", EditIcon::InsertColumns, false}, [this] { InsertColumns(false); }},
+        {{"btDeleteRow", "删除选择列", EditIcon::DeleteColumns, false}, [this] { DeleteSelected(true); }},
+        {kSeparator, {}},
+        {{"btMirrorH", "水平镜像", EditIcon::MirrorH, false}, [this] { MirrorHorizontal(); }},
+        {{"btMirrorV", "垂直镜像", EditIcon::MirrorV, false}, [this] { MirrorVertical(); }},
+        {{"btRotation", "旋转", EditIcon::Rotate, false}, [this] { R1Click(); }},
+        {{"btReSize", "重新调整大小", EditIcon::Resize, false}, [this] { S1Click(); }},
+        {kSeparator, {}},
+        {{"btCut", "裁剪", EditIcon::Crop, false}, [this] { CropToSelection(); }},
+        {{"btClear", "清除", EditIcon::Clear, false}, [this] { ClearSelection(); }},
     };
-    static_assert(std::size(kButtons) == std::size(commands));
     tbEditSetBar_->setIconSize(QSize(24, 24));
-    for (size_t i = 0; i < std::size(kButtons); ++i) {
-        const EditButton& b = kButtons[i];
+    for (const auto& row : rows) {
+        const EditButton& b = row.button;
         if (!b.name) {
             tbEditSetBar_->addSeparator();
             continue;
@@ -156,7 +143,7 @@ void TfrmEditGraph::BuildEditButtons() {
         QAction* a = tbEditSetBar_->addAction(EditButtonIcon(b), U(b.hint));
         a->setObjectName(b.name);
         a->setToolTip(U(b.hint));
-        connect(a, &QAction::triggered, this, [this, run = commands[i]] { Run(run); });
+        connect(a, &QAction::triggered, this, [this, run = row.run] { Run(run); });
     }
 }
 

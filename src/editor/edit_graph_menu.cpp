@@ -2,8 +2,9 @@
 // its menu bar while the editor is the active window. The shape and copy
 // entries are greyed and stay so (the tool bar holds those tools); an entry
 // whose command the editor does not offer yet is greyed too. The entries
-// that change the picture are greyed in a read-only view (ApplyReadOnly),
-// as its drawing tools are.
+// whose command's rule (core/paint/command_rules.h) needs a view that may
+// be changed are greyed in a read-only view (ApplyReadOnly), as its drawing
+// tools are.
 #include "editor/edit_graph.h"
 
 #include "editor/display_text.h"
@@ -18,7 +19,7 @@ struct MenuEntry {
     const char* name;    // nullptr: a separator
     const char* caption;
     void (TfrmEditGraph::*handler)(); // nullptr: greyed
-    bool changes = true;              // changes the picture
+    PatternCommand command = PatternCommand::None; // the rule its greying reads
 };
 
 constexpr MenuEntry kSeparator{nullptr, nullptr, nullptr};
@@ -36,19 +37,19 @@ void TfrmEditGraph::BuildFormMenu() {
         kSeparator,
         {"", "单个复制(&P)", nullptr}, {"", "旋转复制(&R)", nullptr}, {"", "特殊复制(&I)", nullptr},
         {"", "块编辑(&K)", nullptr},
-        {"X1", "插入吊线(&X)", &TfrmEditGraph::X1Click},
-        {"V1", "插入垂直线(&V)", &TfrmEditGraph::V1Click},
+        {"X1", "插入吊线(&X)", &TfrmEditGraph::X1Click, PatternCommand::HangingLines},
+        {"V1", "插入垂直线(&V)", &TfrmEditGraph::V1Click, PatternCommand::HangingLines},
         kSeparator,
-        {"tmInsertPicture", "插入图像(&G)", &TfrmEditGraph::tmInsertPictureClick},
-        {"tmExportPicture", "导出图像(&W)", &TfrmEditGraph::tmExportPictureClick, false},
+        {"tmInsertPicture", "插入图像(&G)", &TfrmEditGraph::tmInsertPictureClick, PatternCommand::InsertPicture},
+        {"tmExportPicture", "导出图像(&W)", &TfrmEditGraph::tmExportPictureClick},
         kSeparator,
-        {"S1", "大小设置(&S)", &TfrmEditGraph::S1Click},
-        {"F1", "颜色替换(&F)", &TfrmEditGraph::F1Click},
-        {"A1", "局部颜色替换(&A)", &TfrmEditGraph::A1Click},
+        {"S1", "大小设置(&S)", &TfrmEditGraph::S1Click, PatternCommand::Resize},
+        {"F1", "颜色替换(&F)", &TfrmEditGraph::F1Click, PatternCommand::ReplaceColors},
+        {"A1", "局部颜色替换(&A)", &TfrmEditGraph::A1Click, PatternCommand::ReplaceColorsInSelection},
         kSeparator,
-        {"N5", "水平镜像", &TfrmEditGraph::MirrorHorizontal},
-        {"N6", "垂直镜像", &TfrmEditGraph::MirrorVertical},
-        {"R1", "旋转(&R)", &TfrmEditGraph::R1Click},
+        {"N5", "水平镜像", &TfrmEditGraph::MirrorHorizontal, PatternCommand::Mirror},
+        {"N6", "垂直镜像", &TfrmEditGraph::MirrorVertical, PatternCommand::Mirror},
+        {"R1", "旋转(&R)", &TfrmEditGraph::R1Click, PatternCommand::Rotate},
     };
     for (const MenuEntry& e : entries) {
         if (!e.name) {
@@ -58,7 +59,7 @@ void TfrmEditGraph::BuildFormMenu() {
         QAction* a = formMenu_->addAction(U(e.caption));
         a->setObjectName(e.name);
         a->setEnabled(e.handler != nullptr);
-        a->setData(e.handler && e.changes);
+        a->setData(int(e.command));
         if (e.handler) connect(a, &QAction::triggered, this, [this, h = e.handler] { Run([&] { (this->*h)(); }); });
     }
 }

@@ -60,12 +60,14 @@ void TfrmEditGraph::BuildReplaceColorButton() {
 // --- hanging lines -------------------------------------------------------------------
 
 void TfrmEditGraph::X1Click() {
+    if (!MayRun(PatternCommand::HangingLines)) return;
     int start = 0, step = 0, width = 0;
     if (ShowDrawDxOptions(start, step, width))
         ShowRefusal(InsertHangingLines(doc_, start, step, width, PenStyle(tbPenStyle_->currentIndex())));
 }
 
 void TfrmEditGraph::V1Click() {
+    if (!MayRun(PatternCommand::HangingLines)) return;
     int x = 0, width = 0;
     if (ShowVerticalLineOptions(x, width))
         ShowRefusal(InsertVerticalLine(doc_, x, width, PenStyle(tbPenStyle_->currentIndex())));
@@ -74,10 +76,7 @@ void TfrmEditGraph::V1Click() {
 // --- inserted pictures ------------------------------------------------------------
 
 void TfrmEditGraph::tmInsertPictureClick() {
-    if (!HasSelection()) {
-        ShowMsg("请先选择一个区域!", kCaptionInfo, MB_OK_);
-        return;
-    }
+    if (!MayRun(PatternCommand::InsertPicture)) return;
     const QString file = AskFileName(this, {.name = "OpenPictureDialog1", .filter = frame_->PictureFileFilter()});
     if (!file.isEmpty()) InsertPicture(file);
 }
@@ -88,7 +87,7 @@ void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
 
 void TfrmEditGraph::InsertPicture(const QString& fileName) {
     // A read-only view takes no paste: the dialog is not even shown.
-    if (!HasSelection() || doc_.ReadOnly()) return;
+    if (!MayRun(PatternCommand::PastePicture)) return;
     Bitmap mapped;
     try {
         QImage picture;
@@ -109,7 +108,7 @@ void TfrmEditGraph::InsertPicture(const QString& fileName) {
 bool TfrmEditGraph::PasteBitmapToSelection(const Bitmap& bitmap) {
     bool pasted = false;
     Run([&] {
-        if (doc_.ReadOnly() || bitmap.width < 1 || bitmap.height < 1) return;
+        if (!MayRun(PatternCommand::PastePicture) || bitmap.width < 1 || bitmap.height < 1) return;
         pasted = StretchIntoSelection(doc_, BitmapPicture(bitmap).raster());
     });
     return pasted;
@@ -151,11 +150,12 @@ void TfrmEditGraph::ReplaceColors(PixelRect area) {
     if (frame_->ShowFilterColor(BitmapToImage(part), true, mapped)) tav::ReplaceColors(doc_, area, mapped);
 }
 
-void TfrmEditGraph::F1Click() { ReplaceColors(ColorReplacementArea(doc_, false)); }
+void TfrmEditGraph::F1Click() {
+    if (MayRun(PatternCommand::ReplaceColors)) ReplaceColors(ColorReplacementArea(doc_, false));
+}
 
 void TfrmEditGraph::A1Click() {
-    if (doc_.ReadOnly() || !HasSelection()) return;
-    ReplaceColors(ColorReplacementArea(doc_, true));
+    if (MayRun(PatternCommand::ReplaceColorsInSelection)) ReplaceColors(ColorReplacementArea(doc_, true));
 }
 
 void TfrmEditGraph::SpeedButton1Click() {

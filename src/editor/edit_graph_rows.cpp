@@ -17,9 +17,6 @@ namespace tav {
 
 namespace {
 
-constexpr const char* kMsgNoInsertPoint = "请先用选择框工具在作图区选择插入点.";
-constexpr const char* kMsgNoDeleteArea = "请先用选择框工具在作图区选择删除区域.";
-
 // The face the rotation and size dialogs show: the current layer, or in the
 // repeat view the centre tile of the tiled picture (its pixels, no copy).
 Raster32 Face(PatternDocument& doc) {
@@ -33,23 +30,23 @@ void TfrmEditGraph::ShowRefusal(const std::string& refusal) {
     if (!refusal.empty()) ShowMsg(refusal, kCaptionInfo, MB_EXCLAMATION);
 }
 
-bool TfrmEditGraph::RowColumnCommandMayRun(const char* missing) {
-    if (doc_.ReadOnly() || doc_.InRepeatView()) return false;
-    if (doc_.SelectionRect()) return true;
-    if (missing) ShowMsg(missing, kCaptionInfo, MB_OK_);
-    return false;
+bool TfrmEditGraph::MayRun(PatternCommand command) {
+    const CommandRefusal refusal = CommandRefusalOf(doc_, command);
+    const char* missing = CommandRuleOf(command).noSelection;
+    if (refusal == CommandRefusal::NoSelection && missing) ShowMsg(missing, kCaptionInfo, MB_OK_);
+    return refusal == CommandRefusal::None;
 }
 
 void TfrmEditGraph::InsertColumns(bool enlarge) {
-    if (RowColumnCommandMayRun(kMsgNoInsertPoint)) ShowRefusal(InsertColumnsAtSelection(doc_, enlarge));
+    if (MayRun(PatternCommand::InsertRowsColumns)) ShowRefusal(InsertColumnsAtSelection(doc_, enlarge));
 }
 
 void TfrmEditGraph::InsertRows(bool enlarge) {
-    if (RowColumnCommandMayRun(kMsgNoInsertPoint)) ShowRefusal(InsertRowsAtSelection(doc_, enlarge));
+    if (MayRun(PatternCommand::InsertRowsColumns)) ShowRefusal(InsertRowsAtSelection(doc_, enlarge));
 }
 
 void TfrmEditGraph::InsertBySelection() {
-    if (!RowColumnCommandMayRun(nullptr)) return;
+    if (!MayRun(PatternCommand::InsertBySelection)) return;
     const InsertDirection direction = InsertDirectionOfSelection(doc_);
     if (direction == InsertDirection::None) return;
     const int choice = ShowInsertOptions();
@@ -59,19 +56,24 @@ void TfrmEditGraph::InsertBySelection() {
 }
 
 void TfrmEditGraph::DeleteSelected(bool columns) {
-    if (!RowColumnCommandMayRun(kMsgNoDeleteArea) || !SelectionDeletesSomething(doc_, columns)) return;
+    if (!MayRun(PatternCommand::DeleteRowsColumns) || !SelectionDeletesSomething(doc_, columns)) return;
     const int choice = ShowClearOptions();
     if (choice >= 0) ShowRefusal(tav::DeleteSelected(doc_, columns, DeleteMode(choice)));
 }
 
-void TfrmEditGraph::MirrorHorizontal() { Mirror(doc_, true); }
+void TfrmEditGraph::MirrorHorizontal() {
+    if (MayRun(PatternCommand::Mirror)) Mirror(doc_, true);
+}
 
-void TfrmEditGraph::MirrorVertical() { Mirror(doc_, false); }
+void TfrmEditGraph::MirrorVertical() {
+    if (MayRun(PatternCommand::Mirror)) Mirror(doc_, false);
+}
 
 // Rotating and resizing change the picture's size: in the repeat view they
 // work on the face, and the view is left once the dialog's OK commits to
 // the change (a cancelled dialog leaves the view as it was).
 void TfrmEditGraph::R1Click() {
+    if (!MayRun(PatternCommand::Rotate)) return;
     TfrmRotate dlg(Face(doc_), this);
     if (dlg.exec() != QDialog::Accepted) return;
     LeaveRepeatView();
@@ -79,6 +81,7 @@ void TfrmEditGraph::R1Click() {
 }
 
 void TfrmEditGraph::S1Click() {
+    if (!MayRun(PatternCommand::Resize)) return;
     const Raster32 face = Face(doc_);
     int width = face.width, height = face.height, scale = 0, hAlign = 0, vAlign = 0;
     if (!ShowResizeDialog(width, height, scale, hAlign, vAlign)) return;

@@ -6,6 +6,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
+#include "core/machine/export_options.h"
 #include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/editor_frame.h"
@@ -39,21 +40,6 @@ const char* const kPageCaptions[kGroupGridCount] = {"A组", "B组", "C组", "D�
 const char* const kGridNames[kGroupGridCount] = {"grGroupAColor", "grGroupBColor", "grGroupCColor",
                                                   "grGroupDColor", "grGroupBkColor"};
 constexpr int kBackGrid = kGroupGridCount - 1;
-
-QCheckBox* Check(const char* name, const char* text, bool on) {
-    auto* c = new QCheckBox(U(text));
-    c->setObjectName(name);
-    c->setChecked(on);
-    return c;
-}
-
-QSpinBox* Spin(const char* name, int value, int max = kMaxFirstExportCount) {
-    auto* s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(0, max);
-    s->setValue(value);
-    return s;
-}
 
 // The picture of a tuck mode: the break needles of four rows, the bottom
 // row first, moving left (0), staying (1) or moving right (2).
@@ -134,21 +120,21 @@ QWidget* TfrmExportData::BuildGeneralOptions() {
     panel->setObjectName("Panel5");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(2, 2, 2, 2);
-    cbEnableFeed_ = Check("cbEnableFeed", "使用调线换色", false);
-    cbAllColorTh_ = Check("cbAllColorTh", "固定数", false);
-    edtFixColorCount_ = Spin("edtFixColorCount", 2);
-    cbCleanAllNone_ = Check("cbCleanAllNone", "过虑浮线行", false);
-    cbCleanAllTuck_ = Check("cbCleanAllTuck", "过虑集圈行", false);
+    cbEnableFeed_ = Check("cbEnableFeed", U("使用调线换色"), false);
+    cbAllColorTh_ = Check("cbAllColorTh", U("固定数"), false);
+    edtFixColorCount_ = Spin("edtFixColorCount", 2, 0, kMaxFirstExportCount);
+    cbCleanAllNone_ = Check("cbCleanAllNone", U("过虑浮线行"), false);
+    cbCleanAllTuck_ = Check("cbCleanAllTuck", U("过虑集圈行"), false);
     lbSize_ = new QLabel(U("0X0"));
     lbSize_->setObjectName("lbSize");
     lbSize_->setStyleSheet("color: #083772");
     // The yarn-change file's options: laid out, but hidden from the designer.
-    cbExportDxData_ = Check("cbExportDxData", "生成调线数据(调线电脑专用)", false);
+    cbExportDxData_ = Check("cbExportDxData", U("生成调线数据(调线电脑专用)"), false);
     Label2_ = new QLabel(U("优化阀门"));
     Label2_->setObjectName("Label2");
     Label2_->setEnabled(false);
-    edtDxOptimizationValue_ = Spin("edtDxOptimizationValue", 8);
-    cbDataType_ = Check("cbDataType", "模式", true);
+    edtDxOptimizationValue_ = Spin("edtDxOptimizationValue", 8, 0, kMaxFirstExportCount);
+    cbDataType_ = Check("cbDataType", U("模式"), true);
     for (QWidget* w : std::initializer_list<QWidget*>{cbEnableFeed_, cbAllColorTh_, edtFixColorCount_, cbCleanAllNone_,
                                                       cbCleanAllTuck_, lbSize_, cbExportDxData_, Label2_,
                                                       edtDxOptimizationValue_, cbDataType_})
@@ -171,11 +157,11 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     g->setContentsMargins(4, 2, 4, 2);
     g->setVerticalSpacing(2);
 
-    cbUseBNeeSel_ = Check("cbUseBNeeSel", "集圈", false);
+    cbUseBNeeSel_ = Check("cbUseBNeeSel", U("集圈"), false);
     Label1_ = new QLabel(U("间隔"));
     Label1_->setObjectName("Label1");
-    edtOptimizationValue_ = Spin("edtOptimizationValue", 3, kMaxNeedles);
-    cbOneColorTuck_ = Check("cbOneColorTuck", "均匀", false);
+    edtOptimizationValue_ = Spin("edtOptimizationValue", 3, 0, kMaxNeedles);
+    cbOneColorTuck_ = Check("cbOneColorTuck", U("均匀"), false);
     cbOneColorTuck_->setEnabled(false);
     g->addWidget(cbUseBNeeSel_, 0, 0);
     g->addWidget(Label1_, 0, 1);
@@ -202,21 +188,21 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     rbDivMod_[0]->setChecked(true);
     g->addWidget(gbTuckMode, 1, 0, 1, 4);
 
-    cbMirrorH_ = Check("cbMirrorH", "水平翻转", false);
-    cbMirrorV_ = Check("cbMirrorV", "垂直翻转", false);
-    cbDxEnabled_ = Check("cbDxEnabled", "直条   间隔", false);
-    edtDxSpace_ = Spin("edtDxSpace", 2);
+    cbMirrorH_ = Check("cbMirrorH", U("水平翻转"), false);
+    cbMirrorV_ = Check("cbMirrorV", U("垂直翻转"), false);
+    cbDxEnabled_ = Check("cbDxEnabled", U("直条   间隔"), false);
+    edtDxSpace_ = Spin("edtDxSpace", 2, 0, kMaxFirstExportCount);
     g->addWidget(cbMirrorH_, 2, 0);
     g->addWidget(cbMirrorV_, 2, 1);
     g->addWidget(cbDxEnabled_, 2, 2);
     g->addWidget(edtDxSpace_, 2, 3);
     auto* Label3 = new QLabel(U("自定义高度:"));
     Label3->setObjectName("Label3");
-    edMaxHeight_ = Spin("edMaxHeight", 0);
+    edMaxHeight_ = Spin("edMaxHeight", 0, 0, kMaxFirstExportCount);
     g->addWidget(Label3, 3, 0);
     g->addWidget(edMaxHeight_, 3, 1);
 
-    cbDouble_ = Check("cbDouble", "双面 ", false);
+    cbDouble_ = Check("cbDouble", U("双面 "), false);
     rgDoubleOrder_ = new RadioCell({U("正->底"), U("底->正")}, 1);
     rgDoubleOrder_->setObjectName("rgDoubleOrder");
     g->addWidget(cbDouble_, 4, 0);
@@ -234,17 +220,17 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     rbDoubleMode_[0]->setChecked(true);
     auto* Label4 = new QLabel(U("正面行数"));
     Label4->setObjectName("Label4");
-    edFrCount_ = Spin("edFrCount", 2);
-    cbBkEnabled_ = Check("cbBkEnabled", "底面行数", true);
-    edBkCount_ = Spin("edBkCount", 2);
+    edFrCount_ = Spin("edFrCount", 2, 0, kMaxFirstExportCount);
+    cbBkEnabled_ = Check("cbBkEnabled", U("底面行数"), true);
+    edBkCount_ = Spin("edBkCount", 2, 0, kMaxFirstExportCount);
     edFrCount_->setEnabled(false);
     edBkCount_->setEnabled(false);
     g->addWidget(Label4, 6, 0);
     g->addWidget(edFrCount_, 6, 1);
     g->addWidget(cbBkEnabled_, 6, 2);
     g->addWidget(edBkCount_, 6, 3);
-    cbDoubleTuck_ = Check("cbDoubleTuck", "固定模 间隔", false);
-    edDoubleTuckSpace_ = Spin("edDoubleTuckSpace", 4);
+    cbDoubleTuck_ = Check("cbDoubleTuck", U("固定模 间隔"), false);
+    edDoubleTuckSpace_ = Spin("edDoubleTuckSpace", 4, 0, kMaxFirstExportCount);
     cbDoubleTuck_->setEnabled(false);
     edDoubleTuckSpace_->setEnabled(false);
     rgInsertMode_ = new RadioCell({U("编织"), U("奇偶编织"), U("集圈"), U("奇偶集圈")}, 0);
@@ -360,7 +346,9 @@ void TfrmExportData::rbDoubleMode3Click() {
     edBkCountChange();
 }
 
-void TfrmExportData::edBkCountChange() { edDoubleTuckSpace_->setValue(edFrCount_->value() + edBkCount_->value()); }
+void TfrmExportData::edBkCountChange() {
+    edDoubleTuckSpace_->setValue(FixedRowsInterval(edFrCount_->value(), edBkCount_->value()));
+}
 
 void TfrmExportData::cbExportDxDataClick() {
     const bool on = cbExportDxData_->isChecked();

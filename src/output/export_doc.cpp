@@ -39,21 +39,6 @@ const char* const kPageCaptions[kAreaCount] = {"A区", "B区", "C区", "D区", "
 const char* const kGridNames[kAreaCount] = {"grGroupAColor", "grGroupBColor", "grGroupCColor",
                                             "grGroupDColor", "grGroupBkColor"};
 
-QCheckBox* Check(const char* name, const QString& text, bool on, QWidget* parent = nullptr) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setChecked(on);
-    return c;
-}
-
-QSpinBox* Spin(const char* name, int value, int min, int max) {
-    auto* s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
 } // namespace
 
 bool TfrmExportDoc::AnyBusy() { return g_busyExports > 0; }
@@ -356,7 +341,7 @@ void TfrmExportDoc::rbDoubleMode3Click() {
 }
 
 void TfrmExportDoc::edBkCountChange() {
-    edInsertSpace_->setValue(edFrCount_->value() + edBkCount_->value());
+    edInsertSpace_->setValue(FixedRowsInterval(edFrCount_->value(), edBkCount_->value()));
 }
 
 void TfrmExportDoc::cbUseBNeeSelClick() {
@@ -378,7 +363,7 @@ TExportOptions TfrmExportDoc::ReadOptions() const {
     o.plush = cbMaoRong_->isChecked();
     o.plushItem = cmbMaoRong_->currentIndex() < 0 ? piNone : cmbMaoRong_->currentIndex();
     o.groupOut = cbGroupOut_->isChecked();
-    o.exportOrg = cbExportOrg_->isChecked() && !o.yarnChange;
+    o.exportOrg = cbExportOrg_->isChecked();
     o.tuckFloat = cbUseBNeeSel_->isChecked();
     o.tuckLimit = edtOptimizationValue_->value();
     o.touchOpt = cbTouchOpt_->isChecked();

@@ -4,12 +4,29 @@
 #include "core/pattern/bitmap_helpers.h"
 #include "editor/bitmap_image.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 
 namespace tav {
+
+QCheckBox* Check(const char* name, const QString& text, bool on, QWidget* parent) {
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    c->setChecked(on);
+    return c;
+}
+
+QSpinBox* Spin(const char* name, int value, int min, int max) {
+    auto* s = new QSpinBox;
+    s->setObjectName(name);
+    s->setRange(min, max);
+    s->setValue(value);
+    return s;
+}
 
 RadioCell::RadioCell(const QStringList& items, int index, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);

@@ -1,17 +1,24 @@
 #pragma once
 // Cells of the output windows' grids: a row of radio buttons side by side
-// (one selected), centred text, finger check boxes and colour swatches.
+// (one selected), centred text, finger check boxes and colour swatches;
+// and the named check and spin boxes of the export windows' options.
 
 #include <QButtonGroup>
 #include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
-
+class QCheckBox;
+class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
 
 namespace tav {
+
+// A check box named name showing text, checked when on.
+QCheckBox* Check(const char* name, const QString& text, bool on, QWidget* parent = nullptr);
+// A spin box named name over min..max showing value.
+QSpinBox* Spin(const char* name, int value, int min, int max);
 
 class RadioCell : public QWidget {
     Q_OBJECT

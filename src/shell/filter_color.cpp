@@ -2,7 +2,6 @@
 
 #include "core/base/ui.h"
 #include "core/codec/decoded_picture.h"
-#include "core/codec/halftone.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
@@ -185,7 +184,7 @@ void TfrmFilterColor::SetBitmap(const QImage& picture) {
 }
 
 void TfrmFilterColor::ShowPicture(const QImage& picture) {
-    if (!MappedAsItIs(picture.format())) {
+    if (MappingStepOf(FormOf(picture.format()), false) != MappingStep::AsItIs) {
         shown_.SetPicture(ImagePicture(picture));
     } else if (picture.format() != QImage::Format_RGB32) {
         // The reduced picture holds the indices and greys exactly.
@@ -263,29 +262,11 @@ void TfrmFilterColor::btOkClick() {
 }
 
 Bitmap PictureTo8Bit(const QImage& picture) {
-    QImage img = MappedAsItIs(picture.format()) ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    switch (img.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: img = img.convertToFormat(QImage::Format_Indexed8); [[fallthrough]];
-    case QImage::Format_Indexed8: {
-        Bitmap b = Bitmap::create(img.width(), img.height(), PixelFormat::pf8bit);
-        b.colorTable.fill(0);
-        const QList<QRgb> table = img.colorTable();
-        for (qsizetype i = 0; i < table.size() && i < 256; ++i) b.colorTable[size_t(i)] = ToTColor(table[i]);
-        for (int y = 0; y < b.height; ++y) std::copy_n(img.constScanLine(y), b.width, b.row(y));
-        return b;
-    }
-    case QImage::Format_Grayscale16: img = img.convertToFormat(QImage::Format_Grayscale8); [[fallthrough]];
-    case QImage::Format_Grayscale8: {
-        Bitmap b = Bitmap::create(img.width(), img.height(), PixelFormat::pf8bit);
-        for (int i = 0; i < 256; ++i) b.colorTable[size_t(i)] = MakeColor(uint8_t(i), uint8_t(i), uint8_t(i));
-        for (int y = 0; y < b.height; ++y) std::copy_n(img.constScanLine(y), b.width, b.row(y));
-        return b;
-    }
-    default:
-        // RGB32: bytes 0, 1, 2 of a pixel are blue, green and red.
-        return ReduceTo8Bit({img.constBits(), img.width(), img.height(), img.bytesPerLine(), 4});
-    }
+    QImage img = MappingStepOf(FormOf(picture.format()), false) == MappingStep::AsItIs
+                     ? picture
+                     : picture.convertToFormat(QImage::Format_RGB32);
+    if (FormOf(img.format()) == PixelForm::Mono) img = img.convertToFormat(QImage::Format_Indexed8);
+    return PictureTo8Bit(RowsOfImage(img));
 }
 
 bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result, QWidget* parent) {

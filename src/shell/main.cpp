@@ -29,8 +29,6 @@
 
 namespace tav {
 
-TfrmMain* frmMain = nullptr;
-
 namespace {
 // The panels of the status bar, left to right: the width, widened where
 // the longest text written into the panel needs more, and the alignment.
@@ -69,7 +67,6 @@ constexpr int kTreeWidth = 188;
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
-    frmMain = this;
     resize(948, 758);
 
     treeView1_ = new QTreeView;
@@ -108,9 +105,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
 }
 
-TfrmMain::~TfrmMain() {
-    if (frmMain == this) frmMain = nullptr;
-}
+TfrmMain::~TfrmMain() = default;
 
 QAction* TfrmMain::Action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));

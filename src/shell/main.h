@@ -422,8 +422,4 @@ private:
     bool clipboardHasPicture_ = false;
 };
 
-// The main window while it exists (set by its constructor, cleared by its
-// destructor).
-extern TfrmMain* frmMain;
-
 } // namespace tav

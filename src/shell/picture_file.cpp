@@ -53,13 +53,14 @@ QImage ImageOf(DecodedPicture&& p) {
     return img;
 }
 
-// An image of Qt's readers in a form the colour mapping takes: the forms
-// it takes as they are stay when opaque; transparency is laid onto white
-// in place where the pixels are 32 bits already; other forms become RGB32.
+// An image of Qt's readers in a form the colour mapping takes, by the
+// core's first step (MappingStepOf).
 QImage MappingForm(QImage img) {
-    if (!img.hasAlphaChannel() && MappedAsItIs(img.format())) return img;
-    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
-    LayOntoWhite(img);
+    switch (MappingStepOf(FormOf(img.format()), img.hasAlphaChannel())) {
+    case MappingStep::AsItIs: break;
+    case MappingStep::OntoWhite: LayOntoWhite(img); break;
+    case MappingStep::ToRgb32: img = img.convertToFormat(QImage::Format_RGB32); break;
+    }
     return img;
 }
 

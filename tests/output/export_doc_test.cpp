@@ -12,6 +12,7 @@
 #include "output/grid_cells.h"
 #include "output/mvk_edit.h"
 #include "output/process_bar.h"
+#include "support/export_jobs.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/library_fixture.h"
@@ -387,7 +388,7 @@ TEST_F(ExportWindow, ALoadThatFailsClosesTheBusyWindowAndTheExportWindow) {
 // window: the source loaded from the library, the grids filled with their
 // presets and then changed as the test changes the window's.
 TExportJob CoreJob(int id, TExportSource& source) {
-    EXPECT_TRUE(LoadExportSource(id, source));
+    EXPECT_TRUE(test::LoadExportSource(id, source));
     std::array<TColorGrid, kAreaCount> grids;
     tav::FillAllColorGrids(grids, source.frontStream, source.backStream, true, false, false);
     // Area C: colour 5 first, written twice, colour 2 second.

@@ -62,7 +62,9 @@ const OptionCase kCases[] = {
     {"cbShowAll", nullptr, [](QWidget* w) { ClickBox(w, "cbShowAll"); }, [](TExportOptions& o) { o.showAll = true; }},
     {"cbEnableFeed", nullptr, [](QWidget* w) { ClickBox(w, "cbEnableFeed"); },
      [](TExportOptions& o) { o.yarnChange = true; }},
-    // 1:1 counts only without 调线模式.
+    // 调线模式 greys 1:1, so the click changes nothing; the box is read as it
+    // is and the decomposition takes 1:1 only without 调线模式
+    // (tests/core/machine/decompose_test.cpp).
     {"cbExportOrg with 调线模式", [](QWidget* w) { ClickBox(w, "cbEnableFeed"); },
      [](QWidget* w) { ClickBox(w, "cbExportOrg"); }, [](TExportOptions&) {}},
     {"cbMaoRong", nullptr, [](QWidget* w) { ClickBox(w, "cbMaoRong"); }, [](TExportOptions& o) { o.plush = true; }},

@@ -149,6 +149,14 @@ TEST_F(FilterColorDialog, EightBitAndGreyPicturesKeepTheirColors) {
     b = PictureTo8Bit(grey);
     EXPECT_EQ(b.pixel(0, 0), MakeColor(0x7F, 0x7F, 0x7F));
     EXPECT_EQ(b.pixel(1, 0), MakeColor(0x80, 0x80, 0x80));
+    // 16-bit greys come to the levels Qt's own conversion gives.
+    QImage grey16(256, 256, QImage::Format_Grayscale16);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) reinterpret_cast<quint16*>(grey16.scanLine(y))[x] = quint16(256 * y + x);
+    const QImage qtGrey8 = grey16.convertToFormat(QImage::Format_Grayscale8);
+    b = PictureTo8Bit(grey16);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) ASSERT_EQ(b.row(y)[x], qtGrey8.constScanLine(y)[x]) << x << "," << y;
 }
 
 TEST_F(FilterColorDialog, TheViewShowsAPictureWithoutACopyOfItsOwn) {

@@ -288,7 +288,7 @@ TEST_F(PatternCommands, ExportFaceOffersTheNameWithoutSlashes) {
 // menus: a face that cannot be read ends 另存为图片 in the error box.
 TEST_F(PatternCommands, TheTreePopUpShowsWhatItsCommandsThrow) {
     // A length field of 4 GB in front of a tiny zlib stream.
-    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(id)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(id)));
     w.SelectPictureNode(id);
     const std::string target = dir.file("damaged.bmp");
     OnNextModal([&](QWidget* d) {

@@ -38,13 +38,13 @@ protected:
         m = w.TreeModel();
     }
     void TearDown() override {
-        ExecSql("PRAGMA query_only = 0");
+        ExecSqlOn(DM.Connection(), "PRAGMA query_only = 0");
         for (int i = 0; i < 6; ++i) test::Ui().answer(ID_NO);
         w.MdiArea()->closeAllSubWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ShellTest::TearDown();
     }
-    static void RefuseWrites() { ASSERT_TRUE(ExecSql("PRAGMA query_only = 1")); }
+    static void RefuseWrites() { ASSERT_TRUE(ExecSqlOn(DM.Connection(), "PRAGMA query_only = 1")); }
     QModelIndex Graph() const { return Child(m, m->index(0, 0), U("图形")); }
     QStringList Top() const { return Children(m, Graph()); }
     // The last message: its first line is text and its second the library's
@@ -137,7 +137,7 @@ TEST_F(WriteFailures, FailedCtrlSKeepsTheChangesMarkedAndSaysWhy) {
     EXPECT_TRUE(ed->IsModified());
     EXPECT_EQ(ed->windowTitle(), QString::fromUtf8("p0*"));
 
-    ASSERT_TRUE(ExecSql("PRAGMA query_only = 0"));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "PRAGMA query_only = 0"));
     test::Ui().reset();
     QTest::keyClick(View(ed), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(test::Ui().shown.empty());

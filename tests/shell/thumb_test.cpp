@@ -90,7 +90,7 @@ protected:
     // n patterns of one small face, stored in one statement; their ids.
     std::vector<int> AddMany(int n) {
         const int first = lib.AddPattern("p", Plain(6, 6, qRgb(9, 9, 9)));
-        EXPECT_TRUE(ExecSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        EXPECT_TRUE(ExecSqlOn(DM.Connection(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                             std::to_string(n - 1) +
                             ") INSERT INTO picture (class_id, name, width, height, Deleted, image, bkImage) "
                             "SELECT -1, 'p' || i, width, height, 0, image, bkImage FROM n, picture WHERE id = " +
@@ -114,7 +114,7 @@ TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName
     const int b = lib.AddPattern("蓝", Plain(8, 40, qRgb(0, 0, 255)));
     ASSERT_TRUE(DM.MovePicture(b, DM.ListClasses(-1).front().id));
     const int gone = lib.AddPattern("回收", Plain(5, 5, qRgb(0, 255, 0)));
-    ASSERT_TRUE(ExecSql("UPDATE picture SET Deleted = 1 WHERE id = " + std::to_string(gone)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET Deleted = 1 WHERE id = " + std::to_string(gone)));
     ASSERT_TRUE(DM.CopyPicture(-1, a));
     const int copy = DM.FindPictureId("红 副本");
 
@@ -183,11 +183,11 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmpty
     const int garbage = lib.AddPattern("乱", Plain(6, 5, qRgb(5, 5, 5)));
     const int last = lib.AddPattern("末", Plain(4, 4, qRgb(4, 4, 4)));
     // A length field of 4 GB in front of a tiny zlib stream.
-    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(damaged)));
-    ASSERT_TRUE(ExecSql("UPDATE picture SET image = NULL WHERE id = " + std::to_string(missing)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET image = x'FFFFFFFF789C0300' WHERE id = " + std::to_string(damaged)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET image = NULL WHERE id = " + std::to_string(missing)));
     // Bytes of no format at all.
-    ASSERT_TRUE(ExecSql("UPDATE picture SET image = x'A1B2C3D4E5F60718293A4B5C6D7E8F90' WHERE id = " +
-                        std::to_string(garbage)));
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "UPDATE picture SET image = x'A1B2C3D4E5F60718293A4B5C6D7E8F90' WHERE id = " +
+                                               std::to_string(garbage)));
     TfrmThumb* w = Open();
     FinishFill(w);
     EXPECT_EQ(Tags(w), (std::vector<int>{first, damaged, missing, garbage, last}));

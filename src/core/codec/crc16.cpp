@@ -1,6 +1,7 @@
 #include "core/codec/crc16.h"
 
 #include <array>
+#include <cstddef>
 
 namespace tav {
 
@@ -32,16 +33,6 @@ constexpr SliceTables kTables = BuildTables();
 
 } // namespace
 
-uint16_t Crc16(const uint8_t* bytes, long count, uint16_t start, uint16_t poly) {
-    uint16_t crc = start;
-    for (long i = 0; i < count; ++i) {
-        crc = uint16_t(crc ^ (bytes[i] << 8));
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ poly) : uint16_t(crc << 1);
-    }
-    return crc;
-}
-
 uint16_t Crc16Update(const uint8_t* buffer, long length, uint16_t crc) {
     if (length <= 0) return crc;
     const uint8_t* p = buffer;
@@ -53,14 +44,6 @@ uint16_t Crc16Update(const uint8_t* buffer, long length, uint16_t crc) {
         p += 8;
     }
     for (; p < end; ++p) crc = uint16_t(kTables[0][uint8_t((crc >> 8) ^ *p)] ^ (crc << 8));
-    return crc;
-}
-
-uint16_t StreamCrc16(ByteBuffer& s) {
-    // The content is already in memory, so it is hashed in place; chaining
-    // makes this the same as hashing it piece by piece.
-    const uint16_t crc = Crc16Update(s.data(), long(s.size()), 0);
-    s.seek(0);
     return crc;
 }
 

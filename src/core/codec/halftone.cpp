@@ -236,8 +236,6 @@ void ReduceToHalftone(const PixelRowsView& src, Bitmap& out) {
 
 const std::array<TColor, 256> HalftoneColors = BuildColors();
 
-int NearestHalftoneIndex(TColor c) { return HalftoneTable()[TableIndex(ColorR(c), ColorG(c), ColorB(c))]; }
-
 PixelRowsView RowsOf(const Bitmap& b24) {
     return {b24.pixels.data(), b24.width, b24.height, std::ptrdiff_t(b24.stride()), 3};
 }

@@ -25,9 +25,6 @@ namespace tav {
 
 extern const std::array<TColor, 256> HalftoneColors;
 
-// The number of the halftone entry nearest to c (bits 24-31 ignored).
-int NearestHalftoneIndex(TColor c);
-
 // Rows of 24-bit or 32-bit pixels whose bytes 0, 1, 2 are blue, green, red:
 // the core's 24-bit bitmaps and Qt's RGB32 images alike. Not owned.
 struct PixelRowsView {

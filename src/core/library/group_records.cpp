@@ -30,8 +30,7 @@ bool TDM::LoadGroupDef(std::vector<TGroupDef>& list, int pictureId) {
 }
 
 bool TDM::SaveGroupDef(std::vector<TGroupDef>& list, int pictureId) {
-    if (!db_) return Failed("没有打开的图库");
-    try {
+    return RunWrite([&] {
         SqlTransaction t(db_);
         SqlStatement del(db_, "DELETE FROM group_def WHERE picture_id = ?1");
         del.bindInt(1, pictureId).run();
@@ -52,9 +51,7 @@ bool TDM::SaveGroupDef(std::vector<TGroupDef>& list, int pictureId) {
         }
         t.commit();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 } // namespace tav

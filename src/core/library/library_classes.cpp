@@ -37,9 +37,8 @@ void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param)
 }
 
 bool TDM::AddClass(int parentId, const std::string& name) {
-    if (!db_) return Failed("没有打开的图库");
-    if (name.empty()) return false;
-    try {
+    return RunWrite([&] {
+        if (name.empty()) return false;
         SqlTransaction t(db_);
         if (!ClassExists(db_, parentId)) return Failed("上级分类已不存在");
         SqlStatement q(db_, "INSERT INTO class (parent_id, name) VALUES (?1, ?2)");
@@ -47,25 +46,19 @@ bool TDM::AddClass(int parentId, const std::string& name) {
         NewRowId(db_);
         t.commit();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 bool TDM::RenameClass(int classId, const std::string& name) {
-    if (!db_) return Failed("没有打开的图库");
-    try {
+    return RunWrite([&] {
         SqlStatement q(db_, "UPDATE class SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, classId).run();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 bool TDM::DeleteClass(int classId) {
-    if (!db_) return Failed("没有打开的图库");
-    try {
+    return RunWrite([&] {
         SqlTransaction t(db_);
         SqlStatement up(db_, "UPDATE class SET parent_id = -1 WHERE parent_id = ?1");
         up.bindInt(1, classId).run();
@@ -74,9 +67,7 @@ bool TDM::DeleteClass(int classId) {
         del.bindInt(1, classId).run();
         t.commit();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 std::vector<int> TDM::PatternsDeletedWithClass(int classId) {

@@ -110,8 +110,7 @@ int TDM::FindPictureId(const std::string& name) {
 }
 
 bool TDM::CopyPicture(int classId, int pictureId) {
-    if (!db_) return Failed("没有打开的图库");
-    try {
+    return RunWrite([&] {
         SqlTransaction t(db_);
         if (!PictureExists(db_, pictureId)) return Failed("图形已不存在");
         const std::string name = UniqueName(db_, PictureName(db_, pictureId) + kCopySuffix);
@@ -125,32 +124,24 @@ bool TDM::CopyPicture(int classId, int pictureId) {
         groups.bindInt(1, newId).bindInt(2, pictureId).run();
         t.commit();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 bool TDM::DeletePicture(int pictureId) {
-    if (!db_) return Failed("没有打开的图库");
-    try {
+    return RunWrite([&] {
         SqlTransaction t(db_);
         DeletePictureRows(db_, "= ?1", pictureId);
         t.commit();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 bool TDM::RenamePicture(int pictureId, const std::string& name) {
-    if (!db_) return Failed("没有打开的图库");
-    try {
+    return RunWrite([&] {
         SqlStatement q(db_, "UPDATE picture SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, pictureId).run();
         return true;
-    } catch (const std::exception& e) {
-        return Failed(e.what());
-    }
+    });
 }
 
 bool TDM::MovePicture(int pictureId, int classId) {

@@ -154,8 +154,6 @@ bool ExecSqlOn(sqlite3* connection, const std::string& sql) {
     }
 }
 
-bool ExecSql(const std::string& sql) { return ExecSqlOn(DM.Connection(), sql); }
-
 // --- Feeder and colour settings ------------------------------------------------
 
 bool TDM::LoadFeederDef(std::vector<TFeederAssign>& list, int pictureId) {

@@ -261,6 +261,18 @@ public:
 private:
     // Keeps and logs the reason of a failed write; returns false.
     bool Failed(const std::string& reason);
+    // Runs write, which returns whether it did its work, on the open
+    // library: false with the reason kept (Failed) when no library is open
+    // or write throws.
+    template <typename F>
+    bool RunWrite(F&& write) {
+        if (!db_) return Failed("没有打开的图库");
+        try {
+            return write();
+        } catch (const std::exception& e) {
+            return Failed(e.what());
+        }
+    }
     // Logs why a look-up (what) failed, so its empty result keeps a cause.
     void ReadFailed(const char* what, const std::exception& e) const;
     // Logs each row that the lists leave out and shows one message naming
@@ -307,7 +319,5 @@ void ShowWriteFailure(const std::string& message, int flags);
 // rows. False when the text is blank (nothing is sent), holds more than one
 // statement (nothing runs), or the statement fails; nothing is reported.
 bool ExecSqlOn(sqlite3* connection, const std::string& sql);
-// ExecSqlOn on DM's connection.
-bool ExecSql(const std::string& sql);
 
 } // namespace tav

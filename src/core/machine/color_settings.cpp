@@ -178,12 +178,4 @@ TColorSettings ReadColorSettings(const TColorGrid& grid, bool yarnChange) {
     return s;
 }
 
-TAreaSettings DefaultAreaSettings(const ByteBuffer& front, const ByteBuffer& back, bool yarnChange) {
-    std::array<TColorGrid, kAreaCount> grids;
-    FillAllColorGrids(grids, front, back, true, yarnChange, false);
-    TAreaSettings s;
-    for (int a = 0; a < kAreaCount; ++a) s[size_t(a)] = ReadColorSettings(grids[size_t(a)], yarnChange);
-    return s;
-}
-
 } // namespace tav

@@ -107,8 +107,5 @@ std::vector<int32_t> ParseColorRefs(const std::string& text, const TColorGrid& g
 uint8_t ParseRepeat(const std::string& text);
 // The colour settings block of one grid (defaults for colours it lacks).
 TColorSettings ReadColorSettings(const TColorGrid& grid, bool yarnChange);
-// The settings of a freshly opened export: the five grids of a front (and
-// back, double-faced) stream with their presets, each read as above.
-TAreaSettings DefaultAreaSettings(const ByteBuffer& front, const ByteBuffer& back, bool yarnChange);
 
 } // namespace tav

@@ -20,6 +20,8 @@ int PlushStep(int item) {
     return 0;
 }
 
+int FixedRowsInterval(int frCount, int bkCount) { return frCount + bkCount; }
+
 std::string CheckExportOptions(const TExportOptions& o) {
     if (o.plush && (o.plushItem < pi1x1Ex || o.plushItem > piN1x1))
         return "请选择毛绒专用的方式!";

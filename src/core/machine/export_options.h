@@ -22,7 +22,7 @@ struct TExportOptions {
     bool plush = false;          // cbMaoRong "毛绒专用"
     int plushItem = pi1x1Ex;     // cmbMaoRong item; piNone when none is chosen
     bool groupOut = false;       // cbGroupOut "分区输出"
-    bool exportOrg = false;      // cbExportOrg "1:1分解" (only without 调线模式)
+    bool exportOrg = false;      // cbExportOrg "1:1分解" (the decomposition takes it only without 调线模式)
     // Float control of the front.
     bool tuckFloat = false;      // cbUseBNeeSel "集圈"
     int tuckLimit = 3;           // edtOptimizationValue "间隔"; 0 breaks every float needle
@@ -57,6 +57,10 @@ int PlushWidenFactor(const TExportOptions& o);
 // The needle step of the plush gate: 1 for items 0..3, 2 for 4 and 5, 0 for
 // the N mode.
 int PlushStep(int item);
+
+// The interval of the fixed rows that the counts of 模式3 set (both export
+// windows): one round of front rows and back rows.
+int FixedRowsInterval(int frCount, int bkCount);
 
 // Checks the options before anything is built: the message that refuses
 // them, or "" when they are sound. Refused: negative float limits, a

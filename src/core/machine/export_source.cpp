@@ -40,12 +40,6 @@ void LoadExportStreams(int pictureId, TExportSource& source) {
     MakeExportStreams(source, groups);
 }
 
-bool LoadExportSource(int pictureId, TExportSource& source) {
-    if (!LoadExportFaces(pictureId, source)) return false;
-    LoadExportStreams(pictureId, source);
-    return true;
-}
-
 TExportSource MakeExportSource(std::string name, Bitmap front, std::optional<Bitmap> back,
                                const std::vector<TGroupDef>& groups) {
     TExportSource source;
@@ -69,10 +63,6 @@ TExportJob MakeExportJob(const TExportSource& source, const TAreaSettings& setti
     job.settings = settings;
     job.options = options;
     return job;
-}
-
-TExportJob MakeDefaultExportJob(const TExportSource& source, const TExportOptions& options) {
-    return MakeExportJob(source, DefaultAreaSettings(source.frontStream, source.backStream, options.yarnChange), options);
 }
 
 } // namespace tav

@@ -45,9 +45,6 @@ void MakeExportStreams(TExportSource& source, const std::vector<TGroupDef>& grou
 // MakeExportStreams with the group records stored for pictureId; a
 // database error (DatabaseError) is let through.
 void LoadExportStreams(int pictureId, TExportSource& source);
-// LoadExportFaces, then LoadExportStreams: the whole source of a library
-// pattern. False when the front face does not load; errors as above.
-bool LoadExportSource(int pictureId, TExportSource& source);
 // The source of faces held in memory (tools and benchmarks): converted to
 // 24 bits, streams made and tagged with groups.
 TExportSource MakeExportSource(std::string name, Bitmap front, std::optional<Bitmap> back,
@@ -56,8 +53,5 @@ TExportSource MakeExportSource(std::string name, Bitmap front, std::optional<Bit
 // The job the writer takes for source with the areas' colour settings and
 // the options. It points into source, which must outlive it.
 TExportJob MakeExportJob(const TExportSource& source, const TAreaSettings& settings, const TExportOptions& options);
-// MakeExportJob with every area grid at its presets (DefaultAreaSettings),
-// as a freshly opened export window reads them.
-TExportJob MakeDefaultExportJob(const TExportSource& source, const TExportOptions& options);
 
 } // namespace tav

@@ -183,10 +183,6 @@ std::vector<int> PictureColors(const Bitmap& numbers, bool yarnOnly) {
     return ListedColors(numbers, rows, yarnOnly);
 }
 
-TYarnGrid MakePictureGrid(const Bitmap& numbers, bool yarnChange) {
-    return GridOf(PictureColors(numbers, false), yarnChange);
-}
-
 std::string ReadGroupTable(const TYarnGrid& grid, bool yarnChange, TGroupTable& table) {
     table.fill(0);
     if (grid.rows.empty() || grid.rows[0].colorText.empty()) return {};

@@ -97,8 +97,6 @@ struct TYarnGrid {
 // no record has that group.
 TYarnGrid MakeGroupGrid(const Bitmap& numbers, const std::vector<TGroupDef>& groups, int index,
                          bool yarnChange);
-// The same over a whole picture (the back face's grid).
-TYarnGrid MakePictureGrid(const Bitmap& numbers, bool yarnChange);
 
 using TGroupTable = std::array<uint8_t, kGroupTableSize>;
 

@@ -19,79 +19,88 @@
 
 namespace tav {
 
+namespace {
+
+// A field of a header in the file: one byte, two or four bytes little-endian,
+// or a run of bytes.
+void PutField(uint8_t* o, uint8_t v) { *o = v; }
+void PutField(uint8_t* o, uint16_t v) { PutU16LE(o, v); }
+void PutField(uint8_t* o, uint32_t v) { PutU32LE(o, v); }
+template <typename T, size_t N>
+void PutField(uint8_t* o, const std::array<T, N>& v) {
+    static_assert(sizeof(T) == 1);
+    std::memcpy(o, v.data(), N);
+}
+void GetField(const uint8_t* in, uint8_t& v) { v = *in; }
+void GetField(const uint8_t* in, uint16_t& v) { v = GetU16LE(in); }
+void GetField(const uint8_t* in, uint32_t& v) { v = GetU32LE(in); }
+template <typename T, size_t N>
+void GetField(const uint8_t* in, std::array<T, N>& v) {
+    static_assert(sizeof(T) == 1);
+    std::memcpy(v.data(), in, N);
+}
+
+// The fields of the file header at their byte offsets, the one list that
+// reading and writing walk: field(offset, member) for each.
+template <typename Header, typename Field>
+void HeaderFields(Header& h, Field&& field) {
+    field(0, h.magic);
+    field(3, h.zero);
+    field(4, h.formatMark);
+    field(6, h.width);
+    field(8, h.rows);
+    field(10, h.rowHeaderSize);
+    field(12, h.colorCount);
+    field(13, h.yarnChange);
+    field(14, h.compressed);
+    field(15, h.crc);
+    field(17, h.dataOffset);
+    field(21, h.storedSize);
+    field(25, h.thumbWidth);
+    field(27, h.thumbHeight);
+    field(29, h.thumbOffset);
+    field(33, h.thumbSize);
+    field(37, h.picWidth);
+    field(39, h.picHeight);
+    field(41, h.picOffset);
+    field(45, h.picSize);
+    field(49, h.frontEntryOffset);
+    field(53, h.backEntryOffset);
+    field(57, h.reserved);
+}
+
+// The same for a section entry.
+template <typename Entry, typename Field>
+void EntryFields(Entry& e, Field&& field) {
+    field(0, e.width);
+    field(2, e.rows);
+    field(4, e.dataOffset);
+    field(8, e.storedSize);
+    field(12, e.crc);
+    field(14, e.reserved);
+}
+
+} // namespace
+
 void TMvkHeader::writeTo(uint8_t* o) const {
     std::memset(o, 0, kMvkHeaderSize);
-    std::memcpy(o, magic.data(), 3);
-    o[3] = zero;
-    PutU16LE(o + 4, formatMark);
-    PutU16LE(o + 6, width);
-    PutU16LE(o + 8, rows);
-    PutU16LE(o + 10, rowHeaderSize);
-    o[12] = colorCount;
-    o[13] = yarnChange;
-    o[14] = compressed;
-    PutU16LE(o + 15, crc);
-    PutU32LE(o + 17, dataOffset);
-    PutU32LE(o + 21, storedSize);
-    PutU16LE(o + 25, thumbWidth);
-    PutU16LE(o + 27, thumbHeight);
-    PutU32LE(o + 29, thumbOffset);
-    PutU32LE(o + 33, thumbSize);
-    PutU16LE(o + 37, picWidth);
-    PutU16LE(o + 39, picHeight);
-    PutU32LE(o + 41, picOffset);
-    PutU32LE(o + 45, picSize);
-    PutU32LE(o + 49, frontEntryOffset);
-    PutU32LE(o + 53, backEntryOffset);
-    std::memcpy(o + 57, reserved.data(), reserved.size());
+    HeaderFields(*this, [o](size_t at, const auto& v) { PutField(o + at, v); });
 }
 
 TMvkHeader TMvkHeader::readFrom(const uint8_t* in) {
     TMvkHeader h;
-    std::memcpy(h.magic.data(), in, 3);
-    h.zero = in[3];
-    h.formatMark = GetU16LE(in + 4);
-    h.width = GetU16LE(in + 6);
-    h.rows = GetU16LE(in + 8);
-    h.rowHeaderSize = GetU16LE(in + 10);
-    h.colorCount = in[12];
-    h.yarnChange = in[13];
-    h.compressed = in[14];
-    h.crc = GetU16LE(in + 15);
-    h.dataOffset = GetU32LE(in + 17);
-    h.storedSize = GetU32LE(in + 21);
-    h.thumbWidth = GetU16LE(in + 25);
-    h.thumbHeight = GetU16LE(in + 27);
-    h.thumbOffset = GetU32LE(in + 29);
-    h.thumbSize = GetU32LE(in + 33);
-    h.picWidth = GetU16LE(in + 37);
-    h.picHeight = GetU16LE(in + 39);
-    h.picOffset = GetU32LE(in + 41);
-    h.picSize = GetU32LE(in + 45);
-    h.frontEntryOffset = GetU32LE(in + 49);
-    h.backEntryOffset = GetU32LE(in + 53);
-    std::memcpy(h.reserved.data(), in + 57, h.reserved.size());
+    HeaderFields(h, [in](size_t at, auto& v) { GetField(in + at, v); });
     return h;
 }
 
 void TMvkSectionEntry::writeTo(uint8_t* o) const {
     std::memset(o, 0, kMvkEntrySize);
-    PutU16LE(o, width);
-    PutU16LE(o + 2, rows);
-    PutU32LE(o + 4, dataOffset);
-    PutU32LE(o + 8, storedSize);
-    PutU16LE(o + 12, crc);
-    std::memcpy(o + 14, reserved.data(), reserved.size());
+    EntryFields(*this, [o](size_t at, const auto& v) { PutField(o + at, v); });
 }
 
 TMvkSectionEntry TMvkSectionEntry::readFrom(const uint8_t* in) {
     TMvkSectionEntry e;
-    e.width = GetU16LE(in);
-    e.rows = GetU16LE(in + 2);
-    e.dataOffset = GetU32LE(in + 4);
-    e.storedSize = GetU32LE(in + 8);
-    e.crc = GetU16LE(in + 12);
-    std::memcpy(e.reserved.data(), in + 14, e.reserved.size());
+    EntryFields(e, [in](size_t at, auto& v) { GetField(in + at, v); });
     return e;
 }
 

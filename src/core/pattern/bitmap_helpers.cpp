@@ -44,25 +44,6 @@ TColor PixelAt(const Bitmap& b, int x, int y) {
     return MakeColor(p[2], p[1], p[0]);
 }
 
-void Put24(Bitmap& b, int x, int y, TColor c) {
-    uint8_t* p = b.row(y) + size_t(x) * 3;
-    p[0] = ColorB(c);
-    p[1] = ColorG(c);
-    p[2] = ColorR(c);
-}
-
-// Copies src (24 bits) into dst (24 bits) with its top-left corner at (x, y).
-void Blit24(Bitmap& dst, const Bitmap& src, int x, int y) {
-    for (int r = 0; r < src.height; ++r)
-        std::memcpy(dst.row(y + r) + size_t(x) * 3, src.row(r), src.stride());
-}
-
-Bitmap To24(const Bitmap& b) {
-    Bitmap c = b;
-    c.ConvertTo24();
-    return c;
-}
-
 // The standard colour names, values with red in the low byte.
 constexpr struct { TColor value; const char* name; } kNames[] = {
     {0x000000, "clBlack"},  {0x000080, "clMaroon"},  {0x008000, "clGreen"},
@@ -89,21 +70,6 @@ Bitmap FlipBitmap(const Bitmap& b) {
     Bitmap out = b;
     for (int y = 0; y < b.height; ++y) std::memcpy(out.row(y), b.row(b.height - 1 - y), b.stride());
     return out;
-}
-
-Bitmap MaskBitmap(const Bitmap& b) {
-    Bitmap out = Bitmap::create(b.width, b.height, PixelFormat::pf24bit);
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            Put24(out, x, y, PixelAt(b, x, y) == MakeColor(0, 0, 0) ? MakeColor(255, 255, 255) : MakeColor(0, 0, 0));
-    return out;
-}
-
-void ReplaceColor(Bitmap& b, TColor from, TColor to) {
-    b.ConvertTo24();
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (PixelAt(b, x, y) == from) Put24(b, x, y, to);
 }
 
 Bitmap CreateSwatchBitmap(int w, int h, TColor c) {
@@ -153,15 +119,6 @@ void ListUsedColors(const Bitmap& b, std::vector<std::string>& out) {
         }
 }
 
-TColor FirstUnusedColor(Bitmap& b) {
-    if (b.format != PixelFormat::pf8bit) b = ToPaletteBitmap(b);
-    std::array<bool, 256> used{};
-    for (uint8_t v : b.pixels) used[v] = true;
-    for (int v = 0; v < 256; ++v)
-        if (!used[size_t(v)]) return GetPaletteColor(v);
-    return MakeColor(0, 0, 0);
-}
-
 Bitmap TileBitmap(const Bitmap& src, int w, int h) {
     if (src.width < 1 || src.height < 1 || w < 1 || h < 1)
         throw ImageFormatError("无法平铺空白图形");
@@ -175,23 +132,6 @@ Bitmap TileBitmap(const Bitmap& src, int w, int h) {
         }
     }
     return out;
-}
-
-Bitmap MakeRepeatPreview(const Bitmap& src, bool across, bool down) {
-    const Bitmap s = To24(src);
-    const int c = across ? 3 : 1, r = down ? 3 : 1;
-    Bitmap out = Bitmap::create(c * s.width, r * s.height, PixelFormat::pf24bit);
-    for (int j = 0; j < r; ++j)
-        for (int i = 0; i < c; ++i) Blit24(out, s, i * s.width, j * s.height);
-    AdjustBrightness(out, -50);
-    Blit24(out, s, across ? s.width : 0, down ? s.height : 0);
-    return out;
-}
-
-bool AdjustBrightness(Bitmap& b, int offset) {
-    b.ConvertTo24();
-    for (uint8_t& v : b.pixels) v = uint8_t(std::clamp(int(v) + offset, 0, 255));
-    return true;
 }
 
 Bitmap ToPaletteBitmap(const Bitmap& b) {

@@ -1,8 +1,8 @@
 #pragma once
 // Bitmap helpers shared by the windows and the machine writers: mirrored and
-// flipped copies, the black mask of a transparent paste, colour replacement,
-// grid swatches, tiling a picture into a fixed size (jacquard thumbnails and
-// the editor's preview), the dimmed repeat preview and brightness.
+// flipped copies, grid swatches, the colours a picture uses, tiling a
+// picture into a fixed size (jacquard thumbnails and the editor's preview)
+// and a picture set onto the palette.
 // Routines returning a Bitmap make a new one; those taking Bitmap& change it
 // in place and say so.
 //
@@ -20,12 +20,6 @@ namespace tav {
 // A copy mirrored left to right / flipped top to bottom, same format.
 Bitmap MirrorBitmap(const Bitmap& b);
 Bitmap FlipBitmap(const Bitmap& b);
-// A copy, same format, turned into a two-colour mask: black pixels become
-// white, all others black.
-Bitmap MaskBitmap(const Bitmap& b);
-// Switches b to 24 bits (in place) and replaces every pixel of colour from
-// by to.
-void ReplaceColor(Bitmap& b, TColor from, TColor to);
 // A new 8-bit bitmap w x h filled with c (its nearest palette colour), with
 // a one-pixel black frame on its outermost pixels.
 Bitmap CreateSwatchBitmap(int w, int h, TColor c);
@@ -43,10 +37,6 @@ std::string ColorToString(TColor c);
 // (without regard to case), "$" and hexadecimal digits, or decimal
 // digits; nothing for any other text.
 std::optional<TColor> StringToColor(const std::string& text);
-// Switches b to 8 bits on the palette (in place) and returns the palette
-// colour of the lowest pixel value that no pixel holds; black when all 256
-// are used.
-TColor FirstUnusedColor(Bitmap& b);
 // A new 8-bit bitmap w x h: the source repeated from the top-left corner;
 // a source wider than w is squeezed into w columns (nearest column), a
 // source taller than h keeps its top h rows. Throws ImageFormatError for an
@@ -57,11 +47,6 @@ Bitmap TileBitmap(const Bitmap& src, int w, int h);
 inline int TileSourceColumn(int x, int srcWidth, int w) {
     return srcWidth <= w ? x % srcWidth : int(int64_t(x) * srcWidth / w);
 }
-// A new 24-bit bitmap of 3 copies across, 3 down or 3 x 3; all copies are
-// 50 darker per channel except the middle one.
-Bitmap MakeRepeatPreview(const Bitmap& src, bool across, bool down);
-// Switches b to 24 bits and adds offset to every channel, clamped to 0..255.
-bool AdjustBrightness(Bitmap& b, int offset);
 // A new 8-bit bitmap of b on PaletteColors: every pixel becomes the colour
 // number of its colour (nearest-colour rule).
 Bitmap ToPaletteBitmap(const Bitmap& b);

@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers: padding a string with a character, the finger
-// letters of a finger mask and reading a whole number from a text field.
+// Small text helpers: the finger letters of a finger mask and reading a
+// whole number from a text field.
 
 #include <cstdint>
 #include <optional>
@@ -8,10 +8,6 @@
 
 namespace tav {
 
-// When s is shorter than n characters, adds n - length + 1 copies of c on
-// the left (left set) or right; otherwise returns s unchanged. The result is
-// then n + 1 characters long, which the callers' layouts expect.
-std::string PadStr(const std::string& s, char c, int n, bool left);
 // The letters of the set bits of a finger mask in bit order, 'A' for bit 0
 // up to 'H' for bit 7, without separator ("AC" for 5, "" for 0).
 std::string FingerMaskLetters(uint8_t mask);

@@ -23,6 +23,30 @@ int ScanNearest(TColor c) {
     return bestN;
 }
 
+// The halftone numbers ReduceTo8Bit gives the colours cs: they are set
+// after 300 other distinct colours, so that the picture has more than 256
+// and is mapped onto the halftone table. The pixels are four bytes wide,
+// their fourth byte set to fourth.
+std::vector<int> HalftoneNumbers(const std::vector<TColor>& cs, uint8_t fourth = 0) {
+    constexpr int kFillers = 300, kWidth = 1000;
+    const size_t count = kFillers + cs.size();
+    const int height = int((count + kWidth - 1) / kWidth);
+    std::vector<uint8_t> bytes(size_t(kWidth) * size_t(height) * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const TColor c = i < kFillers ? MakeColor(uint8_t(i), uint8_t(i >> 8), 1) : cs[i - kFillers];
+        uint8_t* p = bytes.data() + 4 * i;
+        p[0] = ColorB(c);
+        p[1] = ColorG(c);
+        p[2] = ColorR(c);
+        p[3] = fourth;
+    }
+    const Bitmap b = ReduceTo8Bit({bytes.data(), kWidth, height, 4 * kWidth, 4});
+    EXPECT_EQ(b.colorTable, HalftoneColors);
+    std::vector<int> numbers;
+    for (size_t i = kFillers; i < count; ++i) numbers.push_back(b.row(int(i / kWidth))[i % kWidth]);
+    return numbers;
+}
+
 Bitmap Picture24(int w, int h, const std::vector<TColor>& colours) {
     Bitmap b = Bitmap::create(w, h, PixelFormat::pf24bit);
     for (int i = 0; i < w * h; ++i) b.setPixel(i % w, i / w, colours[size_t(i) % colours.size()]);
@@ -42,23 +66,22 @@ TEST(Halftone, TableHoldsTheStaticColorsTheCubeAndGreysOnce) {
     for (TColor c : HalftoneColors) greys += ColorR(c) == ColorG(c) && ColorG(c) == ColorB(c);
     // Black, white, 808080, C0C0C0, the four cube greys and 28 more.
     EXPECT_EQ(greys, 36);
-    for (TColor c : BasicColors) EXPECT_EQ(HalftoneColors[size_t(NearestHalftoneIndex(c))], c);
+    const std::vector<TColor> basic(BasicColors.begin(), BasicColors.end());
+    const std::vector<int> numbers = HalftoneNumbers(basic);
+    for (size_t i = 0; i < basic.size(); ++i) EXPECT_EQ(HalftoneColors[size_t(numbers[i])], basic[i]);
 }
 
 TEST(Halftone, NearestEntryIsTheOneAFullScanFinds) {
+    std::vector<TColor> colours;
     for (int r = 0; r < 256; r += 5)
         for (int g = 0; g < 256; g += 5)
-            for (int b = 0; b < 256; b += 5) {
-                const TColor c = MakeColor(uint8_t(r), uint8_t(g), uint8_t(b));
-                ASSERT_EQ(NearestHalftoneIndex(c), ScanNearest(c)) << r << "," << g << "," << b;
-            }
+            for (int b = 0; b < 256; b += 5) colours.push_back(MakeColor(uint8_t(r), uint8_t(g), uint8_t(b)));
     std::mt19937 rng(7);
-    for (int i = 0; i < 20000; ++i) {
-        const TColor c = rng() & 0xFFFFFF;
-        ASSERT_EQ(NearestHalftoneIndex(c), ScanNearest(c)) << std::hex << c;
-    }
-    // Bits 24-31 play no part.
-    EXPECT_EQ(NearestHalftoneIndex(0xFF123456u), NearestHalftoneIndex(0x123456u));
+    for (int i = 0; i < 20000; ++i) colours.push_back(rng() & 0xFFFFFF);
+    const std::vector<int> numbers = HalftoneNumbers(colours);
+    for (size_t i = 0; i < colours.size(); ++i) ASSERT_EQ(numbers[i], ScanNearest(colours[i])) << std::hex << colours[i];
+    // The fourth byte of a pixel plays no part.
+    EXPECT_EQ(HalftoneNumbers(colours, 0xFF), numbers);
 }
 
 TEST(Halftone, FewColorsAreKeptExactlyInTheOrderTheyFirstOccur) {

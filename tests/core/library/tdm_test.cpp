@@ -293,14 +293,6 @@ TEST_F(LibraryTest, ExecSqlOnRunsExactlyOneStatement) {
     EXPECT_FALSE(ExecSqlOn(nullptr, "SELECT 1"));
 }
 
-TEST_F(LibraryTest, ExecSqlUsesTheGlobalDataModule) {
-    ASSERT_TRUE(DM.OpenProject(path));
-    EXPECT_TRUE(ExecSql("INSERT INTO class (parent_id, name) VALUES (-1, 'g')"));
-    DM.CloseProject();
-    EXPECT_FALSE(ExecSql("INSERT INTO class (parent_id, name) VALUES (-1, 'h')"));
-    EXPECT_EQ(count("SELECT count(*) FROM class"), 1);
-}
-
 TEST_F(LibraryTest, AnotherProcessCanReadWhileTheLibraryIsOpen) {
     const int id = addRow("共享");
     RawDb other(path);

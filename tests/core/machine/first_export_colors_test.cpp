@@ -1,6 +1,7 @@
 #include "core/machine/first_export_colors.h"
 
 #include "core/base/errors.h"
+#include "first_export_fixture.h"
 #include "machine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace tav {
 namespace {
 
 using test::Picture;
+using test::PictureGrid;
 
 struct ExpectedRun {
     int start, count;
@@ -127,7 +129,7 @@ std::vector<std::string> Colors(const TYarnGrid& g) {
 }
 
 TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColorsOnly) {
-    const TYarnGrid g = MakePictureGrid(Picture({{9, 250, 1, 252}}), true);
+    const TYarnGrid g = PictureGrid(Picture({{9, 250, 1, 252}}), true);
     EXPECT_EQ(Colors(g), (std::vector<std::string>{"9", "250", "1", "252"}));
     const uint8_t fingers[] = {0, 1, 0, 2};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g.rows[i].fingers, fingers[i]) << i;
@@ -138,7 +140,7 @@ TEST(FirstExportColors, YarnChangeGridTicksFingersForYarnColorsOnly) {
 }
 
 TEST(FirstExportColors, SeventhYarnColorGetsNoFinger) {
-    const TYarnGrid g = MakePictureGrid(Picture({{20, 21, 22, 23, 24, 25, 26, 7}}), true);
+    const TYarnGrid g = PictureGrid(Picture({{20, 21, 22, 23, 24, 25, 26, 7}}), true);
     ASSERT_EQ(g.rows.size(), 7u);   // float is not listed
     EXPECT_EQ(g.rows[5].fingers, 32);
     EXPECT_EQ(g.rows[6].fingers, 0);
@@ -150,7 +152,7 @@ TEST(FirstExportColors, SeventhYarnColorGetsNoFinger) {
 }
 
 TEST(FirstExportColors, FeederOrderGridKeepsItsPresetBeyondTheItems) {
-    const TYarnGrid g = MakePictureGrid(Picture({{9, 250}}), false);
+    const TYarnGrid g = PictureGrid(Picture({{9, 250}}), false);
     ASSERT_EQ(g.rows.size(), 2u);
     EXPECT_EQ(g.rows[0].feeder, 0);
     EXPECT_EQ(g.rows[1].feeder, 1);   // one radio item only: shown unselected
@@ -174,7 +176,7 @@ TEST(FirstExportColors, GroupGridStacksTheRecordsRowsInRecordOrder) {
 }
 
 TEST(FirstExportColors, FloatOnlyPictureGivesAnEmptyGridAndAnEmptyTable) {
-    const TYarnGrid g = MakePictureGrid(Picture({{7, 7}}), false);
+    const TYarnGrid g = PictureGrid(Picture({{7, 7}}), false);
     EXPECT_TRUE(g.filled);
     EXPECT_TRUE(g.rows.empty());
     TGroupTable t;
@@ -184,7 +186,7 @@ TEST(FirstExportColors, FloatOnlyPictureGivesAnEmptyGridAndAnEmptyTable) {
 }
 
 TEST(FirstExportColors, ReadGroupTableRefusesACellThatIsNoColorNumber) {
-    TYarnGrid g = MakePictureGrid(Picture({{20, 21, 22}}), true);
+    TYarnGrid g = PictureGrid(Picture({{20, 21, 22}}), true);
     g.rows[1].colorText = " 33 ";   // blanks around a number are fine
     TGroupTable t;
     ASSERT_EQ(ReadGroupTable(g, true, t), "");

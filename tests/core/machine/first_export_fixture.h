@@ -17,6 +17,16 @@ inline TFirstExportOptions YarnChange() {
     return o;
 }
 
+// The grid of a whole picture: that of area A with one record over all of
+// its rows (the back face's grid in the jobs below).
+inline TYarnGrid PictureGrid(const Bitmap& numbers, bool yarnChange) {
+    TGroupDef all;
+    all.start_line = 0;
+    all.end_line = numbers.height - 1;
+    all.group = kGroupA;
+    return MakeGroupGrid(numbers, {all}, 0, yarnChange);
+}
+
 // The job of the dialog opened on front (and back) with these options and
 // the grids as preset.
 inline TFirstExportJob FirstJob(const Bitmap& front, const TFirstExportOptions& o, const Bitmap* back = nullptr) {
@@ -27,7 +37,7 @@ inline TFirstExportJob FirstJob(const Bitmap& front, const TFirstExportOptions& 
     job.analysis = AnalyzeColors(front, back);
     job.groups = CompleteGroups({}, front.height);
     for (int g = 0; g < 4; ++g) ReadGroupTable(MakeGroupGrid(front, job.groups, g, o.yarnChange), o.yarnChange, job.tables[size_t(g)]);
-    if (back) ReadGroupTable(MakePictureGrid(*back, o.yarnChange), o.yarnChange, job.tables[4]);
+    if (back) ReadGroupTable(PictureGrid(*back, o.yarnChange), o.yarnChange, job.tables[4]);
     return job;
 }
 

@@ -8,6 +8,7 @@
 #include "core/machine/color_settings.h"
 #include "core/machine/export_source.h"
 #include "core/pattern/pattern_stream.h"
+#include "support/export_jobs.h"
 
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ inline ByteBuffer Stream(const Bitmap& picture, const std::vector<TGroupDef>& gr
 
 inline TAreaSettings DefaultSettings(const ByteBuffer& front, const ByteBuffer& back = {},
                                      bool yarnChange = false) {
-    return DefaultAreaSettings(front, back, yarnChange);
+    return test::DefaultAreaSettings(front, back, yarnChange);
 }
 
 // The needle codes of pass row r as a string ("3231").

@@ -7,6 +7,7 @@
 #include "core/base/parallel_work.h"
 #include "core/codec/crc16.h"
 #include "machine_fixture.h"
+#include "support/export_jobs.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "support/threads_cannot_start.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override { test::Ui().reset(); }
     TExportSource source = MakeExportSource("pieces", Face(1000, 300, 0), Face(800, 300, 3));
 
-    TExportJob job(const TExportOptions& o) const { return MakeDefaultExportJob(source, o); }
+    TExportJob job(const TExportOptions& o) const { return test::MakeDefaultExportJob(source, o); }
 };
 
 TEST_F(JacquardWriterPieces, SectionsOverAMegabyteReadBackWithTheirRowsAndCrc) {

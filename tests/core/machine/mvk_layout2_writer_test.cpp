@@ -6,6 +6,7 @@
 #include "core/codec/crc16.h"
 #include "core/pattern/float_control.h"
 #include "machine_fixture.h"
+#include "support/export_jobs.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
@@ -30,7 +31,7 @@ struct Pattern {
     const ByteBuffer& frontStream = source.frontStream;
     const ByteBuffer& backStream = source.backStream;
 
-    TExportJob job(const TExportOptions& o = {}) const { return MakeDefaultExportJob(source, o); }
+    TExportJob job(const TExportOptions& o = {}) const { return test::MakeDefaultExportJob(source, o); }
 };
 
 class JacquardWriter : public testing::Test {

@@ -42,34 +42,7 @@ TEST(BitmapHelpers, TileSqueezesAWiderSourceAndKeepsTheTopRows) {
     EXPECT_EQ(same.pixels, src.pixels);
 }
 
-TEST(BitmapHelpers, RepeatPreviewDimsAllButTheMiddleCopy) {
-    Bitmap src = Bitmap::create(2, 1, PixelFormat::pf24bit);
-    src.setPixel(0, 0, MakeColor(30, 200, 100));
-    src.setPixel(1, 0, MakeColor(255, 255, 255));
-    const Bitmap p = MakeRepeatPreview(src, true, true);
-    ASSERT_EQ(p.width, 6);
-    ASSERT_EQ(p.height, 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const bool centre = y == 1 && x / 2 == 1;
-            const TColor want = x % 2 == 0 ? (centre ? MakeColor(30, 200, 100) : MakeColor(0, 150, 50))
-                                           : (centre ? MakeColor(255, 255, 255) : MakeColor(205, 205, 205));
-            EXPECT_EQ(p.pixel(x, y), want) << x << "," << y;
-        }
-    const Bitmap plain = MakeRepeatPreview(src, false, false);
-    EXPECT_EQ(plain.pixels, src.pixels);
-}
-
-TEST(BitmapHelpers, BrightnessClampsEachChannel) {
-    Bitmap b = Bitmap::create(1, 1, PixelFormat::pf24bit);
-    b.setPixel(0, 0, MakeColor(30, 200, 230));
-    EXPECT_TRUE(AdjustBrightness(b, -50));
-    EXPECT_EQ(b.pixel(0, 0), MakeColor(0, 150, 180));
-    EXPECT_TRUE(AdjustBrightness(b, 100));
-    EXPECT_EQ(b.pixel(0, 0), MakeColor(100, 250, 255));
-}
-
-TEST(BitmapHelpers, MirrorFlipMaskAndReplace) {
+TEST(BitmapHelpers, MirrorAndFlip) {
     const Bitmap src = Numbers(3, 2, [](int x, int y) { return x == 0 && y == 0 ? 0 : 40 + x + 3 * y; });
     const Bitmap m = MirrorBitmap(src);
     const Bitmap f = FlipBitmap(src);
@@ -78,18 +51,6 @@ TEST(BitmapHelpers, MirrorFlipMaskAndReplace) {
             EXPECT_EQ(m.row(y)[x], src.row(y)[2 - x]);
             EXPECT_EQ(f.row(y)[x], src.row(1 - y)[x]);
         }
-    const Bitmap mask = MaskBitmap(src);
-    EXPECT_EQ(mask.pixel(0, 0), MakeColor(255, 255, 255));
-    EXPECT_EQ(mask.pixel(1, 0), MakeColor(0, 0, 0));
-    Bitmap r = src;
-    ReplaceColor(r, GetPaletteColor(41), MakeColor(1, 2, 3));
-    EXPECT_EQ(r.format, PixelFormat::pf24bit);
-    EXPECT_EQ(r.pixel(1, 0), MakeColor(1, 2, 3));
-    EXPECT_EQ(r.pixel(2, 0), GetPaletteColor(42));
-    Bitmap same = src;
-    ReplaceColor(same, GetPaletteColor(41), GetPaletteColor(41));
-    EXPECT_EQ(same.format, PixelFormat::pf24bit);
-    EXPECT_EQ(same.pixel(1, 0), GetPaletteColor(41));
 }
 
 TEST(BitmapHelpers, SwatchHasABlackFrame) {
@@ -102,21 +63,14 @@ TEST(BitmapHelpers, SwatchHasABlackFrame) {
     EXPECT_EQ(s.pixel(38, 14), GetPaletteColor(12));
 }
 
-TEST(BitmapHelpers, UsedColorsInFirstUseOrderAndFirstUnused) {
+TEST(BitmapHelpers, UsedColorsInFirstUseOrder) {
     Bitmap b = Numbers(3, 2, [](int x, int y) { return int((std::array{10, 0, 10, 255, 10, 0})[size_t(3 * y + x)]); });
     std::vector<std::string> lines;
     ListUsedColors(b, lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"10,$000000DF", "0,clBlack", "255,clWhite"}));
-    Bitmap tens = Numbers(10, 1, [](int x, int) { return x; });
-    EXPECT_EQ(FirstUnusedColor(tens), MakeColor(0xDF, 0, 0));
-    Bitmap all = Numbers(256, 1, [](int x, int) { return x; });
-    EXPECT_EQ(FirstUnusedColor(all), MakeColor(0, 0, 0));
 }
 
-TEST(TextHelpers, PadStrAndFingerLetters) {
-    EXPECT_EQ(PadStr("ab", ' ', 4, true), "   ab");
-    EXPECT_EQ(PadStr("ab", '*', 4, false), "ab***");
-    EXPECT_EQ(PadStr("abcd", ' ', 4, true), "abcd");
+TEST(TextHelpers, FingerLetters) {
     EXPECT_EQ(FingerMaskLetters(5), "AC");
     EXPECT_EQ(FingerMaskLetters(0), "");
     EXPECT_EQ(FingerMaskLetters(255), "ABCDEFGH");

@@ -1,0 +1,5 @@
+#include "../core/base/a.h"
+#include "../shell/s.h"
+#include "core/../shell/s.h"
+#include "e.h"
+#include "../../outside.h"

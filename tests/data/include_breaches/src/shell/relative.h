@@ -1,0 +1,3 @@
+#pragma once
+#include "../editor/e.h"
+#include "../core/codec/c.h"
