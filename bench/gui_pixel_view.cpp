@@ -109,9 +109,11 @@ using bench::ResetPeakMemory;
 using bench::StatusBytes;
 
 // Entering the repeat view 3 x 3 from a 4000x4000 face open in an editor,
-// as the key X does: the peak of resident memory it adds against one copy
-// of the tiled picture's pixels (target: at most 3), and its time against
-// one plain copy of those pixels.
+// as the key X does, on the face just opened and once a stroke was drawn
+// on it (the face is then held as pixels, not as the stored bitmap): the
+// peak of resident memory it adds against one copy of the tiled picture's
+// pixels (target: at most 3), and its time against one plain copy of those
+// pixels.
 void BM_EnterRepeatView(benchmark::State& state) {
     test::LibraryFixture lib;
     const int id = lib.AddPattern("bench", PatternFace(4000, 4000));
@@ -122,13 +124,13 @@ void BM_EnterRepeatView(benchmark::State& state) {
     TfrmEditGraph* ed = OpenPatternEditor(&frame, id, 0, b, false);
     QApplication::processEvents();
     const size_t tiledBytes = size_t(12000) * 12000 * sizeof(uint32_t);
-    double enterTime = 1e300, copyTime = 1e300;
+    double enterTime = 1e300, drawnEnterTime = 1e300, copyTime = 1e300;
     size_t added = 0;
-    for (auto _ : state) {
+    const auto enter = [&](double& best) {
         for (int i = 0; i < 3; ++i) {
             ResetPeakMemory();
             const size_t before = StatusBytes("VmRSS:");
-            enterTime = std::min(enterTime, Seconds([&] {
+            best = std::min(best, Seconds([&] {
                 ed->Execute(EditCommand::RepeatAll);
                 QApplication::processEvents();
             }));
@@ -136,6 +138,14 @@ void BM_EnterRepeatView(benchmark::State& state) {
             ed->Execute(EditCommand::RepeatAll);
             QApplication::processEvents();
         }
+    };
+    for (auto _ : state) {
+        enter(enterTime);
+        // A stroke across the face, as the pen draws it.
+        ed->Document().EditStep({0, 2000, 4000, 2001}, [](const Raster32& r) {
+            for (int x = 0; x < 4000; ++x) r.at(x, 2000) = 0xFF000000u;
+        });
+        enter(drawnEnterTime);
         const Picture32 tiled = PatternPicture(12000, 12000);
         Picture32 copy = Picture32::allocate(12000, 12000);
         for (int i = 0; i < 3; ++i)
@@ -149,8 +159,10 @@ void BM_EnterRepeatView(benchmark::State& state) {
     state.counters["tiled_copy_MB"] = double(tiledBytes) / (1 << 20);
     state.counters["memory_ratio"] = double(added) / double(tiledBytes);
     state.counters["enter_ms"] = enterTime * 1000;
+    state.counters["drawn_enter_ms"] = drawnEnterTime * 1000;
     state.counters["copy_ms"] = copyTime * 1000;
     state.counters["time_ratio"] = enterTime / copyTime;
+    state.counters["drawn_time_ratio"] = drawnEnterTime / copyTime;
 }
 BENCHMARK(BM_EnterRepeatView)->Iterations(1)->Unit(benchmark::kMillisecond);
 
