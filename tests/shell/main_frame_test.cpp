@@ -183,7 +183,7 @@ TEST_F(Frame, TheIdlePassShowsTheCommandsOfTheActiveChildWindow) {
     for (const char* on : {"muCopy", "muPrint", "muPaste"}) EXPECT_TRUE(On(on)) << on;
     EXPECT_FALSE(EditorMenuShown(ed));
     setup->Face().SetSelection(RectSelection(0, 0, 11, 3, 12, 8));
-    setup->SpeedButton1Click();
+    ASSERT_TRUE(test::ClickButton(setup, "SpeedButton1"));
     Idle();
     EXPECT_TRUE(On("muSave"));
 
@@ -239,7 +239,7 @@ TEST_F(Frame, SaveFromTheFrameStoresEachKindOfWindowThroughItsOwnSave) {
     auto* setup = qobject_cast<TfrmExportSetup*>(w.MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(setup, nullptr);
     setup->Face().SetSelection(RectSelection(0, 2, 11, 5, 12, 8));
-    setup->SpeedButton1Click();
+    ASSERT_TRUE(test::ClickButton(setup, "SpeedButton1"));
     Idle();
     Item("muSave")->trigger();
     EXPECT_FALSE(setup->IsModified());
