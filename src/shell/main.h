@@ -29,9 +29,10 @@
 // The library tree itself is LibraryTree (library_tree.h) over
 // LibraryTreeModel (library_tree_model.h).
 //
-// Command handlers never let an exception through: each runs its work
-// through RunGuarded() (editor/child_window.h), which logs what the core
-// threw and shows it in a stop box.
+// Command handlers are private and never let an exception through: each is
+// connected to its menu entry, button or key through ConnectCommand()
+// (editor/child_window.h), which runs it under RunGuarded: what the core
+// threw is logged and shown in a stop box.
 
 #include "core/app/command_states.h"
 #include "core/app/lib_node.h"
@@ -224,8 +225,15 @@ signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
     void JacquardFileRequested(const QString& path);
 
-public slots:
-    // Commands (menu items and tool buttons).
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Commands (menu items, tool buttons, the tree's pop-up menu and keys),
+    // each connected through ConnectCommand (editor/child_window.h).
     void muNewProjectClick();         // 创建新图库 (and the tool bar's 新建图库)
     void muOpenProjectClick();        // 打开图库
     void muSaveAsClick();             // 图库另存为..
@@ -236,7 +244,7 @@ public slots:
     void N25Click();                  // 取消文件关联: removes those file types
     void muUpdateClick();             // 检查更新
     void muAboutClick();              // 关于(&A)... and the tool bar's 帮助
-    void pmNearFile1Click();          // an entry of 最近图库: opens that library
+    void pmNearFile1Click(const QAction* item); // an entry of 最近图库: opens that library
     void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
@@ -294,14 +302,6 @@ public slots:
     void muShowCrossClick();          // 显示十字线
     // 图库预览: one more thumbnail list.
     void P2Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private slots:
     // The window menu's standard actions on the child windows.
     void WindowClose1Execute();           // 关闭(&L) and the tool bar's 关闭当前窗口
     void WindowCascade1Execute();         // 叠层(&C)
@@ -315,16 +315,11 @@ private slots:
     // (the idle pass); another child leaves the last editor's menu there.
     void ShowChildMenu(bool shown);
 
-private:
     // Opens the export window of a pattern after asking about the changes
     // of its editor (nullptr: none open); a save that fails stops it.
     void ExportPattern(int pictureId, TfrmEditGraph* editor);
     void BuildMenus();
     void BuildToolBar();
-    // Runs handler whenever action is triggered, under the one command
-    // guard (what it throws is shown in the error box and goes no further):
-    // the way every menu, tool bar and pop-up entry is connected.
-    void ConnectCommand(QAction* action, std::function<void()> handler);
     void BuildStatusBar();
     void BuildTree();
     void FormShow();

@@ -17,7 +17,6 @@
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
-#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/file_dialog.h"
@@ -125,8 +124,7 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
 
 void TfrmMain::muImportPicClick() {
     const QString file = AskImportFile(ImportKind::Picture);
-    if (file.isEmpty()) return;
-    RunGuarded([&] { ImportPicture(file); });
+    if (!file.isEmpty()) ImportPicture(file);
 }
 
 void TfrmMain::I1Click() {
@@ -136,10 +134,7 @@ void TfrmMain::I1Click() {
     const int id = d->Id;
     const int face = d->Kind == kNodeBack ? 1 : 0;
     const QString file = AskImportFile(ImportKind::Picture);
-    if (file.isEmpty()) return;
-    RunGuarded([&] {
-        if (ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
-    });
+    if (!file.isEmpty() && ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
 }
 
 // ---- Patterns read as they are ---------------------------------------------------------
@@ -162,25 +157,23 @@ void TfrmMain::ImportFileAsPattern(ImportKind kind,
                                    bool temporaryLibrary) {
     const QString file = AskImportFile(kind);
     if (file.isEmpty()) return;
-    RunGuarded([&] {
-        const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
-        if (picture) StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
-    });
+    const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
+    if (picture) StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
 }
 
 void TfrmMain::muImportWacClick() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) RunGuarded([&] { ImportWacFile(file, kWacDrawing); });
+    if (!file.isEmpty()) ImportWacFile(file, kWacDrawing);
 }
 
 void TfrmMain::WACW1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) RunGuarded([&] { ImportWacFile(file, kWacDecomposition); });
+    if (!file.isEmpty()) ImportWacFile(file, kWacDecomposition);
 }
 
 void TfrmMain::WACA1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) RunGuarded([&] { ViewWacFile(file); });
+    if (!file.isEmpty()) ViewWacFile(file);
 }
 
 // ---- Jacquard files ----------------------------------------------------------------------
@@ -191,7 +184,7 @@ void TfrmMain::N19Click() {
 
 void TfrmMain::ViewJacquardFile(bool picture) {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) RunGuarded([&] { OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); })); });
+    if (!file.isEmpty()) OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); }));
 }
 
 void TfrmMain::V2Click() { ViewJacquardFile(true); }
@@ -200,7 +193,7 @@ void TfrmMain::muOpenDivFileClick() { ViewJacquardFile(false); }
 
 void TfrmMain::MVKK1Click() {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) RunGuarded([&] { OpenJacquardFile(file); });
+    if (!file.isEmpty()) OpenJacquardFile(file);
 }
 
 // ---- Yarn-change files --------------------------------------------------------------------

@@ -177,7 +177,7 @@ void TfrmMain::BuildMenus() {
             act->setChecked(e.flags & kChecked);
             act->setVisible(!(e.flags & kHidden));
             act->setEnabled(!(e.flags & kDisabled));
-            if (e.handler) ConnectCommand(act, [this, h = e.handler] { (this->*h)(); });
+            if (e.handler) ConnectCommand(act, &QAction::triggered, this, e.handler);
         }
     }
     // 放大 and 缩小 name their keys in their captions ("Ctrl +"), so the keys
@@ -200,11 +200,11 @@ void TfrmMain::BuildMenus() {
         QAction* item = muNearOpenList_->addAction(QString("File%1").arg(i + 1));
         item->setObjectName(QString("pmNearFile%1").arg(i + 1));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, &TfrmMain::pmNearFile1Click);
+        ConnectCommand(item, &QAction::triggered, this, [this, item] { pmNearFile1Click(item); });
         pmNearFile_[i] = item;
     }
     pmWinodws_ = findChild<QMenu*>("pmWinodws");
-    connect(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
+    ConnectCommand(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
 }
 
 void TfrmMain::BuildToolBar() {
@@ -242,12 +242,8 @@ void TfrmMain::BuildToolBar() {
         QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
         act->setObjectName(t.name);
         act->setToolTip(U(t.hint));
-        if (t.handler) ConnectCommand(act, [this, h = t.handler] { (this->*h)(); });
+        if (t.handler) ConnectCommand(act, &QAction::triggered, this, t.handler);
     }
-}
-
-void TfrmMain::ConnectCommand(QAction* action, std::function<void()> handler) {
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
 }
 
 // ---- The window menu and its actions -------------------------------------------
@@ -265,7 +261,7 @@ void TfrmMain::pmWinodwsAboutToShow() {
         QAction* a = pmWinodws_->addAction(QString("&%1 %2").arg(++n).arg(w->windowTitle()));
         a->setCheckable(true);
         a->setChecked(w == mdiArea_->activeSubWindow());
-        connect(a, &QAction::triggered, mdiArea_, [this, w] { mdiArea_->setActiveSubWindow(w); });
+        ConnectCommand(a, &QAction::triggered, this, [this, w] { mdiArea_->setActiveSubWindow(w); });
     }
 }
 

@@ -63,8 +63,7 @@ protected:
     TfrmEditGraph* OpenFace(int id, int face = 0) {
         const QModelIndex pattern = w.SelectPictureNode(id);
         w.TreeView()->expand(pattern);
-        w.TreeView()->setCurrentIndex(w.TreeModel()->index(face, 0, pattern));
-        w.TreeView1DblClick();
+        DoubleClickNode(w.TreeView(), w.TreeModel()->index(face, 0, pattern));
         return w.FindEditor(id, face);
     }
     // Draws a short pen line into the editor's picture.
