@@ -237,7 +237,7 @@ TEST_F(PatternCommands, ASelectionCopiedInAnEditorPastesAsANewPattern) {
     PickTool(ed, ToolSelect);
     test::ViewDrag(*View(ed), {{2, 2}, {5, 3}});
     test::Key(ed, Qt::Key_C, Qt::ControlModifier);
-    w.findChild<QAction*>("muPasteAsNew")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muPasteAsNew"));
     Settle();
     const int pasted = DM.FindPictureId("粘贴副本");
     ASSERT_GT(pasted, 0);
@@ -286,12 +286,10 @@ TEST_F(PatternCommands, TheTreePopUpShowsWhatItsCommandsThrow) {
         fd->selectFile(QString::fromStdString(target));
         QMetaObject::invokeMethod(fd, "accept");
     });
-    auto* popup = w.findChild<QMenu*>("PopupMenu1");
-    ASSERT_NE(popup, nullptr);
-    QAction* a3 = popup->findChild<QAction*>("A3");
-    ASSERT_NE(a3, nullptr);
     test::Ui().reset();
-    a3->trigger();
+    QTreeView* tree = w.TreeView();
+    test::RightClickAt(tree->viewport(), tree->visualRect(tree->currentIndex()).center());
+    ASSERT_TRUE(test::ChoosePopupItem("A3"));
     Settle();
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().flags, MB_STOP);
