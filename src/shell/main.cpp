@@ -11,6 +11,7 @@
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
 #include "shell/thumb.h"
+#include "shell/window_commands.h"
 
 #include <QAction>
 #include <QFrame>
@@ -93,6 +94,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     splitter_->setSizes({kTreeWidth, 948 - kTreeWidth});
     setCentralWidget(splitter_);
 
+    windows_ = new WindowCommands(mdiArea_, this);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();

@@ -9,7 +9,9 @@
 //   main.cpp                  the layout, the status bar, the tree's pop-up
 //                             menu and keys, and the tree's operations
 //                             other commands use (done by LibraryTree)
-//   main_menus.cpp            the main menu, the tool bar and the window menu
+//   main_menus.cpp            the main menu and the tool bar; the window
+//                             menu's commands are WindowCommands
+//                             (window_commands.h)
 //   main_frame_state.cpp      the idle pass that enables the commands by the
 //                             active child window, and the frame's keys
 //   main_child_commands.cpp   the commands forwarded to the active child
@@ -69,6 +71,7 @@ class LibraryTreeModel;
 class TfrmEditGraph;
 enum class EditCommand;
 class TfrmImageNav;
+class WindowCommands;
 
 class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost, public ThumbFrame {
     Q_OBJECT
@@ -302,14 +305,6 @@ private:
     void muShowCrossClick();          // 显示十字线
     // 图库预览: one more thumbnail list.
     void P2Click();
-    // The window menu's standard actions on the child windows.
-    void WindowClose1Execute();           // 关闭(&L) and the tool bar's 关闭当前窗口
-    void WindowCascade1Execute();         // 叠层(&C)
-    void WindowTileHorizontal1Execute();  // 水平平铺(&H)
-    void WindowTileVertical1Execute();    // 垂直平铺(&T)
-    void WindowMinimizeAll1Execute();     // 全部最小化(&M)
-    void WindowArrange1Execute();         // 重排(&A): the minimised windows along the bottom
-    void pmWinodwsAboutToShow();          // 窗口(&W) opens: it lists the open child windows
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.
@@ -318,6 +313,10 @@ private:
     // Opens the export window of a pattern after asking about the changes
     // of its editor (nullptr: none open); a save that fails stops it.
     void ExportPattern(int pictureId, TfrmEditGraph* editor);
+    // What a menu entry or tool button of the tables runs: a command of the
+    // main window or of the window menu's commands (WindowCommands).
+    std::function<void()> Command(void (TfrmMain::*handler)());
+    std::function<void()> Command(void (WindowCommands::*handler)());
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -344,8 +343,6 @@ private:
     static std::optional<Bitmap> ClipboardBitmap();
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
-    // Tiles the shown child windows stacked along the orientation.
-    void TileChildren(Qt::Orientation stacking);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
     QString AskLibraryPath(const char* objectName, bool save);
     // The open dialog of an import, with the filter and default suffix of
@@ -391,6 +388,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;
+    WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
     QMenu* muNearOpenList_ = nullptr;
