@@ -1,8 +1,10 @@
 #pragma once
 // The plumbing every child window of the main window shares: the one
-// opener of MDI children, the one way to close one, and the one guard that
-// turns an exception of a command into the error box. Windows of every
-// layer above the core use these; none opens, closes or guards on its own.
+// opener of MDI children, the one way to close one, the one guard that
+// turns an exception of a command into the error box, and the one way a
+// handler is connected to its button, menu entry, view or key (through the
+// window's command entry, under that guard). Windows of every layer above
+// the core use these; none opens, closes, connects or guards on its own.
 
 #include "core/base/ui.h"
 
@@ -11,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <exception>
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace tav {
@@ -42,6 +46,80 @@ bool RunGuarded(Work&& work) {
 // its command entry (which ends what is in progress, runs the command under
 // RunGuarded and refreshes what depends on it).
 using CommandRunner = std::function<void(const std::function<void()>&)>;
+
+// The command entry of a window that has nothing in progress between two
+// events and nothing to refresh beyond what its command does: the command
+// under RunGuarded.
+inline CommandRunner GuardedRunner() {
+    return [](const std::function<void()>& command) { RunGuarded(command); };
+}
+
+namespace detail {
+template <class F, class Args, size_t... I>
+constexpr bool TakesPrefix(std::index_sequence<I...>) {
+    return std::is_invocable_v<F&, std::tuple_element_t<I, Args>&...>;
+}
+// Calls f with the longest leading part of args it takes, as Qt passes a
+// signal's arguments to a slot that declares fewer.
+template <size_t N, class F, class Args>
+void CallWithLeading(F& f, Args& args) {
+    if constexpr (TakesPrefix<F, Args>(std::make_index_sequence<N>{})) {
+        [&]<size_t... I>(std::index_sequence<I...>) { std::invoke(f, std::get<I>(args)...); }(
+            std::make_index_sequence<N>{});
+    } else {
+        static_assert(N > 0, "the handler takes none of the signal's arguments");
+        if constexpr (N > 0) CallWithLeading<N - 1>(f, args);
+    }
+}
+} // namespace detail
+
+// Connects a window's handler to a signal, the one way every window of the
+// program connects its buttons, menu entries, grids, views and keys: each
+// time the signal comes, run (the window's command entry) runs the handler
+// with as many of the signal's arguments as it takes. A member function of
+// receiver is called on receiver; the connection ends with receiver.
+template <class Sender, class Signal, class Receiver, class Handler>
+QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, Receiver* receiver, Handler handler,
+                                       CommandRunner run = GuardedRunner(),
+                                       Qt::ConnectionType type = Qt::AutoConnection) {
+    auto call = [receiver, handler](auto&... args) {
+        if constexpr (std::is_member_function_pointer_v<Handler>) {
+            auto bound = [receiver, handler](auto&... a) -> decltype((receiver->*handler)(a...)) {
+                return (receiver->*handler)(a...);
+            };
+            auto all = std::forward_as_tuple(args...);
+            detail::CallWithLeading<sizeof...(args)>(bound, all);
+        } else {
+            Handler f = handler;
+            auto all = std::forward_as_tuple(args...);
+            detail::CallWithLeading<sizeof...(args)>(f, all);
+        }
+    };
+    return QObject::connect(sender, signal, receiver, [run = std::move(run), call](auto... args) {
+        run([&] { call(args...); });
+    }, type);
+}
+
+// Runs work with setBusy(true) before it and setBusy(false) after it, also
+// when work throws (the exception goes on to the command's guard). What
+// work returns.
+template <class SetBusy, class Work>
+auto RunWhileBusy(SetBusy&& setBusy, Work&& work) {
+    setBusy(true);
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            setBusy(false);
+        } else {
+            auto result = work();
+            setBusy(false);
+            return result;
+        }
+    } catch (...) {
+        setBusy(false);
+        throw;
+    }
+}
 
 // Closes the child window that holds w (w itself when it stands alone), so
 // no empty frame is left in the MDI area. Returns whether it closed.

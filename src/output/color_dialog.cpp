@@ -2,6 +2,7 @@
 
 #include "core/paint/color_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/window_font.h"
 
@@ -105,9 +106,9 @@ TfrmColor::TfrmColor(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     auto* cancel = new QPushButton(U("取消(&C)"));
     cancel->setObjectName("BitBtn4");
-    connect(ok, &QPushButton::clicked, this, &TfrmColor::BitBtn3Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmColor::BitBtn4Click);
-    connect(mbColorPalette1_, &ColorStrip::cellDoubleClicked, this, [this](int) { BitBtn3Click(); });
+    ConnectCommand(ok, &QPushButton::clicked, this, &TfrmColor::BitBtn3Click);
+    ConnectCommand(cancel, &QPushButton::clicked, this, &TfrmColor::BitBtn4Click);
+    ConnectCommand(mbColorPalette1_, &ColorStrip::cellDoubleClicked, this, [this](int) { BitBtn3Click(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -60,13 +60,14 @@ public:
     int Result() const { return result_; }
     ColorStrip* Strip() const { return mbColorPalette1_; }
 
+private:
+    // Handlers, connected through ConnectCommand (editor/child_window.h).
     // 确定(&O) (or a double-click on a cell): the selected cell's colour
     // number becomes the result and the dialog closes.
     void BitBtn3Click();
     // 取消(&C): no colour number (-1).
     void BitBtn4Click();
 
-private:
     QScrollArea* psColorPal_ = nullptr;
     ColorStrip* mbColorPalette1_ = nullptr;
     int result_ = -1;

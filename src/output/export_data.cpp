@@ -87,7 +87,7 @@ void TfrmExportData::BuildLayout() {
         grid->verticalHeader()->setVisible(false);
         grid->verticalHeader()->setDefaultSectionSize(22);
         grids_w_[size_t(g)] = grid;
-        connect(grid, &QTableWidget::cellChanged, this, [this, g](int row, int col) { OnGridItemChanged(g, row, col); });
+        ConnectCommand(grid, &QTableWidget::cellChanged, this, [this, g](int row, int col) { OnGridItemChanged(g, row, col); });
         auto* page = new QWidget;
         page->setObjectName(kPageNames[g]);
         auto* l = new QVBoxLayout(page);
@@ -143,9 +143,9 @@ QWidget* TfrmExportData::BuildGeneralOptions() {
     for (QWidget* w : std::initializer_list<QWidget*>{cbExportDxData_, Label2_, edtDxOptimizationValue_, cbDataType_})
         w->setVisible(false);
 
-    connect(cbEnableFeed_, &QCheckBox::clicked, this, &TfrmExportData::cbEnableFeedClick);
-    connect(cbAllColorTh_, &QCheckBox::clicked, this, &TfrmExportData::cbAllColorThClick);
-    connect(cbExportDxData_, &QCheckBox::clicked, this, &TfrmExportData::cbExportDxDataClick);
+    ConnectCommand(cbEnableFeed_, &QCheckBox::clicked, this, &TfrmExportData::cbEnableFeedClick);
+    ConnectCommand(cbAllColorTh_, &QCheckBox::clicked, this, &TfrmExportData::cbAllColorThClick);
+    ConnectCommand(cbExportDxData_, &QCheckBox::clicked, this, &TfrmExportData::cbExportDxDataClick);
     return panel;
 }
 
@@ -215,7 +215,7 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
         rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
         rbDoubleMode_[size_t(i)]->setEnabled(false);
         g->addWidget(rbDoubleMode_[size_t(i)], 5, i == 2 ? 2 : i, 1, i == 2 ? 2 : 1);
-        connect(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportData::rbDoubleMode3Click);
+        ConnectCommand(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportData::rbDoubleMode3Click);
     }
     rbDoubleMode_[0]->setChecked(true);
     auto* Label4 = new QLabel(U("正面行数"));
@@ -254,16 +254,14 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     g->addLayout(buttons, 10, 0, 1, 4);
     g->setRowStretch(9, 1);
 
-    connect(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportData::cbUseBNeeSelClick);
-    connect(cbDxEnabled_, &QCheckBox::clicked, this, &TfrmExportData::cbDxEnabledClick);
+    ConnectCommand(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportData::cbUseBNeeSelClick);
+    ConnectCommand(cbDxEnabled_, &QCheckBox::clicked, this, &TfrmExportData::cbDxEnabledClick);
     for (QCheckBox* c : {cbDouble_, cbDoubleTuck_, cbBkEnabled_})
-        connect(c, &QCheckBox::clicked, this, &TfrmExportData::cbDoubleClick);
-    connect(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
-    connect(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
-    connect(BitBtn1_, &QPushButton::clicked, this, [this] {
-        if (!RunGuarded([this] { BitBtn1Click(); })) SetBusy(false);
-    });
-    connect(BitBtn2_, &QPushButton::clicked, this, &TfrmExportData::reject);
+        ConnectCommand(c, &QCheckBox::clicked, this, &TfrmExportData::cbDoubleClick);
+    ConnectCommand(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
+    ConnectCommand(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
+    ConnectCommand(BitBtn1_, &QPushButton::clicked, this, &TfrmExportData::BitBtn1Click);
+    ConnectCommand(BitBtn2_, &QPushButton::clicked, this, &TfrmExportData::reject);
     return panel;
 }
 

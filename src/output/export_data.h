@@ -64,7 +64,12 @@ public:
     QTableWidget* Grid(int index) const { return grids_w_[size_t(index)]; }
     bool IsBusy() const { return busy_; }
 
-    // Handlers.
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    // Handlers, connected through ConnectCommand (editor/child_window.h).
     // 使用调线换色: 均匀 enabled with it, the group grids filled again.
     void cbEnableFeedClick();
     // 固定数: its count box enabled; 均匀 cleared and greyed.
@@ -86,11 +91,6 @@ public:
     // opens a jacquard file (not a yarn-change file) in a read-only view.
     void BitBtn1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void reject() override;
-
-private:
     void BuildLayout();
     QWidget* BuildGeneralOptions();
     QWidget* BuildDecompositionOptions();

@@ -2,6 +2,7 @@
 // TYarnGrid of its group, and every edit goes straight back into it.
 #include "output/export_data.h"
 
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "output/grid_cells.h"
 
@@ -62,7 +63,7 @@ void TfrmExportData::RenderGrid(int index) {
         g->item(i, cColor)->setIcon(PaletteSwatchIcon(std::stoi(row.colorText)));
         if (!yarn) {
             auto* cell = new RadioCell(items, row.feeder);
-            connect(cell, &RadioCell::indexChanged, this,
+            ConnectCommand(cell, &RadioCell::indexChanged, this,
                     [this, index, i](int feeder) { grids_[size_t(index)].rows[size_t(i)].feeder = feeder; });
             g->setCellWidget(i, cFeeder, cell);
             continue;

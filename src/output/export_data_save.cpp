@@ -8,6 +8,7 @@
 #include "core/library/tdm.h"
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvk_layout1_writer.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/file_dialog.h"
@@ -124,15 +125,15 @@ void TfrmExportData::BitBtn1Click() {
 
     ProgressBar1_->setVisible(true);
     ProgressBar1_->setMaximum(numbers_->height);
-    SetBusy(true);
-    TFirstExportJob job = MakeJob(tables);
-    job.progress = [this](int position, int maximum) {
-        ProgressBar1_->setMaximum(maximum);
-        ProgressBar1_->setValue(position);
-    };
-    outStream_->clear();
-    const bool written = ExportFirstFile(job, *outStream_);
-    SetBusy(false);
+    const bool written = RunWhileBusy([this](bool busy) { SetBusy(busy); }, [&] {
+        TFirstExportJob job = MakeJob(tables);
+        job.progress = [this](int position, int maximum) {
+            ProgressBar1_->setMaximum(maximum);
+            ProgressBar1_->setValue(position);
+        };
+        outStream_->clear();
+        return ExportFirstFile(job, *outStream_);
+    });
     if (!written) return;
     outStream_->seek(0);
     WriteFileAtomic(path.toStdString(), outStream_->span());

@@ -101,7 +101,7 @@ void TfrmExportDoc::BuildLayout() {
         grid->verticalHeader()->setVisible(false);
         grid->verticalHeader()->setDefaultSectionSize(22);
         grids_w_[size_t(a)] = grid;
-        connect(grid, &QTableWidget::cellChanged, this,
+        ConnectCommand(grid, &QTableWidget::cellChanged, this,
                 [this, a](int row, int col) { OnGridItemChanged(a, row, col); });
         auto* page = new QWidget;
         page->setObjectName(kPageNames[a]);
@@ -110,7 +110,7 @@ void TfrmExportDoc::BuildLayout() {
         l->addWidget(grid);
         AdvOfficePager1_->addTab(page, U(kPageCaptions[a]));
     }
-    connect(AdvOfficePager1_, &QTabWidget::currentChanged, this, &TfrmExportDoc::AdvOfficePager1Change);
+    ConnectCommand(AdvOfficePager1_, &QTabWidget::currentChanged, this, &TfrmExportDoc::AdvOfficePager1Change);
 
     auto* lower = new QWidget;
     auto* lowerLayout = new QVBoxLayout(lower);
@@ -128,10 +128,10 @@ void TfrmExportDoc::BuildLayout() {
     layout->addWidget(left, 1);
     layout->addWidget(BuildOptions());
 
-    connect(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportDoc::SpeedButton1Click);
-    connect(cbEnableFeed_, &QCheckBox::clicked, this, &TfrmExportDoc::cbEnableFeedClick);
-    connect(cbShowAll_, &QCheckBox::clicked, this, &TfrmExportDoc::cbEnableFeedClick);
-    connect(cbMaoRong_, &QCheckBox::clicked, this, &TfrmExportDoc::cbMaoRongClick);
+    ConnectCommand(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportDoc::SpeedButton1Click);
+    ConnectCommand(cbEnableFeed_, &QCheckBox::clicked, this, &TfrmExportDoc::cbEnableFeedClick);
+    ConnectCommand(cbShowAll_, &QCheckBox::clicked, this, &TfrmExportDoc::cbEnableFeedClick);
+    ConnectCommand(cbMaoRong_, &QCheckBox::clicked, this, &TfrmExportDoc::cbMaoRongClick);
 }
 
 QWidget* TfrmExportDoc::BuildOptions() {
@@ -193,7 +193,7 @@ QWidget* TfrmExportDoc::BuildOptions() {
     for (int i = 0; i < 3; ++i) {
         rbDoubleMode_[size_t(i)] = new QRadioButton(U(modes[i]));
         rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
-        connect(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportDoc::rbDoubleMode3Click);
+        ConnectCommand(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportDoc::rbDoubleMode3Click);
     }
     rbDoubleMode_[0]->setChecked(true);
     edFrCount_ = Spin("edFrCount", 2, 0, 255);
@@ -242,16 +242,16 @@ QWidget* TfrmExportDoc::BuildOptions() {
     buttons->addWidget(BitBtn2_);
     v->addLayout(buttons);
 
-    connect(cbDouble_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    connect(cbDoubleDiv_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    connect(cbDoubleTuck_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    connect(cbBkEnabled_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    connect(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
-    connect(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
-    connect(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
-    connect(cbTouchOpt_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
-    connect(BitBtn1_, &QPushButton::clicked, this, &TfrmExportDoc::BitBtn1Click);
-    connect(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
+    ConnectCommand(cbDouble_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    ConnectCommand(cbDoubleDiv_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    ConnectCommand(cbDoubleTuck_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    ConnectCommand(cbBkEnabled_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    ConnectCommand(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
+    ConnectCommand(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
+    ConnectCommand(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
+    ConnectCommand(cbTouchOpt_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
+    ConnectCommand(BitBtn1_, &QPushButton::clicked, this, &TfrmExportDoc::BitBtn1Click);
+    ConnectCommand(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
 
     cbDouble_->setEnabled(false);
     cbDoubleClick();

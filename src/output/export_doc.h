@@ -56,7 +56,20 @@ public:
     // the loaded source, the grids and the options).
     TExportJob MakeJob() const;
 
-    // Handlers.
+    // While a load or a save runs, the window refuses to close and a
+    // second export does not start.
+    bool IsBusy() const { return busy_; }
+    static bool AnyBusy();
+
+    const std::array<TColorGrid, kAreaCount>& Grids() const { return grids_; }
+    QTableWidget* Grid(int area) const { return grids_w_[size_t(area)]; }
+    int PictureId() const { return pictureId_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Handlers, connected through ConnectCommand (editor/child_window.h).
     // 添加 >>: a colour number picked in 选择颜色号 becomes a new row of the
     // shown area's grid (none twice).
     void SpeedButton1Click();
@@ -82,19 +95,6 @@ public:
     // closes the window and opens the file in the stitch editor.
     void BitBtn1Click();
 
-    // While a load or a save runs, the window refuses to close and a
-    // second export does not start.
-    bool IsBusy() const { return busy_; }
-    static bool AnyBusy();
-
-    const std::array<TColorGrid, kAreaCount>& Grids() const { return grids_; }
-    QTableWidget* Grid(int area) const { return grids_w_[size_t(area)]; }
-    int PictureId() const { return pictureId_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
     void BuildLayout();
     QWidget* BuildOptions();
     void FillAllColorGrids();

@@ -4,6 +4,7 @@
 
 #include "core/color/palette.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "output/color_dialog.h"
 #include "output/grid_cells.h"
@@ -88,7 +89,7 @@ void TfrmExportDoc::RenderGrid(int area) {
         SetCenteredItem(g, r, cColor, QString::number(row.color), true);
         g->item(r, cColor)->setIcon(Swatch(row.color));
         auto* fn = new RadioCell(FunctionItems(), row.function);
-        connect(fn, &RadioCell::indexChanged, this,
+        ConnectCommand(fn, &RadioCell::indexChanged, this,
                 [this, area, r](int i) { grids_[size_t(area)].rows[size_t(r)].function = i; });
         g->setCellWidget(r, cFunction, fn);
         SetCenteredItem(g, r, cAt, QString::fromStdString(row.at), false);
@@ -101,7 +102,7 @@ void TfrmExportDoc::RenderGrid(int area) {
         g->setItem(r, cFed, fed);
         if (row.fed) {
             auto* order = new RadioCell(orders, row.order);
-            connect(order, &RadioCell::indexChanged, this,
+            ConnectCommand(order, &RadioCell::indexChanged, this,
                     [this, area, r](int i) { grids_[size_t(area)].rows[size_t(r)].order = i; });
             g->setCellWidget(r, cOrder, order);
         } else {

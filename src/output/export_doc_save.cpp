@@ -33,17 +33,14 @@ void TfrmExportDoc::BitBtn1Click() {
     if (path.isEmpty() || !ConfirmOverwrite(path)) return;
 
     ProgressBar1_->setVisible(true);
-    bool written = false;
-    SetBusy(true);
-    RunGuarded([&] {
+    const bool written = RunWhileBusy([this](bool busy) { SetBusy(busy); }, [&] {
         TExportJob job = MakeJob();
         job.progress = [this](int position, int maximum) {
             ProgressBar1_->setMaximum(maximum);
             ProgressBar1_->setValue(position);
         };
-        written = SaveJacquardFile(job, path.toStdString());
+        return SaveJacquardFile(job, path.toStdString());
     });
-    SetBusy(false);
     if (!written) return;
 
     // The window is done: its faces, streams and picture go before the

@@ -140,16 +140,23 @@ TfrmExportSetup::TfrmExportSetup(ChildFrame& frame, int pictureId, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
 
-    connect(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton1Click);
-    connect(SpeedButton2_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton2Click);
+    ConnectCommand(SpeedButton1_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton1Click, Runner());
+    ConnectCommand(SpeedButton2_, &QPushButton::clicked, this, &TfrmExportSetup::SpeedButton2Click, Runner());
     observe(&face_);
-    connect(ImageView_, &PixelView::pictureMouseMove, this,
-            [this](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(pt); });
-    connect(grGroup_, &QTableWidget::cellClicked, this, [this](int row, int) { grGroupClickCell(row); });
-    connect(grGroup_, &QTableWidget::cellChanged, this, [this](int, int) {
+    ConnectCommand(ImageView_, &PixelView::pictureMouseMove, this, &TfrmExportSetup::ImageViewMouseMove);
+    ConnectCommand(grGroup_, &QTableWidget::cellClicked, this, &TfrmExportSetup::grGroupClickCell, Runner());
+    ConnectCommand(grGroup_, &QTableWidget::cellChanged, this, [this] {
         if (!filling_) SetModified();
     });
     FillGroupGrid();
+}
+
+CommandRunner TfrmExportSetup::Runner() {
+    // A command ends a drag of the view where it stands.
+    return [this](const std::function<void()>& command) {
+        ImageView_->endDrag();
+        RunGuarded(command);
+    };
 }
 
 void TfrmExportSetup::selectionChanged(bool finished) {
@@ -188,10 +195,10 @@ void TfrmExportSetup::FillGroupGrid() {
         SetCenteredItem(grGroup_, r, cCount, QString::number(g.end_line - g.start_line + 1), true);
         auto* area = new RadioCell(kAreaItems, row.area);
         ColouredRadioCell(grGroup_, r, cArea, area, AreaColor);
-        connect(area, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
+        ConnectCommand(area, &RadioCell::indexChanged, this, &TfrmExportSetup::SetModified);
         auto* pos = new RadioCell(kPosItems, row.posMode);
         ColouredRadioCell(grGroup_, r, cPosMode, pos, PosColor);
-        connect(pos, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
+        ConnectCommand(pos, &RadioCell::indexChanged, this, &TfrmExportSetup::SetModified);
         SetCenteredItem(grGroup_, r, cFeedNo, QString::fromStdString(row.feedText), false);
         for (int k = 0; k < kFlagCols; ++k) {
             auto* item = new QTableWidgetItem;
@@ -200,7 +207,7 @@ void TfrmExportSetup::FillGroupGrid() {
             grGroup_->setItem(r, cFlag0 + k, item);
         }
         auto* sc = new RadioCell(kScItems, row.scMode);
-        connect(sc, &RadioCell::indexChanged, this, [this](int) { SetModified(); });
+        ConnectCommand(sc, &RadioCell::indexChanged, this, &TfrmExportSetup::SetModified);
         grGroup_->setCellWidget(r, cScMode, sc);
         auto* del = new QPushButton(U("删除"));
         del->setFixedSize(45, 20);
@@ -208,7 +215,7 @@ void TfrmExportSetup::FillGroupGrid() {
         auto* hl = new QHBoxLayout(holder);
         hl->setContentsMargins(0, 0, 0, 0);
         hl->addWidget(del, 0, Qt::AlignCenter);
-        connect(del, &QPushButton::clicked, this, [this, r] { grGroupButtonClick(r); });
+        ConnectCommand(del, &QPushButton::clicked, this, [this, r] { grGroupButtonClick(r); }, Runner());
         grGroup_->setCellWidget(r, cDelete, holder);
     }
     // The radio columns keep their widths where the captions fit and grow

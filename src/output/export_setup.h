@@ -10,6 +10,7 @@
 #include "core/paint/pattern_document.h"
 #include "core/pattern/group_def.h"
 #include "core/pattern/group_ranges.h"
+#include "editor/child_window.h"
 
 #include <QWidget>
 #include <vector>
@@ -41,7 +42,19 @@ public:
     std::vector<TGroupGridRow> GridRows() const;
     const std::vector<TGroupDef>& Groups() const { return groups_; }
 
-    // Handlers.
+    PixelView* ImageView() const { return ImageView_; }
+    // The front face, with the selected rows as its selection.
+    PatternDocument& Face() { return face_; }
+    QTableWidget* Grid() const { return grGroup_; }
+    QString SelectInfo() const;
+    QString PosText() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    friend TfrmExportSetup* OpenExportSetup(ChildFrame& frame, int pictureId);
+    // Handlers, connected through ConnectCommand (editor/child_window.h).
     void SpeedButton1Click();   // "添加 >>"
     void SpeedButton2Click();   // "替换"
     // 删除 in a grid row: that range removed.
@@ -54,18 +67,9 @@ public:
     void ImageViewMouseMove(QPoint pt);
     // Activation: the pattern's tree node expanded and selected.
     void FormActivate();
-
-    PixelView* ImageView() const { return ImageView_; }
-    // The front face, with the selected rows as its selection.
-    PatternDocument& Face() { return face_; }
-    QTableWidget* Grid() const { return grGroup_; }
-    QString SelectInfo() const;
-    QString PosText() const;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
+    // The window's command entry: ends a drag of the view, then runs the
+    // command under RunGuarded.
+    CommandRunner Runner();
     // Selections count as whole rows (整行选择).
     void selectionChanged(bool finished) override;
     // Reads the grid back into the records; false (and nothing changed)

@@ -132,8 +132,8 @@ TfrmFeederAssign::TfrmFeederAssign(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(grCtrGrid_, 1);
     layout->addWidget(panel);
-    connect(BitBtn1_, &QPushButton::clicked, this, &TfrmFeederAssign::BitBtn1Click);
-    connect(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
+    ConnectCommand(BitBtn1_, &QPushButton::clicked, this, &TfrmFeederAssign::BitBtn1Click);
+    ConnectCommand(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
 }
 
 bool TfrmFeederAssign::LoadData(int pictureId, Bitmap face) {

@@ -29,14 +29,15 @@ public:
     // Takes the pattern's front face; lists its colours, reads its feeder
     // records and lays out the table. Always true.
     bool LoadData(int pictureId, Bitmap face);
-    // "保存(&S)": hands the feeder records to the library, which keeps
-    // nothing; the window stays open.
-    void BitBtn1Click();
-
     QTableWidget* Grid() const { return grCtrGrid_; }
     const std::vector<std::string>& ColorList() const { return colorList_; }
 
 private:
+    // Handlers, connected through ConnectCommand (editor/child_window.h).
+    // "保存(&S)": hands the feeder records to the library, which keeps
+    // nothing; the window stays open.
+    void BitBtn1Click();
+
     void InitGrid();
 
     std::vector<std::string> colorList_;

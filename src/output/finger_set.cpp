@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/machine/first_export_colors.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
@@ -43,8 +44,8 @@ TfrmFingerSet::TfrmFingerSet(TFingerSet set, QWidget* parent) : QDialog(parent),
     BitBtn4_ = new QPushButton(U("取消(&C)"), this);
     BitBtn4_->setObjectName("BitBtn4");
     BitBtn4_->setGeometry(470, 350, 80, 26);
-    connect(BitBtn3_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn4_, &QPushButton::clicked, this, &QDialog::reject);
+    ConnectCommand(BitBtn3_, &QPushButton::clicked, this, &QDialog::accept);
+    ConnectCommand(BitBtn4_, &QPushButton::clicked, this, &QDialog::reject);
     FillFingerGrid();
 }
 
@@ -71,13 +72,13 @@ void TfrmFingerSet::FillFingerGrid() {
         uint8_t& entry = set_.entries[size_t(i)];
         if (set_.numberMode) {
             auto* cell = new RadioCell(items, entry);
-            connect(cell, &RadioCell::indexChanged, this, [&entry](int k) { entry = uint8_t(k); });
+            ConnectCommand(cell, &RadioCell::indexChanged, this, [&entry](int k) { entry = uint8_t(k); });
             grCtrGrid_->setCellWidget(i, cFinger, cell);
             continue;
         }
         SetFingerBoxes(grCtrGrid_, i, cFinger, entry);
     }
-    connect(grCtrGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    ConnectCommand(grCtrGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const int j = item->column() - cFinger;
         if (set_.numberMode || j < 0 || j >= kFingerColumns) return;
         uint8_t& entry = set_.entries[size_t(item->row())];

@@ -85,7 +85,7 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
         a->setToolTip(U(hints[i]));
         group->addAction(a);
         buttons_[size_t(i)] = qobject_cast<QToolButton*>(tbEditBar->widgetForAction(a));
-        connect(a, &QAction::triggered, this, handlers[i]);
+        ConnectCommand(a, &QAction::triggered, this, handlers[i]);
     }
     group->actions().first()->setChecked(true);
 
@@ -101,11 +101,11 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
         v->setProperty("tag", tag);
         v->setDocument(&pictures_[size_t(tag)]);
         views_[size_t(tag)] = v;
-        connect(v, &PixelView::pictureMousePress, this,
+        ConnectCommand(v, &PixelView::pictureMousePress, this,
                 [this, tag](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers) { ImageViewMouseDown(tag, pt, b); });
-        connect(v, &PixelView::pictureMouseMove, this,
+        ConnectCommand(v, &PixelView::pictureMouseMove, this,
                 [this, tag](QPoint pt, Qt::MouseButtons, Qt::KeyboardModifiers) { ImageViewMouseMove(tag, pt); });
-        connect(v, &PixelView::zoomChanged, this, [this](double z) {
+        ConnectCommand(v, &PixelView::zoomChanged, this, [this](double z) {
             if (IsActiveMdiChild(frame_, this)) frame_.SetStatusText(3, ZoomText(z));
         });
         auto* page = new QWidget;
@@ -116,7 +116,7 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
         tsTab_->addTab(page, U(pageCaptions[tag]));
     }
     tsTab_->setTabVisible(1, false);
-    connect(tsTab_, &QTabWidget::currentChanged, this, [this](int page) {
+    ConnectCommand(tsTab_, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1) View(1);
     });
 
@@ -134,7 +134,13 @@ TfrmMvkEdit::TfrmMvkEdit(ChildFrame& frame, QWidget* parent) : QWidget(parent), 
     // and letters included) never move the focus, scroll a control or
     // start a shortcut of the frame.
     new FormKeyPreview(
-        this, [this](QKeyEvent* k) { return FormKeyDown(k->key(), k->modifiers()); }, &IsEditorKey);
+        this,
+        [this](QKeyEvent* k) {
+            bool used = false;
+            RunGuarded([&] { used = FormKeyDown(k->key(), k->modifiers()); });
+            return used;
+        },
+        &IsEditorKey);
     fullScreen_ = new FullScreenSwitch(this, body_);
 }
 

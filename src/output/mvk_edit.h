@@ -43,18 +43,7 @@ public:
     // StitchTool.
     int Tool() const { return tool_; }
 
-    // A click at picture point pt of the view with the tag (0 front, 1 back).
-    void ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button);
-    // The pointer's position into status panel 0, the colour under it into
-    // the frame's colour box.
-    void ImageViewMouseMove(int tag, QPoint pt);
-    // Returns true when the key was one of the editor's. The form sees every
-    // key pressed in any of its controls before the control does.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
-    // F11: the window's content covers the screen in a window of its own
-    // (or comes back). The editor itself stays in the frame's window list,
-    // so closing the program or switching the library still asks it.
-    void ToggleFullScreen();
+    // Whether the window's content covers the screen (F11).
     bool IsFullScreen() const;
     // Writes the front picture's zoom, size and colour count into the
     // frame's status panels 3, 4 and 5 (on loading and on activation).
@@ -73,6 +62,19 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Handlers, connected through ConnectCommand (editor/child_window.h).
+    // A click at picture point pt of the view with the tag (0 front, 1 back).
+    void ImageViewMouseDown(int tag, QPoint pt, Qt::MouseButton button);
+    // The pointer's position into status panel 0, the colour under it into
+    // the frame's colour box.
+    void ImageViewMouseMove(int tag, QPoint pt);
+    // Returns true when the key was one of the editor's. The form sees every
+    // key pressed in any of its controls before the control does.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers mods);
+    // F11: the window's content covers the screen in a window of its own
+    // (or comes back). The editor itself stays in the frame's window list,
+    // so closing the program or switching the library still asks it.
+    void ToggleFullScreen();
     // The tool buttons: move, knit, tuck, miss.
     void btArrowClick();
     void btKnitClick();

@@ -1,6 +1,7 @@
 #include "output/process_bar.h"
 
 #include "core/base/ui.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/window_font.h"
 
@@ -26,7 +27,7 @@ TfrmProcessBar::TfrmProcessBar(QWidget* parent) : QDialog(parent) {
     auto* button = new QPushButton(U("终止"), this);
     button->setObjectName("Button1");
     button->setGeometry(258, 21, 75, 25);
-    connect(button, &QPushButton::clicked, this, &TfrmProcessBar::Button1Click);
+    ConnectCommand(button, &QPushButton::clicked, this, &TfrmProcessBar::Button1Click);
 }
 
 void TfrmProcessBar::Button1Click() {

@@ -12,7 +12,10 @@ class TfrmProcessBar : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmProcessBar(QWidget* parent = nullptr);
-    // 终止: closes the busy window; the work goes on.
+
+private:
+    // 终止: closes the busy window; the work goes on (connected through
+    // ConnectCommand, editor/child_window.h).
     void Button1Click();
 };
 

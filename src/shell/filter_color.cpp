@@ -3,6 +3,7 @@
 #include "core/base/ui.h"
 #include "core/codec/decoded_picture.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph_palette.h"
 #include "editor/pixel_view.h"
@@ -114,8 +115,8 @@ TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
     ListBox1_->setUniformItemSizes(true);
     ListBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1_->setItemDelegate(new ColorConvDelegate(entries_, ListBox1_));
-    connect(ListBox1_, &QListWidget::currentRowChanged, this, &TfrmFilterColor::ListBox1Click);
-    connect(ListBox1_, &QListWidget::itemDoubleClicked, this, &TfrmFilterColor::ListBox1DblClick);
+    ConnectCommand(ListBox1_, &QListWidget::currentRowChanged, this, &TfrmFilterColor::ListBox1Click);
+    ConnectCommand(ListBox1_, &QListWidget::itemDoubleClicked, this, &TfrmFilterColor::ListBox1DblClick);
 
     Label(this, "Label3", "当前颜色", {659, 454, 56, 16});
     Shape1_ = Shape(this, "Shape1", {719, 452, 33, 20});
@@ -130,12 +131,12 @@ TfrmFilterColor::TfrmFilterColor(QWidget* parent) : QDialog(parent) {
     BitBtn3_->setObjectName("BitBtn3");
     BitBtn3_->setGeometry(10, 592, 90, 30);
     BitBtn3_->hide();
-    connect(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::AnalyzeColors);
+    ConnectCommand(BitBtn3_, &QPushButton::clicked, this, &TfrmFilterColor::AnalyzeColors);
     btOk_ = new QPushButton(U("确定(&V)"), this);
     btOk_->setObjectName("btOk");
     btOk_->setGeometry(668, 592, 90, 30);
     btOk_->setDefault(true);
-    connect(btOk_, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
+    ConnectCommand(btOk_, &QPushButton::clicked, this, &TfrmFilterColor::btOkClick);
     btCancel_ = new QPushButton(U("取消(&C)"), this);
     btCancel_->setObjectName("btCancel");
     btCancel_->setGeometry(768, 592, 90, 30);
@@ -154,8 +155,7 @@ QWidget* TfrmFilterColor::BuildStrip() {
     panel2->setGeometry(kScrollButton, 0, 848 - 2 * kScrollButton, 50);
     mbColorPalette1_ = new PaletteStrip(nullptr, kCellSize, false);
     panel2->setWidget(mbColorPalette1_);
-    connect(mbColorPalette1_, &PaletteStrip::cellClicked, this,
-            [this](int cell, Qt::KeyboardModifiers) { mbColorPalette1SelColorChange(cell); });
+    ConnectCommand(mbColorPalette1_, &PaletteStrip::cellClicked, this, &TfrmFilterColor::mbColorPalette1SelColorChange);
     QScrollBar* bar = panel2->horizontalScrollBar();
     for (const bool right : {false, true}) {
         auto* b = new QToolButton(scroller);

@@ -162,9 +162,7 @@ void LibraryTree::CollapsePatternNode(int pictureId) {
 
 // ---- Commands ------------------------------------------------------------------------------
 
-void LibraryTree::N21Click() {
-    RunGuarded([this] { RefreshTree(); });
-}
+void LibraryTree::N21Click() { RefreshTree(); }
 
 bool LibraryTree::AddClassNamed(const QString& name) {
     if (name.trimmed().isEmpty()) return false;
@@ -176,7 +174,7 @@ bool LibraryTree::AddClassNamed(const QString& name) {
 
 void LibraryTree::L1Click() {
     const QString name = ShowInputString(view_->window(), U("输入分类名称"), QString());
-    RunGuarded([&] { AddClassNamed(name); });
+    AddClassNamed(name);
 }
 
 bool LibraryTree::RenameSelected(const QString& name) {
@@ -200,7 +198,7 @@ void LibraryTree::pmRenameClick() {
     const QModelIndex node = SelectedNode();
     if (!model_->Record(node)) return;
     const QString name = ShowInputString(view_->window(), U("输入新的名字"), model_->Caption(node));
-    RunGuarded([&] { RenameSelected(name); });
+    RenameSelected(name);
 }
 
 bool LibraryTree::TreeView1Edited(const QModelIndex& node, const QString& text) {
@@ -246,9 +244,7 @@ bool LibraryTree::DeletePattern(int pictureId) {
     return true;
 }
 
-void LibraryTree::pmRemoveClick() {
-    RunGuarded([this] { RemoveSelected(); });
-}
+void LibraryTree::pmRemoveClick() { RemoveSelected(); }
 
 // ---- Drag and drop ------------------------------------------------------------------------
 

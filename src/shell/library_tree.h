@@ -13,7 +13,9 @@
 //
 // The main window makes one over its tree view and is its host: the host
 // names the library file and closes the editors of patterns about to be
-// deleted. Commands never let an exception through (RunGuarded).
+// deleted. Its commands run through the main window's guarded connections;
+// what the tree runs on its own (a drop, an edit in place, an expansion)
+// never lets an exception through (RunGuarded).
 
 #include "core/app/lib_node.h"
 
@@ -95,13 +97,16 @@ public:
     // Whether the node dragged may be dropped on target, and the drop.
     bool TreeView1DragOver(const TLibNodeData& dragged, const QModelIndex& target) const;
     void TreeView1DragDrop(const TLibNodeData& dragged, const QModelIndex& target);
-    // The commands of the tree's pop-up menu that belong to the tree.
+
+private:
+    // The commands of the tree's pop-up menu that belong to the tree; the
+    // main window connects them to the menu's entries and keys.
+    friend class TfrmMain;
     void N21Click();      // 刷新列表: the tree rebuilt from the library
     void L1Click();       // 增加分类(&L): a class named in a dialog
     void pmRemoveClick(); // 删除(&D): RemoveSelected
     void pmRenameClick(); // 重命名(&R): the name asked in a dialog
 
-private:
     // A name edited in place: the class or pattern renamed; false for an
     // empty name or a refusal.
     bool TreeView1Edited(const QModelIndex& node, const QString& text);

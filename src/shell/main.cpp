@@ -3,6 +3,7 @@
 #include "core/paint/raster.h"
 #include "core/platform/paths.h"
 #include "editor/bitmap_image.h"
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/image_nav.h"
 #include "editor/pixel_view.h"
@@ -10,6 +11,7 @@
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
 #include "shell/thumb.h"
+#include "shell/window_commands.h"
 
 #include <QAction>
 #include <QFrame>
@@ -89,6 +91,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     splitter_->setSizes({kTreeWidth, 948 - kTreeWidth});
     setCentralWidget(splitter_);
 
+    windows_ = new WindowCommands(mdiArea_, this);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -181,23 +184,24 @@ void TfrmMain::BuildTree() {
     for (const Item& it : items) {
         QAction* a = popup->addAction(U(it.caption));
         a->setObjectName(it.name);
-        ConnectCommand(a, it.handler);
+        ConnectCommand(a, &QAction::triggered, this, it.handler);
     }
     // The command runs once the tree has finished with the double-click:
     // the tree first opens or closes the node itself, then the face that
     // opens leaves its pattern node expanded.
-    connect(treeView1_, &QTreeView::doubleClicked, this, &TfrmMain::TreeView1DblClick, Qt::QueuedConnection);
+    ConnectCommand(treeView1_, &QTreeView::doubleClicked, this, &TfrmMain::TreeView1DblClick, GuardedRunner(),
+                   Qt::QueuedConnection);
     treeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(treeView1_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& pos) {
         popup->popup(treeView1_->viewport()->mapToGlobal(pos));
     });
     auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), treeView1_);
     del->setContext(Qt::WidgetShortcut);
-    connect(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
+    ConnectCommand(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
     auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), treeView1_);
     insert->setContext(Qt::WidgetShortcut);
-    connect(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
-    connect(treeView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmMain::TreeView1Change);
+    ConnectCommand(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
+    ConnectCommand(treeView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmMain::TreeView1Change);
 }
 
 LibraryTreeModel* TfrmMain::TreeModel() const { return tree_->Model(); }

@@ -9,7 +9,9 @@
 //   main.cpp                  the layout, the status bar, the tree's pop-up
 //                             menu and keys, and the tree's operations
 //                             other commands use (done by LibraryTree)
-//   main_menus.cpp            the main menu, the tool bar and the window menu
+//   main_menus.cpp            the main menu and the tool bar; the window
+//                             menu's commands are WindowCommands
+//                             (window_commands.h)
 //   main_frame_state.cpp      the idle pass that enables the commands by the
 //                             active child window, and the frame's keys
 //   main_child_commands.cpp   the commands forwarded to the active child
@@ -29,9 +31,10 @@
 // The library tree itself is LibraryTree (library_tree.h) over
 // LibraryTreeModel (library_tree_model.h).
 //
-// Command handlers never let an exception through: each runs its work
-// through RunGuarded() (editor/child_window.h), which logs what the core
-// threw and shows it in a stop box.
+// Command handlers are private and never let an exception through: each is
+// connected to its menu entry, button or key through ConnectCommand()
+// (editor/child_window.h), which runs it under RunGuarded: what the core
+// threw is logged and shown in a stop box.
 
 #include "core/app/command_states.h"
 #include "core/app/lib_node.h"
@@ -68,6 +71,7 @@ class LibraryTreeModel;
 class TfrmEditGraph;
 enum class EditCommand;
 class TfrmImageNav;
+class WindowCommands;
 
 class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost, public ThumbFrame {
     Q_OBJECT
@@ -226,8 +230,15 @@ signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
     void JacquardFileRequested(const QString& path);
 
-public slots:
-    // Commands (menu items and tool buttons).
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Commands (menu items, tool buttons, the tree's pop-up menu and keys),
+    // each connected through ConnectCommand (editor/child_window.h).
     void muNewProjectClick();         // 创建新图库 (and the tool bar's 新建图库)
     void muOpenProjectClick();        // 打开图库
     void muSaveAsClick();             // 图库另存为..
@@ -238,7 +249,7 @@ public slots:
     void N25Click();                  // 取消文件关联: removes those file types
     void muUpdateClick();             // 检查更新
     void muAboutClick();              // 关于(&A)... and the tool bar's 帮助
-    void pmNearFile1Click();          // an entry of 最近图库: opens that library
+    void pmNearFile1Click(const QAction* item); // an entry of 最近图库: opens that library
     void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
@@ -296,37 +307,20 @@ public slots:
     void muShowCrossClick();          // 显示十字线
     // 图库预览: one more thumbnail list.
     void P2Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private slots:
-    // The window menu's standard actions on the child windows.
-    void WindowClose1Execute();           // 关闭(&L) and the tool bar's 关闭当前窗口
-    void WindowCascade1Execute();         // 叠层(&C)
-    void WindowTileHorizontal1Execute();  // 水平平铺(&H)
-    void WindowTileVertical1Execute();    // 垂直平铺(&T)
-    void WindowMinimizeAll1Execute();     // 全部最小化(&M)
-    void WindowArrange1Execute();         // 重排(&A): the minimised windows along the bottom
-    void pmWinodwsAboutToShow();          // 窗口(&W) opens: it lists the open child windows
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.
     void ShowChildMenu(bool shown);
 
-private:
     // Opens the export window of a pattern after asking about the changes
     // of its editor (nullptr: none open); a save that fails stops it.
     void ExportPattern(int pictureId, TfrmEditGraph* editor);
+    // What a menu entry or tool button of the tables runs: a command of the
+    // main window or of the window menu's commands (WindowCommands).
+    std::function<void()> Command(void (TfrmMain::*handler)());
+    std::function<void()> Command(void (WindowCommands::*handler)());
     void BuildMenus();
     void BuildToolBar();
-    // Runs handler whenever action is triggered, under the one command
-    // guard (what it throws is shown in the error box and goes no further):
-    // the way every menu, tool bar and pop-up entry is connected.
-    void ConnectCommand(QAction* action, std::function<void()> handler);
     void BuildStatusBar();
     void BuildTree();
     void FormShow();
@@ -351,8 +345,6 @@ private:
     static std::optional<Bitmap> ClipboardBitmap();
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
-    // Tiles the shown child windows stacked along the orientation.
-    void TileChildren(Qt::Orientation stacking);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
     QString AskLibraryPath(const char* objectName, bool save);
     // The open dialog of an import, with the filter and default suffix of
@@ -400,6 +392,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;
+    WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
     QMenu* muNearOpenList_ = nullptr;

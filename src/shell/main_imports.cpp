@@ -17,7 +17,6 @@
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
-#include "editor/child_window.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "editor/file_dialog.h"
@@ -129,8 +128,7 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
 
 void TfrmMain::muImportPicClick() {
     const QString file = AskImportFile(ImportKind::Picture);
-    if (file.isEmpty()) return;
-    RunGuarded([&] { ImportPicture(file); });
+    if (!file.isEmpty()) ImportPicture(file);
 }
 
 void TfrmMain::I1Click() {
@@ -140,10 +138,7 @@ void TfrmMain::I1Click() {
     const int id = d->Id;
     const int face = d->Kind == kNodeBack ? 1 : 0;
     const QString file = AskImportFile(ImportKind::Picture);
-    if (file.isEmpty()) return;
-    RunGuarded([&] {
-        if (ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
-    });
+    if (!file.isEmpty() && ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
 }
 
 // ---- Patterns read as they are ---------------------------------------------------------
@@ -166,25 +161,23 @@ void TfrmMain::ImportFileAsPattern(ImportKind kind,
                                    bool temporaryLibrary) {
     const QString file = AskImportFile(kind);
     if (file.isEmpty()) return;
-    RunGuarded([&] {
-        const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
-        if (picture) StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
-    });
+    const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
+    if (picture) StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
 }
 
 void TfrmMain::muImportWacClick() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) RunGuarded([&] { ImportWacFile(file, kWacDrawing); });
+    if (!file.isEmpty()) ImportWacFile(file, kWacDrawing);
 }
 
 void TfrmMain::WACW1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) RunGuarded([&] { ImportWacFile(file, kWacDecomposition); });
+    if (!file.isEmpty()) ImportWacFile(file, kWacDecomposition);
 }
 
 void TfrmMain::WACA1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
-    if (!file.isEmpty()) RunGuarded([&] { ViewWacFile(file); });
+    if (!file.isEmpty()) ViewWacFile(file);
 }
 
 // ---- Jacquard files ----------------------------------------------------------------------
@@ -195,7 +188,7 @@ void TfrmMain::N19Click() {
 
 void TfrmMain::ViewJacquardFile(bool picture) {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) RunGuarded([&] { OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); })); });
+    if (!file.isEmpty()) OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); }));
 }
 
 void TfrmMain::V2Click() { ViewJacquardFile(true); }
@@ -204,7 +197,7 @@ void TfrmMain::muOpenDivFileClick() { ViewJacquardFile(false); }
 
 void TfrmMain::MVKK1Click() {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) RunGuarded([&] { OpenJacquardFile(file); });
+    if (!file.isEmpty()) OpenJacquardFile(file);
 }
 
 // ---- Yarn-change files --------------------------------------------------------------------

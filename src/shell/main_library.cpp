@@ -16,7 +16,6 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
-#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 
 #include <QLoggingCategory>
@@ -191,20 +190,17 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::muNewProjectClick() {
     const QString path = AskLibraryPath("SaveDialog1", true);
-    if (path.isEmpty()) return;
-    RunGuarded([&] { NewProject(path); });
+    if (!path.isEmpty()) NewProject(path);
 }
 
 void TfrmMain::muOpenProjectClick() {
     const QString path = AskLibraryPath("OpenDialog1", false);
-    if (path.isEmpty()) return;
-    RunGuarded([&] { OpenProject(path); });
+    if (!path.isEmpty()) OpenProject(path);
 }
 
 void TfrmMain::muSaveAsClick() {
     const QString path = AskLibraryPath("SaveDialog2", true);
-    if (path.isEmpty()) return;
-    RunGuarded([&] { SaveProjectAs(path); });
+    if (!path.isEmpty()) SaveProjectAs(path);
 }
 
 void TfrmMain::muCloseClick() { CloseProject(); }

@@ -5,6 +5,7 @@
 
 #include "editor/child_window.h"
 #include "shell/shell_icons.h"
+#include "shell/window_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <functional>
 #include <vector>
 
 namespace tav {
@@ -29,7 +31,8 @@ enum EntryFlags : unsigned {
     kChecked = 16,
 };
 
-using Handler = void (TfrmMain::*)();
+// What a menu entry or tool button runs; empty for none.
+using Handler = std::function<void()>;
 
 struct MenuEntry {
     const char* name;      // objectName; nullptr for a separator
@@ -45,7 +48,7 @@ struct MenuDef {
     std::vector<MenuEntry> entries;
 };
 
-constexpr MenuEntry kSeparator{nullptr, nullptr, "", nullptr, kNone};
+const MenuEntry kSeparator{nullptr, nullptr, "", {}, kNone};
 
 struct ToolDef {
     int group;             // a separator stands where the group changes
@@ -56,101 +59,108 @@ struct ToolDef {
 };
 } // namespace
 
+std::function<void()> TfrmMain::Command(void (TfrmMain::*handler)()) {
+    return [this, handler] { (this->*handler)(); };
+}
+std::function<void()> TfrmMain::Command(void (WindowCommands::*handler)()) {
+    return [windows = windows_, handler] { (windows->*handler)(); };
+}
+
 void TfrmMain::BuildMenus() {
     menuBar()->setObjectName("AdvMainMenu1");
     const std::vector<MenuDef> menus = {
         {"F1", "文件(&F)", {
-            {"muNewProject", "创建新图库", "", &TfrmMain::muNewProjectClick, kNone},
-            {"muOpenProject", "打开图库", "", &TfrmMain::muOpenProjectClick, kNone},
+            {"muNewProject", "创建新图库", "", Command(&TfrmMain::muNewProjectClick), kNone},
+            {"muOpenProject", "打开图库", "", Command(&TfrmMain::muOpenProjectClick), kNone},
             {"muNearOpenList", "最近图库", "", nullptr, kSubMenu | kDisabled},
-            {"MVKK1", "MVK分解图修改", "", &TfrmMain::MVKK1Click, kNone},
-            {"muOpenDivFile", "MVK分解图查看", "", &TfrmMain::muOpenDivFileClick, kNone},
-            {"V2", "MVK原图形查看", "", &TfrmMain::V2Click, kNone},
+            {"MVKK1", "MVK分解图修改", "", Command(&TfrmMain::MVKK1Click), kNone},
+            {"muOpenDivFile", "MVK分解图查看", "", Command(&TfrmMain::muOpenDivFileClick), kNone},
+            {"V2", "MVK原图形查看", "", Command(&TfrmMain::V2Click), kNone},
             kSeparator,
-            {"WACA1", "WAC分解图查看", "", &TfrmMain::WACA1Click, kNone},
+            {"WACA1", "WAC分解图查看", "", Command(&TfrmMain::WACA1Click), kNone},
             kSeparator,
-            {"muSave", "保存", "Ctrl+S", &TfrmMain::tbSaveClick, kNone},
+            {"muSave", "保存", "Ctrl+S", Command(&TfrmMain::tbSaveClick), kNone},
             // Ctrl+A is this command's alone: 全选 below is reached through
             // the menu, so the key is never ambiguous.
-            {"muSaveAll", "全部保存", "Ctrl+A", &TfrmMain::muSaveAllClick, kNone},
-            {"muSaveAsCopy", "另存为副本", "", &TfrmMain::muSaveAsCopyClick, kNone},
-            {"muSaveAs", "图库另存为..", "", &TfrmMain::muSaveAsClick, kNone},
-            {"muClose", "关闭图库", "", &TfrmMain::muCloseClick, kNone},
-            {"muAllClose", "全部关闭", "", &TfrmMain::muAllCloseClick, kNone},
+            {"muSaveAll", "全部保存", "Ctrl+A", Command(&TfrmMain::muSaveAllClick), kNone},
+            {"muSaveAsCopy", "另存为副本", "", Command(&TfrmMain::muSaveAsCopyClick), kNone},
+            {"muSaveAs", "图库另存为..", "", Command(&TfrmMain::muSaveAsClick), kNone},
+            {"muClose", "关闭图库", "", Command(&TfrmMain::muCloseClick), kNone},
+            {"muAllClose", "全部关闭", "", Command(&TfrmMain::muAllCloseClick), kNone},
             kSeparator,
-            {"muNew", "新建图形", "", &TfrmMain::muNewClick, kNone},
+            {"muNew", "新建图形", "", Command(&TfrmMain::muNewClick), kNone},
             kSeparator,
-            {"muImportPic", "导入图片", "", &TfrmMain::muImportPicClick, kNone},
-            {"N19", "导入MVK文件", "", &TfrmMain::N19Click, kNone},
-            {"muImportWac", "导入WAC绘图", "", &TfrmMain::muImportWacClick, kNone},
-            {"WACW1", "导入WAC分解", "", &TfrmMain::WACW1Click, kNone},
-            {"muImportZyj", "导入MVZ文件", "", &TfrmMain::muImportZyjClick, kNone},
+            {"muImportPic", "导入图片", "", Command(&TfrmMain::muImportPicClick), kNone},
+            {"N19", "导入MVK文件", "", Command(&TfrmMain::N19Click), kNone},
+            {"muImportWac", "导入WAC绘图", "", Command(&TfrmMain::muImportWacClick), kNone},
+            {"WACW1", "导入WAC分解", "", Command(&TfrmMain::WACW1Click), kNone},
+            {"muImportZyj", "导入MVZ文件", "", Command(&TfrmMain::muImportZyjClick), kNone},
             kSeparator,
-            {"N23", "分解图形", "", &TfrmMain::pmExportClick, kNone},
+            {"N23", "分解图形", "", Command(&TfrmMain::pmExportClick), kNone},
             kSeparator,
-            {"muPrint", "打印(&P)", "", &TfrmMain::tbPrintClick, kNone},
+            {"muPrint", "打印(&P)", "", Command(&TfrmMain::tbPrintClick), kNone},
             {"U1", "打印设置(&U)", "", nullptr, kNone},
             kSeparator,
-            {"muExit", "退出(&X)", "", &TfrmMain::muExitClick, kNone},
+            {"muExit", "退出(&X)", "", Command(&TfrmMain::muExitClick), kNone},
         }},
         {"E1", "编辑(&E)", {
-            {"muCleanImage", "全部清除(&C)", "", &TfrmMain::muCleanImageClick, kNone},
-            {"muInsertPic", "插入图片(&I)", "", &TfrmMain::muInsertPicClick, kNone},
+            {"muCleanImage", "全部清除(&C)", "", Command(&TfrmMain::muCleanImageClick), kNone},
+            {"muInsertPic", "插入图片(&I)", "", Command(&TfrmMain::muInsertPicClick), kNone},
             kSeparator,
-            {"muUndo", "撤销(&Z)", "Ctrl+Z", &TfrmMain::muUndoClick, kNone},
-            {"muRedo", "重复(&R)", "Ctrl+R", &TfrmMain::muRedoClick, kNone},
+            {"muUndo", "撤销(&Z)", "Ctrl+Z", Command(&TfrmMain::muUndoClick), kNone},
+            {"muRedo", "重复(&R)", "Ctrl+R", Command(&TfrmMain::muRedoClick), kNone},
             kSeparator,
-            {"muCopy", "复制(&C)", "Ctrl+C", &TfrmMain::muCopyClick, kNone},
-            {"muCut", "剪切(&X)", "Ctrl+X", &TfrmMain::muCutClick, kNone},
-            {"muPaste", "粘贴(&V)", "Ctrl+V", &TfrmMain::muPasteClick, kNone},
-            {"muPasteAsNew", "粘贴为新花型(&N)", "", &TfrmMain::muPasteAsNewClick, kNone},
-            {"muZoomPaste", "缩放粘贴(&Z)", "", &TfrmMain::muZoomPasteClick, kNone},
-            {"muSelectAll", "全选", "", &TfrmMain::muSelectAllClick, kNone},
+            {"muCopy", "复制(&C)", "Ctrl+C", Command(&TfrmMain::muCopyClick), kNone},
+            {"muCut", "剪切(&X)", "Ctrl+X", Command(&TfrmMain::muCutClick), kNone},
+            {"muPaste", "粘贴(&V)", "Ctrl+V", Command(&TfrmMain::muPasteClick), kNone},
+            {"muPasteAsNew", "粘贴为新花型(&N)", "", Command(&TfrmMain::muPasteAsNewClick), kNone},
+            {"muZoomPaste", "缩放粘贴(&Z)", "", Command(&TfrmMain::muZoomPasteClick), kNone},
+            {"muSelectAll", "全选", "", Command(&TfrmMain::muSelectAllClick), kNone},
             kSeparator,
-            {"muClipRect", "裁剪(&P)", "", &TfrmMain::muClipRectClick, kNone},
-            {"muClean", "清除(&R)", "", &TfrmMain::muCleanClick, kNone},
+            {"muClipRect", "裁剪(&P)", "", Command(&TfrmMain::muClipRectClick), kNone},
+            {"muClean", "清除(&R)", "", Command(&TfrmMain::muCleanClick), kNone},
             kSeparator,
-            {"muRemove", "删除(&D)", "", &TfrmMain::pmRemoveClick, kNone},
+            {"muRemove", "删除(&D)", "", Command(&TfrmMain::pmRemoveClick), kNone},
         }},
         {"V1", "视图(&V)", {
-            {"muShowDrawTool", "显示工具箱(&T)", "", &TfrmMain::muShowDrawToolClick, kNone},
-            {"muShowGrid", "显示网格(&D)", "", &TfrmMain::muShowGridClick, kCheckable | kChecked},
+            {"muShowDrawTool", "显示工具箱(&T)", "", Command(&TfrmMain::muShowDrawToolClick), kNone},
+            {"muShowGrid", "显示网格(&D)", "", Command(&TfrmMain::muShowGridClick), kCheckable | kChecked},
             // Carries the ShowColorPanel setting's check mark; no command.
             {"muShowColorPanel", "显示调色板(&C)", "", nullptr, kHidden | kDisabled | kCheckable},
-            {"muShowCross", "显示十字线", "", &TfrmMain::muShowCrossClick, kCheckable},
-            {"muShowNavWin", "导航窗口(&N)", "", &TfrmMain::muShowNavWinClick, kCheckable},
-            {"muExportLR", "左右扩展(&X)", "", &TfrmMain::muExportLRClick, kNone},
-            {"muExportUD", "上下扩展(&Y)", "", &TfrmMain::muExportUDClick, kNone},
-            {"muExportAll", "全部扩展(&G)", "", &TfrmMain::muExportAllClick, kNone},
+            {"muShowCross", "显示十字线", "", Command(&TfrmMain::muShowCrossClick), kCheckable},
+            {"muShowNavWin", "导航窗口(&N)", "", Command(&TfrmMain::muShowNavWinClick), kCheckable},
+            {"muExportLR", "左右扩展(&X)", "", Command(&TfrmMain::muExportLRClick), kNone},
+            {"muExportUD", "上下扩展(&Y)", "", Command(&TfrmMain::muExportUDClick), kNone},
+            {"muExportAll", "全部扩展(&G)", "", Command(&TfrmMain::muExportAllClick), kNone},
             kSeparator,
-            {"muZoomIn", "放大 Ctrl +", "", &TfrmMain::muZoomInClick, kNone},
-            {"muZoomOut", "缩小 Ctrl -", "", &TfrmMain::muZoomOutClick, kNone},
+            {"muZoomIn", "放大 Ctrl +", "", Command(&TfrmMain::muZoomInClick), kNone},
+            {"muZoomOut", "缩小 Ctrl -", "", Command(&TfrmMain::muZoomOutClick), kNone},
             kSeparator,
-            {"P2", "图库预览(&P)", "", &TfrmMain::P2Click, kNone},
-            {"W1", "新窗口查看(&W)", "", &TfrmMain::tbNewViewClick, kNone},
+            {"P2", "图库预览(&P)", "", Command(&TfrmMain::P2Click), kNone},
+            {"W1", "新窗口查看(&W)", "", Command(&TfrmMain::tbNewViewClick), kNone},
         }},
         // The place of the active pattern editor's own menu.
         {"muToolBar", "工具(&T)", {}},
         {"S1", "设置(&S)", {
-            {"pmOpenLastProject", "记录最近图库", "", &TfrmMain::pmOpenLastProjectClick, kCheckable},
+            {"pmOpenLastProject", "记录最近图库", "", Command(&TfrmMain::pmOpenLastProjectClick), kCheckable},
             kSeparator,
-            {"N24", "注册文件关联", "", &TfrmMain::N24Click, kNone},
-            {"N25", "取消文件关联", "", &TfrmMain::N25Click, kNone},
+            {"N24", "注册文件关联", "", Command(&TfrmMain::N24Click), kNone},
+            {"N25", "取消文件关联", "", Command(&TfrmMain::N25Click), kNone},
         }},
         {"pmWinodws", "窗口(&W)", {
-            {"muArrange", "重排(&A)", "", &TfrmMain::WindowArrange1Execute, kNone},
-            {"muCascade", "叠层(&C)", "", &TfrmMain::WindowCascade1Execute, kNone},
-            {"muTitleHorizontal", "水平平铺(&H)", "", &TfrmMain::WindowTileHorizontal1Execute, kNone},
-            {"muTitleVertical", "垂直平铺(&T)", "", &TfrmMain::WindowTileVertical1Execute, kNone},
-            {"muWinClose", "关闭(&L)", "", &TfrmMain::WindowClose1Execute, kNone},
-            {"muWinMinimizeAll", "全部最小化(&M)", "", &TfrmMain::WindowMinimizeAll1Execute, kNone},
+            {"muArrange", "重排(&A)", "", Command(&WindowCommands::WindowArrange1Execute), kNone},
+            {"muCascade", "叠层(&C)", "", Command(&WindowCommands::WindowCascade1Execute), kNone},
+            {"muTitleHorizontal", "水平平铺(&H)", "", Command(&WindowCommands::WindowTileHorizontal1Execute), kNone},
+            {"muTitleVertical", "垂直平铺(&T)", "", Command(&WindowCommands::WindowTileVertical1Execute), kNone},
+            {"muWinClose", "关闭(&L)", "", Command(&WindowCommands::WindowClose1Execute), kNone},
+            {"muWinMinimizeAll", "全部最小化(&M)", "", Command(&WindowCommands::WindowMinimizeAll1Execute), kNone},
             kSeparator,
         }},
         {"H1", "帮助(&H)", {
             {"muHelp", "帮助主题(&C)", "", nullptr, kNone},
-            {"muUpdate", "检查更新", "", &TfrmMain::muUpdateClick, kNone},
+            {"muUpdate", "检查更新", "", Command(&TfrmMain::muUpdateClick), kNone},
             kSeparator,
-            {"muAbout", "关于(&A)...", "", &TfrmMain::muAboutClick, kNone},
+            {"muAbout", "关于(&A)...", "", Command(&TfrmMain::muAboutClick), kNone},
         }},
     };
 
@@ -177,7 +187,7 @@ void TfrmMain::BuildMenus() {
             act->setChecked(e.flags & kChecked);
             act->setVisible(!(e.flags & kHidden));
             act->setEnabled(!(e.flags & kDisabled));
-            if (e.handler) ConnectCommand(act, [this, h = e.handler] { (this->*h)(); });
+            if (e.handler) ConnectCommand(act, &QAction::triggered, this, e.handler);
         }
     }
     // 放大 and 缩小 name their keys in their captions ("Ctrl +"), so the keys
@@ -200,11 +210,11 @@ void TfrmMain::BuildMenus() {
         QAction* item = muNearOpenList_->addAction(QString("File%1").arg(i + 1));
         item->setObjectName(QString("pmNearFile%1").arg(i + 1));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, &TfrmMain::pmNearFile1Click);
+        ConnectCommand(item, &QAction::triggered, this, [this, item] { pmNearFile1Click(item); });
         pmNearFile_[i] = item;
     }
     pmWinodws_ = findChild<QMenu*>("pmWinodws");
-    connect(pmWinodws_, &QMenu::aboutToShow, this, &TfrmMain::pmWinodwsAboutToShow);
+    ConnectCommand(pmWinodws_, &QMenu::aboutToShow, windows_, [this] { windows_->pmWinodwsAboutToShow(pmWinodws_); });
 }
 
 void TfrmMain::BuildToolBar() {
@@ -214,26 +224,26 @@ void TfrmMain::BuildToolBar() {
     advToolBar2_->setIconSize(QSize(24, 24));
     advToolBar2_->setFixedHeight(36);
     const ToolDef tools[] = {
-        {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, &TfrmMain::muNewProjectClick},
-        {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, &TfrmMain::muOpenProjectClick},
-        {1, "tbSave", "保存", ShellIcon::Save, &TfrmMain::tbSaveClick},
-        {1, "tbExportFile", "导出分解图", ShellIcon::Export, &TfrmMain::tbExportFileClick},
-        {2, "tbPrint", "打印", ShellIcon::Print, &TfrmMain::tbPrintClick},
-        {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, &TfrmMain::P2Click},
-        {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, &TfrmMain::muNewClick},
-        {3, "tbImportPic", "导入图片", ShellIcon::ImportPicture, &TfrmMain::muImportPicClick},
-        {3, "tbInsertPic", "插入图片", ShellIcon::InsertPicture, &TfrmMain::muInsertPicClick},
-        {3, "tbDelete", "删除花形", ShellIcon::Delete, &TfrmMain::pmRemoveClick},
-        {4, "tbUndo", "撤消", ShellIcon::Undo, &TfrmMain::muUndoClick},
-        {4, "tbRedo", "重做", ShellIcon::Redo, &TfrmMain::muRedoClick},
-        {5, "tbCut", "剪切", ShellIcon::Cut, &TfrmMain::muCutClick},
-        {5, "tbCopy", "复制", ShellIcon::Copy, &TfrmMain::muCopyClick},
-        {5, "tbPaste", "粘贴", ShellIcon::Paste, &TfrmMain::muPasteClick},
-        {5, "btTransPaste", "透明粘贴", ShellIcon::TransparentPaste, &TfrmMain::btTransPasteClick},
-        {5, "tbNewView", "查看粘贴板图形", ShellIcon::NewView, &TfrmMain::tbNewViewClick},
-        {6, "AdvToolBarButton17", "帮助", ShellIcon::Help, &TfrmMain::muAboutClick},
+        {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, Command(&TfrmMain::muNewProjectClick)},
+        {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, Command(&TfrmMain::muOpenProjectClick)},
+        {1, "tbSave", "保存", ShellIcon::Save, Command(&TfrmMain::tbSaveClick)},
+        {1, "tbExportFile", "导出分解图", ShellIcon::Export, Command(&TfrmMain::tbExportFileClick)},
+        {2, "tbPrint", "打印", ShellIcon::Print, Command(&TfrmMain::tbPrintClick)},
+        {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, Command(&TfrmMain::P2Click)},
+        {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, Command(&TfrmMain::muNewClick)},
+        {3, "tbImportPic", "导入图片", ShellIcon::ImportPicture, Command(&TfrmMain::muImportPicClick)},
+        {3, "tbInsertPic", "插入图片", ShellIcon::InsertPicture, Command(&TfrmMain::muInsertPicClick)},
+        {3, "tbDelete", "删除花形", ShellIcon::Delete, Command(&TfrmMain::pmRemoveClick)},
+        {4, "tbUndo", "撤消", ShellIcon::Undo, Command(&TfrmMain::muUndoClick)},
+        {4, "tbRedo", "重做", ShellIcon::Redo, Command(&TfrmMain::muRedoClick)},
+        {5, "tbCut", "剪切", ShellIcon::Cut, Command(&TfrmMain::muCutClick)},
+        {5, "tbCopy", "复制", ShellIcon::Copy, Command(&TfrmMain::muCopyClick)},
+        {5, "tbPaste", "粘贴", ShellIcon::Paste, Command(&TfrmMain::muPasteClick)},
+        {5, "btTransPaste", "透明粘贴", ShellIcon::TransparentPaste, Command(&TfrmMain::btTransPasteClick)},
+        {5, "tbNewView", "查看粘贴板图形", ShellIcon::NewView, Command(&TfrmMain::tbNewViewClick)},
+        {6, "AdvToolBarButton17", "帮助", ShellIcon::Help, Command(&TfrmMain::muAboutClick)},
         {7, "AdvToolBarButton16", "关闭当前窗口", ShellIcon::CloseWindow,
-         &TfrmMain::WindowClose1Execute},
+         Command(&WindowCommands::WindowClose1Execute)},
     };
     int group = tools[0].group;
     for (const ToolDef& t : tools) {
@@ -242,76 +252,7 @@ void TfrmMain::BuildToolBar() {
         QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
         act->setObjectName(t.name);
         act->setToolTip(U(t.hint));
-        if (t.handler) ConnectCommand(act, [this, h = t.handler] { (this->*h)(); });
-    }
-}
-
-void TfrmMain::ConnectCommand(QAction* action, std::function<void()> handler) {
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { RunGuarded(handler); });
-}
-
-// ---- The window menu and its actions -------------------------------------------
-
-void TfrmMain::pmWinodwsAboutToShow() {
-    // The list of open child windows follows the last separator; it is
-    // rebuilt each time the menu opens.
-    const QList<QAction*> acts = pmWinodws_->actions();
-    for (qsizetype i = acts.size() - 1; i >= 0 && !acts[i]->isSeparator(); --i) {
-        pmWinodws_->removeAction(acts[i]);
-        acts[i]->deleteLater();
-    }
-    int n = 0;
-    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
-        QAction* a = pmWinodws_->addAction(QString("&%1 %2").arg(++n).arg(w->windowTitle()));
-        a->setCheckable(true);
-        a->setChecked(w == mdiArea_->activeSubWindow());
-        connect(a, &QAction::triggered, mdiArea_, [this, w] { mdiArea_->setActiveSubWindow(w); });
-    }
-}
-
-void TfrmMain::WindowClose1Execute() { mdiArea_->closeActiveSubWindow(); }
-void TfrmMain::WindowCascade1Execute() { mdiArea_->cascadeSubWindows(); }
-void TfrmMain::WindowMinimizeAll1Execute() {
-    for (QMdiSubWindow* w : mdiArea_->subWindowList()) w->showMinimized();
-}
-
-void TfrmMain::TileChildren(Qt::Orientation stacking) {
-    QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* w : mdiArea_->subWindowList())
-        if (!w->isMinimized()) shown.append(w);
-    if (shown.isEmpty()) return;
-    const QRect area = mdiArea_->viewport()->rect();
-    const int n = int(shown.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* w = shown[i];
-        w->showNormal();
-        if (stacking == Qt::Vertical) {
-            // One above the other, each the full width.
-            const int h = area.height() / n;
-            w->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
-        } else {
-            const int wd = area.width() / n;
-            w->setGeometry(i * wd, 0, i == n - 1 ? area.width() - i * wd : wd, area.height());
-        }
-    }
-}
-
-void TfrmMain::WindowTileHorizontal1Execute() { TileChildren(Qt::Vertical); }
-void TfrmMain::WindowTileVertical1Execute() { TileChildren(Qt::Horizontal); }
-
-void TfrmMain::WindowArrange1Execute() {
-    // Lines the minimised child windows up along the bottom edge.
-    const QRect area = mdiArea_->viewport()->rect();
-    int x = 0, y = area.bottom();
-    for (QMdiSubWindow* w : mdiArea_->subWindowList()) {
-        if (!w->isMinimized()) continue;
-        const QSize s = w->size();
-        if (x > 0 && x + s.width() > area.width()) {
-            x = 0;
-            y -= s.height();
-        }
-        w->move(x, y - s.height() + 1);
-        x += s.width();
+        if (t.handler) ConnectCommand(act, &QAction::triggered, this, t.handler);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/app/lib_node.h"
 #include "core/base/ui.h"
-#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "output/export_data.h"
 #include "output/export_doc.h"
@@ -35,7 +34,7 @@ void TfrmMain::OpenJacquardFile(const QString& path) {
 void TfrmMain::N12Click() {
     const TLibNodeData* rec = TreeModel()->Record(SelectedNode());
     if (!rec || rec->Kind != kNodePattern || rec->Id <= 0) return;
-    RunGuarded([&] { OpenExportSetup(*this, rec->Id); });
+    OpenExportSetup(*this, rec->Id);
 }
 
 void TfrmMain::pmExportClick() {
@@ -52,15 +51,12 @@ void TfrmMain::tbExportFileClick() {
 }
 
 void TfrmMain::ExportPattern(int id, TfrmEditGraph* editor) {
-    RunGuarded([&] {
-        // The export reads the stored faces: a save that failed (and said
-        // so) stops it.
-        if (editor && editor->IsModified() &&
-            ShowMsg("图形已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES &&
-            !editor->SaveOrReport())
-            return;
-        tav::OpenExportDoc(*this, id);
-    });
+    // The export reads the stored faces: a save that failed (and said so)
+    // stops it.
+    if (editor && editor->IsModified() &&
+        ShowMsg("图形已经被修改,是否保存?", kCaptionInfo, MB_YESNO_QUESTION) == ID_YES && !editor->SaveOrReport())
+        return;
+    tav::OpenExportDoc(*this, id);
 }
 
 bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {

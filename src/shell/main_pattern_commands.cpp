@@ -11,7 +11,6 @@
 #include "editor/background_work.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
-#include "editor/child_window.h"
 #include "editor/edit_graph.h"
 #include "output/export_setup.h"
 #include "output/feeder_assign.h"
@@ -30,18 +29,16 @@
 namespace tav {
 
 void TfrmMain::TreeView1DblClick() {
-    RunGuarded([this] {
-        const TLibNodeData* d = TreeModel()->Record(treeView1_->currentIndex());
-        if (!d || d->Id == 0) return;
-        switch (d->Kind) {
-        case kNodePattern:
-        case kNodeFront: OpenPattern(d->Id, 0); break;
-        case kNodeBack: OpenPattern(d->Id, 1); break;
-        case kNodeFeeder: OpenFeederAssign(*this, d->Id); break;
-        case kNodeParams: OpenExportSetup(*this, d->Id); break;
-        default: break; // classes expand themselves on a double-click
-        }
-    });
+    const TLibNodeData* d = TreeModel()->Record(treeView1_->currentIndex());
+    if (!d || d->Id == 0) return;
+    switch (d->Kind) {
+    case kNodePattern:
+    case kNodeFront: OpenPattern(d->Id, 0); break;
+    case kNodeBack: OpenPattern(d->Id, 1); break;
+    case kNodeFeeder: OpenFeederAssign(*this, d->Id); break;
+    case kNodeParams: OpenExportSetup(*this, d->Id); break;
+    default: break; // classes expand themselves on a double-click
+    }
 }
 
 void TfrmMain::pmEditClick() { TreeView1DblClick(); }

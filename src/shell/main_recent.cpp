@@ -10,7 +10,6 @@
 #include "core/platform/setup_reader.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
-#include "editor/child_window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -78,18 +77,14 @@ void TfrmMain::LoadRecentFiles() {
     }
 }
 
-void TfrmMain::pmNearFile1Click() {
-    auto* item = qobject_cast<QAction*>(sender());
-    if (!item) return;
+void TfrmMain::pmNearFile1Click(const QAction* item) {
     const QString path = item->data().toString();
-    RunGuarded([&] {
-        if (IsReadableFile(path.toStdString())) {
-            OpenProject(path);
-        } else {
-            RemoveRecentFile(path);
-            LoadRecentFiles();
-        }
-    });
+    if (IsReadableFile(path.toStdString())) {
+        OpenProject(path);
+    } else {
+        RemoveRecentFile(path);
+        LoadRecentFiles();
+    }
 }
 
 void TfrmMain::LoadSettings() {

@@ -1,5 +1,6 @@
 #include "shell/new_graph.h"
 
+#include "editor/child_window.h"
 #include "editor/display_text.h"
 
 #include <QFormLayout>
@@ -38,7 +39,7 @@ TfrmNewGraphEdit::TfrmNewGraphEdit(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &TfrmNewGraphEdit::BitBtn1Click);
+    ConnectCommand(ok, &QPushButton::clicked, this, &TfrmNewGraphEdit::BitBtn1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(Edit_Col_, Edit_Row_);
     Edit_Col_->setFocus();

@@ -140,18 +140,18 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ImageEnMView1_);
-    connect(ImageEnMView1_, &QListWidget::itemSelectionChanged, this, [this] {
+    ConnectCommand(ImageEnMView1_, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = ImageEnMView1_->selectedItems();
         if (!selected.isEmpty()) ImageEnMView1ImageSelect(ImageEnMView1_->row(selected.first()));
     });
-    connect(ImageEnMView1_, &QListWidget::itemDoubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
+    ConnectCommand(ImageEnMView1_, &QListWidget::itemDoubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
 
     AdvPopupMenu1_ = new QMenu(this);
     AdvPopupMenu1_->setObjectName("AdvPopupMenu1");
     const auto item = [this](const char* name, const char* caption, void (TfrmThumb::*handler)()) {
         QAction* a = AdvPopupMenu1_->addAction(U(caption));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, handler);
+        ConnectCommand(a, &QAction::triggered, this, handler);
         return a;
     };
     N1_ = item("N1", "编辑图形", &TfrmThumb::ImageEnMView1DblClick);
@@ -333,7 +333,7 @@ void TfrmThumb::UpdateMenu() {
 void TfrmThumb::ImageEnMView1ImageSelect(int index) {
     currentId_ = Tag(index);
     if (followingTree_) return;
-    RunGuarded([this] { frame_.SelectPictureNode(currentId_); });
+    frame_.SelectPictureNode(currentId_);
 }
 
 void TfrmThumb::FollowTree(int pictureId) {
@@ -355,17 +355,15 @@ void TfrmThumb::ImageEnMView1DblClick() {
     if (IsBusy()) return;
     currentId_ = SelectedTag();
     if (currentId_ == -1) return;
-    RunGuarded([this] {
-        frame_.SelectPictureNode(currentId_);
-        frame_.OpenPattern(currentId_, 0);
-    });
+    frame_.SelectPictureNode(currentId_);
+    frame_.OpenPattern(currentId_, 0);
 }
 
 void TfrmThumb::N2Click() {
     if (IsBusy()) return;
     currentId_ = SelectedTag();
     if (currentId_ == -1) return;
-    RunGuarded([this] { frame_.OpenExportDoc(currentId_); });
+    frame_.OpenExportDoc(currentId_);
 }
 
 void TfrmThumb::N5Click() {
@@ -373,7 +371,7 @@ void TfrmThumb::N5Click() {
     if (currentId_ == -1) return;
     // The dialog belongs to the main window: this window may be closed
     // while it is shown.
-    RunGuarded([this] { SaveFaceAsPicture(window(), currentId_, 0); });
+    SaveFaceAsPicture(window(), currentId_, 0);
 }
 
 void TfrmThumb::N3Click() {
@@ -384,16 +382,12 @@ void TfrmThumb::N3Click() {
     // window may be closed meanwhile.
     QPointer<TfrmThumb> self(this);
     ThumbFrame& frame = frame_;
-    bool deleted = false;
-    RunGuarded([&] { deleted = frame.DeletePattern(currentId_); });
-    if (!deleted) return;
+    if (!frame.DeletePattern(currentId_)) return;
     if (self) RefreshList();
-    RunGuarded([&] { frame.RefreshTree(); });
+    frame.RefreshTree();
 }
 
-void TfrmThumb::N6Click() {
-    RunGuarded([this] { RefreshList(); });
-}
+void TfrmThumb::N6Click() { RefreshList(); }
 
 // ---- Opening ------------------------------------------------------------------------------
 

@@ -62,20 +62,20 @@ public:
     // when it is not listed. The tree is not told back.
     void FollowTree(int pictureId);
 
-    // Handlers, named as the window's events and menu items. The
-    // selection moving to the thumbnail at index:
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Handlers, named as the window's events and menu items, connected
+    // through ConnectCommand (editor/child_window.h). The selection moving
+    // to the thumbnail at index:
     void ImageEnMView1ImageSelect(int index);
     void ImageEnMView1DblClick(); // a double-click and 编辑图形: the front face in an editor
     void N2Click();               // 导出分解图: the pattern's export window
     void N3Click();               // 删除图形: the tree's delete of the pattern
     void N5Click();               // 导出图片: the front face as a BMP file
     void N6Click();               // 刷新列表: the list filled again
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
     // The tag of the selected thumbnail (-1 for none).
     int SelectedTag() const;
     // Takes the next batch of thumbnails the fill has made; ends the fill

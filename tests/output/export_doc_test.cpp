@@ -15,6 +15,7 @@
 #include "support/export_jobs.h"
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
+#include "stitch_editor_input.h"
 #include "support/library_fixture.h"
 #include "support/threads_cannot_start.h"
 
@@ -57,9 +58,10 @@ protected:
         ASSERT_NE(s, nullptr);
         const int w = s->Face().Width(), h = s->Face().Height();
         s->Face().SetSelection(RectSelection(0, 0, w - 1, 9, w, h));
-        s->SpeedButton1Click();
+        ASSERT_TRUE(test::ClickButton(s, "SpeedButton1"));
         s->Face().SetSelection(RectSelection(0, 10, w - 1, 19, w, h));
-        s->SpeedButton1Click();
+        ASSERT_TRUE(test::ClickButton(s, "SpeedButton1"));
+        ASSERT_EQ(s->Groups().size(), 2u);
         static_cast<RadioCell*>(s->Grid()->cellWidget(0, 4))->setIndex(2);
         s->Grid()->item(0, 9)->setCheckState(Qt::Checked);
         s->Grid()->item(1, 10)->setCheckState(Qt::Unchecked);
@@ -118,7 +120,7 @@ TEST_F(ExportWindow, PatternWithoutRecordsShowsOnlyAreaA) {
 
 TEST_F(ExportWindow, RecordsInAreasAAndCShowBothTabsAndGroupOutput) {
     const int id = lib.AddPattern("areas", test::StripedFace(24, 30, {2, 5, 6}));
-    SetUpRanges(id);
+    ASSERT_NO_FATAL_FAILURE(SetUpRanges(id));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
     auto* pager = find<QTabWidget>(w, "AdvOfficePager1");
@@ -418,7 +420,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     const Bitmap front = test::StripedFace(48, 30, {2, 5, 6});
     const Bitmap back = test::StripedFace(40, 30, {3, 4}, 3);
     const int id = lib.AddPattern("e2e", front, &back);
-    SetUpRanges(id);
+    ASSERT_NO_FATAL_FAILURE(SetUpRanges(id));
 
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
@@ -481,7 +483,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     };
     for (const auto& k : clicks) {
         ASSERT_TRUE(test::ClickToolButton(e, k.tool)) << k.tool;
-        e->ImageViewMouseDown(k.tag, {k.x, k.y}, Qt::LeftButton);
+        test::ClickNeedle(e, k.tag, {k.x, k.y});
         SetStitch(k.tag == 0 ? want.front : want.back, k.code, k.x, k.y);
     }
     ASSERT_TRUE(e->SaveToFile());

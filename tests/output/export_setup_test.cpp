@@ -2,11 +2,14 @@
 
 #include "editor/display_text.h"
 #include "editor/pixel_view.h"
+#include "editor/view_mouse.h"
 #include "output/grid_cells.h"
 #include "support/fake_frame.h"
+#include "support/gui_input.h"
 #include "support/library_fixture.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -31,6 +34,17 @@ protected:
     RadioCell* radio(TfrmExportSetup* w, int row, int col) {
         return static_cast<RadioCell*>(w->Grid()->cellWidget(row, col));
     }
+    // 添加 >> and 替换, clicked.
+    static void add(TfrmExportSetup* w) { ASSERT_TRUE(test::ClickButton(w, "SpeedButton1")); }
+    static void replace(TfrmExportSetup* w) { ASSERT_TRUE(test::ClickButton(w, "SpeedButton2")); }
+    // The 删除 button of a grid row, clicked.
+    static void remove(TfrmExportSetup* w, int row) {
+        QWidget* holder = w->Grid()->cellWidget(row, 14);
+        ASSERT_NE(holder, nullptr);
+        auto* del = holder->findChild<QPushButton*>();
+        ASSERT_NE(del, nullptr);
+        test::ClickAt(del, del->rect().center());
+    }
 
     test::LibraryFixture lib;
     test::FakeFrame frame;
@@ -51,9 +65,9 @@ TEST_F(OutputSettings, RangesRoundTripThroughTheLibrary) {
 
     selectRows(w, 10, 19);
     EXPECT_EQ(w->SelectInfo(), U("10 - 19 共 10行 大小: 200 x 10"));
-    w->SpeedButton1Click();
+    add(w);
     selectRows(w, 0, 4);
-    w->SpeedButton1Click();
+    add(w);
     EXPECT_TRUE(w->IsModified());
     ASSERT_EQ(w->Grid()->rowCount(), 2);
     EXPECT_EQ(w->Grid()->item(0, 1)->text(), "0");
@@ -98,21 +112,22 @@ TEST_F(OutputSettings, ReplaceAndDeleteKeepTheSettingsWhereTheTableSays) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);
     selectRows(w, 0, 9);
-    w->SpeedButton1Click();
+    add(w);
+    ASSERT_EQ(w->Groups().size(), 1u);
     radio(w, 0, 4)->setIndex(2);
     w->Grid()->item(0, 9)->setCheckState(Qt::Checked);
     w->Grid()->setCurrentCell(0, 1);
     selectRows(w, 20, 29);
-    w->SpeedButton2Click();
+    replace(w);
     ASSERT_EQ(w->Groups().size(), 1u);
     EXPECT_EQ(w->Groups()[0].start_line, 20);
     EXPECT_EQ(w->Groups()[0].group, 12);
     EXPECT_TRUE(w->Groups()[0].flag & 0x04);
 
-    w->grGroupClickCell(0);
+    test::ClickCell(w->Grid(), w->Grid()->model()->index(0, 1));
     EXPECT_EQ(w->Face().GetSelection().box.top, 20);
     EXPECT_EQ(w->Face().GetSelection().box.bottom, 30);
-    w->grGroupButtonClick(0);
+    remove(w, 0);
     EXPECT_TRUE(w->Groups().empty());
     EXPECT_EQ(w->Grid()->rowCount(), 1);
 }
@@ -121,12 +136,13 @@ TEST_F(OutputSettings, NonNumericPositioningValueStopsTheOperation) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);
     selectRows(w, 0, 9);
-    w->SpeedButton1Click();
+    add(w);
+    ASSERT_EQ(w->Groups().size(), 1u);
     radio(w, 0, 5)->setIndex(2);
     w->Grid()->item(0, 6)->setText("x7");
     selectRows(w, 20, 24);
     test::Ui().reset();
-    w->SpeedButton1Click();
+    add(w);
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().caption, kAppTitle);
     EXPECT_EQ(w->Groups().size(), 1u); // nothing added
@@ -141,7 +157,7 @@ TEST_F(OutputSettings, FailedStoreSaysSoAndKeepsTheWindowModifiedAndOpen) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);
     selectRows(w, 0, 9);
-    w->SpeedButton1Click();
+    add(w);
     DM.CloseProject();
     test::Ui().reset();
     test::Ui().answer(ID_YES);
@@ -158,7 +174,7 @@ TEST_F(OutputSettings, CloseWithNoDropsTheChanges) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);
     selectRows(w, 0, 9);
-    w->SpeedButton1Click();
+    add(w);
     test::Ui().answer(ID_NO);
     frame.CloseAll();
     EXPECT_EQ(frame.ChildCount(), 0);
@@ -186,9 +202,11 @@ TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
     ASSERT_NE(w, nullptr);
     struct Case { QPoint at; const char* text; } cases[] = {{{-5, -1}, "1,1"}, {{0, 0}, "1,1"}, {{199, 39}, "200,40"},
                                                              {{500, 70}, "200,40"}, {{10, 3}, "11,4"}};
+    // Whole screen pixels per picture pixel, so each point is met exactly.
+    w->ImageView()->setZoom(400);
     for (const auto& c : cases) {
-        w->ImageViewMouseMove(c.at);
-        EXPECT_EQ(w->PosText(), QString(c.text));
+        test::ViewMouse(*w->ImageView(), QEvent::MouseMove, c.at, Qt::NoButton);
+        EXPECT_EQ(w->PosText(), QString(c.text)) << c.at.x() << "," << c.at.y();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 #include "support/threads_cannot_start.h"
+#include "stitch_editor_input.h"
 
 #include <QAction>
 #include <filesystem>
@@ -119,7 +120,7 @@ TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->HasBackPage());
     const auto before = w->Document().front.rows;
-    w->ImageViewMouseDown(0, {1, 1}, Qt::LeftButton); // move mode: nothing
+    test::ClickNeedle(w, 0, {1, 1}, Qt::LeftButton); // move mode: nothing
     EXPECT_EQ(w->Document().front.rows, before);
     EXPECT_FALSE(w->IsModified());
 
@@ -131,20 +132,20 @@ TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(test::ClickToolButton(w, c.tool)) << c.tool;
-        w->ImageViewMouseDown(0, c.at, c.button);
+        test::ClickNeedle(w, 0, c.at, c.button);
         const auto& rows = w->Document().front.rows;
         EXPECT_EQ(rows[size_t(4 - c.at.y()) * 28 + 16 + size_t(c.at.x())], c.code);
         EXPECT_EQ(w->Picture(0).Pixel(c.at.x(), c.at.y()), c.color);
     }
     EXPECT_TRUE(w->IsModified());
     auto rows = w->Document().front.rows;
-    w->ImageViewMouseDown(0, {12, 0}, Qt::LeftButton); // outside: nothing
-    w->ImageViewMouseDown(0, {-1, 0}, Qt::LeftButton);
+    test::ClickNeedle(w, 0, {12, 0}, Qt::LeftButton); // outside: nothing
+    test::ClickNeedle(w, 0, {-1, 0}, Qt::LeftButton);
     EXPECT_EQ(w->Document().front.rows, rows);
     // The arrow button goes back to moving: a click changes no needle.
     ASSERT_TRUE(test::ClickToolButton(w, "btArrow"));
     EXPECT_TRUE(w->findChild<QAction*>("btArrow")->isChecked());
-    w->ImageViewMouseDown(0, {1, 1}, Qt::LeftButton);
+    test::ClickNeedle(w, 0, {1, 1}, Qt::LeftButton);
     EXPECT_EQ(w->Document().front.rows, rows);
 }
 
@@ -152,7 +153,7 @@ TEST_F(StitchEditor, SaveWritesWhatTheViewShowsAndClearsTheMark) {
     TfrmMvkEdit* w = open({});
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(test::ClickToolButton(w, "btTuck"));
-    w->ImageViewMouseDown(0, {3, 2}, Qt::LeftButton);
+    test::ClickNeedle(w, 0, {3, 2}, Qt::LeftButton);
     ASSERT_TRUE(w->SaveToFile());
     EXPECT_FALSE(w->IsModified());
     const auto bytes = ReadFileBytes(path);
@@ -168,7 +169,7 @@ TEST_F(StitchEditor, CloseQuestionSavesOnYesAndDropsOnNo) {
         ASSERT_NE(w, nullptr);
         const auto original = ReadFileBytes(path);
         ASSERT_TRUE(test::ClickToolButton(w, "btMiss"));
-        w->ImageViewMouseDown(0, {0, 0}, Qt::LeftButton);
+        test::ClickNeedle(w, 0, {0, 0}, Qt::LeftButton);
         test::Ui().reset();
         test::Ui().answer(answer);
         frame.CloseAll();
@@ -193,7 +194,7 @@ TEST_F(StitchEditor, DamagedBackHidesItsPageWhenOpenedAndStaysAsStored) {
     EXPECT_EQ(test::Ui().shown[0].text, kMsgBadCrc);
     EXPECT_EQ(w->Document().backState, MvkBackState::Damaged);
     ASSERT_TRUE(test::ClickToolButton(w, "btTuck"));
-    w->ImageViewMouseDown(1, {0, 0}, Qt::LeftButton); // nothing to edit
+    test::ClickNeedle(w, 1, {0, 0}, Qt::LeftButton); // nothing to edit
     EXPECT_FALSE(w->IsModified());
 }
 
@@ -260,7 +261,12 @@ TEST_F(StitchEditor, KeysWorkWhereverTheFocusIsInTheWindow) {
         QTest::keyClick(control, Qt::Key_O);
         EXPECT_LT(v->zoom(), zin);
     }
-    EXPECT_FALSE(w->FormKeyDown(Qt::Key_A, {}));
+    // A key that is none of the editor's changes nothing.
+    const double zoom = v->zoom();
+    const QPoint offset = v->scrollOffset();
+    QTest::keyClick(v, Qt::Key_A);
+    EXPECT_EQ(v->zoom(), zoom);
+    EXPECT_EQ(v->scrollOffset(), offset);
 }
 
 // F11 moves the window's content into a window that covers the screen; a
@@ -289,7 +295,7 @@ TEST_F(StitchEditor, F11CoversTheScreenAndComesBackWithinTheWindowList) {
     QTest::keyClick(w->findChild<QTabWidget*>("tsTab")->tabBar(), Qt::Key_I);
     EXPECT_GT(v->zoom(), z);
     ASSERT_TRUE(test::ClickToolButton(w, "btMiss"));
-    w->ImageViewMouseDown(0, {0, 0}, Qt::LeftButton);
+    test::ClickNeedle(w, 0, {0, 0}, Qt::LeftButton);
     QTest::keyClick(v, Qt::Key_F11);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(alive);
@@ -316,7 +322,8 @@ TEST_F(StitchEditor, F11CoversTheScreenAndComesBackWithinTheWindowList) {
 TEST_F(StitchEditor, ClosingTheFullScreenWindowBringsItBack) {
     TfrmMvkEdit* w = open({});
     ASSERT_NE(w, nullptr);
-    w->ToggleFullScreen();
+    QTest::keyClick(w->View(0), Qt::Key_F11);
+    ASSERT_TRUE(w->IsFullScreen());
     QWidget* full = w->View(0)->window();
     full->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -99,9 +99,7 @@ protected:
         w.TreeView()->expand(pattern);
         const QModelIndex front = Child(w.TreeModel(), pattern, U("正面"));
         EXPECT_TRUE(front.isValid());
-        w.TreeView()->setCurrentIndex(front);
-        w.TreeView1DblClick();
-        Settle();
+        DoubleClickNode(w.TreeView(), front);
         TfrmEditGraph* ed = w.FindEditor(id, 0);
         EXPECT_NE(ed, nullptr);
         return ed;

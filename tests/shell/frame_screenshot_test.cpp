@@ -105,7 +105,7 @@ TEST_F(FrameScreenshot, MainWindowShowsItsWholeMenuBarAndToolBar) {
 }
 
 TEST_F(FrameScreenshot, ThumbnailListShowsEveryPatternWithItsSizeAndName) {
-    w.findChild<QAction*>("P2")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "P2"));
     auto* list = qobject_cast<TfrmThumb*>(w.MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 10000 && list->IsBusy(); ++i) QApplication::processEvents();

@@ -46,9 +46,7 @@ protected:
         const QModelIndex pattern = w.SelectPictureNode(id);
         ASSERT_TRUE(pattern.isValid());
         w.TreeView()->expand(pattern);
-        w.TreeView()->setCurrentIndex(Child(w.TreeModel(), pattern, U("正面")));
-        w.TreeView1DblClick();
-        Settle();
+        DoubleClickNode(w.TreeView(), Child(w.TreeModel(), pattern, U("正面")));
         ed = w.FindEditor(id, 0);
         ASSERT_NE(ed, nullptr);
     }

@@ -49,7 +49,7 @@ TEST_F(Forward, EditCommandsReachTheActiveEditorOnly) {
     EXPECT_NE(At(eb, 2, 0), 0u);
     QTest::mouseClick(Button("tbRedo"), Qt::LeftButton);
     EXPECT_EQ(At(eb, 2, 0), 0u);
-    Item("muCleanImage")->trigger();
+    Choose("muCleanImage");
     for (int x = 0; x < 12; ++x) EXPECT_EQ(At(eb, x, 0), 0xFFFFFFu) << x;
     EXPECT_EQ(ea->Document().Revision(), before);
     EXPECT_EQ(At(ea, 2, 0), 0u);
@@ -65,7 +65,7 @@ TEST_F(Forward, AForwardedCommandEndsTheDragInProgressFirst) {
     test::ViewMouse(*View(eb), QEvent::MouseButtonPress, {1, 0});
     test::ViewMouse(*View(eb), QEvent::MouseMove, {6, 5});
     ASSERT_EQ(At(eb, 5, 2), 0u); // the rectangle's right side
-    Item("muUndo")->trigger();
+    Choose("muUndo");
     test::ViewMouse(*View(eb), QEvent::MouseMove, {8, 7});
     test::ViewMouse(*View(eb), QEvent::MouseButtonRelease, {8, 7});
     for (int x = 0; x < 4; ++x) EXPECT_EQ(At(eb, x, 0), line) << x;
@@ -89,7 +89,7 @@ TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
     EXPECT_EQ(copied.picture.width(), 4);
     EXPECT_EQ(copied.picture.height(), 3);
     // 清除: the selection white.
-    Item("muClean")->trigger();
+    Choose("muClean");
     EXPECT_EQ(At(eb, 2, 2), 0xFFFFFFu);
     EXPECT_EQ(At(eb, 6, 6), outside);
     // 透明粘贴 from its button: the copy back into the selection.
@@ -109,15 +109,15 @@ TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
     EXPECT_EQ(view->Document().Width(), 4);
     w.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(eb->parentWidget()));
     // 裁剪: the picture cut down to the selection.
-    Item("muClipRect")->trigger();
+    Choose("muClipRect");
     EXPECT_EQ(eb->Document().Width(), 4);
     EXPECT_EQ(eb->Document().Height(), 3);
     // 粘贴 without a selection: the clipboard's picture as a new layer.
-    Item("muPaste")->trigger();
+    Choose("muPaste");
     EXPECT_EQ(eb->Document().LayerCount(), 2);
     // 全选: the whole picture into the pattern brush and onto the clipboard.
     w.ClipBitmap() = Bitmap{};
-    Item("muSelectAll")->trigger();
+    Choose("muSelectAll");
     EXPECT_EQ(w.ClipBitmap().width, 4);
     EXPECT_EQ(PictureFromClipboard().picture.height(), 3);
 
@@ -126,16 +126,16 @@ TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
 }
 
 TEST_F(Forward, ViewCommandsReachTheActiveEditorOnly) {
-    Item("muExportAll")->trigger();
+    Choose("muExportAll");
     EXPECT_TRUE(eb->InRepeatView());
-    Item("muExportAll")->trigger();
+    Choose("muExportAll");
     EXPECT_FALSE(eb->InRepeatView());
-    Item("muExportLR")->trigger();
+    Choose("muExportLR");
     EXPECT_TRUE(eb->InRepeatView());
     EXPECT_EQ(eb->Document().Width(), 3 * 12);
     EXPECT_EQ(eb->Document().Height(), 8);
-    Item("muExportLR")->trigger();
-    Item("muExportUD")->trigger();
+    Choose("muExportLR");
+    Choose("muExportUD");
     EXPECT_EQ(eb->Document().Width(), 12);
     EXPECT_EQ(eb->Document().Height(), 3 * 8);
     EXPECT_FALSE(ea->InRepeatView());
@@ -143,28 +143,28 @@ TEST_F(Forward, ViewCommandsReachTheActiveEditorOnly) {
     // The check marks belong to the frame: each click inverts them and
     // hands the new state to the active editor.
     const bool gridA = View(ea)->gridVisible();
-    Item("muShowGrid")->trigger();
+    Choose("muShowGrid");
     EXPECT_FALSE(Item("muShowGrid")->isChecked());
     EXPECT_FALSE(View(eb)->gridVisible());
-    Item("muShowGrid")->trigger();
+    Choose("muShowGrid");
     EXPECT_TRUE(View(eb)->gridVisible());
-    Item("muShowCross")->trigger();
+    Choose("muShowCross");
     EXPECT_TRUE(Item("muShowCross")->isChecked());
     EXPECT_TRUE(eb->ShowCross());
-    Item("muShowCross")->trigger();
+    Choose("muShowCross");
     EXPECT_FALSE(eb->ShowCross());
     EXPECT_EQ(View(ea)->gridVisible(), gridA);
     EXPECT_TRUE(ea->ShowCross());
 
     const double zoomA = View(ea)->zoom(), zoomB = View(eb)->zoom();
-    Item("muZoomIn")->trigger();
+    Choose("muZoomIn");
     EXPECT_GT(View(eb)->zoom(), zoomB);
-    Item("muZoomOut")->trigger();
-    Item("muZoomOut")->trigger();
+    Choose("muZoomOut");
+    Choose("muZoomOut");
     EXPECT_LT(View(eb)->zoom(), zoomB);
     EXPECT_EQ(View(ea)->zoom(), zoomA);
     const bool docks = Widget<QWidget>(eb, "dpLeftDock")->isVisible();
-    Item("muShowDrawTool")->trigger();
+    Choose("muShowDrawTool");
     EXPECT_NE(Widget<QWidget>(eb, "dpLeftDock")->isVisible(), docks);
 }
 
@@ -174,7 +174,7 @@ TEST_F(Forward, InsertPictureAndZoomPasteSayWhyTheyCannotRun) {
     // An editor without a selection.
     for (const char* item : {"muInsertPic", "muZoomPaste"}) {
         test::Ui().reset();
-        Item(item)->trigger();
+        Choose(item);
         ASSERT_EQ(test::Ui().shown.size(), 1u) << item;
         EXPECT_EQ(test::Ui().last().text, "请先选择一个区域!");
         EXPECT_EQ(test::Ui().last().caption, "提示");
@@ -187,18 +187,18 @@ TEST_F(Forward, InsertPictureAndZoomPasteSayWhyTheyCannotRun) {
     ASSERT_TRUE(On("muInsertPic"));
     for (const char* item : {"muInsertPic", "muZoomPaste"}) {
         test::Ui().reset();
-        Item(item)->trigger();
+        Choose(item);
         ASSERT_EQ(test::Ui().shown.size(), 1u) << item;
         EXPECT_EQ(test::Ui().last().text, "当前窗口不是图形编辑窗口");
     }
     // The output settings: 插入图片 is off, 缩放粘贴 says the same.
     w.SelectPictureNode(a);
-    Item("N12")->trigger();
+    Choose("N12");
     Idle();
     EXPECT_FALSE(On("muInsertPic"));
     EXPECT_FALSE(On("tbInsertPic"));
     test::Ui().reset();
-    Item("muZoomPaste")->trigger();
+    Choose("muZoomPaste");
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "当前窗口不是图形编辑窗口");
     // No window.
@@ -208,13 +208,13 @@ TEST_F(Forward, InsertPictureAndZoomPasteSayWhyTheyCannotRun) {
     Idle();
     EXPECT_FALSE(On("muInsertPic"));
     test::Ui().reset();
-    Item("muZoomPaste")->trigger();
+    Choose("muZoomPaste");
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "没有激动的编辑窗口");
     // With an empty clipboard 缩放粘贴 does nothing and says nothing.
     QApplication::clipboard()->clear();
     test::Ui().reset();
-    Item("muZoomPaste")->trigger();
+    Choose("muZoomPaste");
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
@@ -225,7 +225,7 @@ TEST_F(Forward, ZoomPasteStretchesTheClipboardsPictureIntoTheSelection) {
     QApplication::clipboard()->setImage(two);
     Select(eb);
     const uint64_t before = ea->Document().Revision();
-    Item("muZoomPaste")->trigger();
+    Choose("muZoomPaste");
     EXPECT_TRUE(test::Ui().shown.empty());
     // The selection (1,1)-(4,3): the left half red, the right half blue.
     for (int y = 1; y <= 3; ++y)
@@ -263,10 +263,10 @@ TEST_F(Forward, PrintShowsThePreviewOfTheEditorOrTheOutputSettings) {
     answer();
     QTest::mouseClick(Button("tbPrint"), Qt::LeftButton);
     w.SelectPictureNode(a);
-    Item("N12")->trigger();
+    Choose("N12");
     Idle();
     answer();
-    Item("muPrint")->trigger();
+    Choose("muPrint");
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles[0], QString("b"));
     EXPECT_FALSE(maximised[0]);
@@ -277,12 +277,12 @@ TEST_F(Forward, TheNavigatorFollowsItsCheckMarkAndClosesWithTheLastChildWindow) 
     TfrmImageNav* nav = w.findChild<TfrmImageNav*>("frmImageNav");
     ASSERT_NE(nav, nullptr);
     EXPECT_FALSE(nav->isVisible());
-    Item("muShowNavWin")->trigger();
+    Choose("muShowNavWin");
     EXPECT_TRUE(nav->isVisible());
     EXPECT_EQ(nav->Target(), View(eb));
-    Item("muShowNavWin")->trigger();
+    Choose("muShowNavWin");
     EXPECT_FALSE(nav->isVisible());
-    Item("muShowNavWin")->trigger();
+    Choose("muShowNavWin");
     for (int i = 0; i < 4; ++i) test::Ui().answer(ID_NO);
     w.MdiArea()->closeAllSubWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -59,12 +59,16 @@ protected:
         return w.findChild<QToolBar*>("AdvToolBar2")->widgetForAction(Item(name));
     }
     bool On(const char* name) { return Item(name)->isEnabled(); }
+    // The command chosen as the designer does: its menu entry clicked, or
+    // its tool button for a command of the tool bar only.
+    void Choose(const char* name) {
+        EXPECT_TRUE(ChooseMenuEntry(&w, name) || ClickToolButton(&w, name)) << name;
+    }
     // Opens a face from the tree with a double-click on its node.
     TfrmEditGraph* OpenFace(int id, int face = 0) {
         const QModelIndex pattern = w.SelectPictureNode(id);
         w.TreeView()->expand(pattern);
-        w.TreeView()->setCurrentIndex(w.TreeModel()->index(face, 0, pattern));
-        w.TreeView1DblClick();
+        DoubleClickNode(w.TreeView(), w.TreeModel()->index(face, 0, pattern));
         return w.FindEditor(id, face);
     }
     // Draws a short pen line into the editor's picture.

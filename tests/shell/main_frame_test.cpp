@@ -168,14 +168,14 @@ TEST_F(Frame, TheIdlePassShowsTheCommandsOfTheActiveChildWindow) {
     EXPECT_TRUE(EditorMenuShown(ed));
     // Choosing them acts on no window.
     const uint64_t revision = ed->Document().Revision();
-    Item("muUndo")->trigger();
-    Item("muClipRect")->trigger();
+    Choose("muUndo");
+    Choose("muClipRect");
     EXPECT_EQ(ed->Document().Revision(), revision);
 
     // The output settings turn the editor's commands off, keep copying on,
     // and 保存 follows its own changes.
     w.SelectPictureNode(a);
-    Item("N12")->trigger();
+    Choose("N12");
     auto* setup = qobject_cast<TfrmExportSetup*>(w.MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(setup, nullptr);
     Idle();
@@ -183,7 +183,7 @@ TEST_F(Frame, TheIdlePassShowsTheCommandsOfTheActiveChildWindow) {
     for (const char* on : {"muCopy", "muPrint", "muPaste"}) EXPECT_TRUE(On(on)) << on;
     EXPECT_FALSE(EditorMenuShown(ed));
     setup->Face().SetSelection(RectSelection(0, 0, 11, 3, 12, 8));
-    setup->SpeedButton1Click();
+    ASSERT_TRUE(test::ClickButton(setup, "SpeedButton1"));
     Idle();
     EXPECT_TRUE(On("muSave"));
 
@@ -203,11 +203,11 @@ TEST_F(Frame, SaveIsGreyForAFreeStandingViewWhichNoCommandModifies) {
     const std::string wac = dir.file("views.wac");
     std::filesystem::copy_file(test::TestDataPath("fuzz_seeds/wac/views.wac"), wac);
     test::PickFileInNextDialog(wac);
-    Item("WACA1")->trigger();
+    Choose("WACA1");
     auto* view = qobject_cast<TfrmEditGraph*>(w.MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->GetPictureId(), -1);
-    Item("muCleanImage")->trigger();
+    Choose("muCleanImage");
     Idle();
     ASSERT_FALSE(view->IsModified());
     EXPECT_FALSE(On("muSave"));
@@ -235,13 +235,13 @@ TEST_F(Frame, SaveFromTheFrameStoresEachKindOfWindowThroughItsOwnSave) {
 
     // The output settings.
     w.SelectPictureNode(b);
-    Item("N12")->trigger();
+    Choose("N12");
     auto* setup = qobject_cast<TfrmExportSetup*>(w.MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(setup, nullptr);
     setup->Face().SetSelection(RectSelection(0, 2, 11, 5, 12, 8));
-    setup->SpeedButton1Click();
+    ASSERT_TRUE(test::ClickButton(setup, "SpeedButton1"));
     Idle();
-    Item("muSave")->trigger();
+    Choose("muSave");
     EXPECT_FALSE(setup->IsModified());
     std::vector<TGroupDef> groups;
     ASSERT_TRUE(DM.LoadGroupDef(groups, b));
@@ -329,18 +329,18 @@ TEST_F(Frame, TheWindowCommandsArrangeTheChildWindowsAndCloseThem) {
     OpenFace(b);
     Idle();
     ASSERT_EQ(w.MdiArea()->subWindowList().size(), 2);
-    Item("muTitleVertical")->trigger();
+    Choose("muTitleVertical");
     const QList<QMdiSubWindow*> subs = w.MdiArea()->subWindowList();
     EXPECT_EQ(subs[0]->geometry().top(), subs[1]->geometry().top());
     EXPECT_LT(subs[0]->geometry().right(), subs[1]->geometry().left() + 1);
-    Item("muTitleHorizontal")->trigger();
+    Choose("muTitleHorizontal");
     EXPECT_EQ(subs[0]->geometry().left(), subs[1]->geometry().left());
-    Item("muWinMinimizeAll")->trigger();
+    Choose("muWinMinimizeAll");
     EXPECT_TRUE(subs[0]->isMinimized() && subs[1]->isMinimized());
     QTest::mouseClick(Button("AdvToolBarButton16"), Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 1);
-    Item("muAllClose")->trigger();
+    Choose("muAllClose");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
     Idle();

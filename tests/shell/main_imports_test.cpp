@@ -93,10 +93,9 @@ protected:
         fs::copy_file(test::TestDataPath(from), p);
         return p;
     }
+    // The menu entry (or, for none, the tool button) of the action clicked.
     void Trigger(const char* action) {
-        QAction* a = w.findChild<QAction*>(action);
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
+        ASSERT_TRUE(test::ChooseMenuEntry(&w, action) || test::ClickToolButton(&w, action)) << action;
         Settle();
     }
     TfrmEditGraph* ActiveEditor() {
@@ -438,8 +437,10 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
         EXPECT_TRUE(DM.IsProjectOpen());
         for (const char* name : {"muClose", "muExit", "muOpenProject", "muImportPic", "muImportWac", "N19", "muImportZyj"})
             EXPECT_FALSE(w.findChild<QAction*>(name)->isEnabled()) << name;
-        // Another import does not start: no file dialog comes.
-        w.muImportPicClick();
+        // Another import does not start: no file dialog comes from the
+        // greyed entry nor from the tree's Insert key.
+        EXPECT_TRUE(test::ChooseMenuEntry(&w, "muImportPic"));
+        test::Key(w.TreeView(), Qt::Key_Insert);
         EXPECT_EQ(QApplication::activeModalWidget(), d);
         checked = true;
         test::Click(Widget<QPushButton>(d, "btCancel"));
@@ -496,7 +497,7 @@ TEST_F(Imports, TheInsertKeyOnTheTreeAndThePopUpAskForAPicture) {
     test::Key(w.TreeView(), Qt::Key_Insert);
     Settle();
     EXPECT_EQ(asked, 1);
-    if (asked == 0) w.muImportPicClick(); // the waiting answer must not reach a later dialog
+    if (asked == 0) Trigger("muImportPic"); // the waiting answer must not reach a later dialog
     auto* popup = w.findChild<QMenu*>("PopupMenu1");
     ASSERT_NE(popup, nullptr);
     QAction* i1 = w.findChild<QAction*>("I1");

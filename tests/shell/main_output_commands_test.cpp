@@ -1,6 +1,8 @@
 // The main window's commands that open the machine-output windows.
 #include "shell_test.h"
 
+#include "support/gui_input.h"
+
 #include "core/base/file_io.h"
 #include "core/machine/mvk_test_files.h"
 #include "editor/pixel_view.h"
@@ -45,10 +47,9 @@ protected:
             if (qobject_cast<T*>(s->widget())) ++n;
         return n;
     }
+    // The menu entry (or, for none, the tool button) of the action clicked.
     void Trigger(const char* name) {
-        QAction* a = w.findChild<QAction*>(name);
-        ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        ASSERT_TRUE(test::ChooseMenuEntry(&w, name) || test::ClickToolButton(&w, name)) << name;
     }
 
     TfrmMain w;

@@ -71,18 +71,7 @@ protected:
         return Child(w.TreeModel(), PatternNode(pid), U(caption));
     }
     // A double-click on the node as the user makes it.
-    void DoubleClick(const QModelIndex& node) {
-        QTreeView* t = w.TreeView();
-        t->scrollTo(node);
-        const QPointF p = t->visualRect(node).center();
-        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                          QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(t->viewport(), &e);
-        }
-        Settle();
-    }
+    void DoubleClick(const QModelIndex& node) { DoubleClickNode(w.TreeView(), node); }
     TfrmEditGraph* Active() {
         QMdiSubWindow* s = w.MdiArea()->activeSubWindow();
         return s ? qobject_cast<TfrmEditGraph*>(s->widget()) : nullptr;
@@ -187,7 +176,7 @@ TEST_F(PatternCommands, NewPatternFromTheDialogOpensItsEditor) {
         Widget<QSpinBox>(dlg, "Edit_Row")->setValue(48);
         dlg->findChild<QPushButton*>("BitBtn1")->click();
     });
-    w.muNewClick();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muNew"));
     Settle();
     const int nid = DM.FindPictureId("新花型");
     ASSERT_GT(nid, 0);
@@ -206,7 +195,7 @@ TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {
             Widget<QSpinBox>(dlg, "Edit_Col")->setValue(width);
             dlg->findChild<QPushButton*>("BitBtn1")->click();
         });
-        w.muNewClick();
+        ASSERT_TRUE(test::ChooseMenuEntry(&w, "muNew"));
         Settle();
         EXPECT_EQ(DM.FindPictureId("新花型"), -1) << width;
         EXPECT_EQ(test::Ui().shown.size(), width == 0 ? 0u : 1u) << width; // 0: silently nothing
@@ -215,7 +204,7 @@ TEST_F(PatternCommands, NewPatternSizesOutsideTheLimitsAreRefused) {
 
 TEST_F(PatternCommands, DuplicateAndPasteAsNewAddRows) {
     w.SelectPictureNode(id);
-    w.muSaveAsCopyClick();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muSaveAsCopy"));
     Settle();
     const int copy = DM.FindPictureId("花样 副本");
     ASSERT_GT(copy, 0);
@@ -227,7 +216,7 @@ TEST_F(PatternCommands, DuplicateAndPasteAsNewAddRows) {
     QImage clip(7, 5, QImage::Format_RGB32);
     clip.fill(qRgb(0x12, 0x34, 0x56)); // not a palette colour: kept as it is
     QApplication::clipboard()->setImage(clip);
-    w.muPasteAsNewClick();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muPasteAsNew"));
     Settle();
     const int pasted = DM.FindPictureId("粘贴副本");
     ASSERT_GT(pasted, 0);
@@ -248,7 +237,7 @@ TEST_F(PatternCommands, ASelectionCopiedInAnEditorPastesAsANewPattern) {
     PickTool(ed, ToolSelect);
     test::ViewDrag(*View(ed), {{2, 2}, {5, 3}});
     test::Key(ed, Qt::Key_C, Qt::ControlModifier);
-    w.findChild<QAction*>("muPasteAsNew")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muPasteAsNew"));
     Settle();
     const int pasted = DM.FindPictureId("粘贴副本");
     ASSERT_GT(pasted, 0);
@@ -275,7 +264,7 @@ TEST_F(PatternCommands, ExportFaceOffersTheNameWithoutSlashes) {
         fd->selectFile(QString::fromStdString(target));
         QMetaObject::invokeMethod(fd, "accept");
     });
-    w.A3Click();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "A3"));
     Settle();
     EXPECT_EQ(offered, QString("a_b.bmp"));
     std::ifstream in(target, std::ios::binary);
@@ -297,12 +286,10 @@ TEST_F(PatternCommands, TheTreePopUpShowsWhatItsCommandsThrow) {
         fd->selectFile(QString::fromStdString(target));
         QMetaObject::invokeMethod(fd, "accept");
     });
-    auto* popup = w.findChild<QMenu*>("PopupMenu1");
-    ASSERT_NE(popup, nullptr);
-    QAction* a3 = popup->findChild<QAction*>("A3");
-    ASSERT_NE(a3, nullptr);
     test::Ui().reset();
-    a3->trigger();
+    QTreeView* tree = w.TreeView();
+    test::RightClickAt(tree->viewport(), tree->visualRect(tree->currentIndex()).center());
+    ASSERT_TRUE(test::ChoosePopupItem("A3"));
     Settle();
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().flags, MB_STOP);

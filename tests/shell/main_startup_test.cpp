@@ -5,6 +5,7 @@
 #include "core/base/ini_file.h"
 #include "core/platform/file_types.h"
 #include "core/platform/paths.h"
+#include "support/gui_input.h"
 #include "support/log_capture.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ TEST_F(MainStartup, EmptySettingsOpenNothingAndTheFileTypesAreRegistered) {
     EXPECT_TRUE(fs::exists(XdgDataHome() + "/applications/tavrin.desktop"));
 
     // 取消文件关联 takes back all the registration wrote.
-    Act(*w, "N25")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "N25"));
     EXPECT_FALSE(IsFileTypeRegistered(".mvk"));
     EXPECT_FALSE(IsFileTypeRegistered(".mvd"));
     EXPECT_FALSE(fs::exists(XdgDataHome() + "/applications/tavrin.desktop"));
@@ -104,10 +105,10 @@ TEST_F(MainStartup, MissingArgumentFallsBackToAutoLoadOnlyWhenSet) {
 
 TEST_F(MainStartup, ToggleAutoLoadWritesOptionAndLastFile) {
     auto w = Start({});
-    Act(*w, "pmOpenLastProject")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "pmOpenLastProject"));
     EXPECT_EQ(Read("setup", "AutoLoadLast"), "1");
     EXPECT_EQ(Read("setup", "lastfile"), "");
-    Act(*w, "pmOpenLastProject")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "pmOpenLastProject"));
     EXPECT_EQ(Read("setup", "AutoLoadLast"), "0");
 }
 
@@ -144,7 +145,7 @@ TEST_F(MainStartup, MissingRecentEntriesAreBlankedAtStartAndKeepTheirPlace) {
     EXPECT_FALSE(Act(*w, "pmNearFile4")->isVisible());
     EXPECT_EQ(Act(*w, "pmNearFile3")->data().toString(), a);
 
-    Act(*w, "pmNearFile3")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "pmNearFile3"));
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
     EXPECT_EQ(w->RecentFiles(), (QStringList{c, "", a}));
 }
@@ -158,7 +159,7 @@ TEST_F(MainStartup, ClickingAVanishedEntryRemovesIt) {
     EXPECT_EQ(item->text(), QString::fromStdString(dir.file("R&&D 图库.mvd")));
     EXPECT_EQ(item->data().toString(), a);  // the path itself, not the caption
     fs::remove(weird);
-    item->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "pmNearFile1"));
     EXPECT_FALSE(DM.IsProjectOpen());
     EXPECT_EQ(w->RecentFiles(), QStringList{});
     EXPECT_FALSE(Act(*w, "muNearOpenList")->isEnabled());

@@ -94,7 +94,7 @@ protected:
 TEST_F(MainThumbs, TheMenuAndTheToolButtonEachOpenOneMoreListOfTheLivePatterns) {
     ASSERT_TRUE(DM.CopyPicture(-1, f.p0));
     const int copy = DM.FindPictureId("p0 副本");
-    w.findChild<QAction*>("P2")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "P2"));
     ASSERT_EQ(Lists().size(), 1u);
     TfrmThumb* first = Lists().front();
     FinishFill(first);

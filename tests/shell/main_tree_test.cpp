@@ -5,6 +5,7 @@
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "support/editor_widgets.h"
+#include "support/gui_input.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -36,6 +37,15 @@ protected:
         return ShellTest::Child(m, parent, U(caption));
     }
     QStringList Kids(const QModelIndex& n) { return Children(m, n); }
+    // A right click on node and a click on the entry of the pop-up menu.
+    void PopupCommand(const QModelIndex& node, const char* entry) {
+        QTreeView* t = w.TreeView();
+        t->scrollTo(node);
+        test::RightClickAt(t->viewport(), t->visualRect(node).center());
+        ASSERT_TRUE(test::ChoosePopupItem(QString::fromLatin1(entry))) << entry;
+    }
+    // 删除(&D) of the pop-up menu on the current node.
+    void Remove() { PopupCommand(w.TreeView()->currentIndex(), "pmRemove"); }
 
     std::string path;
     test::FixtureLibrary f{};
@@ -183,7 +193,7 @@ TEST_F(MainTree, RenameThroughTheInputDialog) {
         edit->setText("renamed");
         dlg->accept();
     });
-    w.Tree().pmRenameClick();
+    PopupCommand(w.TreeView()->currentIndex(), "pmRename");
     EXPECT_EQ(shownDefault, "p0");
     EXPECT_EQ(DM.GetPictureName(f.p0), "renamed");
     EXPECT_TRUE(Node(graph(), "renamed").isValid());
@@ -235,17 +245,17 @@ TEST_F(MainTree, DragMovesPatternsAndClassesButNeverUnderThemselves) {
 TEST_F(MainTree, DeleteClassAsksThenRemovesItsPatternsAndLiftsSubClasses) {
     w.TreeView()->setCurrentIndex(Node(graph(), "A"));
     test::Ui().answer(ID_NO);
-    w.pmRemoveClick();
+    Remove();
     EXPECT_EQ(test::Ui().last().text, "确定要删除当前分类及其分类下的所有图形吗?");
     EXPECT_EQ(test::Ui().last().flags, MB_YESNO_QUESTION);
     EXPECT_EQ(Kids(graph()), (QStringList{"A", "C", "p0"}));
 
-    w.pmRemoveClick();  // Yes
+    Remove();  // Yes
     EXPECT_EQ(Kids(graph()), (QStringList{"C", "p0"}));
     EXPECT_FALSE(DM.FindPicture(f.a1));
     EXPECT_FALSE(DM.FindPicture(f.gone));  // its recycle-bin() pattern too
     EXPECT_TRUE(DM.FindPicture(f.b1));
-    w.Tree().N21Click();
+    PopupCommand(w.TreeView()->currentIndex(), "N21");
     EXPECT_EQ(Kids(graph()), (QStringList{"B", "C", "p0"}));
     EXPECT_EQ(Kids(Node(root(), "回收站")), QStringList{});
     EXPECT_EQ(m->data(Node(root(), "回收站"), LibraryTreeModel::ImageRole).toInt(), 7);
@@ -254,10 +264,14 @@ TEST_F(MainTree, DeleteClassAsksThenRemovesItsPatternsAndLiftsSubClasses) {
 TEST_F(MainTree, DeletePatternAndNothingForOtherNodes) {
     w.TreeView()->expand(Node(graph(), "p0"));
     w.TreeView()->setCurrentIndex(m->index(0, 0, Node(graph(), "p0")));  // 正面
-    w.pmRemoveClick();
+    Remove();
     EXPECT_TRUE(test::Ui().shown.empty());
+    // The Delete key on the tree.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.TreeView()->setFocus();
     w.TreeView()->setCurrentIndex(Node(graph(), "p0"));
-    w.pmRemoveClick();
+    test::Key(w.TreeView(), Qt::Key_Delete);
     EXPECT_EQ(test::Ui().last().text, "确定要删除选中的图形吗?");
     EXPECT_FALSE(DM.FindPicture(f.p0));
     EXPECT_EQ(Kids(graph()), (QStringList{"A", "C"}));
@@ -278,13 +292,13 @@ TEST_F(MainTree, DeletingPatternsClosesTheirEditorsOfBothFaces) {
         return ids;
     };
     w.TreeView()->setCurrentIndex(Node(graph(), "p0"));
-    w.pmRemoveClick();
+    Remove();
     test::ShellTest::Settle();
     EXPECT_EQ(openIds(), std::vector<int>{f.a1});
 
     // Deleting class A closes the editor of its pattern a1.
     w.TreeView()->setCurrentIndex(Node(graph(), "A"));
-    w.pmRemoveClick();
+    Remove();
     test::ShellTest::Settle();
     EXPECT_TRUE(openIds().empty());
 }

@@ -4,6 +4,7 @@
 
 #include "core/base/ini_file.h"
 #include "core/platform/paths.h"
+#include "support/gui_input.h"
 
 namespace tav {
 namespace {
@@ -19,7 +20,7 @@ protected:
 };
 
 TEST_F(MainUpdate, NoServerSetSaysSo) {
-    w.muUpdateClick();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muUpdate"));
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text, "没有设置升级服务器地址!");
     EXPECT_EQ(test::Ui().last().flags, MB_INFORMATION);
@@ -29,7 +30,7 @@ TEST_F(MainUpdate, AddressThatIsNoHttpsUrlIsRefused) {
     for (const char* server : {"http://127.0.0.1:1", "https://///"}) {
         test::Ui().reset();
         Server(server);
-        w.muUpdateClick();
+        ASSERT_TRUE(test::ChooseMenuEntry(&w, "muUpdate"));
         ASSERT_EQ(test::Ui().shown.size(), 1u) << server;
         EXPECT_EQ(test::Ui().last().text, "升级服务器地址无效! 应为 https:// 开头的网址.");
     }
@@ -41,7 +42,7 @@ TEST_F(MainUpdate, UnreachableServerIsAFailureNotTheLatestVersion) {
     for (const char* server : {"https://127.0.0.1:1", "HTTPS://127.0.0.1:1"}) {
         test::Ui().reset();
         Server(server);
-        w.muUpdateClick();
+        ASSERT_TRUE(test::ChooseMenuEntry(&w, "muUpdate"));
         ASSERT_EQ(test::Ui().shown.size(), 1u) << server;
         EXPECT_EQ(test::Ui().last().text.rfind("无法连接到更新服务器!", 0), 0u) << test::Ui().last().text;
         EXPECT_EQ(test::Ui().last().flags, MB_EXCLAMATION);

@@ -112,7 +112,7 @@ TEST_F(WriteFailures, FailedAddRenameAndCopySayWhy) {
     ExpectFailure("重命名出错!");
     w.TreeView()->setCurrentIndex(Child(m, Graph(), "p0"));
     test::Ui().reset();
-    w.findChild<QAction*>("N7")->trigger();
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "N7"));
     ExpectFailure("复制图形出错!");
     test::Ui().reset();
     EXPECT_EQ(w.CreateBlankPicture("blank", 10, 10), -1);
@@ -181,7 +181,7 @@ TEST_F(WriteFailures, FailedImportsSayWhy) {
         w.TreeView()->setCurrentIndex(Child(m, Graph(), "p0"));
         test::PickFileInNextDialog(import.file);
         if (import.mapped) confirmMapping();
-        w.findChild<QAction*>(import.action)->trigger();
+        ASSERT_TRUE(test::ChooseMenuEntry(&w, import.action));
         Settle();
         ASSERT_EQ(test::Ui().shown.size(), 1u);
         ExpectFailure(kMsgSaveFailed);

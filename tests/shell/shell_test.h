@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,19 @@ protected:
     // Lets queued work (a rebuild after an edit or a drop) run.
     static void Settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // A double-click on the tree's node as the user makes it; the command
+    // it starts runs once the tree is done with the click.
+    static void DoubleClickNode(QTreeView* t, const QModelIndex& node) {
+        t->scrollTo(node);
+        const QPointF p = t->visualRect(node).center();
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                          QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, p, t->viewport()->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(t->viewport(), &e);
+        }
+        Settle();
     }
     // The captions of the children of node, in order.
     static QStringList Children(const LibraryTreeModel* m, const QModelIndex& node) {

@@ -278,9 +278,12 @@ TEST_F(ThumbList, DuringTheFillOnlyTheCommandsThatLeaveTheLibraryAloneRun) {
     EXPECT_FALSE(MenuItem(w, "N3")->isEnabled());
     EXPECT_TRUE(MenuItem(w, "N5")->isEnabled());
     EXPECT_TRUE(MenuItem(w, "N6")->isEnabled());
-    PopupMenu(w)->close();
-    w->N2Click();
-    w->N3Click();
+    // Their greyed entries do nothing when clicked.
+    for (const char* entry : {"N2", "N3"}) {
+        RightClickItem(w, 1);
+        ASSERT_TRUE(test::ChoosePopupItem(entry)) << entry;
+        PopupMenu(w)->close();
+    }
     EXPECT_TRUE(frame->exported.empty());
     EXPECT_TRUE(frame->deleteAsked.empty());
 

@@ -5,6 +5,8 @@
 // once the next modal dialog of the wanted class is shown (a dialog opened
 // from within another one is found too).
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -66,6 +68,18 @@ inline bool ClickToolButton(QWidget* window, const char* action) {
         }
     return false;
 }
+// A click on the middle of the push button, check box or tool button of
+// window named name; false when window has none by that name.
+inline bool ClickButton(QWidget* window, const char* name) {
+    auto* b = window->findChild<QAbstractButton*>(QLatin1String(name));
+    if (!b) return false;
+    ClickAt(b, b->rect().center());
+    return true;
+}
+// A click on the middle of the cell of an item view (a grid, a list).
+inline void ClickCell(QAbstractItemView* view, const QModelIndex& cell) {
+    ClickAt(view->viewport(), view->visualRect(cell).center());
+}
 // A double-click at pos: a click, then the second press as a double-click.
 inline void DoubleClickAt(QWidget* w, QPoint pos) {
     ClickAt(w, pos);
@@ -92,6 +106,22 @@ inline bool ChoosePopupItem(const QString& name) {
         if (a->objectName() != name) continue;
         ClickAt(menu, menu->actionGeometry(a).center());
         return true;
+    }
+    return false;
+}
+
+// Opens a menu that lists the action named name (of window's menu bar or
+// one of its pop-up menus) and clicks the entry, as the designer does;
+// false when no menu of window lists it. A greyed entry is clicked too,
+// and does nothing.
+inline bool ChooseMenuEntry(QWidget* window, const char* name) {
+    auto* action = window->findChild<QAction*>(QLatin1String(name));
+    if (!action) return false;
+    for (QObject* o : action->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu) continue;
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        return ChoosePopupItem(QLatin1String(name));
     }
     return false;
 }
