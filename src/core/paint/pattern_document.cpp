@@ -261,10 +261,22 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     std::sort(selected.begin(), selected.end());
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (selected.size() < 2 || !Admit()) return false;
-    // The lowest selected layer is drawn on, the others go: all are kept.
-    UndoRecord before = KeepLayers(selected);
+    // The lowest selected layer is drawn on, the others go: all are kept;
+    // of the background only what the layers drawn onto it cover.
+    UndoRecord before;
+    if (selected[0] == 0) {
+        std::vector<PixelRect> areas;
+        for (size_t k = 1; k < selected.size(); ++k) {
+            const PictureLayer& l = layers_[size_t(selected[k])];
+            areas.push_back({l.x - layers_[0].x, l.y - layers_[0].y, l.x - layers_[0].x + l.picture.width(),
+                             l.y - layers_[0].y + l.picture.height()});
+        }
+        before = KeepLayers({selected.begin() + 1, selected.end()}, 0, areas);
+    } else {
+        before = KeepLayers(selected);
+    }
     MergeSelectedLayers(layers_, selected);
-    if (selected[0] == 0) tally_.reset();
+    if (const LayerSlot* drawn = before.SlotOf(layers_[0].id); drawn && drawn->parts) Retally(*drawn->parts);
     Commit(std::move(before));
     LayersRearranged(selected[0]);
     return true;
@@ -341,15 +353,21 @@ bool PatternDocument::Admit() {
     return true;
 }
 
-UndoRecord PatternDocument::KeepLayers(const std::vector<int>& replaced) {
+UndoRecord PatternDocument::KeepLayers(const std::vector<int>& replaced, int drawnOn, const std::vector<PixelRect>& areas) {
     std::vector<LayerSlot> slots;
     slots.reserve(layers_.size());
     for (size_t i = 0; i < layers_.size(); ++i) {
         const bool keep = std::find(replaced.begin(), replaced.end(), int(i)) != replaced.end();
-        const Raster32 pixels = keep ? (i == 0 ? Background() : layers_[i].picture.raster()) : Raster32{};
+        const bool drawn = int(i) == drawnOn;
+        const Raster32 pixels = keep || drawn ? (i == 0 ? Background() : layers_[i].picture.raster()) : Raster32{};
         const PictureLayer& l = layers_[i];
-        LayerSlot slot{l.id, l.x - layers_[0].x, l.y - layers_[0].y, std::nullopt};
+        LayerSlot slot{l.id, l.x - layers_[0].x, l.y - layers_[0].y, std::nullopt, nullptr};
         if (keep) slot.picture = PictureSnapshot::capture(pixels, l.id);
+        if (drawn) {
+            auto parts = std::make_shared<UndoRecord>(UndoRecord::Parts(pixels.width, pixels.height, l.id));
+            for (const PixelRect& a : areas) parts->Keep(pixels, a);
+            slot.parts = std::move(parts);
+        }
         slots.push_back(std::move(slot));
     }
     return UndoRecord::Layers(std::move(slots), layers_[size_t(current_)].id);
@@ -378,12 +396,12 @@ PixelRect PatternDocument::InPicture(PixelRect a) const {
 }
 
 void PatternDocument::Retally(const UndoRecord& was) {
-    if (!tally_ || current_ != 0) return;
+    if (!tally_ || was.layerList() || was.layer() != layers_[0].id) return;
     if (was.whole()) {
         tally_.reset();
         return;
     }
-    const Raster32 raster = Raster();
+    const Raster32 raster = Background();
     was.EachPart([&](PixelRect at, const PictureSnapshot& pixels) {
         tally_->Add(pixels, -1);
         tally_->Add(raster.within(at), 1);
@@ -485,7 +503,11 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
     if (r.layerList()) {
         UndoRecord now = LayersCounterpart(r);
         now.SetStep(r.step());
+        // The background's parts as they are now, for its tally.
+        const LayerSlot* drawn = now.SlotOf(layers_[0].id);
+        const std::shared_ptr<const UndoRecord> was = drawn ? drawn->parts : nullptr;
         RestoreLayers(take(std::move(now)));
+        if (was) Retally(*was);
         return;
     }
     // Pixels of a layer that has the record's size and place ever since
@@ -506,11 +528,18 @@ void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecor
 
 UndoRecord PatternDocument::LayersCounterpart(const UndoRecord& r) {
     std::vector<int> replaced;
+    int drawnOn = -1;
+    std::vector<PixelRect> areas;
     for (size_t i = 0; i < layers_.size(); ++i) {
         const LayerSlot* then = r.SlotOf(layers_[i].id);
         if (!then || then->picture) replaced.push_back(int(i));
+        if (then && then->parts) {
+            // The same parts, as they are now.
+            drawnOn = int(i);
+            then->parts->EachPart([&](PixelRect at, const PictureSnapshot&) { areas.push_back(at); });
+        }
     }
-    return KeepLayers(replaced);
+    return KeepLayers(replaced, drawnOn, areas);
 }
 
 void PatternDocument::RestoreLayers(const UndoRecord& r) {
@@ -519,6 +548,12 @@ void PatternDocument::RestoreLayers(const UndoRecord& r) {
     std::vector<Picture32> kept;
     for (const LayerSlot& slot : r.Slots()) {
         if (!slot.picture && LayerIndex(slot.id) < 0) throw std::logic_error("undo point of a layer the picture does not hold");
+        if (slot.parts) {
+            const PictureLayer& l = layers_[size_t(LayerIndex(slot.id))];
+            const Raster32 now = l.id == layers_[0].id ? Background() : l.picture.raster();
+            if (now.width != slot.parts->width() || now.height != slot.parts->height())
+                throw std::logic_error("undo point of another size than its layer");
+        }
         if (!slot.picture) continue;
         kept.push_back(Picture32::allocate(slot.picture->width(), slot.picture->height()));
         slot.picture->restore(kept.back().raster());
@@ -539,6 +574,7 @@ void PatternDocument::RestoreLayers(const UndoRecord& r) {
         } else {
             l.picture = std::move(layers_[size_t(LayerIndex(slot.id))].picture);
         }
+        if (slot.parts) slot.parts->restore(l.picture.raster());
         next.push_back(std::move(l));
     }
     if (background) {

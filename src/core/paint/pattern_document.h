@@ -383,8 +383,10 @@ private:
     // edit in progress is ended first.
     bool Admit();
     // The layer list as it stands, with the pixels of the layers at the
-    // indices `replaced` (a step is about to replace or remove them).
-    UndoRecord KeepLayers(const std::vector<int>& replaced);
+    // indices `replaced` (a step is about to replace or remove them) and,
+    // when drawnOn is a layer's index, its pixels under `areas` (a step is
+    // about to draw there, as a merge onto the background does).
+    UndoRecord KeepLayers(const std::vector<int>& replaced, int drawnOn = -1, const std::vector<PixelRect>& areas = {});
     // A step was made: r, kept before it, is its undo point; the modified
     // flag follows.
     void Commit(UndoRecord r, bool told = false);
@@ -395,10 +397,10 @@ private:
     // before a step in it, where the history put aside stands.
     uint64_t HistoryPosition() const;
 
-    // The pixels of the current layer at the parts of `was` changed from
-    // those `was` holds to those the layer holds now: the background's
-    // tally, when there is one, counts the first out and the second in; a
-    // whole record ends the tally.
+    // The pixels at the parts of `was` (a record of pixels) changed from
+    // those `was` holds to those its layer holds now: when it is of the
+    // background, the background's tally, when there is one, counts the
+    // first out and the second in; a whole record ends the tally.
     void Retally(const UndoRecord& was);
     // Puts the undo record r (the last of a list) back into the document
     // and tells the observers; take(counterpart) takes r from its list,

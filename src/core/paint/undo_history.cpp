@@ -265,8 +265,10 @@ size_t UndoRecord::memoryBytes() const {
     size_t n = sizeof(*this) + parts_.capacity() * sizeof(Part) + held_.capacity() / 8;
     for (const Part& p : parts_) n += p.pixels.memoryBytes() - sizeof(PictureSnapshot);
     n += slots_.capacity() * sizeof(LayerSlot);
-    for (const LayerSlot& s : slots_)
+    for (const LayerSlot& s : slots_) {
         if (s.picture) n += s.picture->memoryBytes() - sizeof(PictureSnapshot);
+        if (s.parts) n += s.parts->memoryBytes();
+    }
     return n;
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,13 +50,19 @@ private:
     std::vector<size_t> rowStart_; // indexed: where each row's runs begin
 };
 
+class UndoRecord;
+
 // One layer as a step of the layer list found it: which it is, where it
 // lay (from the background's top-left corner, which no step moves) and,
-// when the step replaced or removed its pixels, the pixels themselves.
+// when the step replaced or removed its pixels, the pixels themselves: all
+// of them (picture), or, for a layer the step draws on in place (the
+// background a merge draws onto), the parts it draws on (parts, a record
+// of pixels of the layer's size).
 struct LayerSlot {
     uint64_t id = 0;
     int x = 0, y = 0;
     std::optional<PictureSnapshot> picture;
+    std::shared_ptr<const UndoRecord> parts;
 };
 
 // An undo point of a picture of layers, kept before the step it undoes

@@ -163,5 +163,31 @@ TEST(UndoRecord, PartsOfALargePictureCostWhatTheyChanged) {
     EXPECT_EQ(doc.Pixel(999, 700), 0xFF000000u | uint32_t((999 / 7 + 700 / 5) % 200));
 }
 
+// A merge onto a large face keeps only the face's parts the merged layer
+// covers, and its undo and redo give them back exactly.
+TEST(UndoRecord, AMergeOntoALargeFaceCostsWhatTheLayerCovers) {
+    PatternDocument doc;
+    Picture32 p = Picture32::allocate(2000, 1500);
+    const auto face = [](int x, int y) { return 0xFF000000u | uint32_t((x ^ y) % 200); }; // dithered: no runs
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 2000; ++x) p.raster().at(x, y) = face(x, y);
+    doc.SetPicture(std::move(p));
+    doc.AddLayer({Picture32::filled(30, 20, 0xFF00FF00u), 900, 700});
+    const size_t colours = doc.DistinctColors();
+    doc.MergeLayers();
+    ASSERT_EQ(doc.LayerCount(), 1);
+    EXPECT_LT(doc.History().MemoryBytes(), size_t(64 * 1024));
+    EXPECT_EQ(doc.Pixel(910, 710), 0xFF00FF00u);
+    EXPECT_EQ(doc.DistinctColors(), colours);
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_EQ(doc.LayerCount(), 2);
+    EXPECT_LT(doc.History().MemoryBytes(), size_t(64 * 1024));
+    for (int y = 690; y < 730; ++y)
+        for (int x = 890; x < 940; ++x) ASSERT_EQ(doc.Layer(0).picture.raster().at(x, y), face(x, y)) << x << "," << y;
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.Pixel(910, 710), 0xFF00FF00u);
+    EXPECT_EQ(doc.Pixel(930, 710), face(930, 710));
+}
+
 } // namespace
 } // namespace tav
