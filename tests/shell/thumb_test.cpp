@@ -194,9 +194,16 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmpty
     EXPECT_EQ(w->Caption(3), U("乱"));
     EXPECT_EQ(w->InfoText(3), QString("6 X 5"));
     EXPECT_TRUE(test::Ui().shown.empty());
+    // One line for each, in the order the faces were read (several are read
+    // side by side).
     ASSERT_EQ(test::Ui().logged.size(), 3u);
-    EXPECT_NE(test::Ui().logged[2].find("图形 " + std::to_string(garbage)), std::string::npos) << test::Ui().logged[2];
-    EXPECT_NE(test::Ui().logged[2].find("不是压缩数据"), std::string::npos) << test::Ui().logged[2];
+    const auto lineOf = [](int id) {
+        for (const std::string& line : test::Ui().logged)
+            if (line.find("图形 " + std::to_string(id) + " ") != std::string::npos) return line;
+        return std::string();
+    };
+    for (int id : {damaged, missing, garbage}) EXPECT_FALSE(lineOf(id).empty()) << id;
+    EXPECT_NE(lineOf(garbage).find("不是压缩数据"), std::string::npos) << lineOf(garbage);
     for (const std::string& line : test::Ui().logged) EXPECT_EQ(line.find("图形尺寸超出限制"), std::string::npos) << line;
     // As drawn: the damaged cards show the red cross in their box, the
     // others their face.
@@ -206,7 +213,9 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmpty
         const QPoint centre(cell.left() + 6 + 5 + TfrmThumb::kThumbBox / 2, cell.top() + 6 + 5 + TfrmThumb::kThumbBox / 2);
         const bool marked = i >= 1 && i <= 3;
         EXPECT_EQ(shot.pixel(centre) == qRgb(255, 0, 0), marked) << i;
-        if (marked) EXPECT_EQ(shot.pixel(centre + QPoint(20, 0)), qRgb(255, 255, 255)) << i;
+        if (marked) {
+            EXPECT_EQ(shot.pixel(centre + QPoint(20, 0)), qRgb(255, 255, 255)) << i;
+        }
     }
 }
 
