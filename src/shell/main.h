@@ -17,7 +17,8 @@
 //   main_child_commands.cpp   the commands forwarded to the active child
 //                             window (edit, view, save, print) and the
 //                             windows the frame opens (thumbnail list,
-//                             clipboard view, navigator)
+//                             clipboard view, navigator, stitch editor,
+//                             first exporter)
 //   main_startup.cpp          the first show, files named on the command
 //                             line, handed over by a second start or dropped
 //   main_library.cpp          the library lifecycle and the file types
@@ -25,11 +26,14 @@
 //   main_pattern_commands.cpp commands on a library pattern as a whole
 //   main_imports.cpp          the imports of pictures, WAC, jacquard and
 //                             yarn-change files
-//   main_output_commands.cpp  the output settings, export, stitch editor and
-//                             first exporter windows
 //   main_update.cpp           the update check
 // The library tree itself is LibraryTree (library_tree.h) over
-// LibraryTreeModel (library_tree_model.h).
+// LibraryTreeModel (library_tree_model.h). Groups of commands that need
+// only some of the frame's services are classes of their own, which the
+// main window owns and whose handlers its menus' table names:
+//   window_commands.h         the window menu (WindowCommands)
+//   output_commands.h         the output settings and export windows of a
+//                             library pattern (OutputCommands)
 //
 // Command handlers are private and never let an exception through: each is
 // connected to its menu entry, button or key through ConnectCommand()
@@ -71,6 +75,7 @@ class LibraryTreeModel;
 class TfrmEditGraph;
 enum class EditCommand;
 class TfrmImageNav;
+class OutputCommands;
 class WindowCommands;
 
 class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost, public ThumbFrame {
@@ -253,14 +258,6 @@ private:
     void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
-    // The output settings of the selected pattern ("导出设置(&S)").
-    void N12Click();
-    // The export window of the pattern selected in the tree ("分解图形").
-    void pmExportClick();
-    // The tool button "导出分解图": the export window of the active editor's
-    // pattern when an editor of a library pattern is active, else of the
-    // pattern selected in the tree.
-    void tbExportFileClick();
     // Pattern commands (main_pattern_commands.cpp).
     void TreeView1DblClick();         // a double-click in the tree: a face's editor, 参数's 输出设置
     void pmEditClick();               // the tree's 编辑(&E): as the double-click
@@ -312,13 +309,11 @@ private:
     // (the idle pass); another child leaves the last editor's menu there.
     void ShowChildMenu(bool shown);
 
-    // Opens the export window of a pattern after asking about the changes
-    // of its editor (nullptr: none open); a save that fails stops it.
-    void ExportPattern(int pictureId, TfrmEditGraph* editor);
     // What a menu entry or tool button of the tables runs: a command of the
-    // main window or of the window menu's commands (WindowCommands).
+    // main window or of one of its command groups.
     std::function<void()> Command(void (TfrmMain::*handler)());
     std::function<void()> Command(void (WindowCommands::*handler)());
+    std::function<void()> Command(void (OutputCommands::*handler)());
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -330,9 +325,6 @@ private:
     // The frame's commands as the idle pass shows them.
     void BuildCommandStates();
     void ShowCommandState(FrameCommand command, const CommandState& state);
-    // The active child window's widget as a T, or nullptr.
-    template <class T>
-    T* ActiveChild() const;
     // The active pattern editor when it has a selection; otherwise nullptr
     // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
     // "请先选择一个区域!").
@@ -393,6 +385,7 @@ private:
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;
     WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
+    OutputCommands* output_ = nullptr;  // the output windows of a pattern
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
     QMenu* muNearOpenList_ = nullptr;

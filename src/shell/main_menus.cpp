@@ -5,6 +5,7 @@
 
 #include "editor/child_window.h"
 #include "shell/shell_icons.h"
+#include "shell/output_commands.h"
 #include "shell/window_commands.h"
 
 #include <QAction>
@@ -65,6 +66,9 @@ std::function<void()> TfrmMain::Command(void (TfrmMain::*handler)()) {
 std::function<void()> TfrmMain::Command(void (WindowCommands::*handler)()) {
     return [windows = windows_, handler] { (windows->*handler)(); };
 }
+std::function<void()> TfrmMain::Command(void (OutputCommands::*handler)()) {
+    return [output = output_, handler] { (output->*handler)(); };
+}
 
 void TfrmMain::BuildMenus() {
     menuBar()->setObjectName("AdvMainMenu1");
@@ -96,7 +100,7 @@ void TfrmMain::BuildMenus() {
             {"WACW1", "导入WAC分解", "", Command(&TfrmMain::WACW1Click), kNone},
             {"muImportZyj", "导入MVZ文件", "", Command(&TfrmMain::muImportZyjClick), kNone},
             kSeparator,
-            {"N23", "分解图形", "", Command(&TfrmMain::pmExportClick), kNone},
+            {"N23", "分解图形", "", Command(&OutputCommands::pmExportClick), kNone},
             kSeparator,
             {"muPrint", "打印(&P)", "", Command(&TfrmMain::tbPrintClick), kNone},
             {"U1", "打印设置(&U)", "", nullptr, kNone},
@@ -227,7 +231,7 @@ void TfrmMain::BuildToolBar() {
         {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, Command(&TfrmMain::muNewProjectClick)},
         {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, Command(&TfrmMain::muOpenProjectClick)},
         {1, "tbSave", "保存", ShellIcon::Save, Command(&TfrmMain::tbSaveClick)},
-        {1, "tbExportFile", "导出分解图", ShellIcon::Export, Command(&TfrmMain::tbExportFileClick)},
+        {1, "tbExportFile", "导出分解图", ShellIcon::Export, Command(&OutputCommands::tbExportFileClick)},
         {2, "tbPrint", "打印", ShellIcon::Print, Command(&TfrmMain::tbPrintClick)},
         {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, Command(&TfrmMain::P2Click)},
         {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, Command(&TfrmMain::muNewClick)},
