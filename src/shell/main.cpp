@@ -95,6 +95,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     tree_ = new LibraryTree(treeView1_, *this, this);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
+    patterns_ = new PatternCommands(*tree_, *this, this);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -179,8 +180,8 @@ void TfrmMain::BuildTree() {
         {"pmEdit", "编辑(&E)", [this] { pmEditClick(); }},
         {"N12", "导出设置(&S)", Command(&OutputCommands::N12Click)},
         {"pmExport", "分解图形(&E)", Command(&OutputCommands::pmExportClick)},
-        {"N7", "另存副本(&C)", [this] { muSaveAsCopyClick(); }},
-        {"A3", "另存为图片(&A)..", [this] { A3Click(); }},
+        {"N7", "另存副本(&C)", Command(&PatternCommands::muSaveAsCopyClick)},
+        {"A3", "另存为图片(&A)..", Command(&PatternCommands::A3Click)},
         {"I1", "导入图片(&I)", [this] { I1Click(); }},
     };
     for (const Item& it : items) {
