@@ -10,6 +10,7 @@
 #include "editor/status_text.h"
 #include "shell/flash_form.h"
 #include "shell/library_tree_model.h"
+#include "shell/output_commands.h"
 #include "shell/thumb.h"
 #include "shell/window_commands.h"
 
@@ -91,7 +92,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     splitter_->setSizes({kTreeWidth, 948 - kTreeWidth});
     setCentralWidget(splitter_);
 
+    tree_ = new LibraryTree(treeView1_, *this, this);
     windows_ = new WindowCommands(mdiArea_, this);
+    output_ = new OutputCommands(*tree_, *this, this);
+    patterns_ = new PatternCommands(*tree_, *this, this);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -165,7 +169,6 @@ void TfrmMain::muAboutClick() { ShowAboutBox(this); }
 // ---- Library tree ------------------------------------------------------------
 
 void TfrmMain::BuildTree() {
-    tree_ = new LibraryTree(treeView1_, *this, this);
     auto* popup = new QMenu(this);
     popup->setObjectName("PopupMenu1");
     struct Item { const char* name; const char* caption; std::function<void()> handler; };
@@ -175,10 +178,10 @@ void TfrmMain::BuildTree() {
         {"pmRemove", "删除(&D)", [this] { pmRemoveClick(); }},
         {"pmRename", "重命名(&R)", [this] { tree_->pmRenameClick(); }},
         {"pmEdit", "编辑(&E)", [this] { pmEditClick(); }},
-        {"N12", "导出设置(&S)", [this] { N12Click(); }},
-        {"pmExport", "分解图形(&E)", [this] { pmExportClick(); }},
-        {"N7", "另存副本(&C)", [this] { muSaveAsCopyClick(); }},
-        {"A3", "另存为图片(&A)..", [this] { A3Click(); }},
+        {"N12", "导出设置(&S)", Command(&OutputCommands::N12Click)},
+        {"pmExport", "分解图形(&E)", Command(&OutputCommands::pmExportClick)},
+        {"N7", "另存副本(&C)", Command(&PatternCommands::muSaveAsCopyClick)},
+        {"A3", "另存为图片(&A)..", Command(&PatternCommands::A3Click)},
         {"I1", "导入图片(&I)", [this] { I1Click(); }},
     };
     for (const Item& it : items) {

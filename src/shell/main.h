@@ -17,19 +17,26 @@
 //   main_child_commands.cpp   the commands forwarded to the active child
 //                             window (edit, view, save, print) and the
 //                             windows the frame opens (thumbnail list,
-//                             clipboard view, navigator)
+//                             clipboard view, navigator, stitch editor,
+//                             first exporter)
 //   main_startup.cpp          the first show, files named on the command
 //                             line, handed over by a second start or dropped
 //   main_library.cpp          the library lifecycle and the file types
 //   main_recent.cpp           the settings and the recent libraries
-//   main_pattern_commands.cpp commands on a library pattern as a whole
+//   main_pattern_commands.cpp opening a pattern's face (and the tree's
+//                             double-click) and storing new patterns
 //   main_imports.cpp          the imports of pictures, WAC, jacquard and
 //                             yarn-change files
-//   main_output_commands.cpp  the output settings, export, stitch editor and
-//                             first exporter windows
 //   main_update.cpp           the update check
 // The library tree itself is LibraryTree (library_tree.h) over
-// LibraryTreeModel (library_tree_model.h).
+// LibraryTreeModel (library_tree_model.h). Groups of commands that need
+// only some of the frame's services are classes of their own, which the
+// main window owns and whose handlers its menus' table names:
+//   window_commands.h         the window menu (WindowCommands)
+//   output_commands.h         the output settings and export windows of a
+//                             library pattern (OutputCommands)
+//   pattern_commands.h        new pattern, copy, paste as new pattern, save
+//                             as picture (PatternCommands)
 //
 // Command handlers are private and never let an exception through: each is
 // connected to its menu entry, button or key through ConnectCommand()
@@ -41,6 +48,7 @@
 #include "core/codec/bitmap.h"
 #include "editor/editor_frame.h"
 #include "shell/library_tree.h"
+#include "shell/pattern_commands.h"
 #include "shell/thumb_frame.h"
 
 #include <QMainWindow>
@@ -71,9 +79,14 @@ class LibraryTreeModel;
 class TfrmEditGraph;
 enum class EditCommand;
 class TfrmImageNav;
+class OutputCommands;
 class WindowCommands;
 
-class TfrmMain : public QMainWindow, public EditorFrame, public LibraryTreeHost, public ThumbFrame {
+class TfrmMain : public QMainWindow,
+                 public EditorFrame,
+                 public LibraryTreeHost,
+                 public ThumbFrame,
+                 public PatternStore {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -137,7 +150,7 @@ public:
     bool NewProject(const QString& path);
     // True when a library is open, opening a new temporary library first
     // when none is.
-    bool EnsureProjectOpen();
+    bool EnsureProjectOpen() override;
     // Copies the library under path and opens the copy; see main_library.cpp
     // for the questions asked.
     bool SaveProjectAs(const QString& path);
@@ -192,7 +205,7 @@ public:
     int StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary = false);
     // A new white pattern through StoreNewPattern; its id, or -1 (also for
     // sizes outside the pattern limits, which are refused with a message).
-    int CreateBlankPicture(const QString& name, int height, int width);
+    int CreateBlankPicture(const QString& name, int height, int width) override;
 
     // ---- Imports (main_imports.cpp) -------------------------------------------
     // A picture file through the colour mapping into a new pattern
@@ -253,21 +266,9 @@ private:
     void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
-    // The output settings of the selected pattern ("导出设置(&S)").
-    void N12Click();
-    // The export window of the pattern selected in the tree ("分解图形").
-    void pmExportClick();
-    // The tool button "导出分解图": the export window of the active editor's
-    // pattern when an editor of a library pattern is active, else of the
-    // pattern selected in the tree.
-    void tbExportFileClick();
-    // Pattern commands (main_pattern_commands.cpp).
+    // The tree's double-click and 编辑 (main_pattern_commands.cpp).
     void TreeView1DblClick();         // a double-click in the tree: a face's editor, 参数's 输出设置
     void pmEditClick();               // the tree's 编辑(&E): as the double-click
-    void muNewClick();                // 新建图形 (and the tool bar's 创建新花形)
-    void muSaveAsCopyClick();         // 另存为副本, 另存副本(&C): a copy of the pattern
-    void muPasteAsNewClick();         // 粘贴为新花型(&N): the clipboard as a new pattern
-    void A3Click();                   // 另存为图片(&A)..: the selected face as a BMP file
     // Imports (main_imports.cpp).
     void muImportPicClick();          // 导入图片 (and Insert in the tree): a new pattern
     void I1Click();                   // the tree's 导入图片(&I): a picture as the selected face
@@ -312,13 +313,12 @@ private:
     // (the idle pass); another child leaves the last editor's menu there.
     void ShowChildMenu(bool shown);
 
-    // Opens the export window of a pattern after asking about the changes
-    // of its editor (nullptr: none open); a save that fails stops it.
-    void ExportPattern(int pictureId, TfrmEditGraph* editor);
     // What a menu entry or tool button of the tables runs: a command of the
-    // main window or of the window menu's commands (WindowCommands).
+    // main window or of one of its command groups.
     std::function<void()> Command(void (TfrmMain::*handler)());
     std::function<void()> Command(void (WindowCommands::*handler)());
+    std::function<void()> Command(void (OutputCommands::*handler)());
+    std::function<void()> Command(void (PatternCommands::*handler)());
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -330,9 +330,6 @@ private:
     // The frame's commands as the idle pass shows them.
     void BuildCommandStates();
     void ShowCommandState(FrameCommand command, const CommandState& state);
-    // The active child window's widget as a T, or nullptr.
-    template <class T>
-    T* ActiveChild() const;
     // The active pattern editor when it has a selection; otherwise nullptr
     // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
     // "请先选择一个区域!").
@@ -367,8 +364,9 @@ private:
     // the file gives no picture or the mapping was not confirmed.
     bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
     // DM.SavePicture of a new pattern in the selected node's class; a
-    // failure says so. The id, or -1.
-    int StorePicture(const std::string& name, const Bitmap& picture);
+    // failure says so. The id, or -1. The pattern commands reach it as
+    // their PatternStore.
+    int StorePicture(const std::string& name, const Bitmap& picture) override;
     class ImportGuard;
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
@@ -393,6 +391,8 @@ private:
     QToolBar* advToolBar2_ = nullptr;
     QMenu* pmWinodws_ = nullptr;
     WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
+    OutputCommands* output_ = nullptr;  // the output windows of a pattern
+    PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
     QMenu* muNearOpenList_ = nullptr;

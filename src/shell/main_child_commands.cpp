@@ -1,7 +1,9 @@
 // TfrmMain: the commands that act on the active child window (the Edit and
 // View commands a pattern editor carries out, save, save all, print) and
 // the windows the frame opens of its own (thumbnail lists, the clipboard
-// view, the navigator). A forwarded command does nothing when the active
+// view, the navigator, the stitch editor for jacquard files from start-up,
+// a later start or a drop, and the first exporter's dialog that an
+// editor's yarn arrangement page runs). A forwarded command does nothing when the active
 // child cannot carry it out; only 插入图片 and 缩放粘贴 say why.
 #include "shell/main.h"
 
@@ -13,9 +15,11 @@
 #include "editor/picture_clipboard.h"
 #include "editor/picture_output.h"
 #include "core/paint/picture_bitmap.h"
+#include "output/export_data.h"
 #include "output/export_doc.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
+#include "shell/mdi_children.h"
 #include "shell/thumb.h"
 
 #include <QAction>
@@ -26,7 +30,7 @@ namespace tav {
 
 TfrmEditGraph* TfrmMain::EditorWithSelection() {
     const char* why = nullptr;
-    TfrmEditGraph* editor = ActiveChild<TfrmEditGraph>();
+    TfrmEditGraph* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_);
     if (!mdiArea_->activeSubWindow()) why = "没有激动的编辑窗口";
     else if (!editor) why = "当前窗口不是图形编辑窗口";
     else if (!editor->HasSelection()) why = "请先选择一个区域!";
@@ -52,11 +56,11 @@ std::optional<Bitmap> TfrmMain::ClipboardBitmap() {
 void TfrmMain::tbSaveClick() {
     // Each window stores through its own save, which reports its own
     // failures.
-    if (auto* editor = ActiveChild<TfrmEditGraph>()) {
+    if (auto* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_)) {
         editor->SaveOrReport();
-    } else if (auto* setup = ActiveChild<TfrmExportSetup>()) {
+    } else if (auto* setup = ActiveMdiChild<TfrmExportSetup>(*mdiArea_)) {
         setup->SaveGroups();
-    } else if (auto* stitches = ActiveChild<TfrmMvkEdit>()) {
+    } else if (auto* stitches = ActiveMdiChild<TfrmMvkEdit>(*mdiArea_)) {
         stitches->SaveToFile();
     }
     ApplicationEvents1Idle();
@@ -77,14 +81,14 @@ void TfrmMain::muSaveAllClick() {
 // ---- Print ---------------------------------------------------------------------------
 
 void TfrmMain::tbPrintClick() {
-    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->Execute(EditCommand::Print);
-    else if (auto* setup = ActiveChild<TfrmExportSetup>()) PrintDocument(setup, setup->Face(), setup->windowTitle(), true);
+    if (auto* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_)) editor->Execute(EditCommand::Print);
+    else if (auto* setup = ActiveMdiChild<TfrmExportSetup>(*mdiArea_)) PrintDocument(setup, setup->Face(), setup->windowTitle(), true);
 }
 
 // ---- Edit and View commands of a pattern editor ------------------------------------------
 
 void TfrmMain::ForwardToEditor(EditCommand command) {
-    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->Execute(command);
+    if (auto* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_)) editor->Execute(command);
 }
 
 void TfrmMain::muCleanImageClick() { ForwardToEditor(EditCommand::ClearAll); }
@@ -121,11 +125,11 @@ void TfrmMain::muZoomInClick() { ForwardToEditor(EditCommand::ZoomIn); }
 void TfrmMain::muZoomOutClick() { ForwardToEditor(EditCommand::ZoomOut); }
 
 void TfrmMain::muShowGridClick() {
-    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->SetShowGrid(commands_[size_t(FrameCommand::muShowGrid)]->isChecked());
+    if (auto* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_)) editor->SetShowGrid(commands_[size_t(FrameCommand::muShowGrid)]->isChecked());
 }
 
 void TfrmMain::muShowCrossClick() {
-    if (auto* editor = ActiveChild<TfrmEditGraph>()) editor->SetShowCross(commands_[size_t(FrameCommand::muShowCross)]->isChecked());
+    if (auto* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_)) editor->SetShowCross(commands_[size_t(FrameCommand::muShowCross)]->isChecked());
 }
 
 // ---- Windows the frame opens ----------------------------------------------------------------
@@ -137,7 +141,7 @@ void TfrmMain::muShowNavWinClick() {
 }
 
 void TfrmMain::tbNewViewClick() {
-    TfrmEditGraph* editor = ActiveChild<TfrmEditGraph>();
+    TfrmEditGraph* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_);
     if (!editor) return;
     editor->Execute(EditCommand::Copy);
     if (std::optional<Bitmap> picture = ClipboardBitmap())
@@ -147,5 +151,18 @@ void TfrmMain::tbNewViewClick() {
 void TfrmMain::P2Click() { OpenThumbList(*this); }
 
 void TfrmMain::OpenExportDoc(int pictureId) { tav::OpenExportDoc(*this, pictureId); }
+
+TfrmEditGraph* TfrmMain::FindEditor(int pictureId, int face) const {
+    return tav::FindEditor(*mdiArea_, pictureId, face);
+}
+
+void TfrmMain::OpenJacquardFile(const QString& path) {
+    emit JacquardFileRequested(path);
+    OpenMvkEditor(*this, path);
+}
+
+bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
+    return tav::RunFirstExporter(this, picture, file, yarnText);
+}
 
 } // namespace tav

@@ -9,6 +9,7 @@
 #include "editor/picture_clipboard.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
+#include "shell/mdi_children.h"
 #include "shell/thumb.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,15 +25,6 @@
 #include <QTreeView>
 
 namespace tav {
-
-template <class T>
-T* TfrmMain::ActiveChild() const {
-    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
-    return sub ? qobject_cast<T*>(sub->widget()) : nullptr;
-}
-template TfrmEditGraph* TfrmMain::ActiveChild<TfrmEditGraph>() const;
-template TfrmExportSetup* TfrmMain::ActiveChild<TfrmExportSetup>() const;
-template TfrmMvkEdit* TfrmMain::ActiveChild<TfrmMvkEdit>() const;
 
 void TfrmMain::BuildCommandStates() {
     for (size_t i = 0; i < kFrameCommandCount; ++i) commands_[i] = Action(CommandName(FrameCommand(i)));
@@ -97,7 +89,7 @@ void TfrmMain::ApplicationEvents1Idle() {
 
 void TfrmMain::ShowChildMenu(bool shown) {
     QAction* menu = shown ? childMenu_.data() : nullptr;
-    if (auto* editor = ActiveChild<TfrmEditGraph>(); shown && editor) menu = editor->FormMenu()->menuAction();
+    if (auto* editor = ActiveMdiChild<TfrmEditGraph>(*mdiArea_); shown && editor) menu = editor->FormMenu()->menuAction();
     if (childMenu_ == menu) return;
     if (childMenu_) menuBar()->removeAction(childMenu_);
     childMenu_ = menu;

@@ -5,6 +5,7 @@
 
 #include "editor/child_window.h"
 #include "shell/shell_icons.h"
+#include "shell/output_commands.h"
 #include "shell/window_commands.h"
 
 #include <QAction>
@@ -65,6 +66,12 @@ std::function<void()> TfrmMain::Command(void (TfrmMain::*handler)()) {
 std::function<void()> TfrmMain::Command(void (WindowCommands::*handler)()) {
     return [windows = windows_, handler] { (windows->*handler)(); };
 }
+std::function<void()> TfrmMain::Command(void (OutputCommands::*handler)()) {
+    return [output = output_, handler] { (output->*handler)(); };
+}
+std::function<void()> TfrmMain::Command(void (PatternCommands::*handler)()) {
+    return [patterns = patterns_, handler] { (patterns->*handler)(); };
+}
 
 void TfrmMain::BuildMenus() {
     menuBar()->setObjectName("AdvMainMenu1");
@@ -83,12 +90,12 @@ void TfrmMain::BuildMenus() {
             // Ctrl+A is this command's alone: 全选 below is reached through
             // the menu, so the key is never ambiguous.
             {"muSaveAll", "全部保存", "Ctrl+A", Command(&TfrmMain::muSaveAllClick), kNone},
-            {"muSaveAsCopy", "另存为副本", "", Command(&TfrmMain::muSaveAsCopyClick), kNone},
+            {"muSaveAsCopy", "另存为副本", "", Command(&PatternCommands::muSaveAsCopyClick), kNone},
             {"muSaveAs", "图库另存为..", "", Command(&TfrmMain::muSaveAsClick), kNone},
             {"muClose", "关闭图库", "", Command(&TfrmMain::muCloseClick), kNone},
             {"muAllClose", "全部关闭", "", Command(&TfrmMain::muAllCloseClick), kNone},
             kSeparator,
-            {"muNew", "新建图形", "", Command(&TfrmMain::muNewClick), kNone},
+            {"muNew", "新建图形", "", Command(&PatternCommands::muNewClick), kNone},
             kSeparator,
             {"muImportPic", "导入图片", "", Command(&TfrmMain::muImportPicClick), kNone},
             {"N19", "导入MVK文件", "", Command(&TfrmMain::N19Click), kNone},
@@ -96,7 +103,7 @@ void TfrmMain::BuildMenus() {
             {"WACW1", "导入WAC分解", "", Command(&TfrmMain::WACW1Click), kNone},
             {"muImportZyj", "导入MVZ文件", "", Command(&TfrmMain::muImportZyjClick), kNone},
             kSeparator,
-            {"N23", "分解图形", "", Command(&TfrmMain::pmExportClick), kNone},
+            {"N23", "分解图形", "", Command(&OutputCommands::pmExportClick), kNone},
             kSeparator,
             {"muPrint", "打印(&P)", "", Command(&TfrmMain::tbPrintClick), kNone},
             {"U1", "打印设置(&U)", "", nullptr, kNone},
@@ -113,7 +120,7 @@ void TfrmMain::BuildMenus() {
             {"muCopy", "复制(&C)", "Ctrl+C", Command(&TfrmMain::muCopyClick), kNone},
             {"muCut", "剪切(&X)", "Ctrl+X", Command(&TfrmMain::muCutClick), kNone},
             {"muPaste", "粘贴(&V)", "Ctrl+V", Command(&TfrmMain::muPasteClick), kNone},
-            {"muPasteAsNew", "粘贴为新花型(&N)", "", Command(&TfrmMain::muPasteAsNewClick), kNone},
+            {"muPasteAsNew", "粘贴为新花型(&N)", "", Command(&PatternCommands::muPasteAsNewClick), kNone},
             {"muZoomPaste", "缩放粘贴(&Z)", "", Command(&TfrmMain::muZoomPasteClick), kNone},
             {"muSelectAll", "全选", "", Command(&TfrmMain::muSelectAllClick), kNone},
             kSeparator,
@@ -227,10 +234,10 @@ void TfrmMain::BuildToolBar() {
         {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, Command(&TfrmMain::muNewProjectClick)},
         {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, Command(&TfrmMain::muOpenProjectClick)},
         {1, "tbSave", "保存", ShellIcon::Save, Command(&TfrmMain::tbSaveClick)},
-        {1, "tbExportFile", "导出分解图", ShellIcon::Export, Command(&TfrmMain::tbExportFileClick)},
+        {1, "tbExportFile", "导出分解图", ShellIcon::Export, Command(&OutputCommands::tbExportFileClick)},
         {2, "tbPrint", "打印", ShellIcon::Print, Command(&TfrmMain::tbPrintClick)},
         {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, Command(&TfrmMain::P2Click)},
-        {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, Command(&TfrmMain::muNewClick)},
+        {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, Command(&PatternCommands::muNewClick)},
         {3, "tbImportPic", "导入图片", ShellIcon::ImportPicture, Command(&TfrmMain::muImportPicClick)},
         {3, "tbInsertPic", "插入图片", ShellIcon::InsertPicture, Command(&TfrmMain::muInsertPicClick)},
         {3, "tbDelete", "删除花形", ShellIcon::Delete, Command(&TfrmMain::pmRemoveClick)},

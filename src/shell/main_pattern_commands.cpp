@@ -1,29 +1,20 @@
-// The main window's commands on a library pattern as a whole: opening a
-// face in an editor (or a pattern's output settings from the tree),
-// storing a new pattern (the one way the commands and the imports do it),
-// a new blank pattern, a copy, the clipboard's picture as a new pattern,
-// and a face saved as a BMP file.
+// TfrmMain: opening a pattern's face in an editor (or a pattern's output
+// settings from the tree), and storing a new pattern: the one way the
+// pattern commands (PatternCommands) and the imports do it.
 #include "shell/main.h"
 
 #include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/background_work.h"
-#include "editor/bitmap_image.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
 #include "output/export_setup.h"
 #include "output/feeder_assign.h"
 #include "shell/library_tree_model.h"
-#include "shell/new_graph.h"
-#include "shell/save_picture.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QTreeView>
 
 namespace tav {
@@ -90,40 +81,6 @@ int TfrmMain::StoreNewPattern(const std::string& name, const Bitmap& picture, bo
 int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
     if (!CheckNewPatternSize(width, height)) return -1;
     return StoreNewPattern(name.toStdString(), BlankFace(width, height));
-}
-
-void TfrmMain::muNewClick() {
-    QString name;
-    int height = 100, width = 100;
-    if (ShowNewGraphDialog(name, height, width) && width != 0 && height != 0) CreateBlankPicture(name, height, width);
-}
-
-void TfrmMain::muSaveAsCopyClick() {
-    if (!treeView1_->currentIndex().isValid()) {
-        ShowMsg("请选择一个具体的花型", kCaptionInfo, MB_EXCLAMATION);
-        return;
-    }
-    int id = -1, face = 0;
-    if (!GetSelectedPicture(id, face)) return;
-    if (DM.CopyPicture(GetClassId(treeView1_->currentIndex()), id)) RefreshTree();
-    else ShowWriteFailure("复制图形出错!", MB_EXCLAMATION);
-}
-
-void TfrmMain::muPasteAsNewClick() {
-    const QMimeData* mime = QApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasImage()) return;
-    const QImage img = qvariant_cast<QImage>(mime->imageData());
-    if (img.isNull() || !EnsureProjectOpen()) return;
-    if (!CheckNewPatternSize(img.width(), img.height())) return;
-    // The picture as the clipboard gives it: its colours are kept.
-    const Bitmap b = ImageToBitmap(img);
-    if (StorePicture("粘贴副本", b) != -1) RefreshTree();
-}
-
-void TfrmMain::A3Click() {
-    int id = -1, face = 0;
-    if (!GetSelectedPicture(id, face)) return;
-    SaveFaceAsPicture(this, id, face);
 }
 
 } // namespace tav
