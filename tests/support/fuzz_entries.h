@@ -397,6 +397,23 @@ private:
     const uint8_t* end_;
 };
 
+// A copy of the template library opened for writing rows into it, in one
+// transaction: a scratch copy, nothing of which needs to reach the disk.
+struct ScratchDb {
+    sqlite3* db = nullptr;
+    explicit ScratchDb(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            throw std::logic_error("the template copy does not open");
+        }
+        SqlRun(db, "PRAGMA synchronous = OFF");
+        SqlRun(db, "BEGIN");
+    }
+    ScratchDb(const ScratchDb&) = delete;
+    ScratchDb& operator=(const ScratchDb&) = delete;
+    ~ScratchDb() { sqlite3_close_v2(db); }
+};
+
 // A library of the template (TemplateLibraryPath(): callers set the
 // program folder first) holding up to 4 classes and 8 patterns made of
 // fuzzed values (rows SQLite refuses are left out), opened and read as the
@@ -407,15 +424,7 @@ inline bool LibraryRowsEntry(const uint8_t* data, size_t size) {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("tavrin-fuzz-rows-" + std::to_string(::getpid()) + ".mvd")).string();
     std::filesystem::copy_file(TemplateLibraryPath(), path, std::filesystem::copy_options::overwrite_existing);
-    struct Db {
-        sqlite3* db = nullptr;
-        ~Db() { sqlite3_close_v2(db); }
-    } raw;
-    if (sqlite3_open_v2(path.c_str(), &raw.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::logic_error("the template copy does not open");
-    // A scratch copy: nothing of it needs to reach the disk.
-    SqlRun(raw.db, "PRAGMA synchronous = OFF");
-    SqlRun(raw.db, "BEGIN");
+    const ScratchDb raw(path);
     FuzzRowValues values(data, size);
     const int classes = values.byte() % 5, pictures = values.byte() % 9;
     for (int i = 0; i < classes + pictures && values.more(); ++i) {
@@ -481,14 +490,7 @@ inline bool LibraryRecordsEntry(const uint8_t* data, size_t size) {
         TDM upgrade;
         if (!upgrade.OpenProject(path)) throw std::logic_error("the template copy does not open");
     }
-    struct Db {
-        sqlite3* db = nullptr;
-        ~Db() { sqlite3_close_v2(db); }
-    } raw;
-    if (sqlite3_open_v2(path.c_str(), &raw.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::logic_error("the template copy does not open");
-    SqlRun(raw.db, "PRAGMA synchronous = OFF");
-    SqlRun(raw.db, "BEGIN");
+    const ScratchDb raw(path);
     SqlRun(raw.db, "INSERT INTO picture (id, class_id, name, width, height, Deleted) VALUES (1, -1, 'p', 4, 4, 0)");
     struct Table {
         const char* sql;
