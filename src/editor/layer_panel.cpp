@@ -175,7 +175,6 @@ void LayerPanel::tbLayerBringForntClick() { doc_.MoveLayer(doc_.CurrentLayer(), 
 void LayerPanel::tbLayerBringBackClick() { doc_.MoveLayer(doc_.CurrentLayer(), doc_.CurrentLayer() + 1); }
 
 void LayerPanel::tbLayerMergeClick() {
-    // The picture as seen stays as it was: the face is not marked modified.
     if (doc_.MergeLayers(ImageEnMView1_->SelectedIndices())) emit layersMerged();
 }
 

@@ -4,10 +4,9 @@
 // four layer commands 删除, 合并, 上移, 后移. It follows the document it is
 // made over: it shows while the picture has more than one layer (a paste
 // without a selection adds one) and hides when one is left; a click on a
-// thumbnail makes that layer the current one. Layer commands take no undo
-// point; the document marks itself modified by those that change the
-// picture as seen (delete, move), so that what a save would store is not
-// lost on closing. The commands run through the editor's command entry.
+// thumbnail makes that layer the current one. Each layer command is one
+// step of the document (undo takes it back whole, and the modified flag
+// follows). The commands run through the editor's command entry.
 //
 // LayerThumbnails: the thumbnail list of the editor's layer panel
 // (`ImageEnMView1`): one cell per layer from the bottom, the layer's picture
