@@ -114,11 +114,6 @@ public:
     // step. False, changing nothing, in a read-only view, for an empty
     // bitmap or without a selection.
     bool PasteBitmapToSelection(const Bitmap& bitmap);
-    // Reads the picture file, maps its colours onto the special colours in
-    // the colour-mapping dialog and stretches it into the selection
-    // rectangle (one edit step). Nothing without a selection, for a file
-    // that cannot be read (no message) or when the mapping is cancelled.
-    void InsertPictureFile(const QString& fileName);
     // The view's pixel grid on or off (the main window's 显示网格).
     void SetShowGrid(bool show);
     // The cross-hair flag of the main window's 显示十字线 (on at first);
@@ -286,7 +281,11 @@ private:
     void V1Click();
     // 插入图像(&G): a picture file chosen in a dialog into the selection.
     void tmInsertPictureClick();
-    // The work of InsertPictureFile, inside a command.
+    // Reads the picture file, maps its colours onto the special colours in
+    // the colour-mapping dialog and stretches it into the selection
+    // rectangle (one edit step). Nothing without a selection or when the
+    // mapping is cancelled; a file that gives no picture is named with the
+    // reason.
     void InsertPicture(const QString& fileName);
     // 导出图像(&W): the picture as seen into a BMP file chosen in a dialog.
     void tmExportPictureClick();

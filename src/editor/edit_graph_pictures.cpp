@@ -81,10 +81,6 @@ void TfrmEditGraph::tmInsertPictureClick() {
     if (!file.isEmpty()) InsertPicture(file);
 }
 
-void TfrmEditGraph::InsertPictureFile(const QString& fileName) {
-    Run([&] { InsertPicture(fileName); });
-}
-
 void TfrmEditGraph::InsertPicture(const QString& fileName) {
     // A read-only view takes no paste: the dialog is not even shown.
     if (!MayRun(PatternCommand::PastePicture)) return;

@@ -101,6 +101,12 @@ protected:
         PaletteStrip* strip = Widget<PaletteStrip>(d, "mbColorPalette1");
         test::ClickAt(strip, strip->cellRect(cell).center());
     }
+    // 插入图像 with file chosen in its file dialog.
+    void InsertThroughTheMenu(const std::string& file) {
+        test::OnNextModalOf<QFileDialog>([](QFileDialog* d) { EXPECT_EQ(d->objectName(), "OpenPictureDialog1"); });
+        test::PickFileInNextDialog(file);
+        MenuEntry("tmInsertPicture")->trigger();
+    }
     size_t Steps() { return ed->Document().History().UndoCount(); }
     // An entry of the editor's menu "工具(&T)", as the menu bar shows it.
     QAction* MenuEntry(const char* name) {
@@ -128,16 +134,11 @@ TEST_F(EditorPictures, APictureFileIsMappedAndStretchedIntoTheSelection) {
     Select({10, 4}, {18, 10});
     const PixelRect rect = *ed->Document().SelectionRect();
     ASSERT_FALSE(rect.empty());
-    test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
-        EXPECT_EQ(d->objectName(), "OpenPictureDialog1");
-        d->selectFile(QString::fromStdString(png));
-        QMetaObject::invokeMethod(d, "accept");
-    });
     ConfirmMapping([](TfrmFilterColor* d) {
         EXPECT_FALSE(d->WholePalette()); // the special colours only
         EXPECT_EQ(Widget<QListWidget>(d, "ListBox1")->count(), 4);
     });
-    MenuEntry("tmInsertPicture")->trigger();
+    InsertThroughTheMenu(png);
 
     const QRgb want[2][2] = {{kRed, kWhite}, {kSilver, kBlue}};
     const QImage now = Shown();
@@ -165,12 +166,8 @@ TEST_F(EditorPictures, AnInsertedPictureIsOneCommandAsAMirrorIs) {
     const qsizetype mirror = reports.count();
     ASSERT_GT(mirror, 0);
     reports.clear();
-    test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(QString::fromStdString(SavePng("in.png", QImage(2, 2, QImage::Format_RGB32))));
-        QMetaObject::invokeMethod(d, "accept");
-    });
     ConfirmMapping([](TfrmFilterColor*) {});
-    MenuEntry("tmInsertPicture")->trigger();
+    InsertThroughTheMenu(SavePng("in.png", QImage(2, 2, QImage::Format_RGB32)));
     EXPECT_EQ(Steps(), 2u);
     EXPECT_EQ(reports.count(), mirror);
 }
@@ -183,11 +180,11 @@ TEST_F(EditorPictures, NoSelectionACancelledMappingOrAnUnreadableFileInsertNothi
 
     Select({2, 2}, {8, 8});
     CancelMapping();
-    ed->InsertPictureFile(QString::fromStdString(SavePng("c.png", QImage(3, 3, QImage::Format_RGB32))));
+    InsertThroughTheMenu(SavePng("c.png", QImage(3, 3, QImage::Format_RGB32)));
     const std::string junk = dir.file("junk.png");
     std::filesystem::copy_file(path, junk); // not a picture
-    ed->InsertPictureFile(QString::fromStdString(junk));
-    ed->InsertPictureFile(QString::fromStdString(dir.file("missing.png")));
+    InsertThroughTheMenu(junk);
+    InsertThroughTheMenu(dir.file("missing.png"));
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(Steps(), 0u);
     // The cancelled mapping is quiet; each file that gives no picture is

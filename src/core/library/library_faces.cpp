@@ -196,12 +196,6 @@ std::optional<Bitmap> TDM::GetFaceBitmap(int pictureId, bool back) {
     return b;
 }
 
-bool TDM::LoadBlankFace(int pictureId, Bitmap& bitmap) {
-    if (!LoadFace(pictureId, false, bitmap)) return false;
-    FillWhite(bitmap);
-    return true;
-}
-
 std::optional<Bitmap> LoadFaceToEdit(sqlite3* db, int pictureId, bool back) {
     if (std::optional<std::vector<uint8_t>> blob = ReadFaceBlobOn(db, pictureId, back)) return DecodeFaceBlob(*blob);
     if (!back) return std::nullopt;

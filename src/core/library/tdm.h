@@ -195,9 +195,6 @@ public:
     // any thread); nothing for no library, no such pattern or no such face.
     // Throws DatabaseError.
     std::optional<std::vector<uint8_t>> ReadFaceBlob(int pictureId, bool back);
-    // A white picture of the front face's size and format (for a back face
-    // not made yet); false when the front face cannot be loaded.
-    bool LoadBlankFace(int pictureId, Bitmap& bitmap);
     // Writes the face as a BMP file (8 bits on the fixed palette when every
     // pixel is a palette colour, else 24 bits), through a temporary file
     // renamed over the target. False when there is no such face; throws
@@ -308,7 +305,7 @@ std::optional<std::vector<uint8_t>> ReadFaceBlobOn(sqlite3* db, int pictureId, b
 // The face an editor opens, read through db, a connection of
 // TDM::OpenSecondConnection (so on any thread): the stored face, or for a
 // back face never stored a white picture of the front face's size and
-// format (as TDM::LoadBlankFace makes it); nothing when neither exists.
+// format; nothing when neither exists.
 // Throws like TDM::LoadFace.
 std::optional<Bitmap> LoadFaceToEdit(sqlite3* db, int pictureId, bool back);
 

@@ -135,7 +135,13 @@ TEST_F(LibraryTest, FacesThatAreNotThereLoadAsFalse) {
     EXPECT_TRUE(db.LoadFace(id, true, b));
     EXPECT_FALSE(db.LoadFace(id + 1, false, b));
     EXPECT_FALSE(db.GetFaceBitmap(id, false).has_value());
-    EXPECT_FALSE(db.LoadBlankFace(id, b));
+    // Neither face of another pattern, nor a blank back for a pattern
+    // without a front face, is there to edit.
+    const TDM::OwnConnection second = db.OpenSecondConnection();
+    EXPECT_FALSE(LoadFaceToEdit(second.get(), id + 1, false).has_value());
+    EXPECT_FALSE(LoadFaceToEdit(second.get(), id + 1, true).has_value());
+    EXPECT_FALSE(LoadFaceToEdit(second.get(), id, false).has_value());
+    EXPECT_EQ(LoadFaceToEdit(second.get(), id, true)->width, 3);
     EXPECT_FALSE(db.ExportFaceToFile(id, false, dir.file("x.bmp")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.bmp")));
     EXPECT_EQ(db.SavePicture(-1, -1, false, "none", nullptr), -1);
@@ -194,11 +200,19 @@ TEST_F(LibraryTest, DamagedFacesRaiseAnErrorWithoutCrashing) {
     }
 }
 
-TEST_F(LibraryTest, BlankFaceIsAWhitePictureOfTheFrontSize) {
+TEST_F(LibraryTest, ABackFaceNeverStoredIsEditedAsAWhitePictureOfTheFrontSize) {
     const Bitmap pic = Picture(100, 40);
     const int id = db.SavePicture(-1, -1, false, "p", &pic);
-    Bitmap blank;
-    ASSERT_TRUE(db.LoadBlankFace(id, blank));
+    // A new pattern starts with a back face equal to its front: this one
+    // has none.
+    RawDb(path).exec("UPDATE picture SET bkImage = NULL WHERE id = " + std::to_string(id));
+    const TDM::OwnConnection second = db.OpenSecondConnection();
+    const std::optional<Bitmap> front = LoadFaceToEdit(second.get(), id, false);
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->pixels, pic.pixels);
+    const std::optional<Bitmap> loaded = LoadFaceToEdit(second.get(), id, true);
+    ASSERT_TRUE(loaded.has_value());
+    const Bitmap& blank = *loaded;
     EXPECT_EQ(blank.width, 100);
     EXPECT_EQ(blank.height, 40);
     EXPECT_EQ(blank.format, PixelFormat::pf8bit);
@@ -311,7 +325,6 @@ TEST(TDMClosed, FaceOperationsGiveTheirFailureValues) {
     EXPECT_EQ(dm.SavePicture(-1, -1, false, "a", &b), -1);
     EXPECT_FALSE(dm.LoadFace(1, false, b));
     EXPECT_FALSE(dm.GetFaceBitmap(1, false).has_value());
-    EXPECT_FALSE(dm.LoadBlankFace(1, b));
 }
 
 } // namespace
