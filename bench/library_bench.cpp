@@ -193,10 +193,7 @@ void BM_StoreAndLoadFace(benchmark::State& state) {
             block = s.bytes();
         }
         time(storeNew, [&] { benchmark::DoNotOptimize(db.SavePicture(-1, -1, false, "new", &face)); });
-        {
-            ByteBuffer s(block);
-            time(decompress, [&] { DecompressStream(s); });
-        }
+        time(decompress, [&] { benchmark::DoNotOptimize(DecompressBlock(block)); });
         {
             Bitmap loaded;
             time(load, [&] { db.LoadFace(id, false, loaded); });

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     const TMvkHeader packed = TMvkHeader::readFrom(file.data());
     ByteBuffer rows(std::vector<uint8_t>(file.bytes().begin() + packed.dataOffset,
                                          file.bytes().begin() + packed.dataOffset + packed.storedSize));
-    DecompressStream(rows);
+    rows.assign(DecompressBlock(rows.span()));
     TMvkHeader h = packed;
     h.compressed = 0;
     h.storedSize = uint32_t(rows.size());

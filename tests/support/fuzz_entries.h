@@ -86,13 +86,13 @@ inline bool DecodeJpegEntry(const uint8_t* data, size_t size) {
 inline bool DecompressEntry(const uint8_t* data, size_t size) {
     ByteBuffer s(std::vector<uint8_t>(data, data + size));
     try {
-        DecompressStream(s);
+        s.assign(DecompressBlock(s.span()));
     } catch (const CoreError&) {
         return false;
     }
     const std::vector<uint8_t> plain = s.bytes();
     if (CompressStream(s) < 0) return true; // nothing to compress
-    DecompressStream(s);
+    s.assign(DecompressBlock(s.span()));
     if (s.bytes() != plain) throw std::logic_error("compressed block round trip changed the data");
     return true;
 }
@@ -241,7 +241,7 @@ inline bool IniFileEntry(const uint8_t* data, size_t size) {
         if (setup && ReadSetupBool(key) != (SettingNumber(*setup).value_or(0) != 0))
             throw std::logic_error("setup reader against the 0x and $ rules: " + key);
         if ((section + key).find_first_of("\r\n") != std::string::npos) continue;   // cannot be written
-        numbers.WriteInteger(section, key, expected.value_or(-42));
+        numbers.WriteString(section, key, std::to_string(expected.value_or(-42)));
         if (numbers.ReadInteger(section, key, 0) != expected.value_or(-42))
             throw std::logic_error("integer setting written does not read back: [" + section + "] " + key);
     }

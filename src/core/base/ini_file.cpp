@@ -35,7 +35,7 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 } // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {
+IniFile::IniFile(std::string path) : path_(path) {
     std::vector<uint8_t> bytes;
     try {
         bytes = ReadFileBytes(path_, kMaxBytes);
@@ -45,11 +45,12 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
         LogLine(std::string("设置文件太大, 未读取, 使用默认设置: ") + e.what());
         return;
     }
-    Parse(std::string(bytes.begin(), bytes.end()));
+    *this = FromText(std::string(bytes.begin(), bytes.end()));
+    path_ = std::move(path);
 }
 
 IniFile IniFile::FromText(const std::string& text) {
-    IniFile ini{std::string()};
+    IniFile ini;
     ini.Parse(text);
     return ini;
 }
@@ -149,10 +150,6 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
         target = &sections_.back();
     }
     target->entries.push_back({key, value, ""});
-}
-
-void IniFile::WriteInteger(const std::string& section, const std::string& key, long value) {
-    WriteString(section, key, std::to_string(value));
 }
 
 void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {

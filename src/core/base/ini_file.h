@@ -24,7 +24,8 @@ public:
     // so does one larger than kMaxBytes (refused before it is read, with a
     // line in the log): every setting then reads as its default.
     explicit IniFile(std::string path);
-    // An IniFile read from text, with no file behind it.
+    // An IniFile read from text, with no file behind it (what the file's
+    // constructor reads).
     static IniFile FromText(const std::string& text);
 
     const std::string& path() const { return path_; }
@@ -37,7 +38,6 @@ public:
     // Throws CoreError for an empty key, a key holding "=", or a section, key
     // or value holding a line break (they would change the file's layout).
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    void WriteInteger(const std::string& section, const std::string& key, long value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
     void EraseKey(const std::string& section, const std::string& key);
     // Every (section, key) that the file holds, in file order.
@@ -54,6 +54,7 @@ private:
     // header: the section's line as read; empty for a section made by a
     // write, and for the lines before the first section.
     struct Section { std::string name, header; std::vector<Entry> entries; };
+    IniFile() = default;
     void Parse(std::string text);
 
     std::string path_;

@@ -88,6 +88,4 @@ std::vector<uint8_t> DecompressBlock(std::span<const uint8_t> block) {
     throw DecompressError("压缩数据已损坏");
 }
 
-void DecompressStream(ByteBuffer& s) { s.assign(DecompressBlock(s.span())); }
-
 } // namespace tav

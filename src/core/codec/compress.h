@@ -24,16 +24,13 @@ constexpr int kCompressDefault = 2;
 // start, std::bad_alloc when memory runs out; s is then unchanged.
 double CompressStream(ByteBuffer& s, int levelIndex = kCompressDefault);
 
-// Replaces the content of s (a compressed block from position 0) by the
-// uncompressed data (exactly the length field's count of bytes), position 0.
+// Inflates a compressed block (its 4-byte length field, then zlib data)
+// into exactly the length field's count of bytes.
 // Throws DecompressError when the block is shorter than 4 bytes, the zlib
 // data are damaged, cut short or end before the length field's count, or the
 // length field is beyond what the data can inflate to (over 1032 times the
 // compressed size plus 64); nothing of that length is allocated before it is
 // checked. A stream that goes on past the count gives its first bytes.
-void DecompressStream(ByteBuffer& s);
-
-// Inflates a compressed block given as raw bytes into out; same checks.
 std::vector<uint8_t> DecompressBlock(std::span<const uint8_t> block);
 
 } // namespace tav

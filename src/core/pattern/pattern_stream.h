@@ -38,8 +38,6 @@ struct TPatternStreamHeader {
 
 inline int CellOffset(int i) { return i + kRowHeaderSize; }
 inline void SetTuck(uint8_t* row, int i) { row[CellOffset(i)] = ncTuck; }
-inline void SetKnit(uint8_t* row, int i) { row[CellOffset(i)] = ncKnit; }
-inline void SetMiss(uint8_t* row, int i) { row[CellOffset(i)] = ncMiss; }
 
 // Replaces the content of s by the pattern stream of b and returns true;
 // the position goes to 0. b is switched to 24 bits and stays so (colours

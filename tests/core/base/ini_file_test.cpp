@@ -53,7 +53,7 @@ TEST(IniFile, WritesKeepOrderCommentsAndAreAtomic) {
         IniFile ini(path);
         ini.WriteString("setup", "lastfile", "a.mvd");
         ini.WriteBool("setup", "AutoLoadLast", true);
-        ini.WriteInteger("NearFileList", "file1", 5);
+        ini.WriteString("NearFileList", "file1", "5");
         ini.Save(); // creates the folder
     }
     EXPECT_EQ(ReadText(path), "[setup]\nlastfile=a.mvd\nAutoLoadLast=1\n[NearFileList]\nfile1=5\n");

@@ -125,7 +125,7 @@ TEST(BlockWriter, EveryLevelInPiecesCarriesThatLevelsHeader) {
         EXPECT_EQ(stream[0], ref[0]) << level;
         EXPECT_EQ(stream[1], ref[1]) << level;
         ByteBuffer s(Block(data, 0, 4, level));
-        DecompressStream(s);
+        s.assign(DecompressBlock(s.span()));
         EXPECT_TRUE(s.bytes() == data) << level;
     }
 }
@@ -203,7 +203,7 @@ TEST(BlockWriter, AThreadThatCannotStartFailsTheBlockAndNothingElse) {
     }
     ByteBuffer s(data);
     CompressStream(s);
-    DecompressStream(s);
+    s.assign(DecompressBlock(s.span()));
     EXPECT_TRUE(s.bytes() == data);
 }
 

@@ -23,7 +23,7 @@ TEST(CompressStream, OneByteBecomesLengthFieldAndZlibStream) {
     EXPECT_EQ(std::vector<uint8_t>(s.bytes().begin(), s.bytes().begin() + 4), (std::vector<uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(s.bytes()[4], 0x78); // zlib header, not raw deflate
     EXPECT_EQ(s.position(), s.size());
-    DecompressStream(s);
+    s.assign(DecompressBlock(s.span()));
     EXPECT_EQ(s.bytes(), std::vector<uint8_t>{0x5A});
     EXPECT_EQ(s.position(), 0u);
 }
@@ -51,7 +51,7 @@ TEST(CompressStream, DefaultLevelMatchesZlibAndRoundTripsEveryLevel) {
         ByteBuffer b(data);
         CompressStream(b, level);
         EXPECT_EQ(GetU32LE(b.data()), data.size());
-        DecompressStream(b);
+        b.assign(DecompressBlock(b.span()));
         EXPECT_EQ(b.bytes(), data) << level;
     }
     ByteBuffer b(data);
@@ -59,7 +59,7 @@ TEST(CompressStream, DefaultLevelMatchesZlibAndRoundTripsEveryLevel) {
     EXPECT_EQ(b.bytes(), data);
 }
 
-TEST(DecompressStream, TheLengthBoundAdmitsTheDensestBlocks) {
+TEST(DecompressBlock, TheLengthBoundAdmitsTheDensestBlocks) {
     // Runs of one byte compress at close to deflate's limit of 1032 to 1.
     const std::vector<uint8_t> zeros(size_t(8) << 20, 0);
     for (int level : {1, 2, 3}) {
@@ -68,22 +68,22 @@ TEST(DecompressStream, TheLengthBoundAdmitsTheDensestBlocks) {
         if (level >= 2) {
             EXPECT_GT(double(zeros.size()) / double(s.size() - 4), 900.0) << level;
         }
-        DecompressStream(s);
+        s.assign(DecompressBlock(s.span()));
         EXPECT_EQ(s.size(), zeros.size()) << level;
         EXPECT_EQ(s.bytes(), zeros) << level;
     }
 }
 
-TEST(DecompressStream, ShortLengthFieldKeepsTheFirstBytes) {
+TEST(DecompressBlock, ShortLengthFieldKeepsTheFirstBytes) {
     const auto data = SampleData(5000);
     ByteBuffer s(data);
     CompressStream(s);
     PutU32LE(s.data(), 100);
-    DecompressStream(s);
+    s.assign(DecompressBlock(s.span()));
     EXPECT_EQ(s.bytes(), std::vector<uint8_t>(data.begin(), data.begin() + 100));
 }
 
-TEST(DecompressStream, RefusesDamagedBlocksWithATypedError) {
+TEST(DecompressBlock, RefusesDamagedBlocksWithATypedError) {
     const auto data = SampleData(20000);
     ByteBuffer good(data);
     CompressStream(good);
@@ -108,7 +108,7 @@ TEST(DecompressStream, RefusesDamagedBlocksWithATypedError) {
     };
     for (const auto& [what, bytes] : cases) {
         ByteBuffer s(bytes);
-        EXPECT_THROW(DecompressStream(s), DecompressError) << what;
+        EXPECT_THROW(DecompressBlock(s.span()), DecompressError) << what;
         EXPECT_THROW(DecompressBlock(bytes), DecompressError) << what;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace tav {
 namespace {
@@ -225,13 +226,10 @@ TEST(ColorSets, SameColorSetIgnoresOrderAndRepeats) {
 
 TEST(PassRows, NeedleCodesSitBehindTheHeader) {
     uint8_t row[16 + 3] = {};
-    SetTuck(row, 0);
-    SetMiss(row, 1);
-    SetKnit(row, 2);
+    SetTuck(row, 2);
     EXPECT_EQ(CellOffset(2), 18);
-    EXPECT_EQ(row[16], 1);
-    EXPECT_EQ(row[17], 2);
-    EXPECT_EQ(row[18], 3);
+    EXPECT_EQ(row[18], 1);
+    EXPECT_EQ(std::count(row, row + 18, 0), 18);
 }
 
 } // namespace
