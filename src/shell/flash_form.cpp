@@ -11,14 +11,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 
 namespace tav {
-
-Q_LOGGING_CATEGORY(lcFlash, "tavrin.splash")
 
 namespace {
 constexpr int kWidth = 350;

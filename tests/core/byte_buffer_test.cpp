@@ -8,27 +8,23 @@
 namespace tav {
 namespace {
 
-TEST(ByteBuffer, WritesAndReadsLittleEndianAtPosition) {
+TEST(ByteBuffer, WritesAtThePositionOverwritingAndGrowing) {
     ByteBuffer b;
-    b.writeU16(0x1234);
-    b.writeU32(0xA1B2C3D4);
-    EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1}));
+    b.write("\x01\x02\x03", 3);
+    EXPECT_EQ(b.position(), 3u);
+    // Writing at an earlier position overwrites, and grows the buffer only
+    // by what passes its end.
+    b.seek(2);
+    b.write("\xFF\xFE", 2);
+    EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{1, 2, 0xFF, 0xFE}));
+    EXPECT_EQ(b.position(), 4u);
     b.seek(0);
-    EXPECT_EQ(b.readU16(), 0x1234);
-    EXPECT_EQ(b.readU32(), 0xA1B2C3D4u);
-    // Writing at an earlier position overwrites and keeps the size.
-    b.seek(1);
-    b.writeU8(0xFF);
-    EXPECT_EQ(b.size(), 6u);
-    EXPECT_EQ(b.bytes()[1], 0xFF);
-}
-
-TEST(ByteBuffer, ReadingPastTheEndThrowsAndKeepsPosition) {
-    ByteBuffer b(std::vector<uint8_t>{1, 2, 3});
-    b.seek(1);
-    EXPECT_THROW(b.readU32(), StreamReadError);
+    b.write("\x09", 1);
+    EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{9, 2, 0xFF, 0xFE}));
+    b.write(nullptr, 0);
     EXPECT_EQ(b.position(), 1u);
-    EXPECT_EQ(b.readU16(), 0x0302);
+    b.assign({7});
+    EXPECT_EQ(b.position(), 0u);
 }
 
 TEST(WriteFileAtomic, ReplacesTheFileWholeAndLeavesNoTemporary) {

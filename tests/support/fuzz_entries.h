@@ -527,7 +527,6 @@ inline bool LibraryRecordsEntry(const uint8_t* data, size_t size) {
     std::vector<TFeederAssign> feeders;
     dm.LoadFeederDef(feeders, 1);
     if (feeders.size() > 1) throw std::logic_error("more than one feeder record");
-    dm.LoadColorDef(1);
     if (!dm.DeletePicture(1)) throw std::logic_error("the pattern could not be deleted");
     const auto left = [&](const char* table) {
         SqlStatement q(raw.db, std::string("SELECT count(*) FROM ") + table + " WHERE picture_id = 1");

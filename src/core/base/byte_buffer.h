@@ -1,11 +1,8 @@
 #pragma once
-// ByteBuffer: a growable block of bytes with a read/write position. It is the
+// ByteBuffer: a growable block of bytes with a write position. It is the
 // in-memory stream that pattern streams, compressed blocks, BMP files and
-// machine-file sections travel in.
-//
-// Writing at the position overwrites and grows the buffer as needed; reading
-// past the end throws StreamReadError, so a truncated input never yields
-// uninitialised bytes.
+// machine-file sections travel in. Writing at the position overwrites and
+// grows the buffer as needed.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +22,6 @@ public:
     bool empty() const { return data_.empty(); }
     size_t position() const { return pos_; }
     void seek(size_t pos) { pos_ = pos; }
-    size_t remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
 
     const uint8_t* data() const { return data_.data(); }
     uint8_t* data() { return data_.data(); }
@@ -41,16 +37,6 @@ public:
 
     // Writes n bytes at the position and advances it.
     void write(const void* src, size_t n);
-    void writeU8(uint8_t v) { write(&v, 1); }
-    void writeU16(uint16_t v);   // little-endian
-    void writeU32(uint32_t v);   // little-endian
-    void writeI32(int32_t v) { writeU32(static_cast<uint32_t>(v)); }
-
-    // Reads n bytes at the position and advances it; throws StreamReadError
-    // when fewer than n bytes remain (the position is then unchanged).
-    void read(void* dst, size_t n);
-    uint16_t readU16();          // little-endian
-    uint32_t readU32();          // little-endian
 
 private:
     std::vector<uint8_t> data_;

@@ -178,6 +178,4 @@ bool TDM::LoadFeederDef(std::vector<TFeederAssign>& list, int pictureId) {
 
 bool TDM::SaveFeederDef(const std::vector<TFeederAssign>&, int) { return true; }
 
-bool TDM::LoadColorDef(int) { return true; }
-
 } // namespace tav

@@ -168,9 +168,6 @@ public:
     bool LoadFeederDef(std::vector<TFeederAssign>& list, int pictureId);
     // The feeder assignment window's save: stores nothing, returns true.
     bool SaveFeederDef(const std::vector<TFeederAssign>& list, int pictureId);
-    // The output-settings window's colour ranges are not kept in the
-    // library: the caller's list stays as it was. Returns true.
-    bool LoadColorDef(int pictureId);
 
     // --- Patterns ----------------------------------------------------------
 

@@ -21,8 +21,18 @@ struct BmpSpec {
     std::vector<std::vector<uint8_t>> rows;
 };
 
+// The file's bytes, written in order (little-endian numbers).
+struct BmpBytes {
+    std::vector<uint8_t> bytes;
+    void write(const void* p, size_t n) { bytes.insert(bytes.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); }
+    void writeU8(uint8_t v) { bytes.push_back(v); }
+    void writeU16(uint16_t v) { writeU8(uint8_t(v)); writeU8(uint8_t(v >> 8)); }
+    void writeU32(uint32_t v) { writeU16(uint16_t(v)); writeU16(uint16_t(v >> 16)); }
+    void writeI32(int32_t v) { writeU32(uint32_t(v)); }
+};
+
 std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
-    ByteBuffer b;
+    BmpBytes b;
     const uint32_t entry = s.headerSize == 12 ? 3 : 4;
     const uint32_t offset = 14 + s.headerSize + uint32_t(s.masks.size() * 4) + uint32_t(s.table.size()) * entry;
     const size_t stride = ((size_t(std::max(s.width, 0)) * size_t(s.bits) + 31) / 32) * 4;
@@ -60,7 +70,7 @@ std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
         row.resize(stride, 0);
         b.write(row.data(), row.size());
     }
-    return b.bytes();
+    return b.bytes;
 }
 
 TEST(ReadBmp, ReadsEveryBitDepthTopRowFirst) {

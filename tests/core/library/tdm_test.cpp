@@ -326,7 +326,6 @@ TEST_F(LibraryTest, LoadFeederDefFillsOneRecordAndIgnoresWhatDoesNotFit) {
     EXPECT_TRUE(db.LoadFeederDef(list, 99));
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(db.SaveFeederDef(list, 7));
-    EXPECT_TRUE(db.LoadColorDef(7));
 }
 
 TEST(TDMClosed, OperationsGiveTheirFailureValues) {

@@ -29,8 +29,8 @@ std::vector<uint8_t> Cells(const ByteBuffer& s, int k) {
 
 TEST(BitmapToPatternStream, ThreeByTwoPictureGivesTheListedBytes) {
     Bitmap b = PaletteBitmap({{9, 9, 1}, {3, 4, 3}});
-    ByteBuffer s;
-    s.writeU32(0x12345678); // replaced whole
+    ByteBuffer s(std::vector<uint8_t>{1, 2, 3, 4}); // replaced whole
+    s.seek(4);
     ASSERT_TRUE(BitmapToPatternStream(b, s));
     EXPECT_EQ(s.position(), 0u);
     ASSERT_EQ(s.size(), 1289u + 2 * 19);
