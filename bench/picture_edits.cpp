@@ -10,6 +10,7 @@
 #include "core/paint/pattern_document.h"
 #include "core/paint/repeat_view.h"
 #include "core/paint/rows_columns.h"
+#include "core/paint/face_bitmap.h"
 #include "core/paint/yarn_statistics.h"
 #include "support/pictures.h"
 #include "support/timing.h"
@@ -51,18 +52,18 @@ void BM_InsertColumns(benchmark::State& state) {
 BENCHMARK(BM_InsertColumns)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_YarnStatistics(benchmark::State& state) {
-    const Picture32 p = PatternPicture(kSide, kSide);
-    const Raster32 r = p.raster();
+    // The statistics page counts the face as stored: 8 bits on the palette.
+    const Bitmap face = PictureFaceBitmap(PatternPicture(kSide, kSide).raster());
     for (auto _ : state) {
         Report(state, "statistics", BestOfBoth(5, [&] {
-            const auto slices = YarnStatistics(CountColorNumbers(r), 0.5);
+            const auto slices = YarnStatistics(CountColorNumbers(face), 0.5);
             benchmark::DoNotOptimize(slices.data());
         }, [&] {
             // One plain pass: every pixel read once.
             uint32_t sum = 0;
-            for (int y = 0; y < r.height; ++y) {
-                const uint32_t* row = r.row(y);
-                for (int x = 0; x < r.width; ++x) sum += row[x];
+            for (int y = 0; y < face.height; ++y) {
+                const uint8_t* row = face.row(y);
+                for (int x = 0; x < face.width; ++x) sum += row[x];
             }
             benchmark::DoNotOptimize(sum);
         }));

@@ -36,7 +36,6 @@ int ColorStrip::cellAt(QPoint p) const {
     return i < int(colors_.size()) ? i : -1;
 }
 
-QString ColorStrip::cellLabel(TColor c) { return QString::fromStdString(PaletteCellLabel(c)); }
 
 void ColorStrip::mbColorPalette1PaintCell(QPainter& p, const QRect& cell, TColor c) const {
     const int w = cell.width();

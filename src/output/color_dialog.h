@@ -30,11 +30,6 @@ public:
     // The cell under a point of the strip, or -1.
     int cellAt(QPoint p) const;
 
-    // The text a cell shows (PaletteCellLabel): "集", "浮", "编" for the
-    // stitch colours, nothing for the other special colours, the colour
-    // number for every other cell.
-    static QString cellLabel(TColor c);
-
 signals:
     void cellDoubleClicked(int index);
 

@@ -71,15 +71,6 @@ TEST(ColorPicker, ADoubleClickOnACellChoosesIt) {
     }), 1);
 }
 
-TEST(ColorPicker, CellLabels) {
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(1)), U("集"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(7)), U("浮"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(9)), U("编"));
-    for (int i : {0, 2, 3, 4, 5, 6, 7}) EXPECT_TRUE(ColorStrip::cellLabel(GetSpecialColor(i)).isEmpty()) << i;
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(2)), QStringLiteral("2"));
-    EXPECT_EQ(ColorStrip::cellLabel(GetPaletteColor(123)), QStringLiteral("123"));
-}
-
 TEST(ProcessBar, ShowsAndCloses) {
     ShowProcessBar();
     ASSERT_TRUE(frmProcessBar);

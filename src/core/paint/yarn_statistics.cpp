@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace tav {
@@ -29,42 +28,6 @@ std::array<uint64_t, 256> CountInBands(int width, int height, Band band) {
 }
 
 } // namespace
-
-std::array<uint64_t, 256> CountColorNumbers(const Raster32& r) {
-    return CountInBands(r.width, r.height, [&r](int from, int to, std::array<uint64_t, 256>& mine) {
-        NearestColorCache numbers;
-        // A pattern repeats whole rows: a row equal to the one above adds that
-        // row's runs again. The runs are kept only while a row has few.
-        std::vector<std::pair<size_t, uint64_t>> above;
-        bool aboveKept = false;
-        const size_t keepAtMost = size_t(r.width) / 8 + 1;
-        for (int y = from; y < to; ++y) {
-            const uint32_t* row = r.row(y);
-            if (aboveKept && std::memcmp(row, r.row(y - 1), size_t(r.width) * 4) == 0) {
-                for (const auto& [number, n] : above) mine[number] += n;
-                continue;
-            }
-            above.clear();
-            aboveKept = true;
-            int x = 0;
-            while (x < r.width) {
-                const uint32_t v = row[x];
-                int end = x + 1;
-                for (; end + 8 <= r.width; end += 8) {
-                    uint32_t differ = 0;
-                    for (int i = 0; i < 8; ++i) differ |= row[end + i] ^ v;
-                    if (differ) break;
-                }
-                while (end < r.width && row[end] == v) ++end;
-                const size_t number = size_t(numbers.Number(RasterColor(v)));
-                mine[number] += uint64_t(end - x);
-                if (aboveKept && above.size() < keepAtMost) above.emplace_back(number, uint64_t(end - x));
-                else aboveKept = false;
-                x = end;
-            }
-        }
-    });
-}
 
 std::array<uint64_t, 256> CountColorNumbers(const Bitmap& b) {
     if (b.format == PixelFormat::pf24bit) {

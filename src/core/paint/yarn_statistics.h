@@ -16,11 +16,9 @@
 
 namespace tav {
 
-// Pixels per colour number (the nearest-colour rule) of a raster whose
-// pixels hold colours (0xFFRRGGBB).
-std::array<uint64_t, 256> CountColorNumbers(const Raster32& r);
-// The same of a bitmap's colours (through the colour table for 8 bits), so
-// that a face opened only to be looked at need not be converted first.
+// Pixels per colour number (the nearest-colour rule) of a bitmap's colours
+// (through the colour table for 8 bits), so that a face opened only to be
+// looked at need not be converted first.
 std::array<uint64_t, 256> CountColorNumbers(const Bitmap& b);
 
 // The coefficient box "浮线占用系数(0-1):" read as k: text that is not a

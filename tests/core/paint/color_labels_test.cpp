@@ -25,6 +25,7 @@ TEST(ColorLabels, CellAndPointLabels) {
     EXPECT_TRUE(small);
     EXPECT_EQ(PaletteCellLabel(GetPaletteColor(9), &small), "编");
     EXPECT_FALSE(small);
+    EXPECT_EQ(PaletteCellLabel(GetPaletteColor(123)), "123");
     EXPECT_EQ(PointColorLabel(GetPaletteColor(3)), "直");
     EXPECT_EQ(PointColorLabel(GetPaletteColor(1)), "集");
     EXPECT_EQ(PointColorLabel(GetPaletteColor(200)), "200");

@@ -1,4 +1,5 @@
 #include "core/paint/yarn_statistics.h"
+#include "core/paint/picture_bitmap.h"
 #include "paint_test_util.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@ namespace tav {
 namespace {
 
 using test::TestPicture;
+
+// The picture's colours as a 24-bit bitmap, as a face with colours off the
+// palette comes out of the library.
+Bitmap AsBitmap(TestPicture p) { return RectToBitmap(p.raster(), {0, 0, p.width, p.height}); }
 
 // A 10 x 10 picture: 60 pixels of colour number 9 (编, sky blue) and 40 of
 // colour number 1 (集, maroon).
@@ -20,7 +25,7 @@ TestPicture SixtyForty() {
 TEST(YarnStatistics, CountsColorNumbersByTheNearestColorRule) {
     TestPicture p = SixtyForty();
     p.px[0] = RasterPixel(MakeColor(250, 1, 3)); // next to red, colour number 249
-    const auto counts = CountColorNumbers(p.raster());
+    const auto counts = CountColorNumbers(AsBitmap(p));
     EXPECT_EQ(counts[9], 59u);
     EXPECT_EQ(counts[1], 40u);
     EXPECT_EQ(counts[249], 1u);
@@ -45,7 +50,7 @@ TEST(YarnStatistics, RepeatedRowsCountAsOftenAsTheyStand) {
             p.px[size_t(y) * w + size_t(x)] = RasterPixel(PaletteColors[size_t(n)]);
             ++want[NearestColorNumber(PaletteColors[size_t(n)])];
         }
-    const auto counts = CountColorNumbers(p.raster());
+    const auto counts = CountColorNumbers(AsBitmap(p));
     for (size_t n = 0; n < 256; ++n) EXPECT_EQ(counts[n], want[n]) << n;
 }
 
@@ -70,7 +75,7 @@ TEST(YarnStatistics, BitmapsCountAsTheirColors) {
 }
 
 TEST(YarnStatistics, SharesAndLabelsForTheFloatCoefficient) {
-    const auto counts = CountColorNumbers(SixtyForty().raster());
+    const auto counts = CountColorNumbers(AsBitmap(SixtyForty()));
     struct Case { double k; double share1, share9; std::string label1, label9; };
     // k = 0.5: (60 x 0.5 + 40) / 150 and (40 x 0.5 + 60) / 150.
     for (const auto& c : std::vector<Case>{{0, 0.4, 0.6, "40 %", "60 %"},
