@@ -72,7 +72,7 @@ void MeasureRepaint(benchmark::State& state, PatternDocument& doc, double zoom) 
             // After a change (a stroke over the whole view, undo, a paste)
             // the visible area is sampled again from the picture.
             resampleTime = std::min(resampleTime, Seconds([&] {
-                doc.Changed();
+                doc.Changed({0, 0, doc.Width(), doc.Height()});
                 view.viewport()->render(&target);
             }));
             plainTime = std::min(plainTime, Seconds([&] {

@@ -210,7 +210,7 @@ TEST_F(ViewFixture, AWholeRepaintShowsWhatPartialRepaintsShow) {
     view.setGridVisible(true);
     const QSize size = view.viewport()->size();
     const auto whole = [&](QImage& into, QPoint at) {
-        doc.Changed();
+        doc.Changed({0, 0, doc.Width(), doc.Height()});
         view.viewport()->render(&into, at);
     };
     for (double z : {100.0, 37.5, 10.0, 800.0, 1250.0}) {
@@ -221,7 +221,7 @@ TEST_F(ViewFixture, AWholeRepaintShowsWhatPartialRepaintsShow) {
         once.fill(0);
         whole(once, {});
         // The same view drawn in four parts.
-        doc.Changed();
+        doc.Changed({0, 0, doc.Width(), doc.Height()});
         QImage parts(size, QImage::Format_RGB32);
         parts.fill(0);
         const int w = size.width() / 2, h = size.height() / 2;

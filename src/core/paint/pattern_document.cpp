@@ -423,11 +423,6 @@ void PatternDocument::Changed(PixelRect area) {
     NotifyPixels(area);
 }
 
-void PatternDocument::Changed() {
-    if (!editing_) tally_.reset();
-    NotifyPixels();
-}
-
 void PatternDocument::NotifyPixels(PixelRect area) {
     const PixelRect all = CurrentLayerRect();
     area = Intersect(area, all);

@@ -275,10 +275,8 @@ public:
     void EndEdit();
     bool Editing() const { return editing_; }
 
-    // The current layer's pixels changed within area (layer coordinates),
-    // or anywhere.
+    // The current layer's pixels changed within area (layer coordinates).
     void Changed(PixelRect area);
-    void Changed();
 
     // --- where commands and tools work ----------------------------------------
     // The part of the current layer that tools and commands may change: the
