@@ -8,7 +8,7 @@
 #include "editor/image_nav.h"
 #include "editor/pixel_view.h"
 #include "editor/status_text.h"
-#include "shell/flash_form.h"
+#include "shell/help_commands.h"
 #include "shell/library_tree_model.h"
 #include "shell/output_commands.h"
 #include "shell/thumb.h"
@@ -96,6 +96,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
     patterns_ = new PatternCommands(*tree_, *this, this);
+    help_ = new HelpCommands(this);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -164,8 +165,6 @@ void TfrmMain::ShowPointColor(TColor colour) {
     SetStatusText(2, PointColorText(colour));
 }
 
-void TfrmMain::muAboutClick() { ShowAboutBox(this); }
-
 // ---- Library tree ------------------------------------------------------------
 
 void TfrmMain::BuildTree() {
@@ -178,10 +177,10 @@ void TfrmMain::BuildTree() {
         {"pmRemove", "删除(&D)", [this] { pmRemoveClick(); }},
         {"pmRename", "重命名(&R)", [this] { tree_->pmRenameClick(); }},
         {"pmEdit", "编辑(&E)", [this] { pmEditClick(); }},
-        {"N12", "导出设置(&S)", Command(&OutputCommands::N12Click)},
-        {"pmExport", "分解图形(&E)", Command(&OutputCommands::pmExportClick)},
-        {"N7", "另存副本(&C)", Command(&PatternCommands::muSaveAsCopyClick)},
-        {"A3", "另存为图片(&A)..", Command(&PatternCommands::A3Click)},
+        {"N12", "导出设置(&S)", Command(output_, &OutputCommands::N12Click)},
+        {"pmExport", "分解图形(&E)", Command(output_, &OutputCommands::pmExportClick)},
+        {"N7", "另存副本(&C)", Command(patterns_, &PatternCommands::muSaveAsCopyClick)},
+        {"A3", "另存为图片(&A)..", Command(patterns_, &PatternCommands::A3Click)},
         {"I1", "导入图片(&I)", [this] { I1Click(); }},
     };
     for (const Item& it : items) {

@@ -79,6 +79,7 @@ class LibraryTreeModel;
 class TfrmEditGraph;
 enum class EditCommand;
 class TfrmImageNav;
+class HelpCommands;
 class OutputCommands;
 class WindowCommands;
 
@@ -260,8 +261,6 @@ private:
     void muAllCloseClick();           // 全部关闭: every child window asked to close
     void N24Click();                  // 注册文件关联: registers the .mvd and .mvk file types
     void N25Click();                  // 取消文件关联: removes those file types
-    void muUpdateClick();             // 检查更新
-    void muAboutClick();              // 关于(&A)... and the tool bar's 帮助
     void pmNearFile1Click(const QAction* item); // an entry of 最近图库: opens that library
     void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
@@ -315,10 +314,10 @@ private:
 
     // What a menu entry or tool button of the tables runs: a command of the
     // main window or of one of its command groups.
-    std::function<void()> Command(void (TfrmMain::*handler)());
-    std::function<void()> Command(void (WindowCommands::*handler)());
-    std::function<void()> Command(void (OutputCommands::*handler)());
-    std::function<void()> Command(void (PatternCommands::*handler)());
+    template <class Group>
+    static std::function<void()> Command(Group* group, void (Group::*handler)()) {
+        return [group, handler] { (group->*handler)(); };
+    }
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -393,6 +392,7 @@ private:
     WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
     OutputCommands* output_ = nullptr;  // the output windows of a pattern
     PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
+    HelpCommands* help_ = nullptr;    // the update check and the about box
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
     QMenu* muNearOpenList_ = nullptr;
