@@ -8,8 +8,12 @@
 #include "editor/image_nav.h"
 #include "editor/pixel_view.h"
 #include "editor/status_text.h"
+#include "shell/child_commands.h"
 #include "shell/help_commands.h"
+#include "shell/mdi_children.h"
 #include "shell/library_tree_model.h"
+#include "output/export_data.h"
+#include "output/export_doc.h"
 #include "shell/output_commands.h"
 #include "shell/thumb.h"
 #include "shell/window_commands.h"
@@ -96,6 +100,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
     patterns_ = new PatternCommands(*tree_, *this, this);
+    children_ = new ChildCommands(*this, *this, this);
     help_ = new HelpCommands(this);
     BuildMenus();
     BuildToolBar();
@@ -163,6 +168,18 @@ void TfrmMain::ShowPointColor(TColor colour) {
     pal.setColor(QPalette::Window, QColor(ToQRgb(colour)));
     shapePointColor_->setPalette(pal);
     SetStatusText(2, PointColorText(colour));
+}
+
+// ---- The frame's services to its child windows ----------------------------------
+
+void TfrmMain::OpenExportDoc(int pictureId) { tav::OpenExportDoc(*this, pictureId); }
+
+TfrmEditGraph* TfrmMain::FindEditor(int pictureId, int face) const {
+    return tav::FindEditor(*mdiArea_, pictureId, face);
+}
+
+bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
+    return tav::RunFirstExporter(this, picture, file, yarnText);
 }
 
 // ---- Library tree ------------------------------------------------------------

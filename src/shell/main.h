@@ -77,8 +77,8 @@ namespace tav {
 class IniFile;
 class LibraryTreeModel;
 class TfrmEditGraph;
-enum class EditCommand;
 class TfrmImageNav;
+class ChildCommands;
 class HelpCommands;
 class OutputCommands;
 class WindowCommands;
@@ -235,10 +235,6 @@ public:
     // each time the event queue has become empty and on the signals that
     // change what it reads; it reads no file, database or picture.
     void ApplicationEvents1Idle();
-    // Saves every pattern editor of a library pattern, in the window list's
-    // order, modified or not; free-standing views and other windows are
-    // left alone.
-    void SaveAllEditors();
 
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
@@ -279,34 +275,6 @@ private:
     void muOpenDivFileClick();        // MVK分解图查看: a jacquard file's pass rows, read only
     void MVKK1Click();                // MVK分解图修改: a jacquard file in the stitch editor
     void muImportZyjClick();          // 导入MVZ文件: a yarn-change file as a new pattern
-    // Commands on the active child window (main_child_commands.cpp).
-    void tbSaveClick();               // 保存 (Ctrl+S): the active window's own save
-    void muSaveAllClick();            // 全部保存 (Ctrl+A): every editor of a library pattern
-    void muCleanImageClick();         // 全部清除(&C)
-    void muUndoClick();               // 撤销(&Z)
-    void muRedoClick();               // 重复(&R)
-    void tbPrintClick();              // 打印(&P)
-    void muInsertPicClick();          // 插入图片(&I): a picture file into the selection
-    void muZoomPasteClick();          // 缩放粘贴(&Z): the clipboard stretched into the selection
-    void muCopyClick();               // 复制(&C)
-    void muCutClick();                // 剪切(&X)
-    void muPasteClick();              // 粘贴(&V)
-    void btTransPasteClick();         // 透明粘贴
-    void muSelectAllClick();          // 全选: the picture into the pattern brush and clipboard
-    void muClipRectClick();           // 裁剪(&P)
-    void muCleanClick();              // 清除(&R)
-    void tbNewViewClick();            // 新窗口查看(&W), 查看粘贴板图形: the selection in a read-only view
-    void muExportLRClick();           // 左右扩展(&X): the repeat view across
-    void muExportUDClick();           // 上下扩展(&Y): the repeat view down
-    void muExportAllClick();          // 全部扩展(&G): the repeat view all around
-    void muShowDrawToolClick();       // 显示工具箱(&T)
-    void muZoomInClick();             // 放大 Ctrl +
-    void muZoomOutClick();            // 缩小 Ctrl -
-    void muShowNavWinClick();         // 导航窗口(&N)
-    void muShowGridClick();           // 显示网格(&D)
-    void muShowCrossClick();          // 显示十字线
-    // 图库预览: one more thumbnail list.
-    void P2Click();
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.
@@ -329,16 +297,6 @@ private:
     // The frame's commands as the idle pass shows them.
     void BuildCommandStates();
     void ShowCommandState(FrameCommand command, const CommandState& state);
-    // The active pattern editor when it has a selection; otherwise nullptr
-    // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
-    // "请先选择一个区域!").
-    TfrmEditGraph* EditorWithSelection();
-    // Runs a command on the active pattern editor, when the active child is
-    // one, through the editor's command entry.
-    void ForwardToEditor(EditCommand command);
-    // The clipboard's picture as a bitmap; nothing when it holds none, or
-    // after saying why when it cannot be taken (beyond the pattern limits).
-    static std::optional<Bitmap> ClipboardBitmap();
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
@@ -392,6 +350,7 @@ private:
     WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
     OutputCommands* output_ = nullptr;  // the output windows of a pattern
     PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
+    ChildCommands* children_ = nullptr; // forwarded to the active child
     HelpCommands* help_ = nullptr;    // the update check and the about box
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 #include "editor/child_window.h"
+#include "output/mvk_edit.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -78,6 +79,11 @@ void TfrmMain::FlashApplication(bool start) {
         QApplication::alert(this, 4 * 2 * 250);
     }
     flashing_ = start;
+}
+
+void TfrmMain::OpenJacquardFile(const QString& path) {
+    emit JacquardFileRequested(path);
+    OpenMvkEditor(*this, path);
 }
 
 // ---- Dropped files --------------------------------------------------------------
