@@ -10,6 +10,7 @@
 #include "editor/status_text.h"
 #include "shell/child_commands.h"
 #include "shell/help_commands.h"
+#include "shell/import_state.h"
 #include "shell/mdi_children.h"
 #include "shell/library_tree_model.h"
 #include "output/export_data.h"
@@ -97,6 +98,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(splitter_);
 
     tree_ = new LibraryTree(treeView1_, *this, this);
+    importState_ = new ImportState(this);
+    // The commands' states follow the imports; files handed over meanwhile
+    // open once the command that imported has returned, not inside it.
+    connect(importState_, &ImportState::changed, this, [this] {
+        ApplicationEvents1Idle();
+        if (!IsImporting() && !waitingFiles_.isEmpty())
+            QMetaObject::invokeMethod(this, [this] { OpenWaitingFiles(); }, Qt::QueuedConnection);
+    });
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
     patterns_ = new PatternCommands(*tree_, *this, this);
@@ -119,6 +128,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() = default;
+
+bool TfrmMain::IsImporting() const { return importState_->IsImporting(); }
 
 QAction* TfrmMain::Action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));

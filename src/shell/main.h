@@ -74,6 +74,7 @@ class QTreeView;
 
 namespace tav {
 
+class ImportState;
 class IniFile;
 class LibraryTreeModel;
 class TfrmEditGraph;
@@ -226,7 +227,7 @@ public:
     void ViewWacFile(const QString& file);
     // While an import reads or maps a file (events are let through), the
     // library and the window stay open and no other import starts.
-    bool IsImporting() const { return importing_ > 0; }
+    bool IsImporting() const;
 
     // ---- Frame state (main_frame_state.cpp) -----------------------------------
     // One idle pass: the commands' states from the active child window, its
@@ -324,7 +325,6 @@ private:
     // failure says so. The id, or -1. The pattern commands reach it as
     // their PatternStore.
     int StorePicture(const std::string& name, const Bitmap& picture) override;
-    class ImportGuard;
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
     // Whether path may be made a new library: the template is there and,
@@ -362,8 +362,8 @@ private:
     QString projectFile_;     // FProjectFile: the library opened last
     QString startupFile_;
     bool flashing_ = false;   // FFlashing
-    int importing_ = 0;       // imports reading or mapping a file
-    QStringList waitingFiles_;   // handed over while importing_ was set
+    ImportState* importState_ = nullptr; // imports reading or mapping a file
+    QStringList waitingFiles_;   // handed over while an import read
     bool shown_ = false;
     Bitmap clipBitmap_;
     // Each command's menu item or tool button, and the states last shown.

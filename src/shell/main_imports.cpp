@@ -6,7 +6,7 @@
 //
 // While a file is read or its colours mapped, events are let through (the
 // readers' message boxes, the mapping dialog, the readers' pauses): an
-// ImportGuard then keeps the library and the window open and holds off
+// ImportState::Guard then keeps the library and the window open and holds off
 // every other import until the reading is over.
 #include "shell/main.h"
 
@@ -21,6 +21,7 @@
 #include "editor/edit_graph.h"
 #include "editor/file_dialog.h"
 #include "shell/filter_color.h"
+#include "shell/import_state.h"
 #include "shell/library_tree_model.h"
 #include "shell/picture_file.h"
 
@@ -32,27 +33,6 @@ namespace tav {
 namespace {
 std::string Std(const QString& s) { return s.toStdString(); }
 } // namespace
-
-class TfrmMain::ImportGuard {
-public:
-    explicit ImportGuard(TfrmMain& w) : w_(w) {
-        ++w_.importing_;
-        w_.ApplicationEvents1Idle();
-    }
-    ~ImportGuard() {
-        --w_.importing_;
-        w_.ApplicationEvents1Idle();
-        // Files handed over meanwhile open once the command that imported
-        // has returned, not inside it.
-        if (w_.importing_ == 0 && !w_.waitingFiles_.isEmpty())
-            QMetaObject::invokeMethod(&w_, [w = &w_] { w->OpenWaitingFiles(); }, Qt::QueuedConnection);
-    }
-    ImportGuard(const ImportGuard&) = delete;
-    ImportGuard& operator=(const ImportGuard&) = delete;
-
-private:
-    TfrmMain& w_;
-};
 
 QString TfrmMain::AskImportFile(ImportKind kind) {
     if (IsImporting()) return {};
@@ -70,7 +50,7 @@ QString TfrmMain::AskImportFile(ImportKind kind) {
 }
 
 std::optional<Bitmap> TfrmMain::ReadGuarded(const std::function<std::optional<Bitmap>()>& read) {
-    const ImportGuard guard(*this);
+    const ImportState::Guard guard(*importState_);
     return read();
 }
 
@@ -81,12 +61,12 @@ QString TfrmMain::PictureFileFilter() { return tav::PictureFileFilter(); }
 QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureFile(path); }
 
 bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
-    const ImportGuard guard(*this);
+    const ImportState::Guard guard(*importState_);
     return tav::ShowFilterColor(picture, wholePalette, result, this);
 }
 
 bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
-    const ImportGuard guard(*this);
+    const ImportState::Guard guard(*importState_);
     QImage picture;
     {
         const BusyGuard busy;
