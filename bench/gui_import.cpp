@@ -11,6 +11,7 @@
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
 #include "shell/filter_color.h"
+#include "shell/library_commands.h"
 #include "shell/main.h"
 #include "support/library_fixture.h"
 #include "support/memory.h"
@@ -59,7 +60,7 @@ void ConfirmMapping() {
 void BM_ImportPngAsNewPattern(benchmark::State& state) {
     static Setup setup;
     TfrmMain w;
-    if (!w.OpenProject(QString::fromStdString(setup.library))) {
+    if (!w.Library().OpenProject(QString::fromStdString(setup.library))) {
         state.SkipWithError("library not opened");
         return;
     }
@@ -94,7 +95,7 @@ void BM_ImportLargeOneBitPng(benchmark::State& state) {
         img.save(png, "PNG");
     }
     TfrmMain w;
-    if (!w.OpenProject(QString::fromStdString(setup.library))) {
+    if (!w.Library().OpenProject(QString::fromStdString(setup.library))) {
         state.SkipWithError("library not opened");
         return;
     }

@@ -5,12 +5,14 @@
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
 #include "editor/display_text.h"
+#include "editor/edit_graph.h"
 #include "editor/image_nav.h"
 #include "editor/pixel_view.h"
 #include "editor/status_text.h"
 #include "shell/child_commands.h"
 #include "shell/help_commands.h"
 #include "shell/import_state.h"
+#include "shell/library_commands.h"
 #include "shell/mdi_children.h"
 #include "shell/library_tree_model.h"
 #include "output/export_data.h"
@@ -106,6 +108,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
         if (!IsImporting() && !waitingFiles_.isEmpty())
             QMetaObject::invokeMethod(this, [this] { OpenWaitingFiles(); }, Qt::QueuedConnection);
     });
+    library_ = new LibraryCommands(this, *mdiArea_, *tree_, *importState_);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
     patterns_ = new PatternCommands(*tree_, *this, this);
@@ -191,6 +194,22 @@ TfrmEditGraph* TfrmMain::FindEditor(int pictureId, int face) const {
 
 bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
     return tav::RunFirstExporter(this, picture, file, yarnText);
+}
+
+// ---- Library lifecycle (LibraryCommands does the work) ----------------------
+
+bool TfrmMain::EnsureProjectOpen() { return library_->EnsureProjectOpen(); }
+const QString& TfrmMain::ProjectFile() const { return library_->ProjectFile(); }
+
+bool TfrmMain::CloseEditorsOf(const std::vector<int>& pictureIds) {
+    for (int id : pictureIds) {
+        for (int face : {0, 1}) {
+            TfrmEditGraph* editor = FindEditor(id, face);
+            QWidget* window = editor ? editor->parentWidget() : nullptr;
+            if (window && !window->close()) return false;
+        }
+    }
+    return true;
 }
 
 // ---- Library tree ------------------------------------------------------------

@@ -76,6 +76,7 @@ namespace tav {
 
 class ImportState;
 class IniFile;
+class LibraryCommands;
 class LibraryTreeModel;
 class TfrmEditGraph;
 class TfrmImageNav;
@@ -142,40 +143,20 @@ public:
     void OpenJacquardFile(const QString& path);
 
     // ---- Library lifecycle ---------------------------------------------------
-    // Replaces the open library by the one at path. False (and the open
-    // library kept) when a child window refuses to close or the file is
-    // missing; false with no library open when the file cannot be opened.
-    bool OpenProject(const QString& path);
-    // Copies the template to path (asking before replacing a file).
-    bool CreateProjectFile(const QString& path);
-    // Creates and opens a new library at path, closing the open one first.
-    bool NewProject(const QString& path);
+    // Open, create, save as, close (LibraryCommands does the work).
+    LibraryCommands& Library() const { return *library_; }
     // True when a library is open, opening a new temporary library first
     // when none is.
     bool EnsureProjectOpen() override;
-    // Copies the library under path and opens the copy; see main_library.cpp
-    // for the questions asked.
-    bool SaveProjectAs(const QString& path);
-    // Asks the child windows to close in the window list's order; the first
-    // that refuses ends it (the rest stay open, unasked). True when all closed.
-    bool CloseAllChildren();
     // Asks every open editor of the given patterns (either face) to close;
     // false when one refuses.
     bool CloseEditorsOf(const std::vector<int>& pictureIds) override;
-    // Closes the library (after the child windows). False when a child
-    // window refused to close; the library then stays open.
-    bool CloseProject();
-    const QString& ProjectFile() const override { return projectFile_; }
+    const QString& ProjectFile() const override;
 
     // ---- Settings and recent libraries -----------------------------------------
     void LoadRecentFiles();
-    void AddRecentFile(const QString& path);
-    void RemoveRecentFile(const QString& path);
     void LoadSettings();
-    void SaveLastFile();
     void AutoLoadLastProject();
-    // The recent list as config.ini holds it.
-    QStringList RecentFiles() const;
 
     // ---- Library tree (LibraryTree does the work) -------------------------------
     LibraryTree& Tree() const { return *tree_; }
@@ -250,14 +231,6 @@ protected:
 private:
     // Commands (menu items, tool buttons, the tree's pop-up menu and keys),
     // each connected through ConnectCommand (editor/child_window.h).
-    void muNewProjectClick();         // 创建新图库 (and the tool bar's 新建图库)
-    void muOpenProjectClick();        // 打开图库
-    void muSaveAsClick();             // 图库另存为..
-    void muCloseClick();              // 关闭图库
-    void muExitClick();               // 退出(&X)
-    void muAllCloseClick();           // 全部关闭: every child window asked to close
-    void N24Click();                  // 注册文件关联: registers the .mvd and .mvk file types
-    void N25Click();                  // 取消文件关联: removes those file types
     void pmNearFile1Click(const QAction* item); // an entry of 最近图库: opens that library
     void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
@@ -300,8 +273,6 @@ private:
     void ShowCommandState(FrameCommand command, const CommandState& state);
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
-    // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
-    QString AskLibraryPath(const char* objectName, bool save);
     // The open dialog of an import, with the filter and default suffix of
     // its kind of file; empty when cancelled or while an import runs.
     enum class ImportKind { Picture, Wac, Jacquard, YarnChange };
@@ -327,18 +298,6 @@ private:
     int StorePicture(const std::string& name, const Bitmap& picture) override;
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
-    // Whether path may be made a new library: the template is there and,
-    // when path exists, the user agreed to replace it.
-    bool MayCreateProjectFile(const QString& path);
-    // Copies the template over path; the open library is closed first when
-    // path is its file. False when a window refused or the copy failed.
-    bool CopyTemplateTo(const QString& path);
-    // Writes the opened library into config.ini: as the last library (asLast)
-    // and into the recent list. The reason when config.ini could not be
-    // written (also logged), else empty.
-    std::string RecordLibrary(bool asLast);
-    // Tells the user, on its own, that the settings could not be written.
-    void ReportSettingsFailure(const std::string& reason);
     QModelIndex SelectedNode() const;
 
     QSplitter* splitter_ = nullptr;
@@ -351,6 +310,7 @@ private:
     OutputCommands* output_ = nullptr;  // the output windows of a pattern
     PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
     ChildCommands* children_ = nullptr; // forwarded to the active child
+    LibraryCommands* library_ = nullptr; // the library's lifecycle
     HelpCommands* help_ = nullptr;    // the update check and the about box
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
@@ -359,7 +319,6 @@ private:
     std::array<QLabel*, kStatusPanels> panels_{};
     QFrame* shapePointColor_ = nullptr;
 
-    QString projectFile_;     // FProjectFile: the library opened last
     QString startupFile_;
     bool flashing_ = false;   // FFlashing
     ImportState* importState_ = nullptr; // imports reading or mapping a file

@@ -6,6 +6,7 @@
 #include "editor/child_window.h"
 #include "shell/child_commands.h"
 #include "shell/help_commands.h"
+#include "shell/library_commands.h"
 #include "shell/shell_icons.h"
 #include "shell/output_commands.h"
 #include "shell/window_commands.h"
@@ -66,8 +67,8 @@ void TfrmMain::BuildMenus() {
     menuBar()->setObjectName("AdvMainMenu1");
     const std::vector<MenuDef> menus = {
         {"F1", "文件(&F)", {
-            {"muNewProject", "创建新图库", "", Command(this, &TfrmMain::muNewProjectClick), kNone},
-            {"muOpenProject", "打开图库", "", Command(this, &TfrmMain::muOpenProjectClick), kNone},
+            {"muNewProject", "创建新图库", "", Command(library_, &LibraryCommands::muNewProjectClick), kNone},
+            {"muOpenProject", "打开图库", "", Command(library_, &LibraryCommands::muOpenProjectClick), kNone},
             {"muNearOpenList", "最近图库", "", nullptr, kSubMenu | kDisabled},
             {"MVKK1", "MVK分解图修改", "", Command(this, &TfrmMain::MVKK1Click), kNone},
             {"muOpenDivFile", "MVK分解图查看", "", Command(this, &TfrmMain::muOpenDivFileClick), kNone},
@@ -80,9 +81,9 @@ void TfrmMain::BuildMenus() {
             // the menu, so the key is never ambiguous.
             {"muSaveAll", "全部保存", "Ctrl+A", Command(children_, &ChildCommands::muSaveAllClick), kNone},
             {"muSaveAsCopy", "另存为副本", "", Command(patterns_, &PatternCommands::muSaveAsCopyClick), kNone},
-            {"muSaveAs", "图库另存为..", "", Command(this, &TfrmMain::muSaveAsClick), kNone},
-            {"muClose", "关闭图库", "", Command(this, &TfrmMain::muCloseClick), kNone},
-            {"muAllClose", "全部关闭", "", Command(this, &TfrmMain::muAllCloseClick), kNone},
+            {"muSaveAs", "图库另存为..", "", Command(library_, &LibraryCommands::muSaveAsClick), kNone},
+            {"muClose", "关闭图库", "", Command(library_, &LibraryCommands::muCloseClick), kNone},
+            {"muAllClose", "全部关闭", "", Command(library_, &LibraryCommands::muAllCloseClick), kNone},
             kSeparator,
             {"muNew", "新建图形", "", Command(patterns_, &PatternCommands::muNewClick), kNone},
             kSeparator,
@@ -97,7 +98,7 @@ void TfrmMain::BuildMenus() {
             {"muPrint", "打印(&P)", "", Command(children_, &ChildCommands::tbPrintClick), kNone},
             {"U1", "打印设置(&U)", "", nullptr, kNone},
             kSeparator,
-            {"muExit", "退出(&X)", "", Command(this, &TfrmMain::muExitClick), kNone},
+            {"muExit", "退出(&X)", "", Command(library_, &LibraryCommands::muExitClick), kNone},
         }},
         {"E1", "编辑(&E)", {
             {"muCleanImage", "全部清除(&C)", "", Command(children_, &ChildCommands::muCleanImageClick), kNone},
@@ -140,8 +141,8 @@ void TfrmMain::BuildMenus() {
         {"S1", "设置(&S)", {
             {"pmOpenLastProject", "记录最近图库", "", Command(this, &TfrmMain::pmOpenLastProjectClick), kCheckable},
             kSeparator,
-            {"N24", "注册文件关联", "", Command(this, &TfrmMain::N24Click), kNone},
-            {"N25", "取消文件关联", "", Command(this, &TfrmMain::N25Click), kNone},
+            {"N24", "注册文件关联", "", Command(library_, &LibraryCommands::N24Click), kNone},
+            {"N25", "取消文件关联", "", Command(library_, &LibraryCommands::N25Click), kNone},
         }},
         {"pmWinodws", "窗口(&W)", {
             {"muArrange", "重排(&A)", "", Command(windows_, &WindowCommands::WindowArrange1Execute), kNone},
@@ -220,8 +221,8 @@ void TfrmMain::BuildToolBar() {
     advToolBar2_->setIconSize(QSize(24, 24));
     advToolBar2_->setFixedHeight(36);
     const ToolDef tools[] = {
-        {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, Command(this, &TfrmMain::muNewProjectClick)},
-        {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, Command(this, &TfrmMain::muOpenProjectClick)},
+        {1, "btNewProject", "新建图库", ShellIcon::NewLibrary, Command(library_, &LibraryCommands::muNewProjectClick)},
+        {1, "tbOpenProject", "打开图库", ShellIcon::OpenLibrary, Command(library_, &LibraryCommands::muOpenProjectClick)},
         {1, "tbSave", "保存", ShellIcon::Save, Command(children_, &ChildCommands::tbSaveClick)},
         {1, "tbExportFile", "导出分解图", ShellIcon::Export, Command(output_, &OutputCommands::tbExportFileClick)},
         {2, "tbPrint", "打印", ShellIcon::Print, Command(children_, &ChildCommands::tbPrintClick)},

@@ -11,6 +11,7 @@
 #include "editor/edit_graph.h"
 #include "output/export_setup.h"
 #include "output/feeder_assign.h"
+#include "shell/library_commands.h"
 #include "shell/library_tree_model.h"
 
 #include <QMdiArea>
@@ -68,8 +69,8 @@ int TfrmMain::StorePicture(const std::string& name, const Bitmap& picture) {
 }
 
 int TfrmMain::StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary) {
-    if (temporaryLibrary) EnsureProjectOpen();
-    else if (!DM.IsProjectOpen()) muNewProjectClick();
+    if (temporaryLibrary) library_->EnsureProjectOpen();
+    else if (!DM.IsProjectOpen()) library_->NewProjectAsked();
     if (!DM.IsProjectOpen()) return -1;
     const int id = StorePicture(name, picture);
     if (id == -1) return -1;

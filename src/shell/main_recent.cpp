@@ -1,4 +1,4 @@
-// TfrmMain: the settings in config.ini and the recent-library list.
+// TfrmMain: the settings in config.ini and the recent-library menu.
 //
 // config.ini is read and written through IniFile on each use; nothing is
 // cached and nothing is written at exit. The recent list lives in section
@@ -10,6 +10,8 @@
 #include "core/platform/setup_reader.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
+#include "shell/library_commands.h"
+#include "shell/recent_libraries.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,28 +27,6 @@ QString MenuText(const QString& path) {
     return t.replace('&', "&&");
 }
 } // namespace
-
-QStringList TfrmMain::RecentFiles() const {
-    QStringList out;
-    for (const std::string& s : ReadRecentList(ConfigIni())) out << QString::fromStdString(s);
-    return out;
-}
-
-void TfrmMain::AddRecentFile(const QString& path) {
-    IniFile ini = ConfigIni();
-    std::vector<std::string> list = ReadRecentList(ini);
-    if (!RecentListAdd(list, path.toStdString())) return;
-    WriteRecentList(ini, list);
-    SaveConfigIni(ini);
-}
-
-void TfrmMain::RemoveRecentFile(const QString& path) {
-    IniFile ini = ConfigIni();
-    std::vector<std::string> list = ReadRecentList(ini);
-    if (!RecentListRemove(list, path.toStdString())) return;
-    WriteRecentList(ini, list);
-    SaveConfigIni(ini);
-}
 
 void TfrmMain::LoadRecentFiles() {
     IniFile ini = ConfigIni();
@@ -80,7 +60,7 @@ void TfrmMain::LoadRecentFiles() {
 void TfrmMain::pmNearFile1Click(const QAction* item) {
     const QString path = item->data().toString();
     if (IsReadableFile(path.toStdString())) {
-        OpenProject(path);
+        library_->OpenProject(path);
     } else {
         RemoveRecentFile(path);
         LoadRecentFiles();
@@ -92,24 +72,18 @@ void TfrmMain::LoadSettings() {
     Action("pmOpenLastProject")->setChecked(ReadSetupBool("AutoLoadLast"));
 }
 
-void TfrmMain::SaveLastFile() {
-    IniFile ini = ConfigIni();
-    ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
-    SaveConfigIni(ini);
-}
-
 void TfrmMain::pmOpenLastProjectClick() {
     // The action has toggled its own check mark already.
     IniFile ini = ConfigIni();
     ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
-    ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
+    ini.WriteString(kSetup, "lastfile", library_->ProjectFile().toStdString());
     SaveConfigIni(ini);
 }
 
 void TfrmMain::AutoLoadLastProject() {
     if (!ReadSetupBool("AutoLoadLast")) return;
     const std::string last = ConfigIni().ReadString(kSetup, "lastfile", "");
-    if (!last.empty()) OpenProject(QString::fromStdString(last));
+    if (!last.empty()) library_->OpenProject(QString::fromStdString(last));
 }
 
 } // namespace tav

@@ -1,5 +1,6 @@
 // TfrmMain: the first show, files named on the command line, handed over by
-// a later start, or dropped on the window, and drawing the user's attention.
+// a later start, or dropped on the window, drawing the user's attention,
+// and closing the window.
 #include "shell/main.h"
 
 #include "core/app/open_rules.h"
@@ -8,9 +9,11 @@
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 #include "editor/child_window.h"
+#include "shell/library_commands.h"
 #include "output/mvk_edit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -26,19 +29,29 @@ void TfrmMain::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Each child window asks about its own unsaved work; the first that
+    // refuses keeps the program running, and so does an import reading.
+    if (IsImporting() || !library_->CloseAllChildren()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
 void TfrmMain::FormShow() {
     RunGuarded([this] {
         LoadRecentFiles();
         LoadSettings();
         OpenFileByExtension(startupFile_, true);
-        if (!IsFileTypeRegistered(".mvk")) N24Click();
+        if (!IsFileTypeRegistered(".mvk")) library_->N24Click();
     });
 }
 
 void TfrmMain::OpenFileByExtension(const QString& path, bool autoLoad) {
     const OpenTargets targets = ClassifyOpenPath(path.toStdString());
     if (!targets.library.empty())
-        OpenProject(QString::fromStdString(targets.library));
+        library_->OpenProject(QString::fromStdString(targets.library));
     else if (autoLoad)
         AutoLoadLastProject();
     if (!targets.jacquard.empty()) OpenJacquardFile(QString::fromStdString(targets.jacquard));

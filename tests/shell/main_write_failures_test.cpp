@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         f = test::MakeFixtureLibrary(dir.file("lib.mvd"));
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(dir.file("lib.mvd"))));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(dir.file("lib.mvd"))));
         m = w.TreeModel();
     }
     void TearDown() override {
