@@ -13,6 +13,7 @@
 #include "shell/help_commands.h"
 #include "shell/import_state.h"
 #include "shell/library_commands.h"
+#include "shell/recent_libraries.h"
 #include "shell/mdi_children.h"
 #include "shell/library_tree_model.h"
 #include "output/export_data.h"
@@ -109,6 +110,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
             QMetaObject::invokeMethod(this, [this] { OpenWaitingFiles(); }, Qt::QueuedConnection);
     });
     library_ = new LibraryCommands(this, *mdiArea_, *tree_, *importState_);
+    recent_ = new RecentLibraries(*library_, this);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
     patterns_ = new PatternCommands(*tree_, *this, this);

@@ -83,6 +83,7 @@ class TfrmImageNav;
 class ChildCommands;
 class HelpCommands;
 class OutputCommands;
+class RecentLibraries;
 class WindowCommands;
 
 class TfrmMain : public QMainWindow,
@@ -152,11 +153,6 @@ public:
     // false when one refuses.
     bool CloseEditorsOf(const std::vector<int>& pictureIds) override;
     const QString& ProjectFile() const override;
-
-    // ---- Settings and recent libraries -----------------------------------------
-    void LoadRecentFiles();
-    void LoadSettings();
-    void AutoLoadLastProject();
 
     // ---- Library tree (LibraryTree does the work) -------------------------------
     LibraryTree& Tree() const { return *tree_; }
@@ -231,8 +227,6 @@ protected:
 private:
     // Commands (menu items, tool buttons, the tree's pop-up menu and keys),
     // each connected through ConnectCommand (editor/child_window.h).
-    void pmNearFile1Click(const QAction* item); // an entry of 最近图库: opens that library
-    void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
     // The tree's double-click and 编辑 (main_pattern_commands.cpp).
@@ -311,11 +305,10 @@ private:
     PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
     ChildCommands* children_ = nullptr; // forwarded to the active child
     LibraryCommands* library_ = nullptr; // the library's lifecycle
+    RecentLibraries* recent_ = nullptr; // 最近图库 and the settings
     HelpCommands* help_ = nullptr;    // the update check and the about box
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
-    QMenu* muNearOpenList_ = nullptr;
-    std::array<QAction*, 10> pmNearFile_{};
     std::array<QLabel*, kStatusPanels> panels_{};
     QFrame* shapePointColor_ = nullptr;
 

@@ -7,6 +7,7 @@
 #include "shell/child_commands.h"
 #include "shell/help_commands.h"
 #include "shell/library_commands.h"
+#include "shell/recent_libraries.h"
 #include "shell/shell_icons.h"
 #include "shell/output_commands.h"
 #include "shell/window_commands.h"
@@ -139,7 +140,7 @@ void TfrmMain::BuildMenus() {
         // The place of the active pattern editor's own menu.
         {"muToolBar", "工具(&T)", {}},
         {"S1", "设置(&S)", {
-            {"pmOpenLastProject", "记录最近图库", "", Command(this, &TfrmMain::pmOpenLastProjectClick), kCheckable},
+            {"pmOpenLastProject", "记录最近图库", "", Command(recent_, &RecentLibraries::pmOpenLastProjectClick), kCheckable},
             kSeparator,
             {"N24", "注册文件关联", "", Command(library_, &LibraryCommands::N24Click), kNone},
             {"N25", "取消文件关联", "", Command(library_, &LibraryCommands::N25Click), kNone},
@@ -202,14 +203,7 @@ void TfrmMain::BuildMenus() {
                 if (act->isEnabled()) act->trigger();
             });
     }
-    muNearOpenList_ = findChild<QMenu*>("muNearOpenList");
-    for (size_t i = 0; i < pmNearFile_.size(); ++i) {
-        QAction* item = muNearOpenList_->addAction(QString("File%1").arg(i + 1));
-        item->setObjectName(QString("pmNearFile%1").arg(i + 1));
-        item->setVisible(false);
-        ConnectCommand(item, &QAction::triggered, this, [this, item] { pmNearFile1Click(item); });
-        pmNearFile_[i] = item;
-    }
+    recent_->BuildMenu(findChild<QMenu*>("muNearOpenList"));
     pmWinodws_ = findChild<QMenu*>("pmWinodws");
     ConnectCommand(pmWinodws_, &QMenu::aboutToShow, windows_, [this] { windows_->pmWinodwsAboutToShow(pmWinodws_); });
 }

@@ -10,6 +10,7 @@
 #include "core/base/ui.h"
 #include "editor/child_window.h"
 #include "shell/library_commands.h"
+#include "shell/recent_libraries.h"
 #include "output/mvk_edit.h"
 
 #include <QApplication>
@@ -41,8 +42,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::FormShow() {
     RunGuarded([this] {
-        LoadRecentFiles();
-        LoadSettings();
+        recent_->LoadRecentFiles();
+        recent_->LoadSettings();
         OpenFileByExtension(startupFile_, true);
         if (!IsFileTypeRegistered(".mvk")) library_->N24Click();
     });
@@ -53,7 +54,7 @@ void TfrmMain::OpenFileByExtension(const QString& path, bool autoLoad) {
     if (!targets.library.empty())
         library_->OpenProject(QString::fromStdString(targets.library));
     else if (autoLoad)
-        AutoLoadLastProject();
+        recent_->AutoLoadLastProject();
     if (!targets.jacquard.empty()) OpenJacquardFile(QString::fromStdString(targets.jacquard));
 }
 
