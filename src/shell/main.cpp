@@ -13,6 +13,7 @@
 #include "shell/help_commands.h"
 #include "shell/import_state.h"
 #include "shell/library_commands.h"
+#include "shell/new_pattern_store.h"
 #include "shell/recent_libraries.h"
 #include "shell/mdi_children.h"
 #include "shell/library_tree_model.h"
@@ -113,7 +114,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     recent_ = new RecentLibraries(*library_, this);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
-    patterns_ = new PatternCommands(*tree_, *this, this);
+    store_ = std::make_unique<NewPatternStore>(*tree_, *library_, *this);
+    patterns_ = new PatternCommands(*tree_, *store_, this);
     children_ = new ChildCommands(*this, *this, this);
     help_ = new HelpCommands(this);
     BuildMenus();
@@ -200,7 +202,6 @@ bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::ve
 
 // ---- Library lifecycle (LibraryCommands does the work) ----------------------
 
-bool TfrmMain::EnsureProjectOpen() { return library_->EnsureProjectOpen(); }
 const QString& TfrmMain::ProjectFile() const { return library_->ProjectFile(); }
 
 bool TfrmMain::CloseEditorsOf(const std::vector<int>& pictureIds) {

@@ -48,7 +48,6 @@
 #include "core/codec/bitmap.h"
 #include "editor/editor_frame.h"
 #include "shell/library_tree.h"
-#include "shell/pattern_commands.h"
 #include "shell/thumb_frame.h"
 
 #include <QMainWindow>
@@ -58,6 +57,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,15 +82,16 @@ class TfrmEditGraph;
 class TfrmImageNav;
 class ChildCommands;
 class HelpCommands;
+class NewPatternStore;
 class OutputCommands;
+class PatternCommands;
 class RecentLibraries;
 class WindowCommands;
 
 class TfrmMain : public QMainWindow,
                  public EditorFrame,
                  public LibraryTreeHost,
-                 public ThumbFrame,
-                 public PatternStore {
+                 public ThumbFrame {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -146,9 +147,6 @@ public:
     // ---- Library lifecycle ---------------------------------------------------
     // Open, create, save as, close (LibraryCommands does the work).
     LibraryCommands& Library() const { return *library_; }
-    // True when a library is open, opening a new temporary library first
-    // when none is.
-    bool EnsureProjectOpen() override;
     // Asks every open editor of the given patterns (either face) to close;
     // false when one refuses.
     bool CloseEditorsOf(const std::vector<int>& pictureIds) override;
@@ -176,15 +174,8 @@ public:
     // The export window of the pattern, no editor asked (the thumbnail
     // list's 导出分解图).
     void OpenExportDoc(int pictureId) override;
-    // Stores picture as a new pattern named name in the selected node's
-    // class, adds its node and opens its front face. With no library open,
-    // the new-library command makes one first, or with temporaryLibrary a
-    // temporary library is opened without a question. A failed store says
-    // so. The pattern's id, or -1 when not stored.
-    int StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary = false);
-    // A new white pattern through StoreNewPattern; its id, or -1 (also for
-    // sizes outside the pattern limits, which are refused with a message).
-    int CreateBlankPicture(const QString& name, int height, int width) override;
+    // How new patterns are stored (NewPatternStore does the work).
+    NewPatternStore& Store() const { return *store_; }
 
     // ---- Imports (main_imports.cpp) -------------------------------------------
     // A picture file through the colour mapping into a new pattern
@@ -286,10 +277,6 @@ private:
     // Loads a picture file and runs the colour mapping on it; false when
     // the file gives no picture or the mapping was not confirmed.
     bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
-    // DM.SavePicture of a new pattern in the selected node's class; a
-    // failure says so. The id, or -1. The pattern commands reach it as
-    // their PatternStore.
-    int StorePicture(const std::string& name, const Bitmap& picture) override;
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
     QModelIndex SelectedNode() const;
@@ -302,6 +289,7 @@ private:
     QMenu* pmWinodws_ = nullptr;
     WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
     OutputCommands* output_ = nullptr;  // the output windows of a pattern
+    std::unique_ptr<NewPatternStore> store_; // how new patterns are stored
     PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
     ChildCommands* children_ = nullptr; // forwarded to the active child
     LibraryCommands* library_ = nullptr; // the library's lifecycle

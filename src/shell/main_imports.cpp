@@ -23,6 +23,7 @@
 #include "shell/filter_color.h"
 #include "shell/import_state.h"
 #include "shell/library_tree_model.h"
+#include "shell/new_pattern_store.h"
 #include "shell/picture_file.h"
 
 #include <QAction>
@@ -85,7 +86,7 @@ int TfrmMain::ImportPicture(const QString& file) {
         qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
         return -1;
     }
-    return StoreNewPattern(PatternNameOfFile(Std(file)), mapped);
+    return store_->StoreNewPattern(PatternNameOfFile(Std(file)), mapped);
 }
 
 bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) {
@@ -125,7 +126,7 @@ void TfrmMain::I1Click() {
 
 bool TfrmMain::ImportWacFile(const QString& file, int mode) {
     const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), mode, false); });
-    return picture && StoreNewPattern(PatternNameOfFile(Std(file)), *picture) != -1;
+    return picture && store_->StoreNewPattern(PatternNameOfFile(Std(file)), *picture) != -1;
 }
 
 void TfrmMain::ViewWacFile(const QString& file) {
@@ -142,7 +143,7 @@ void TfrmMain::ImportFileAsPattern(ImportKind kind,
     const QString file = AskImportFile(kind);
     if (file.isEmpty()) return;
     const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
-    if (picture) StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
+    if (picture) store_->StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
 }
 
 void TfrmMain::muImportWacClick() {

@@ -10,6 +10,7 @@
 #include "shell/recent_libraries.h"
 #include "shell/shell_icons.h"
 #include "shell/output_commands.h"
+#include "shell/pattern_commands.h"
 #include "shell/window_commands.h"
 
 #include <QAction>

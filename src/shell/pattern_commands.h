@@ -20,8 +20,8 @@ namespace tav {
 
 class LibraryTree;
 
-// How the commands that make patterns store them: the main window
-// implements it, as the imports use the same routines.
+// How the commands that make patterns store them: NewPatternStore
+// implements it, the imports using the same routines.
 class PatternStore {
 public:
     virtual ~PatternStore() = default;
