@@ -11,6 +11,8 @@
 #include "editor/status_text.h"
 #include "shell/child_commands.h"
 #include "shell/help_commands.h"
+#include "shell/filter_color.h"
+#include "shell/import_commands.h"
 #include "shell/import_state.h"
 #include "shell/library_commands.h"
 #include "shell/new_pattern_store.h"
@@ -20,6 +22,7 @@
 #include "output/export_data.h"
 #include "output/export_doc.h"
 #include "shell/output_commands.h"
+#include "shell/picture_file.h"
 #include "shell/thumb.h"
 #include "shell/window_commands.h"
 
@@ -116,6 +119,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     output_ = new OutputCommands(*tree_, *this, this);
     store_ = std::make_unique<NewPatternStore>(*tree_, *library_, *this);
     patterns_ = new PatternCommands(*tree_, *store_, this);
+    imports_ = new ImportCommands(*this, *this, *tree_, *store_, *importState_,
+                                  [this](const QString& path) { OpenJacquardFile(path); }, this);
     children_ = new ChildCommands(*this, *this, this);
     help_ = new HelpCommands(this);
     BuildMenus();
@@ -196,6 +201,15 @@ TfrmEditGraph* TfrmMain::FindEditor(int pictureId, int face) const {
     return tav::FindEditor(*mdiArea_, pictureId, face);
 }
 
+QString TfrmMain::PictureFileFilter() { return tav::PictureFileFilter(); }
+
+QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureFile(path); }
+
+bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
+    const ImportState::Guard guard(*importState_);
+    return tav::ShowFilterColor(picture, wholePalette, result, this);
+}
+
 bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
     return tav::RunFirstExporter(this, picture, file, yarnText);
 }
@@ -231,7 +245,7 @@ void TfrmMain::BuildTree() {
         {"pmExport", "分解图形(&E)", Command(output_, &OutputCommands::pmExportClick)},
         {"N7", "另存副本(&C)", Command(patterns_, &PatternCommands::muSaveAsCopyClick)},
         {"A3", "另存为图片(&A)..", Command(patterns_, &PatternCommands::A3Click)},
-        {"I1", "导入图片(&I)", [this] { I1Click(); }},
+        {"I1", "导入图片(&I)", Command(imports_, &ImportCommands::I1Click)},
     };
     for (const Item& it : items) {
         QAction* a = popup->addAction(U(it.caption));
@@ -252,7 +266,7 @@ void TfrmMain::BuildTree() {
     ConnectCommand(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
     auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), treeView1_);
     insert->setContext(Qt::WidgetShortcut);
-    ConnectCommand(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
+    ConnectCommand(insert, &QShortcut::activated, imports_, &ImportCommands::muImportPicClick);
     ConnectCommand(treeView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmMain::TreeView1Change);
 }
 

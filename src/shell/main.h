@@ -58,7 +58,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +73,7 @@ class QTreeView;
 
 namespace tav {
 
+class ImportCommands;
 class ImportState;
 class IniFile;
 class LibraryCommands;
@@ -114,8 +114,8 @@ public:
     Bitmap& ClipBitmap() override { return clipBitmap_; }
     TfrmImageNav* ImageNav() override { return frmImageNav_; }
     bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override;
-    // The imports' picture files and colour mapping (main_imports.cpp); the
-    // mapping holds off the other imports while it runs.
+    // The imports' picture files and colour mapping; the mapping holds off
+    // the other imports while it runs.
     QString PictureFileFilter() override;
     QImage LoadPictureFile(const QString& path) override;
     bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) override;
@@ -177,22 +177,8 @@ public:
     // How new patterns are stored (NewPatternStore does the work).
     NewPatternStore& Store() const { return *store_; }
 
-    // ---- Imports (main_imports.cpp) -------------------------------------------
-    // A picture file through the colour mapping into a new pattern
-    // (StoreNewPattern); its id, or -1 when not confirmed, unreadable or not
-    // stored (no message for an unreadable file, but for a picture beyond
-    // the pattern limits).
-    int ImportPicture(const QString& file);
-    // A picture file through the colour mapping as that face of the
-    // pattern; true when stored. An open editor of the face then shows it,
-    // with the picture it showed before one undo step away.
-    bool ImportPictureInto(const QString& file, int pictureId, bool back);
-    // A WAC file's drawing (mode 0) or decomposition (mode 1) as a new
-    // pattern, its node added and its front face opened; true only when
-    // the pattern was stored. The reader explains a refused file.
-    bool ImportWacFile(const QString& file, int mode);
-    // A WAC file's decomposition in a read-only view; nothing is stored.
-    void ViewWacFile(const QString& file);
+    // ---- Imports (ImportCommands does the work) -------------------------------
+    ImportCommands& Imports() const { return *imports_; }
     // While an import reads or maps a file (events are let through), the
     // library and the window stay open and no other import starts.
     bool IsImporting() const;
@@ -223,17 +209,6 @@ private:
     // The tree's double-click and 编辑 (main_pattern_commands.cpp).
     void TreeView1DblClick();         // a double-click in the tree: a face's editor, 参数's 输出设置
     void pmEditClick();               // the tree's 编辑(&E): as the double-click
-    // Imports (main_imports.cpp).
-    void muImportPicClick();          // 导入图片 (and Insert in the tree): a new pattern
-    void I1Click();                   // the tree's 导入图片(&I): a picture as the selected face
-    void muImportWacClick();          // 导入WAC绘图: a WAC file's drawing as a new pattern
-    void WACW1Click();                // 导入WAC分解: a WAC file's decomposition as a new pattern
-    void WACA1Click();                // WAC分解图查看: a WAC file's decomposition, read only
-    void N19Click();                  // 导入MVK文件: a jacquard file's picture as a new pattern
-    void V2Click();                   // MVK原图形查看: a jacquard file's picture, read only
-    void muOpenDivFileClick();        // MVK分解图查看: a jacquard file's pass rows, read only
-    void MVKK1Click();                // MVK分解图修改: a jacquard file in the stitch editor
-    void muImportZyjClick();          // 导入MVZ文件: a yarn-change file as a new pattern
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.
@@ -258,25 +233,6 @@ private:
     void ShowCommandState(FrameCommand command, const CommandState& state);
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
-    // The open dialog of an import, with the filter and default suffix of
-    // its kind of file; empty when cancelled or while an import runs.
-    enum class ImportKind { Picture, Wac, Jacquard, YarnChange };
-    QString AskImportFile(ImportKind kind);
-    // Runs a file reader while the import guard holds.
-    std::optional<Bitmap> ReadGuarded(const std::function<std::optional<Bitmap>()>& read);
-    // A jacquard file's picture (or its pass rows) in a read-only view.
-    void ViewJacquardFile(bool picture);
-    // Asks for a file of the kind, reads it with read (under the import
-    // guard) and stores its picture as a new pattern; nothing when the
-    // dialog is cancelled or the reader gives no picture.
-    void ImportFileAsPattern(ImportKind kind, const std::function<std::optional<Bitmap>(const std::string&)>& read,
-                             bool temporaryLibrary);
-    // Shows a picture read from a file in a free-standing, read-only
-    // editor; nothing for no picture.
-    void OpenFreeView(std::optional<Bitmap> picture);
-    // Loads a picture file and runs the colour mapping on it; false when
-    // the file gives no picture or the mapping was not confirmed.
-    bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
     QModelIndex SelectedNode() const;
@@ -294,6 +250,7 @@ private:
     ChildCommands* children_ = nullptr; // forwarded to the active child
     LibraryCommands* library_ = nullptr; // the library's lifecycle
     RecentLibraries* recent_ = nullptr; // 最近图库 and the settings
+    ImportCommands* imports_ = nullptr; // pictures, WAC, jacquard and yarn-change files
     HelpCommands* help_ = nullptr;    // the update check and the about box
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;

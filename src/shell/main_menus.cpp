@@ -6,6 +6,7 @@
 #include "editor/child_window.h"
 #include "shell/child_commands.h"
 #include "shell/help_commands.h"
+#include "shell/import_commands.h"
 #include "shell/library_commands.h"
 #include "shell/recent_libraries.h"
 #include "shell/shell_icons.h"
@@ -72,11 +73,11 @@ void TfrmMain::BuildMenus() {
             {"muNewProject", "创建新图库", "", Command(library_, &LibraryCommands::muNewProjectClick), kNone},
             {"muOpenProject", "打开图库", "", Command(library_, &LibraryCommands::muOpenProjectClick), kNone},
             {"muNearOpenList", "最近图库", "", nullptr, kSubMenu | kDisabled},
-            {"MVKK1", "MVK分解图修改", "", Command(this, &TfrmMain::MVKK1Click), kNone},
-            {"muOpenDivFile", "MVK分解图查看", "", Command(this, &TfrmMain::muOpenDivFileClick), kNone},
-            {"V2", "MVK原图形查看", "", Command(this, &TfrmMain::V2Click), kNone},
+            {"MVKK1", "MVK分解图修改", "", Command(imports_, &ImportCommands::MVKK1Click), kNone},
+            {"muOpenDivFile", "MVK分解图查看", "", Command(imports_, &ImportCommands::muOpenDivFileClick), kNone},
+            {"V2", "MVK原图形查看", "", Command(imports_, &ImportCommands::V2Click), kNone},
             kSeparator,
-            {"WACA1", "WAC分解图查看", "", Command(this, &TfrmMain::WACA1Click), kNone},
+            {"WACA1", "WAC分解图查看", "", Command(imports_, &ImportCommands::WACA1Click), kNone},
             kSeparator,
             {"muSave", "保存", "Ctrl+S", Command(children_, &ChildCommands::tbSaveClick), kNone},
             // Ctrl+A is this command's alone: 全选 below is reached through
@@ -89,11 +90,11 @@ void TfrmMain::BuildMenus() {
             kSeparator,
             {"muNew", "新建图形", "", Command(patterns_, &PatternCommands::muNewClick), kNone},
             kSeparator,
-            {"muImportPic", "导入图片", "", Command(this, &TfrmMain::muImportPicClick), kNone},
-            {"N19", "导入MVK文件", "", Command(this, &TfrmMain::N19Click), kNone},
-            {"muImportWac", "导入WAC绘图", "", Command(this, &TfrmMain::muImportWacClick), kNone},
-            {"WACW1", "导入WAC分解", "", Command(this, &TfrmMain::WACW1Click), kNone},
-            {"muImportZyj", "导入MVZ文件", "", Command(this, &TfrmMain::muImportZyjClick), kNone},
+            {"muImportPic", "导入图片", "", Command(imports_, &ImportCommands::muImportPicClick), kNone},
+            {"N19", "导入MVK文件", "", Command(imports_, &ImportCommands::N19Click), kNone},
+            {"muImportWac", "导入WAC绘图", "", Command(imports_, &ImportCommands::muImportWacClick), kNone},
+            {"WACW1", "导入WAC分解", "", Command(imports_, &ImportCommands::WACW1Click), kNone},
+            {"muImportZyj", "导入MVZ文件", "", Command(imports_, &ImportCommands::muImportZyjClick), kNone},
             kSeparator,
             {"N23", "分解图形", "", Command(output_, &OutputCommands::pmExportClick), kNone},
             kSeparator,
@@ -223,7 +224,7 @@ void TfrmMain::BuildToolBar() {
         {2, "tbPrint", "打印", ShellIcon::Print, Command(children_, &ChildCommands::tbPrintClick)},
         {2, "AdvToolBarButton1", "", ShellIcon::Thumbnails, Command(children_, &ChildCommands::P2Click)},
         {3, "tbNewImage", "创建新花形", ShellIcon::NewPattern, Command(patterns_, &PatternCommands::muNewClick)},
-        {3, "tbImportPic", "导入图片", ShellIcon::ImportPicture, Command(this, &TfrmMain::muImportPicClick)},
+        {3, "tbImportPic", "导入图片", ShellIcon::ImportPicture, Command(imports_, &ImportCommands::muImportPicClick)},
         {3, "tbInsertPic", "插入图片", ShellIcon::InsertPicture, Command(children_, &ChildCommands::muInsertPicClick)},
         {3, "tbDelete", "删除花形", ShellIcon::Delete, Command(this, &TfrmMain::pmRemoveClick)},
         {4, "tbUndo", "撤消", ShellIcon::Undo, Command(children_, &ChildCommands::muUndoClick)},

@@ -9,6 +9,7 @@
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 #include "editor/child_window.h"
+#include "shell/import_commands.h"
 #include "shell/library_commands.h"
 #include "shell/recent_libraries.h"
 #include "output/mvk_edit.h"
@@ -127,8 +128,8 @@ void TfrmMain::DropFiles(const QStringList& paths) {
             }
             switch (action) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
-            case DropAction::ImportPicture: ImportPicture(path); break;
-            case DropAction::ImportWac: ImportWacFile(path, kWacDrawing); break;
+            case DropAction::ImportPicture: imports_->ImportPicture(path); break;
+            case DropAction::ImportWac: imports_->ImportWacFile(path, kWacDrawing); break;
             case DropAction::Skip: break;
             }
         });

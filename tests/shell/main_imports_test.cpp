@@ -14,6 +14,7 @@
 #include "core/platform/paths.h"
 #include "output/mvk_edit.h"
 #include "shell/filter_color.h"
+#include "shell/import_commands.h"
 #include "support/editor_widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -333,10 +334,10 @@ TEST_F(Imports, AWacImportIsTrueOnlyWhenThePatternWasStored) {
     ASSERT_TRUE(w.Library().CloseProject());
     // No library open: the new-library dialog comes, and is cancelled.
     test::OnNextModalOf<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
-    EXPECT_FALSE(w.ImportWacFile(wac, 0));
+    EXPECT_FALSE(w.Imports().ImportWacFile(wac, 0));
     EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
     ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
-    EXPECT_TRUE(w.ImportWacFile(wac, 0));
+    EXPECT_TRUE(w.Imports().ImportWacFile(wac, 0));
 }
 
 TEST_F(Imports, JacquardFilesToAPatternToBothViewsAndToTheStitchEditor) {

@@ -1,14 +1,6 @@
-// TfrmMain: the imports. Picture files become patterns (or a face of one)
-// through the colour mapping; WAC, jacquard and yarn-change files become
-// patterns (WAC and jacquard files also read-only views) as they are, their
-// pixels being colour numbers already; a jacquard file also opens in the
-// stitch editor.
-//
-// While a file is read or its colours mapped, events are let through (the
-// readers' message boxes, the mapping dialog, the readers' pauses): an
-// ImportState::Guard then keeps the library and the window open and holds off
-// every other import until the reading is over.
-#include "shell/main.h"
+// ImportCommands: the imports of pictures, WAC, jacquard and yarn-change
+// files.
+#include "shell/import_commands.h"
 
 #include "core/app/lib_node.h"
 #include "core/app/open_rules.h"
@@ -19,15 +11,17 @@
 #include "core/machine/wac_format.h"
 #include "editor/display_text.h"
 #include "editor/edit_graph.h"
+#include "editor/editor_frame.h"
 #include "editor/file_dialog.h"
-#include "shell/filter_color.h"
 #include "shell/import_state.h"
+#include "shell/library_tree.h"
 #include "shell/library_tree_model.h"
+#include "shell/mdi_children.h"
 #include "shell/new_pattern_store.h"
 #include "shell/picture_file.h"
+#include "shell/thumb_frame.h"
 
-#include <QAction>
-#include <QTreeView>
+#include <QWidget>
 
 namespace tav {
 
@@ -35,48 +29,44 @@ namespace {
 std::string Std(const QString& s) { return s.toStdString(); }
 } // namespace
 
-QString TfrmMain::AskImportFile(ImportKind kind) {
-    if (IsImporting()) return {};
+ImportCommands::ImportCommands(EditorFrame& frame, ThumbFrame& thumbs, const LibraryTree& tree, NewPatternStore& store,
+                               ImportState& state, std::function<void(const QString&)> openJacquard, QWidget* window)
+    : QObject(window), frame_(frame), thumbs_(thumbs), tree_(tree), store_(store), state_(state),
+      openJacquard_(std::move(openJacquard)), window_(window) {}
+
+QString ImportCommands::AskImportFile(ImportKind kind) {
+    if (state_.IsImporting()) return {};
     switch (kind) {
     case ImportKind::Picture:
-        return AskFileName(this, {.name = "OpenPictureDialog1", .filter = PictureFileFilter()});
+        return AskFileName(window_, {.name = "OpenPictureDialog1", .filter = frame_.PictureFileFilter()});
     case ImportKind::Wac:
-        return AskFileName(this, {.name = "OpenDialog1", .filter = U("所有文件(*)")});
+        return AskFileName(window_, {.name = "OpenDialog1", .filter = U("所有文件(*)")});
     case ImportKind::Jacquard:
-        return AskFileName(this, {.name = "OpenDialog1", .filter = U("编辑文件(*.mvk);;所有文件(*)"), .suffix = "mvk"});
+        return AskFileName(window_, {.name = "OpenDialog1", .filter = U("编辑文件(*.mvk);;所有文件(*)"), .suffix = "mvk"});
     case ImportKind::YarnChange:
-        return AskFileName(this, {.name = "OpenDialog1", .filter = U("自动间花型(*.mvz)")});
+        return AskFileName(window_, {.name = "OpenDialog1", .filter = U("自动间花型(*.mvz)")});
     }
     return {};
 }
 
-std::optional<Bitmap> TfrmMain::ReadGuarded(const std::function<std::optional<Bitmap>()>& read) {
-    const ImportState::Guard guard(*importState_);
+std::optional<Bitmap> ImportCommands::ReadGuarded(const std::function<std::optional<Bitmap>()>& read) {
+    const ImportState::Guard guard(state_);
     return read();
 }
 
 // ---- Pictures -----------------------------------------------------------------------
 
-QString TfrmMain::PictureFileFilter() { return tav::PictureFileFilter(); }
-
-QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureFile(path); }
-
-bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
-    const ImportState::Guard guard(*importState_);
-    return tav::ShowFilterColor(picture, wholePalette, result, this);
-}
-
-bool TfrmMain::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
-    const ImportState::Guard guard(*importState_);
+bool ImportCommands::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
+    const ImportState::Guard guard(state_);
     QImage picture;
     {
         const BusyGuard busy;
-        picture = LoadPictureFile(file);
+        picture = frame_.LoadPictureFile(file);
     }
-    return ShowFilterColor(picture, false, mapped);
+    return frame_.ShowFilterColor(picture, false, mapped);
 }
 
-int TfrmMain::ImportPicture(const QString& file) {
+int ImportCommands::ImportPicture(const QString& file) {
     Bitmap mapped;
     try {
         if (!LoadAndMapPicture(file, mapped)) return -1;
@@ -86,10 +76,10 @@ int TfrmMain::ImportPicture(const QString& file) {
         qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
         return -1;
     }
-    return store_->StoreNewPattern(PatternNameOfFile(Std(file)), mapped);
+    return store_.StoreNewPattern(PatternNameOfFile(Std(file)), mapped);
 }
 
-bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) {
+bool ImportCommands::ImportPictureInto(const QString& file, int pictureId, bool back) {
     Bitmap mapped;
     try {
         if (!LoadAndMapPicture(file, mapped)) return false;
@@ -103,87 +93,87 @@ bool TfrmMain::ImportPictureInto(const QString& file, int pictureId, bool back) 
     }
     // An open editor of the face would otherwise write its old picture
     // back over the imported one.
-    if (TfrmEditGraph* editor = FindEditor(pictureId, back ? 1 : 0)) editor->ReplaceByStoredFace(mapped);
+    if (TfrmEditGraph* editor = FindEditor(*frame_.MdiArea(), pictureId, back ? 1 : 0)) editor->ReplaceByStoredFace(mapped);
     return true;
 }
 
-void TfrmMain::muImportPicClick() {
+void ImportCommands::muImportPicClick() {
     const QString file = AskImportFile(ImportKind::Picture);
     if (!file.isEmpty()) ImportPicture(file);
 }
 
-void TfrmMain::I1Click() {
-    const TLibNodeData* d = TreeModel()->Record(SelectedNode());
+void ImportCommands::I1Click() {
+    const TLibNodeData* d = tree_.Model()->Record(tree_.SelectedNode());
     if (!d || d->Id == 0 || (d->Kind != kNodePattern && d->Kind != kNodeFront && d->Kind != kNodeBack)) return;
     // The tree may be rebuilt while the dialogs run: keep the values.
     const int id = d->Id;
     const int face = d->Kind == kNodeBack ? 1 : 0;
     const QString file = AskImportFile(ImportKind::Picture);
-    if (!file.isEmpty() && ImportPictureInto(file, id, face == 1)) OpenPattern(id, face);
+    if (!file.isEmpty() && ImportPictureInto(file, id, face == 1)) thumbs_.OpenPattern(id, face);
 }
 
 // ---- Patterns read as they are ---------------------------------------------------------
 
-bool TfrmMain::ImportWacFile(const QString& file, int mode) {
+bool ImportCommands::ImportWacFile(const QString& file, int mode) {
     const std::optional<Bitmap> picture = ReadGuarded([&] { return ReadWacFile(Std(file), mode, false); });
-    return picture && store_->StoreNewPattern(PatternNameOfFile(Std(file)), *picture) != -1;
+    return picture && store_.StoreNewPattern(PatternNameOfFile(Std(file)), *picture) != -1;
 }
 
-void TfrmMain::ViewWacFile(const QString& file) {
+void ImportCommands::ViewWacFile(const QString& file) {
     OpenFreeView(ReadGuarded([&] { return ReadWacFile(Std(file), kWacDecomposition, false); }));
 }
 
-void TfrmMain::OpenFreeView(std::optional<Bitmap> picture) {
-    if (picture) OpenPatternEditor(this, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
+void ImportCommands::OpenFreeView(std::optional<Bitmap> picture) {
+    if (picture) OpenPatternEditor(&frame_, -1, 0, std::make_shared<const Bitmap>(std::move(*picture)), true);
 }
 
-void TfrmMain::ImportFileAsPattern(ImportKind kind,
+void ImportCommands::ImportFileAsPattern(ImportKind kind,
                                    const std::function<std::optional<Bitmap>(const std::string&)>& read,
                                    bool temporaryLibrary) {
     const QString file = AskImportFile(kind);
     if (file.isEmpty()) return;
     const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
-    if (picture) store_->StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
+    if (picture) store_.StoreNewPattern(PatternNameOfFile(Std(file)), *picture, temporaryLibrary);
 }
 
-void TfrmMain::muImportWacClick() {
+void ImportCommands::muImportWacClick() {
     const QString file = AskImportFile(ImportKind::Wac);
     if (!file.isEmpty()) ImportWacFile(file, kWacDrawing);
 }
 
-void TfrmMain::WACW1Click() {
+void ImportCommands::WACW1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
     if (!file.isEmpty()) ImportWacFile(file, kWacDecomposition);
 }
 
-void TfrmMain::WACA1Click() {
+void ImportCommands::WACA1Click() {
     const QString file = AskImportFile(ImportKind::Wac);
     if (!file.isEmpty()) ViewWacFile(file);
 }
 
 // ---- Jacquard files ----------------------------------------------------------------------
 
-void TfrmMain::N19Click() {
+void ImportCommands::N19Click() {
     ImportFileAsPattern(ImportKind::Jacquard, [](const std::string& f) { return LoadMvkFile(f, true, false); }, false);
 }
 
-void TfrmMain::ViewJacquardFile(bool picture) {
+void ImportCommands::ViewJacquardFile(bool picture) {
     const QString file = AskImportFile(ImportKind::Jacquard);
     if (!file.isEmpty()) OpenFreeView(ReadGuarded([&] { return LoadMvkFile(Std(file), picture, false); }));
 }
 
-void TfrmMain::V2Click() { ViewJacquardFile(true); }
+void ImportCommands::V2Click() { ViewJacquardFile(true); }
 
-void TfrmMain::muOpenDivFileClick() { ViewJacquardFile(false); }
+void ImportCommands::muOpenDivFileClick() { ViewJacquardFile(false); }
 
-void TfrmMain::MVKK1Click() {
+void ImportCommands::MVKK1Click() {
     const QString file = AskImportFile(ImportKind::Jacquard);
-    if (!file.isEmpty()) OpenJacquardFile(file);
+    if (!file.isEmpty()) openJacquard_(file);
 }
 
 // ---- Yarn-change files --------------------------------------------------------------------
 
-void TfrmMain::muImportZyjClick() {
+void ImportCommands::muImportZyjClick() {
     // A file the reader refuses gives nothing, without a word; with no
     // library open a temporary one takes the pattern.
     ImportFileAsPattern(ImportKind::YarnChange, [](const std::string& f) { return ReadMvzFile(f); }, true);
