@@ -9,20 +9,20 @@
 #include "editor/image_nav.h"
 #include "editor/pixel_view.h"
 #include "editor/status_text.h"
+#include "output/export_data.h"
+#include "output/export_doc.h"
 #include "shell/child_commands.h"
-#include "shell/help_commands.h"
 #include "shell/filter_color.h"
+#include "shell/help_commands.h"
 #include "shell/import_commands.h"
 #include "shell/import_state.h"
 #include "shell/library_commands.h"
-#include "shell/new_pattern_store.h"
-#include "shell/recent_libraries.h"
-#include "shell/mdi_children.h"
 #include "shell/library_tree_model.h"
-#include "output/export_data.h"
-#include "output/export_doc.h"
+#include "shell/mdi_children.h"
+#include "shell/new_pattern_store.h"
 #include "shell/output_commands.h"
 #include "shell/picture_file.h"
+#include "shell/recent_libraries.h"
 #include "shell/thumb.h"
 #include "shell/window_commands.h"
 
@@ -276,7 +276,6 @@ QModelIndex TfrmMain::AddPictureNode(int pictureId) { return tree_->AddPictureNo
 int TfrmMain::GetClassId(const QModelIndex& node) const { return tree_->GetClassId(node); }
 bool TfrmMain::GetSelectedPicture(int& pictureId, int& face) const { return tree_->GetSelectedPicture(pictureId, face); }
 QModelIndex TfrmMain::SelectPictureNode(int pictureId) { return tree_->SelectPictureNode(pictureId); }
-QModelIndex TfrmMain::SelectedNode() const { return tree_->SelectedNode(); }
 void TfrmMain::ExpandPatternNode(int pictureId, bool select) { tree_->ExpandPatternNode(pictureId, select); }
 void TfrmMain::CollapsePatternNode(int pictureId) { tree_->CollapsePatternNode(pictureId); }
 void TfrmMain::pmRemoveClick() { tree_->pmRemoveClick(); }

@@ -4,39 +4,42 @@
 // windows (pattern editors, output windows, thumbnail lists) on the right,
 // the main menu, the tool bar and the seven-panel status bar.
 //
-// One instance exists while the program runs (the global frmMain). Its
-// files, by concern:
-//   main.cpp                  the layout, the status bar, the tree's pop-up
-//                             menu and keys, and the tree's operations
-//                             other commands use (done by LibraryTree)
-//   main_menus.cpp            the main menu and the tool bar; the window
-//                             menu's commands are WindowCommands
-//                             (window_commands.h)
+// One instance exists while the program runs (the global frmMain). It
+// keeps the frame: the layout, the status bar, the MDI area with the
+// services its child windows need (EditorFrame, ThumbFrame), the library
+// tree (LibraryTree over LibraryTreeModel, whose host it is) and the one
+// table of the menus and tool bar. Its files, by concern:
+//   main.cpp                  the layout, the status bar, the frame's
+//                             services, the tree's pop-up menu and keys
+//   main_menus.cpp            the main menu and the tool bar: each entry's
+//                             caption and the command that carries it out
 //   main_frame_state.cpp      the idle pass that enables the commands by the
-//                             active child window, and the frame's keys
-//   main_child_commands.cpp   the commands forwarded to the active child
-//                             window (edit, view, save, print) and the
-//                             windows the frame opens (thumbnail list,
-//                             clipboard view, navigator, stitch editor,
-//                             first exporter)
+//                             active child window, and the editor's menu
 //   main_startup.cpp          the first show, files named on the command
-//                             line, handed over by a second start or dropped
-//   main_library.cpp          the library lifecycle and the file types
-//   main_recent.cpp           the settings and the recent libraries
+//                             line, handed over by a second start or
+//                             dropped, and closing the window
 //   main_pattern_commands.cpp opening a pattern's face (and the tree's
-//                             double-click) and storing new patterns
-//   main_imports.cpp          the imports of pictures, WAC, jacquard and
-//                             yarn-change files
-//   main_update.cpp           the update check
-// The library tree itself is LibraryTree (library_tree.h) over
-// LibraryTreeModel (library_tree_model.h). Groups of commands that need
-// only some of the frame's services are classes of their own, which the
-// main window owns and whose handlers its menus' table names:
-//   window_commands.h         the window menu (WindowCommands)
+//                             double-click)
+// The commands are groups of their own, each needing only some of the
+// frame's services; the main window owns them and its table names their
+// handlers:
+//   library_commands.h        the library's lifecycle and the file types
+//                             (LibraryCommands)
+//   recent_libraries.h        最近图库 and the settings read at start
+//                             (RecentLibraries)
+//   import_commands.h         the imports of pictures, WAC, jacquard and
+//                             yarn-change files (ImportCommands), under the
+//                             one ImportState (import_state.h) that start-up
+//                             also asks
+//   child_commands.h          the commands forwarded to the active child
+//                             window: edit, view, save, print (ChildCommands)
+//   pattern_commands.h        new pattern, copy, paste as new pattern, save
+//                             as picture (PatternCommands), storing through
+//                             NewPatternStore (new_pattern_store.h)
 //   output_commands.h         the output settings and export windows of a
 //                             library pattern (OutputCommands)
-//   pattern_commands.h        new pattern, copy, paste as new pattern, save
-//                             as picture (PatternCommands)
+//   window_commands.h         the window menu (WindowCommands)
+//   help_commands.h           the update check and About (HelpCommands)
 //
 // Command handlers are private and never let an exception through: each is
 // connected to its menu entry, button or key through ConnectCommand()
@@ -75,7 +78,6 @@ namespace tav {
 
 class ImportCommands;
 class ImportState;
-class IniFile;
 class LibraryCommands;
 class LibraryTreeModel;
 class TfrmEditGraph;
@@ -140,9 +142,6 @@ public:
     // Starts or stops drawing the user's attention to the window.
     void FlashApplication(bool start);
     bool IsFlashing() const { return flashing_; }
-    // Opens a jacquard file in the stitch editor; the one place start-up,
-    // hand-off and drops send .mvk files to.
-    void OpenJacquardFile(const QString& path);
 
     // ---- Library lifecycle ---------------------------------------------------
     // Open, create, save as, close (LibraryCommands does the work).
@@ -183,14 +182,6 @@ public:
     // library and the window stay open and no other import starts.
     bool IsImporting() const;
 
-    // ---- Frame state (main_frame_state.cpp) -----------------------------------
-    // One idle pass: the commands' states from the active child window, its
-    // selection and modified state, the clipboard and the imports
-    // (IdleCommandStates), shown on the menu items and tool buttons. Runs
-    // each time the event queue has become empty and on the signals that
-    // change what it reads; it reads no file, database or picture.
-    void ApplicationEvents1Idle();
-
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
     void JacquardFileRequested(const QString& path);
@@ -209,6 +200,15 @@ private:
     // The tree's double-click and 编辑 (main_pattern_commands.cpp).
     void TreeView1DblClick();         // a double-click in the tree: a face's editor, 参数's 输出设置
     void pmEditClick();               // the tree's 编辑(&E): as the double-click
+    // One idle pass: the commands' states from the active child window, its
+    // selection and modified state, the clipboard and the imports
+    // (IdleCommandStates), shown on the menu items and tool buttons. Runs
+    // each time the event queue has become empty and on the signals that
+    // change what it reads; it reads no file, database or picture.
+    void ApplicationEvents1Idle();
+    // Opens a jacquard file in the stitch editor; the one place start-up,
+    // hand-off and drops send .mvk files to.
+    void OpenJacquardFile(const QString& path);
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.
@@ -235,7 +235,6 @@ private:
     void TreeView1Change(const QModelIndex& current);
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
-    QModelIndex SelectedNode() const;
 
     QSplitter* splitter_ = nullptr;
     QTreeView* treeView1_ = nullptr;
