@@ -93,7 +93,8 @@ bool ImportCommands::ImportPictureInto(const QString& file, int pictureId, bool 
     }
     // An open editor of the face would otherwise write its old picture
     // back over the imported one.
-    if (TfrmEditGraph* editor = FindEditor(*frame_.MdiArea(), pictureId, back ? 1 : 0)) editor->ReplaceByStoredFace(mapped);
+    if (TfrmEditGraph* editor = FindEditor(*frame_.MdiArea(), pictureId, back ? 1 : 0))
+        editor->ReplaceByStoredFace(mapped);
     return true;
 }
 
@@ -128,8 +129,8 @@ void ImportCommands::OpenFreeView(std::optional<Bitmap> picture) {
 }
 
 void ImportCommands::ImportFileAsPattern(ImportKind kind,
-                                   const std::function<std::optional<Bitmap>(const std::string&)>& read,
-                                   bool temporaryLibrary) {
+                                         const std::function<std::optional<Bitmap>(const std::string&)>& read,
+                                         bool temporaryLibrary) {
     const QString file = AskImportFile(kind);
     if (file.isEmpty()) return;
     const std::optional<Bitmap> picture = ReadGuarded([&] { return read(Std(file)); });
