@@ -9,6 +9,7 @@
 #include "core/library/tdm.h"
 #include "editor/edit_graph.h"
 #include "editor/pixel_view.h"
+#include "shell/library_commands.h"
 #include "shell/main.h"
 #include "support/editor_widgets.h"
 #include "support/gui_input.h"
@@ -51,7 +52,7 @@ void BM_SaveLargeFace(benchmark::State& state) {
     TfrmMain frame;
     frame.resize(1280, 800);
     frame.show();
-    if (!frame.OpenProject(QString::fromStdString(lib.path))) throw std::runtime_error("cannot open the library");
+    if (!frame.Library().OpenProject(QString::fromStdString(lib.path))) throw std::runtime_error("cannot open the library");
     QApplication::processEvents();
 
     double saveTime = 1e300, saveBusy = 1e300, openTime = 1e300, openBusy = 1e300;

@@ -11,6 +11,8 @@
 #include "core/library/tdm.h"
 #include "editor/bitmap_image.h"
 #include "shell/filter_color.h"
+#include "shell/import_commands.h"
+#include "shell/library_commands.h"
 #include "shell/main.h"
 #include "support/library_fixture.h"
 #include "support/memory.h"
@@ -59,7 +61,7 @@ void ConfirmMapping() {
 void BM_ImportPngAsNewPattern(benchmark::State& state) {
     static Setup setup;
     TfrmMain w;
-    if (!w.OpenProject(QString::fromStdString(setup.library))) {
+    if (!w.Library().OpenProject(QString::fromStdString(setup.library))) {
         state.SkipWithError("library not opened");
         return;
     }
@@ -71,7 +73,7 @@ void BM_ImportPngAsNewPattern(benchmark::State& state) {
                           }));
         ConfirmMapping();
         int id = -1;
-        import = std::min(import, Seconds([&] { id = w.ImportPicture(setup.png); }));
+        import = std::min(import, Seconds([&] { id = w.Imports().ImportPicture(setup.png); }));
         if (id == -1) state.SkipWithError("not imported");
     }
     state.counters["import_ms"] = import * 1000;
@@ -94,7 +96,7 @@ void BM_ImportLargeOneBitPng(benchmark::State& state) {
         img.save(png, "PNG");
     }
     TfrmMain w;
-    if (!w.OpenProject(QString::fromStdString(setup.library))) {
+    if (!w.Library().OpenProject(QString::fromStdString(setup.library))) {
         state.SkipWithError("library not opened");
         return;
     }
@@ -105,7 +107,7 @@ void BM_ImportLargeOneBitPng(benchmark::State& state) {
         int id = -1;
         bench::ResetPeakMemory();
         const size_t before = bench::StatusBytes("VmRSS:");
-        import = std::min(import, Seconds([&] { id = w.ImportPicture(png); }));
+        import = std::min(import, Seconds([&] { id = w.Imports().ImportPicture(png); }));
         added = std::max(added, bench::StatusBytes("VmHWM:") - before);
         if (id == -1) state.SkipWithError("not imported");
     }

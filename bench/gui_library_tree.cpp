@@ -11,6 +11,7 @@
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
 #include "shell/library_tree_model.h"
+#include "shell/library_commands.h"
 #include "shell/main.h"
 #include "support/timing.h"
 #include "support/library_fixture.h"
@@ -86,7 +87,7 @@ void Report(benchmark::State& state, double tree, double bare, int runs) {
 
 void BM_TreeTopLevel(benchmark::State& state) {
     TfrmMain w;
-    if (!w.OpenProject(QString::fromStdString(Lib().path))) state.SkipWithError("cannot open the library");
+    if (!w.Library().OpenProject(QString::fromStdString(Lib().path))) state.SkipWithError("cannot open the library");
     sqlite3* db = DM.Connection();
     double tree = 0, bare = 0;
     int runs = 0;
@@ -106,7 +107,7 @@ BENCHMARK(BM_TreeTopLevel)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 void BM_TreeExpandClass(benchmark::State& state) {
     TfrmMain w;
-    if (!w.OpenProject(QString::fromStdString(Lib().path))) state.SkipWithError("cannot open the library");
+    if (!w.Library().OpenProject(QString::fromStdString(Lib().path))) state.SkipWithError("cannot open the library");
     sqlite3* db = DM.Connection();
     double tree = 0, bare = 0, lists = 0;
     int runs = 0;

@@ -14,6 +14,7 @@
 // time, since the list decodes on several cores.
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
+#include "shell/library_commands.h"
 #include "shell/main.h"
 #include "shell/thumb.h"
 #include "support/pictures.h"
@@ -195,7 +196,7 @@ void BM_OpenThumbList(benchmark::State& state) {
     TfrmMain frame;
     frame.resize(1280, 800);
     frame.show();
-    if (!frame.OpenProject(QString::fromStdString(lib.path()))) state.SkipWithError("cannot open the library");
+    if (!frame.Library().OpenProject(QString::fromStdString(lib.path()))) state.SkipWithError("cannot open the library");
     {
         // The library tree settles first, as it has when the designer
         // opens the list.

@@ -5,12 +5,24 @@
 #include "editor/bitmap_image.h"
 #include "editor/child_window.h"
 #include "editor/display_text.h"
+#include "editor/edit_graph.h"
 #include "editor/image_nav.h"
 #include "editor/pixel_view.h"
 #include "editor/status_text.h"
-#include "shell/flash_form.h"
+#include "output/export_data.h"
+#include "output/export_doc.h"
+#include "shell/child_commands.h"
+#include "shell/filter_color.h"
+#include "shell/help_commands.h"
+#include "shell/import_commands.h"
+#include "shell/import_state.h"
+#include "shell/library_commands.h"
 #include "shell/library_tree_model.h"
+#include "shell/mdi_children.h"
+#include "shell/new_pattern_store.h"
 #include "shell/output_commands.h"
+#include "shell/picture_file.h"
+#include "shell/recent_libraries.h"
 #include "shell/thumb.h"
 #include "shell/window_commands.h"
 
@@ -93,9 +105,24 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(splitter_);
 
     tree_ = new LibraryTree(treeView1_, *this, this);
+    importState_ = new ImportState(this);
+    // The commands' states follow the imports; files handed over meanwhile
+    // open once the command that imported has returned, not inside it.
+    connect(importState_, &ImportState::changed, this, [this] {
+        ApplicationEvents1Idle();
+        if (!IsImporting() && !waitingFiles_.isEmpty())
+            QMetaObject::invokeMethod(this, [this] { OpenWaitingFiles(); }, Qt::QueuedConnection);
+    });
+    library_ = new LibraryCommands(this, *mdiArea_, *tree_, *importState_);
+    recent_ = new RecentLibraries(*library_, this);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
-    patterns_ = new PatternCommands(*tree_, *this, this);
+    store_ = std::make_unique<NewPatternStore>(*tree_, *library_, *this);
+    patterns_ = new PatternCommands(*tree_, *store_, this);
+    imports_ = new ImportCommands(*this, *this, *tree_, *store_, *importState_,
+                                  [this](const QString& path) { OpenJacquardFile(path); }, this);
+    children_ = new ChildCommands(*this, *this, this);
+    help_ = new HelpCommands(this);
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -113,6 +140,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() = default;
+
+bool TfrmMain::IsImporting() const { return importState_->IsImporting(); }
 
 QAction* TfrmMain::Action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
@@ -164,7 +193,41 @@ void TfrmMain::ShowPointColor(TColor colour) {
     SetStatusText(2, PointColorText(colour));
 }
 
-void TfrmMain::muAboutClick() { ShowAboutBox(this); }
+// ---- The frame's services to its child windows ----------------------------------
+
+void TfrmMain::OpenExportDoc(int pictureId) { tav::OpenExportDoc(*this, pictureId); }
+
+TfrmEditGraph* TfrmMain::FindEditor(int pictureId, int face) const {
+    return tav::FindEditor(*mdiArea_, pictureId, face);
+}
+
+QString TfrmMain::PictureFileFilter() { return tav::PictureFileFilter(); }
+
+QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureFile(path); }
+
+bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
+    const ImportState::Guard guard(*importState_);
+    return tav::ShowFilterColor(picture, wholePalette, result, this);
+}
+
+bool TfrmMain::RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) {
+    return tav::RunFirstExporter(this, picture, file, yarnText);
+}
+
+// ---- Library lifecycle (LibraryCommands does the work) ----------------------
+
+const QString& TfrmMain::ProjectFile() const { return library_->ProjectFile(); }
+
+bool TfrmMain::CloseEditorsOf(const std::vector<int>& pictureIds) {
+    for (int id : pictureIds) {
+        for (int face : {0, 1}) {
+            TfrmEditGraph* editor = FindEditor(id, face);
+            QWidget* window = editor ? editor->parentWidget() : nullptr;
+            if (window && !window->close()) return false;
+        }
+    }
+    return true;
+}
 
 // ---- Library tree ------------------------------------------------------------
 
@@ -178,11 +241,11 @@ void TfrmMain::BuildTree() {
         {"pmRemove", "删除(&D)", [this] { pmRemoveClick(); }},
         {"pmRename", "重命名(&R)", [this] { tree_->pmRenameClick(); }},
         {"pmEdit", "编辑(&E)", [this] { pmEditClick(); }},
-        {"N12", "导出设置(&S)", Command(&OutputCommands::N12Click)},
-        {"pmExport", "分解图形(&E)", Command(&OutputCommands::pmExportClick)},
-        {"N7", "另存副本(&C)", Command(&PatternCommands::muSaveAsCopyClick)},
-        {"A3", "另存为图片(&A)..", Command(&PatternCommands::A3Click)},
-        {"I1", "导入图片(&I)", [this] { I1Click(); }},
+        {"N12", "导出设置(&S)", Command(output_, &OutputCommands::N12Click)},
+        {"pmExport", "分解图形(&E)", Command(output_, &OutputCommands::pmExportClick)},
+        {"N7", "另存副本(&C)", Command(patterns_, &PatternCommands::muSaveAsCopyClick)},
+        {"A3", "另存为图片(&A)..", Command(patterns_, &PatternCommands::A3Click)},
+        {"I1", "导入图片(&I)", Command(imports_, &ImportCommands::I1Click)},
     };
     for (const Item& it : items) {
         QAction* a = popup->addAction(U(it.caption));
@@ -203,7 +266,7 @@ void TfrmMain::BuildTree() {
     ConnectCommand(del, &QShortcut::activated, this, &TfrmMain::pmRemoveClick);
     auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), treeView1_);
     insert->setContext(Qt::WidgetShortcut);
-    ConnectCommand(insert, &QShortcut::activated, this, &TfrmMain::muImportPicClick);
+    ConnectCommand(insert, &QShortcut::activated, imports_, &ImportCommands::muImportPicClick);
     ConnectCommand(treeView1_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmMain::TreeView1Change);
 }
 
@@ -213,7 +276,6 @@ QModelIndex TfrmMain::AddPictureNode(int pictureId) { return tree_->AddPictureNo
 int TfrmMain::GetClassId(const QModelIndex& node) const { return tree_->GetClassId(node); }
 bool TfrmMain::GetSelectedPicture(int& pictureId, int& face) const { return tree_->GetSelectedPicture(pictureId, face); }
 QModelIndex TfrmMain::SelectPictureNode(int pictureId) { return tree_->SelectPictureNode(pictureId); }
-QModelIndex TfrmMain::SelectedNode() const { return tree_->SelectedNode(); }
 void TfrmMain::ExpandPatternNode(int pictureId, bool select) { tree_->ExpandPatternNode(pictureId, select); }
 void TfrmMain::CollapsePatternNode(int pictureId) { tree_->CollapsePatternNode(pictureId); }
 void TfrmMain::pmRemoveClick() { tree_->pmRemoveClick(); }

@@ -4,39 +4,42 @@
 // windows (pattern editors, output windows, thumbnail lists) on the right,
 // the main menu, the tool bar and the seven-panel status bar.
 //
-// One instance exists while the program runs (the global frmMain). Its
-// files, by concern:
-//   main.cpp                  the layout, the status bar, the tree's pop-up
-//                             menu and keys, and the tree's operations
-//                             other commands use (done by LibraryTree)
-//   main_menus.cpp            the main menu and the tool bar; the window
-//                             menu's commands are WindowCommands
-//                             (window_commands.h)
+// One instance exists while the program runs (the global frmMain). It
+// keeps the frame: the layout, the status bar, the MDI area with the
+// services its child windows need (EditorFrame, ThumbFrame), the library
+// tree (LibraryTree over LibraryTreeModel, whose host it is) and the one
+// table of the menus and tool bar. Its files, by concern:
+//   main.cpp                  the layout, the status bar, the frame's
+//                             services, the tree's pop-up menu and keys
+//   main_menus.cpp            the main menu and the tool bar: each entry's
+//                             caption and the command that carries it out
 //   main_frame_state.cpp      the idle pass that enables the commands by the
-//                             active child window, and the frame's keys
-//   main_child_commands.cpp   the commands forwarded to the active child
-//                             window (edit, view, save, print) and the
-//                             windows the frame opens (thumbnail list,
-//                             clipboard view, navigator, stitch editor,
-//                             first exporter)
+//                             active child window, and the editor's menu
 //   main_startup.cpp          the first show, files named on the command
-//                             line, handed over by a second start or dropped
-//   main_library.cpp          the library lifecycle and the file types
-//   main_recent.cpp           the settings and the recent libraries
+//                             line, handed over by a second start or
+//                             dropped, and closing the window
 //   main_pattern_commands.cpp opening a pattern's face (and the tree's
-//                             double-click) and storing new patterns
-//   main_imports.cpp          the imports of pictures, WAC, jacquard and
-//                             yarn-change files
-//   main_update.cpp           the update check
-// The library tree itself is LibraryTree (library_tree.h) over
-// LibraryTreeModel (library_tree_model.h). Groups of commands that need
-// only some of the frame's services are classes of their own, which the
-// main window owns and whose handlers its menus' table names:
-//   window_commands.h         the window menu (WindowCommands)
+//                             double-click)
+// The commands are groups of their own, each needing only some of the
+// frame's services; the main window owns them and its table names their
+// handlers:
+//   library_commands.h        the library's lifecycle and the file types
+//                             (LibraryCommands)
+//   recent_libraries.h        最近图库 and the settings read at start
+//                             (RecentLibraries)
+//   import_commands.h         the imports of pictures, WAC, jacquard and
+//                             yarn-change files (ImportCommands), under the
+//                             one ImportState (import_state.h) that start-up
+//                             also asks
+//   child_commands.h          the commands forwarded to the active child
+//                             window: edit, view, save, print (ChildCommands)
+//   pattern_commands.h        new pattern, copy, paste as new pattern, save
+//                             as picture (PatternCommands), storing through
+//                             NewPatternStore (new_pattern_store.h)
 //   output_commands.h         the output settings and export windows of a
 //                             library pattern (OutputCommands)
-//   pattern_commands.h        new pattern, copy, paste as new pattern, save
-//                             as picture (PatternCommands)
+//   window_commands.h         the window menu (WindowCommands)
+//   help_commands.h           the update check and About (HelpCommands)
 //
 // Command handlers are private and never let an exception through: each is
 // connected to its menu entry, button or key through ConnectCommand()
@@ -48,7 +51,6 @@
 #include "core/codec/bitmap.h"
 #include "editor/editor_frame.h"
 #include "shell/library_tree.h"
-#include "shell/pattern_commands.h"
 #include "shell/thumb_frame.h"
 
 #include <QMainWindow>
@@ -58,7 +60,7 @@
 
 #include <array>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,19 +76,24 @@ class QTreeView;
 
 namespace tav {
 
-class IniFile;
+class ImportCommands;
+class ImportState;
+class LibraryCommands;
 class LibraryTreeModel;
 class TfrmEditGraph;
-enum class EditCommand;
 class TfrmImageNav;
+class ChildCommands;
+class HelpCommands;
+class NewPatternStore;
 class OutputCommands;
+class PatternCommands;
+class RecentLibraries;
 class WindowCommands;
 
 class TfrmMain : public QMainWindow,
                  public EditorFrame,
                  public LibraryTreeHost,
-                 public ThumbFrame,
-                 public PatternStore {
+                 public ThumbFrame {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
@@ -109,8 +116,8 @@ public:
     Bitmap& ClipBitmap() override { return clipBitmap_; }
     TfrmImageNav* ImageNav() override { return frmImageNav_; }
     bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override;
-    // The imports' picture files and colour mapping (main_imports.cpp); the
-    // mapping holds off the other imports while it runs.
+    // The imports' picture files and colour mapping; the mapping holds off
+    // the other imports while it runs.
     QString PictureFileFilter() override;
     QImage LoadPictureFile(const QString& path) override;
     bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) override;
@@ -135,45 +142,14 @@ public:
     // Starts or stops drawing the user's attention to the window.
     void FlashApplication(bool start);
     bool IsFlashing() const { return flashing_; }
-    // Opens a jacquard file in the stitch editor; the one place start-up,
-    // hand-off and drops send .mvk files to.
-    void OpenJacquardFile(const QString& path);
 
     // ---- Library lifecycle ---------------------------------------------------
-    // Replaces the open library by the one at path. False (and the open
-    // library kept) when a child window refuses to close or the file is
-    // missing; false with no library open when the file cannot be opened.
-    bool OpenProject(const QString& path);
-    // Copies the template to path (asking before replacing a file).
-    bool CreateProjectFile(const QString& path);
-    // Creates and opens a new library at path, closing the open one first.
-    bool NewProject(const QString& path);
-    // True when a library is open, opening a new temporary library first
-    // when none is.
-    bool EnsureProjectOpen() override;
-    // Copies the library under path and opens the copy; see main_library.cpp
-    // for the questions asked.
-    bool SaveProjectAs(const QString& path);
-    // Asks the child windows to close in the window list's order; the first
-    // that refuses ends it (the rest stay open, unasked). True when all closed.
-    bool CloseAllChildren();
+    // Open, create, save as, close (LibraryCommands does the work).
+    LibraryCommands& Library() const { return *library_; }
     // Asks every open editor of the given patterns (either face) to close;
     // false when one refuses.
     bool CloseEditorsOf(const std::vector<int>& pictureIds) override;
-    // Closes the library (after the child windows). False when a child
-    // window refused to close; the library then stays open.
-    bool CloseProject();
-    const QString& ProjectFile() const override { return projectFile_; }
-
-    // ---- Settings and recent libraries -----------------------------------------
-    void LoadRecentFiles();
-    void AddRecentFile(const QString& path);
-    void RemoveRecentFile(const QString& path);
-    void LoadSettings();
-    void SaveLastFile();
-    void AutoLoadLastProject();
-    // The recent list as config.ini holds it.
-    QStringList RecentFiles() const;
+    const QString& ProjectFile() const override;
 
     // ---- Library tree (LibraryTree does the work) -------------------------------
     LibraryTree& Tree() const { return *tree_; }
@@ -197,47 +173,14 @@ public:
     // The export window of the pattern, no editor asked (the thumbnail
     // list's 导出分解图).
     void OpenExportDoc(int pictureId) override;
-    // Stores picture as a new pattern named name in the selected node's
-    // class, adds its node and opens its front face. With no library open,
-    // the new-library command makes one first, or with temporaryLibrary a
-    // temporary library is opened without a question. A failed store says
-    // so. The pattern's id, or -1 when not stored.
-    int StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary = false);
-    // A new white pattern through StoreNewPattern; its id, or -1 (also for
-    // sizes outside the pattern limits, which are refused with a message).
-    int CreateBlankPicture(const QString& name, int height, int width) override;
+    // How new patterns are stored (NewPatternStore does the work).
+    NewPatternStore& Store() const { return *store_; }
 
-    // ---- Imports (main_imports.cpp) -------------------------------------------
-    // A picture file through the colour mapping into a new pattern
-    // (StoreNewPattern); its id, or -1 when not confirmed, unreadable or not
-    // stored (no message for an unreadable file, but for a picture beyond
-    // the pattern limits).
-    int ImportPicture(const QString& file);
-    // A picture file through the colour mapping as that face of the
-    // pattern; true when stored. An open editor of the face then shows it,
-    // with the picture it showed before one undo step away.
-    bool ImportPictureInto(const QString& file, int pictureId, bool back);
-    // A WAC file's drawing (mode 0) or decomposition (mode 1) as a new
-    // pattern, its node added and its front face opened; true only when
-    // the pattern was stored. The reader explains a refused file.
-    bool ImportWacFile(const QString& file, int mode);
-    // A WAC file's decomposition in a read-only view; nothing is stored.
-    void ViewWacFile(const QString& file);
+    // ---- Imports (ImportCommands does the work) -------------------------------
+    ImportCommands& Imports() const { return *imports_; }
     // While an import reads or maps a file (events are let through), the
     // library and the window stay open and no other import starts.
-    bool IsImporting() const { return importing_ > 0; }
-
-    // ---- Frame state (main_frame_state.cpp) -----------------------------------
-    // One idle pass: the commands' states from the active child window, its
-    // selection and modified state, the clipboard and the imports
-    // (IdleCommandStates), shown on the menu items and tool buttons. Runs
-    // each time the event queue has become empty and on the signals that
-    // change what it reads; it reads no file, database or picture.
-    void ApplicationEvents1Idle();
-    // Saves every pattern editor of a library pattern, in the window list's
-    // order, modified or not; free-standing views and other windows are
-    // left alone.
-    void SaveAllEditors();
+    bool IsImporting() const;
 
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
@@ -252,62 +195,20 @@ protected:
 private:
     // Commands (menu items, tool buttons, the tree's pop-up menu and keys),
     // each connected through ConnectCommand (editor/child_window.h).
-    void muNewProjectClick();         // 创建新图库 (and the tool bar's 新建图库)
-    void muOpenProjectClick();        // 打开图库
-    void muSaveAsClick();             // 图库另存为..
-    void muCloseClick();              // 关闭图库
-    void muExitClick();               // 退出(&X)
-    void muAllCloseClick();           // 全部关闭: every child window asked to close
-    void N24Click();                  // 注册文件关联: registers the .mvd and .mvk file types
-    void N25Click();                  // 取消文件关联: removes those file types
-    void muUpdateClick();             // 检查更新
-    void muAboutClick();              // 关于(&A)... and the tool bar's 帮助
-    void pmNearFile1Click(const QAction* item); // an entry of 最近图库: opens that library
-    void pmOpenLastProjectClick();    // 记录最近图库: reopen the last library at start
     // Deletes the selected class or pattern (the tree's command).
     void pmRemoveClick();
     // The tree's double-click and 编辑 (main_pattern_commands.cpp).
     void TreeView1DblClick();         // a double-click in the tree: a face's editor, 参数's 输出设置
     void pmEditClick();               // the tree's 编辑(&E): as the double-click
-    // Imports (main_imports.cpp).
-    void muImportPicClick();          // 导入图片 (and Insert in the tree): a new pattern
-    void I1Click();                   // the tree's 导入图片(&I): a picture as the selected face
-    void muImportWacClick();          // 导入WAC绘图: a WAC file's drawing as a new pattern
-    void WACW1Click();                // 导入WAC分解: a WAC file's decomposition as a new pattern
-    void WACA1Click();                // WAC分解图查看: a WAC file's decomposition, read only
-    void N19Click();                  // 导入MVK文件: a jacquard file's picture as a new pattern
-    void V2Click();                   // MVK原图形查看: a jacquard file's picture, read only
-    void muOpenDivFileClick();        // MVK分解图查看: a jacquard file's pass rows, read only
-    void MVKK1Click();                // MVK分解图修改: a jacquard file in the stitch editor
-    void muImportZyjClick();          // 导入MVZ文件: a yarn-change file as a new pattern
-    // Commands on the active child window (main_child_commands.cpp).
-    void tbSaveClick();               // 保存 (Ctrl+S): the active window's own save
-    void muSaveAllClick();            // 全部保存 (Ctrl+A): every editor of a library pattern
-    void muCleanImageClick();         // 全部清除(&C)
-    void muUndoClick();               // 撤销(&Z)
-    void muRedoClick();               // 重复(&R)
-    void tbPrintClick();              // 打印(&P)
-    void muInsertPicClick();          // 插入图片(&I): a picture file into the selection
-    void muZoomPasteClick();          // 缩放粘贴(&Z): the clipboard stretched into the selection
-    void muCopyClick();               // 复制(&C)
-    void muCutClick();                // 剪切(&X)
-    void muPasteClick();              // 粘贴(&V)
-    void btTransPasteClick();         // 透明粘贴
-    void muSelectAllClick();          // 全选: the picture into the pattern brush and clipboard
-    void muClipRectClick();           // 裁剪(&P)
-    void muCleanClick();              // 清除(&R)
-    void tbNewViewClick();            // 新窗口查看(&W), 查看粘贴板图形: the selection in a read-only view
-    void muExportLRClick();           // 左右扩展(&X): the repeat view across
-    void muExportUDClick();           // 上下扩展(&Y): the repeat view down
-    void muExportAllClick();          // 全部扩展(&G): the repeat view all around
-    void muShowDrawToolClick();       // 显示工具箱(&T)
-    void muZoomInClick();             // 放大 Ctrl +
-    void muZoomOutClick();            // 缩小 Ctrl -
-    void muShowNavWinClick();         // 导航窗口(&N)
-    void muShowGridClick();           // 显示网格(&D)
-    void muShowCrossClick();          // 显示十字线
-    // 图库预览: one more thumbnail list.
-    void P2Click();
+    // One idle pass: the commands' states from the active child window, its
+    // selection and modified state, the clipboard and the imports
+    // (IdleCommandStates), shown on the menu items and tool buttons. Runs
+    // each time the event queue has become empty and on the signals that
+    // change what it reads; it reads no file, database or picture.
+    void ApplicationEvents1Idle();
+    // Opens a jacquard file in the stitch editor; the one place start-up,
+    // hand-off and drops send .mvk files to.
+    void OpenJacquardFile(const QString& path);
     // The active pattern editor's menu "工具(&T)" stands in the menu bar in
     // the place of the frame's own, hidden 工具 entry while shown says so
     // (the idle pass); another child leaves the last editor's menu there.
@@ -315,10 +216,10 @@ private:
 
     // What a menu entry or tool button of the tables runs: a command of the
     // main window or of one of its command groups.
-    std::function<void()> Command(void (TfrmMain::*handler)());
-    std::function<void()> Command(void (WindowCommands::*handler)());
-    std::function<void()> Command(void (OutputCommands::*handler)());
-    std::function<void()> Command(void (PatternCommands::*handler)());
+    template <class Group>
+    static std::function<void()> Command(Group* group, void (Group::*handler)()) {
+        return [group, handler] { (group->*handler)(); };
+    }
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -330,59 +231,10 @@ private:
     // The frame's commands as the idle pass shows them.
     void BuildCommandStates();
     void ShowCommandState(FrameCommand command, const CommandState& state);
-    // The active pattern editor when it has a selection; otherwise nullptr
-    // after saying why ("没有激动的编辑窗口", "当前窗口不是图形编辑窗口",
-    // "请先选择一个区域!").
-    TfrmEditGraph* EditorWithSelection();
-    // Runs a command on the active pattern editor, when the active child is
-    // one, through the editor's command entry.
-    void ForwardToEditor(EditCommand command);
-    // The clipboard's picture as a bitmap; nothing when it holds none, or
-    // after saying why when it cannot be taken (beyond the pattern limits).
-    static std::optional<Bitmap> ClipboardBitmap();
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
-    // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
-    QString AskLibraryPath(const char* objectName, bool save);
-    // The open dialog of an import, with the filter and default suffix of
-    // its kind of file; empty when cancelled or while an import runs.
-    enum class ImportKind { Picture, Wac, Jacquard, YarnChange };
-    QString AskImportFile(ImportKind kind);
-    // Runs a file reader while the import guard holds.
-    std::optional<Bitmap> ReadGuarded(const std::function<std::optional<Bitmap>()>& read);
-    // A jacquard file's picture (or its pass rows) in a read-only view.
-    void ViewJacquardFile(bool picture);
-    // Asks for a file of the kind, reads it with read (under the import
-    // guard) and stores its picture as a new pattern; nothing when the
-    // dialog is cancelled or the reader gives no picture.
-    void ImportFileAsPattern(ImportKind kind, const std::function<std::optional<Bitmap>(const std::string&)>& read,
-                             bool temporaryLibrary);
-    // Shows a picture read from a file in a free-standing, read-only
-    // editor; nothing for no picture.
-    void OpenFreeView(std::optional<Bitmap> picture);
-    // Loads a picture file and runs the colour mapping on it; false when
-    // the file gives no picture or the mapping was not confirmed.
-    bool LoadAndMapPicture(const QString& file, Bitmap& mapped);
-    // DM.SavePicture of a new pattern in the selected node's class; a
-    // failure says so. The id, or -1. The pattern commands reach it as
-    // their PatternStore.
-    int StorePicture(const std::string& name, const Bitmap& picture) override;
-    class ImportGuard;
     // Opens the files handed over while an import ran, in order.
     void OpenWaitingFiles();
-    // Whether path may be made a new library: the template is there and,
-    // when path exists, the user agreed to replace it.
-    bool MayCreateProjectFile(const QString& path);
-    // Copies the template over path; the open library is closed first when
-    // path is its file. False when a window refused or the copy failed.
-    bool CopyTemplateTo(const QString& path);
-    // Writes the opened library into config.ini: as the last library (asLast)
-    // and into the recent list. The reason when config.ini could not be
-    // written (also logged), else empty.
-    std::string RecordLibrary(bool asLast);
-    // Tells the user, on its own, that the settings could not be written.
-    void ReportSettingsFailure(const std::string& reason);
-    QModelIndex SelectedNode() const;
 
     QSplitter* splitter_ = nullptr;
     QTreeView* treeView1_ = nullptr;
@@ -392,19 +244,22 @@ private:
     QMenu* pmWinodws_ = nullptr;
     WindowCommands* windows_ = nullptr; // the commands of 窗口(&W)
     OutputCommands* output_ = nullptr;  // the output windows of a pattern
+    std::unique_ptr<NewPatternStore> store_; // how new patterns are stored
     PatternCommands* patterns_ = nullptr; // new patterns, copies, pictures
+    ChildCommands* children_ = nullptr; // forwarded to the active child
+    LibraryCommands* library_ = nullptr; // the library's lifecycle
+    RecentLibraries* recent_ = nullptr; // 最近图库 and the settings
+    ImportCommands* imports_ = nullptr; // pictures, WAC, jacquard and yarn-change files
+    HelpCommands* help_ = nullptr;    // the update check and the about box
     QPointer<QAction> childMenu_;     // the editor's menu shown in the menu bar
     TfrmImageNav* frmImageNav_ = nullptr;
-    QMenu* muNearOpenList_ = nullptr;
-    std::array<QAction*, 10> pmNearFile_{};
     std::array<QLabel*, kStatusPanels> panels_{};
     QFrame* shapePointColor_ = nullptr;
 
-    QString projectFile_;     // FProjectFile: the library opened last
     QString startupFile_;
     bool flashing_ = false;   // FFlashing
-    int importing_ = 0;       // imports reading or mapping a file
-    QStringList waitingFiles_;   // handed over while importing_ was set
+    ImportState* importState_ = nullptr; // imports reading or mapping a file
+    QStringList waitingFiles_;   // handed over while an import read
     bool shown_ = false;
     Bitmap clipBitmap_;
     // Each command's menu item or tool button, and the states last shown.

@@ -9,6 +9,7 @@
 #include "editor/picture_clipboard.h"
 #include "output/export_setup.h"
 #include "output/mvk_edit.h"
+#include "shell/child_commands.h"
 #include "shell/mdi_children.h"
 #include "shell/thumb.h"
 
@@ -38,6 +39,7 @@ void TfrmMain::BuildCommandStates() {
         clipboardHasPicture_ = ClipboardHasPicture();
         ApplicationEvents1Idle();
     });
+    connect(children_, &ChildCommands::saved, this, &TfrmMain::ApplicationEvents1Idle);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         // The status bar speaks of the active window only: it is emptied
         // here, and the window made active writes its own state into it

@@ -1,9 +1,7 @@
 // TfrmMain: opening a pattern's face in an editor (or a pattern's output
-// settings from the tree), and storing a new pattern: the one way the
-// pattern commands (PatternCommands) and the imports do it.
+// settings from the tree).
 #include "shell/main.h"
 
-#include "core/app/pattern_commands.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "editor/background_work.h"
@@ -59,28 +57,6 @@ void TfrmMain::OpenPattern(int pictureId, int face) {
         return;
     }
     OpenPatternEditor(this, pictureId, face, std::make_shared<Bitmap>(std::move(*loaded)), false);
-}
-
-int TfrmMain::StorePicture(const std::string& name, const Bitmap& picture) {
-    const int id = DM.SavePicture(GetClassId(treeView1_->currentIndex()), -1, false, name, &picture);
-    if (id == -1) ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-    return id;
-}
-
-int TfrmMain::StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary) {
-    if (temporaryLibrary) EnsureProjectOpen();
-    else if (!DM.IsProjectOpen()) muNewProjectClick();
-    if (!DM.IsProjectOpen()) return -1;
-    const int id = StorePicture(name, picture);
-    if (id == -1) return -1;
-    AddPictureNode(id);
-    OpenPattern(id, 0);
-    return id;
-}
-
-int TfrmMain::CreateBlankPicture(const QString& name, int height, int width) {
-    if (!CheckNewPatternSize(width, height)) return -1;
-    return StoreNewPattern(name.toStdString(), BlankFace(width, height));
 }
 
 } // namespace tav

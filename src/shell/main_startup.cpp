@@ -1,5 +1,6 @@
 // TfrmMain: the first show, files named on the command line, handed over by
-// a later start, or dropped on the window, and drawing the user's attention.
+// a later start, or dropped on the window, drawing the user's attention,
+// and closing the window.
 #include "shell/main.h"
 
 #include "core/app/open_rules.h"
@@ -8,8 +9,13 @@
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 #include "editor/child_window.h"
+#include "shell/import_commands.h"
+#include "shell/library_commands.h"
+#include "shell/recent_libraries.h"
+#include "output/mvk_edit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -25,21 +31,31 @@ void TfrmMain::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // Each child window asks about its own unsaved work; the first that
+    // refuses keeps the program running, and so does an import reading.
+    if (IsImporting() || !library_->CloseAllChildren()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
 void TfrmMain::FormShow() {
     RunGuarded([this] {
-        LoadRecentFiles();
-        LoadSettings();
+        recent_->LoadRecentFiles();
+        recent_->LoadSettings();
         OpenFileByExtension(startupFile_, true);
-        if (!IsFileTypeRegistered(".mvk")) N24Click();
+        if (!IsFileTypeRegistered(".mvk")) library_->N24Click();
     });
 }
 
 void TfrmMain::OpenFileByExtension(const QString& path, bool autoLoad) {
     const OpenTargets targets = ClassifyOpenPath(path.toStdString());
     if (!targets.library.empty())
-        OpenProject(QString::fromStdString(targets.library));
+        library_->OpenProject(QString::fromStdString(targets.library));
     else if (autoLoad)
-        AutoLoadLastProject();
+        recent_->AutoLoadLastProject();
     if (!targets.jacquard.empty()) OpenJacquardFile(QString::fromStdString(targets.jacquard));
 }
 
@@ -80,6 +96,11 @@ void TfrmMain::FlashApplication(bool start) {
     flashing_ = start;
 }
 
+void TfrmMain::OpenJacquardFile(const QString& path) {
+    emit JacquardFileRequested(path);
+    OpenMvkEditor(*this, path);
+}
+
 // ---- Dropped files --------------------------------------------------------------
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -107,8 +128,8 @@ void TfrmMain::DropFiles(const QStringList& paths) {
             }
             switch (action) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
-            case DropAction::ImportPicture: ImportPicture(path); break;
-            case DropAction::ImportWac: ImportWacFile(path, kWacDrawing); break;
+            case DropAction::ImportPicture: imports_->ImportPicture(path); break;
+            case DropAction::ImportWac: imports_->ImportWacFile(path, kWacDrawing); break;
             case DropAction::Skip: break;
             }
         });

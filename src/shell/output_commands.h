@@ -19,6 +19,9 @@ class OutputCommands : public QObject {
 public:
     OutputCommands(const LibraryTree& tree, ChildFrame& frame, QObject* parent);
 
+private:
+    // The commands, connected by the main window's menus' table.
+    friend class TfrmMain;
     // The output settings of the selected pattern ("导出设置(&S)").
     void N12Click();
     // The export window of the pattern selected in the tree ("分解图形").
@@ -28,7 +31,6 @@ public:
     // pattern selected in the tree.
     void tbExportFileClick();
 
-private:
     // Opens the export window of a pattern after asking about the changes
     // of its editor (nullptr: none open); a save that fails stops it.
     void ExportPattern(int pictureId, TfrmEditGraph* editor);

@@ -20,8 +20,8 @@ namespace tav {
 
 class LibraryTree;
 
-// How the commands that make patterns store them: the main window
-// implements it, as the imports use the same routines.
+// How the commands that make patterns store them: NewPatternStore
+// implements it, the imports using the same routines.
 class PatternStore {
 public:
     virtual ~PatternStore() = default;
@@ -43,12 +43,14 @@ public:
     // window: the parent of the dialogs the commands open.
     PatternCommands(LibraryTree& tree, PatternStore& store, QWidget* window);
 
+private:
+    // The commands, connected by the main window's menus' table.
+    friend class TfrmMain;
     void muNewClick();        // 新建图形 (and the tool bar's 创建新花形)
     void muSaveAsCopyClick(); // 另存为副本, 另存副本(&C): a copy of the pattern
     void muPasteAsNewClick(); // 粘贴为新花型(&N): the clipboard as a new pattern
     void A3Click();           // 另存为图片(&A)..: the selected face as a BMP file
 
-private:
     LibraryTree& tree_;
     PatternStore& store_;
     QWidget* window_;

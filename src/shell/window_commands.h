@@ -18,6 +18,9 @@ class WindowCommands : public QObject {
 public:
     WindowCommands(QMdiArea* area, QObject* parent);
 
+private:
+    // The commands, connected by the main window's menus' table.
+    friend class TfrmMain;
     void WindowClose1Execute();           // 关闭(&L) and the tool bar's 关闭当前窗口
     void WindowCascade1Execute();         // 叠层(&C)
     void WindowTileHorizontal1Execute();  // 水平平铺(&H): one above the other
@@ -29,7 +32,6 @@ public:
     // activates it.
     void pmWinodwsAboutToShow(QMenu* menu);
 
-private:
     // Tiles the shown child windows stacked along the orientation.
     void TileChildren(Qt::Orientation stacking);
 

@@ -47,7 +47,7 @@ protected:
         test::MakeFixtureLibrary(path);
         w.resize(1200, 800);
         w.show();
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         // 30 x 20: lime in the left half, white in the right.
         QImage face(30, 20, QImage::Format_RGB32);
         face.fill(kWhite);

@@ -89,7 +89,7 @@ protected:
         }
         w.resize(1280, 800);
         w.show();
-        EXPECT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        EXPECT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         const Bitmap face = JacquardFace();
         const int id = DM.SavePicture(-1, -1, false, "提花样例", &face);
         EXPECT_GT(id, 0);

@@ -56,7 +56,7 @@ protected:
         }
         w.resize(1100, 760);
         w.show();
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         const std::initializer_list<int> colours[] = {{4, 255}, {1, 251, 255}, {16, 9}, {2, 255, 249}, {0, 7, 255}};
         for (size_t i = 0; i < ids.size(); ++i) {
             const Bitmap face = Bands(48 + 8 * int(i), 40 + 4 * int(i), colours[i]);

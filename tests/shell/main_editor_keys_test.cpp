@@ -31,7 +31,7 @@ protected:
         ShellTest::SetUp();
         const std::string path = dir.file("keys.mvd");
         std::filesystem::copy_file(TemplateLibraryPath(), path);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         const Bitmap face = test::SmallPicture(30, 20, 5);
         id = DM.SavePicture(-1, -1, false, "键", &face);
         ASSERT_GT(id, 0);
@@ -151,7 +151,7 @@ TEST_F(EditorInFrame, FullScreenEditorIsAskedOnSwitchAndExit) {
     const std::string mine = dir.file("keys.mvd");
     for (int answer : {ID_YES, ID_NO}) {
         if (answer == ID_NO) {
-            ASSERT_TRUE(w.OpenProject(QString::fromStdString(mine)));
+            ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(mine)));
             ASSERT_NO_FATAL_FAILURE(OpenFront());
         }
         Draw();
@@ -170,7 +170,7 @@ TEST_F(EditorInFrame, FullScreenEditorIsAskedOnSwitchAndExit) {
             EXPECT_FALSE(top != &w && top->isVisible()) << top->objectName().toStdString();
     }
     // Yes saved the drawing into the first library.
-    ASSERT_TRUE(w.OpenProject(QString::fromStdString(mine)));
+    ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(mine)));
     Bitmap stored;
     ASSERT_TRUE(DM.LoadFace(id, false, stored));
     EXPECT_NE(stored.pixels, test::SmallPicture(30, 20, 5).pixels);

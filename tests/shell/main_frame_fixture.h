@@ -29,7 +29,7 @@ protected:
         ShellTest::SetUp();
         const std::string path = dir.file("frame.mvd");
         CopyTemplateLibrary(path);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         a = AddPattern("a", 5);
         b = AddPattern("b", 6);
         w.RefreshTree();

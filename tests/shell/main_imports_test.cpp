@@ -14,6 +14,7 @@
 #include "core/platform/paths.h"
 #include "output/mvk_edit.h"
 #include "shell/filter_color.h"
+#include "shell/import_commands.h"
 #include "support/editor_widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -65,7 +66,7 @@ protected:
         lib = test::MakeFixtureLibrary(path);
         w.resize(1200, 800);
         w.show();
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
     }
     void TearDown() override {
         for (QMdiSubWindow* s : w.MdiArea()->subWindowList()) {
@@ -330,13 +331,13 @@ TEST_F(Imports, WacDrawingDecompositionAndView) {
 
 TEST_F(Imports, AWacImportIsTrueOnlyWhenThePatternWasStored) {
     const QString wac = QString::fromStdString(CopyData("fuzz_seeds/wac/views.wac", "views.wac"));
-    ASSERT_TRUE(w.CloseProject());
+    ASSERT_TRUE(w.Library().CloseProject());
     // No library open: the new-library dialog comes, and is cancelled.
     test::OnNextModalOf<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
-    EXPECT_FALSE(w.ImportWacFile(wac, 0));
+    EXPECT_FALSE(w.Imports().ImportWacFile(wac, 0));
     EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
-    ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
-    EXPECT_TRUE(w.ImportWacFile(wac, 0));
+    ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
+    EXPECT_TRUE(w.Imports().ImportWacFile(wac, 0));
 }
 
 TEST_F(Imports, JacquardFilesToAPatternToBothViewsAndToTheStitchEditor) {
@@ -389,7 +390,7 @@ TEST_F(Imports, AYarnChangeFileWithNoLibraryOpenGoesIntoATemporaryLibrary) {
     const std::string mvz = CopyData("fuzz_seeds/mvz/example.mvz", "stripes.mvz");
     Numbers stripes;
     for (int row = 0; row < 12; ++row) stripes.insert(stripes.end(), 10, uint8_t(row % 4 == 3 ? 1 : 0));
-    ASSERT_TRUE(w.CloseProject());
+    ASSERT_TRUE(w.Library().CloseProject());
     PickFile(mvz);
     Trigger("muImportZyj");
     ASSERT_TRUE(DM.IsProjectOpen());
@@ -432,8 +433,8 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
         EXPECT_TRUE(w.IsImporting());
         w.close();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_FALSE(w.CloseProject());
-        EXPECT_FALSE(w.OpenProject(QString::fromStdString(path)));
+        EXPECT_FALSE(w.Library().CloseProject());
+        EXPECT_FALSE(w.Library().OpenProject(QString::fromStdString(path)));
         EXPECT_TRUE(DM.IsProjectOpen());
         for (const char* name : {"muClose", "muExit", "muOpenProject", "muImportPic", "muImportWac", "N19", "muImportZyj"})
             EXPECT_FALSE(w.findChild<QAction*>(name)->isEnabled()) << name;
@@ -459,7 +460,7 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
 TEST_F(Imports, ALibraryHandedOverDuringAnImportOpensWhenTheImportEnds) {
     for (const bool dropped : {false, true}) {
         SCOPED_TRACE(dropped ? "dropped" : "handed over");
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         const std::string other = dir.file(dropped ? "dropped.mvd" : "other.mvd");
         test::LibraryMaker(other).AddClass(-1, "other");
         const std::string name = dropped ? "held2" : "held1";
@@ -478,7 +479,7 @@ TEST_F(Imports, ALibraryHandedOverDuringAnImportOpensWhenTheImportEnds) {
         EXPECT_EQ(DM.ProjectFile(), other);
         EXPECT_EQ(DM.ListClasses(-1).size(), 1u);
         EXPECT_EQ(DM.FindPictureId(name), -1);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         EXPECT_GT(DM.FindPictureId(name), 0);
         EXPECT_TRUE(test::Ui().shown.empty());
     }

@@ -4,6 +4,7 @@
 
 #include "core/base/ini_file.h"
 #include "core/platform/paths.h"
+#include "shell/recent_libraries.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -67,21 +68,21 @@ protected:
 
 TEST_F(MainLibrary, OpenRecordsLastFileAndRecentListAndBuildsTheTree) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     EXPECT_EQ(w.ProjectFile(), a);
     EXPECT_EQ(LastFile(), a.toStdString());
-    EXPECT_EQ(w.RecentFiles(), QStringList{a});
+    EXPECT_EQ(RecentFiles(), QStringList{a});
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 
     // A missing file leaves the open library open and the tree as it was.
-    EXPECT_FALSE(w.OpenProject(QString::fromStdString(dir.file("none.mvd"))));
+    EXPECT_FALSE(w.Library().OpenProject(QString::fromStdString(dir.file("none.mvd"))));
     EXPECT_TRUE(DM.IsProjectOpen());
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
     EXPECT_TRUE(test::Ui().shown.empty());
 
     // A file that is no library: the data module says so and none is open.
     std::ofstream(dir.file("junk.mvd")) << "not a library";
-    EXPECT_FALSE(w.OpenProject(QString::fromStdString(dir.file("junk.mvd"))));
+    EXPECT_FALSE(w.Library().OpenProject(QString::fromStdString(dir.file("junk.mvd"))));
     EXPECT_FALSE(DM.IsProjectOpen());
     EXPECT_EQ(w.TreeModel()->rowCount(), 0);
     EXPECT_EQ(w.ProjectFile(), a);
@@ -89,17 +90,17 @@ TEST_F(MainLibrary, OpenRecordsLastFileAndRecentListAndBuildsTheTree) {
 
 TEST_F(MainLibrary, SwitchIsAbandonedWhileAChildRefusesToClose) {
     const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     StubbornChild* child = AddChild();
-    EXPECT_FALSE(w.OpenProject(b));
-    EXPECT_FALSE(w.CloseProject());
-    EXPECT_FALSE(w.SaveProjectAs(QString::fromStdString(dir.file("c.mvd"))));
+    EXPECT_FALSE(w.Library().OpenProject(b));
+    EXPECT_FALSE(w.Library().CloseProject());
+    EXPECT_FALSE(w.Library().SaveProjectAs(QString::fromStdString(dir.file("c.mvd"))));
     EXPECT_FALSE(fs::exists(dir.file("c.mvd")));
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 
     child->SetDirty(false);
-    EXPECT_TRUE(w.OpenProject(b));
+    EXPECT_TRUE(w.Library().OpenProject(b));
     EXPECT_TRUE(w.MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(TopLevel(), QStringList{"ClassB"});
 }
@@ -117,15 +118,15 @@ TEST_F(MainLibrary, ExitWaitsForEveryChildToAgree) {
 // after it are not asked and stay open.
 TEST_F(MainLibrary, ClosingStopsAtTheFirstWindowThatRefuses) {
     const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     w.show();
     AddChild();
     CountingChild* later = AddChild<CountingChild>();
     QCloseEvent exitRequest;
     QApplication::sendEvent(&w, &exitRequest);
     EXPECT_FALSE(exitRequest.isAccepted());
-    EXPECT_FALSE(w.OpenProject(b));
-    EXPECT_FALSE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    EXPECT_FALSE(w.Library().OpenProject(b));
+    EXPECT_FALSE(w.Library().NewProject(QString::fromStdString(dir.file("n.mvd"))));
     EXPECT_EQ(later->Asked(), 0);
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
@@ -135,17 +136,17 @@ TEST_F(MainLibrary, ClosingStopsAtTheFirstWindowThatRefuses) {
 // No leaves every window open.
 TEST_F(MainLibrary, NewLibraryAsksBeforeClosingTheWindows) {
     const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     CountingChild* child = AddChild<CountingChild>();
     test::Ui().answer(ID_NO);
-    EXPECT_FALSE(w.NewProject(b));
+    EXPECT_FALSE(w.Library().NewProject(b));
     EXPECT_EQ(test::Ui().shown[0].text, "目标文件已经存在!是否覆盖源文件?");
     EXPECT_EQ(child->Asked(), 0);
     EXPECT_EQ(w.MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
 
     test::Ui().reset();
-    ASSERT_TRUE(w.NewProject(b));  // Yes: the window closes, then the copy
+    ASSERT_TRUE(w.Library().NewProject(b));  // Yes: the window closes, then the copy
     EXPECT_EQ(child->Asked(), 1);
     EXPECT_EQ(DM.ProjectFile(), b.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{});
@@ -153,34 +154,34 @@ TEST_F(MainLibrary, NewLibraryAsksBeforeClosingTheWindows) {
 
 TEST_F(MainLibrary, NewLibraryIsTheTemplateAndEntersTheRecentListOnly) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     const QString n = QString::fromStdString(dir.file("new.mvd"));
-    ASSERT_TRUE(w.NewProject(n));
+    ASSERT_TRUE(w.Library().NewProject(n));
     EXPECT_EQ(DM.ProjectFile(), n.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{});
-    EXPECT_EQ(w.RecentFiles(), (QStringList{n, a}));
+    EXPECT_EQ(RecentFiles(), (QStringList{n, a}));
     EXPECT_EQ(LastFile(), a.toStdString());  // not the last library until opened
 }
 
 TEST_F(MainLibrary, NewLibraryOverTheOpenOneAsksAndClosesItFirst) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     test::Ui().answer(ID_NO);
-    EXPECT_FALSE(w.NewProject(a));
+    EXPECT_FALSE(w.Library().NewProject(a));
     EXPECT_EQ(test::Ui().shown[0].text, "目标文件已经存在!是否覆盖源文件?");
     EXPECT_EQ(test::Ui().shown[1].text, "无法创建工程文件!");
     EXPECT_EQ(test::Ui().shown[1].caption, kCaptionWarning);
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 
     test::Ui().reset();
-    ASSERT_TRUE(w.NewProject(a));  // Yes: replaced by the template
+    ASSERT_TRUE(w.Library().NewProject(a));  // Yes: replaced by the template
     EXPECT_EQ(TopLevel(), QStringList{});
     EXPECT_TRUE(DM.ListClasses(-1).empty());
 }
 
 TEST_F(MainLibrary, NewLibraryWithoutTemplateSaysSo) {
     SetProgramDir(dir.path());  // no template there
-    EXPECT_FALSE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    EXPECT_FALSE(w.Library().NewProject(QString::fromStdString(dir.file("n.mvd"))));
     SetProgramDir(TAVRIN_PROGRAM_DIR);
     EXPECT_EQ(test::Ui().last().text, "无法创建工程文件!");
     EXPECT_FALSE(fs::exists(dir.file("n.mvd")));
@@ -188,37 +189,37 @@ TEST_F(MainLibrary, NewLibraryWithoutTemplateSaysSo) {
 
 TEST_F(MainLibrary, SaveAsCopiesAndOpensTheCopy) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     ASSERT_TRUE(DM.AddClass(-1, "Added"));
     const QString copy = QString::fromStdString(dir.file("copy.mvd"));
-    ASSERT_TRUE(w.SaveProjectAs(copy));
+    ASSERT_TRUE(w.Library().SaveProjectAs(copy));
     EXPECT_EQ(DM.ProjectFile(), copy.toStdString());
     EXPECT_EQ(TopLevel(), (QStringList{"ClassA", "Added"}));
-    EXPECT_EQ(w.RecentFiles(), (QStringList{copy, a}));
+    EXPECT_EQ(RecentFiles(), (QStringList{copy, a}));
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
 TEST_F(MainLibrary, SaveAsNeverReplacesAnotherLibraryWithoutAsking) {
     const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     test::Ui().answer(ID_NO);
-    EXPECT_FALSE(w.SaveProjectAs(b));
+    EXPECT_FALSE(w.Library().SaveProjectAs(b));
     EXPECT_EQ(test::Ui().last().text, "目标文件已经存在!是否覆盖源文件?");
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
-    w.CloseProject();
-    ASSERT_TRUE(w.OpenProject(b));
+    w.Library().CloseProject();
+    ASSERT_TRUE(w.Library().OpenProject(b));
     EXPECT_EQ(TopLevel(), QStringList{"ClassB"});  // untouched
 
-    ASSERT_TRUE(w.OpenProject(a));
-    ASSERT_TRUE(w.SaveProjectAs(b));  // Yes
+    ASSERT_TRUE(w.Library().OpenProject(a));
+    ASSERT_TRUE(w.Library().SaveProjectAs(b));  // Yes
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 }
 
 TEST_F(MainLibrary, SaveAsOntoItselfCopiesNothingAndReopens) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     const auto before = fs::last_write_time(a.toStdString());
-    ASSERT_TRUE(w.SaveProjectAs(QString::fromStdString(dir.path() + "/./a.mvd")));
+    ASSERT_TRUE(w.Library().SaveProjectAs(QString::fromStdString(dir.path() + "/./a.mvd")));
     EXPECT_TRUE(test::Ui().shown.empty());
     EXPECT_EQ(fs::last_write_time(a.toStdString()), before);
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
@@ -226,8 +227,8 @@ TEST_F(MainLibrary, SaveAsOntoItselfCopiesNothingAndReopens) {
 
 TEST_F(MainLibrary, FailedSaveAsSaysSoAndKeepsTheOriginalOpen) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
-    EXPECT_FALSE(w.SaveProjectAs(QString::fromStdString(dir.file("no/such/folder/c.mvd"))));
+    ASSERT_TRUE(w.Library().OpenProject(a));
+    EXPECT_FALSE(w.Library().SaveProjectAs(QString::fromStdString(dir.file("no/such/folder/c.mvd"))));
     EXPECT_EQ(test::Ui().last().caption, kCaptionWarning);
     EXPECT_EQ(test::Ui().last().text.rfind("无法复制图库文件!", 0), 0u);
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
@@ -236,10 +237,10 @@ TEST_F(MainLibrary, FailedSaveAsSaysSoAndKeepsTheOriginalOpen) {
 
 TEST_F(MainLibrary, SaveAsAfterCloseCopiesTheClosedLibrary) {
     const QString a = Make("a.mvd", "ClassA");
-    ASSERT_TRUE(w.OpenProject(a));
-    ASSERT_TRUE(w.CloseProject());
+    ASSERT_TRUE(w.Library().OpenProject(a));
+    ASSERT_TRUE(w.Library().CloseProject());
     const QString copy = QString::fromStdString(dir.file("copy.mvd"));
-    ASSERT_TRUE(w.SaveProjectAs(copy));
+    ASSERT_TRUE(w.Library().SaveProjectAs(copy));
     EXPECT_EQ(DM.ProjectFile(), copy.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 }
@@ -248,12 +249,12 @@ TEST_F(MainLibrary, TemporaryLibrariesGoToTheDataFolderWithTheFirstFreeNumber) {
     fs::create_directories(DataDir());
     std::ofstream(DataDir() + "/Tavrin$0.mvd") << "x";
     std::ofstream(DataDir() + "/Tavrin$1.mvd") << "x";
-    ASSERT_TRUE(w.EnsureProjectOpen());
+    ASSERT_TRUE(w.Library().EnsureProjectOpen());
     const std::string expected = DataDir() + "/Tavrin$2.mvd";
     EXPECT_EQ(DM.ProjectFile(), expected);
     EXPECT_EQ(LastFile(), expected);
-    EXPECT_EQ(w.RecentFiles().value(0).toStdString(), expected);
-    EXPECT_TRUE(w.EnsureProjectOpen());  // already open: nothing new
+    EXPECT_EQ(RecentFiles().value(0).toStdString(), expected);
+    EXPECT_TRUE(w.Library().EnsureProjectOpen());  // already open: nothing new
     EXPECT_FALSE(fs::exists(DataDir() + "/Tavrin$3.mvd"));
 }
 
@@ -263,7 +264,7 @@ TEST_F(MainLibrary, TemporaryLibrariesGoToTheDataFolderWithTheFirstFreeNumber) {
 TEST_F(MainLibrary, UnwritableSettingsDoNotKeepTheLibraryFromOpening) {
     const QString a = Make("a.mvd", "ClassA"), b = Make("b.mvd", "ClassB");
     fs::create_directories(ConfigIniPath());
-    ASSERT_TRUE(w.OpenProject(a));
+    ASSERT_TRUE(w.Library().OpenProject(a));
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
     ASSERT_EQ(test::Ui().shown.size(), 1u);
@@ -272,11 +273,11 @@ TEST_F(MainLibrary, UnwritableSettingsDoNotKeepTheLibraryFromOpening) {
     EXPECT_FALSE(test::Ui().logged.empty());
 
     test::Ui().reset();
-    ASSERT_TRUE(w.NewProject(QString::fromStdString(dir.file("n.mvd"))));
+    ASSERT_TRUE(w.Library().NewProject(QString::fromStdString(dir.file("n.mvd"))));
     EXPECT_EQ(TopLevel(), QStringList{});
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().text.rfind("无法保存设置!\n", 0), 0u);
-    ASSERT_TRUE(w.OpenProject(b));
+    ASSERT_TRUE(w.Library().OpenProject(b));
     EXPECT_EQ(TopLevel(), QStringList{"ClassB"});
 }
 

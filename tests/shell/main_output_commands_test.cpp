@@ -28,7 +28,7 @@ protected:
         ShellTest::SetUp();
         const std::string path = dir.file("out.mvd");
         std::filesystem::copy_file(TemplateLibraryPath(), path);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         face = test::SmallPicture(30, 20, 5);
         id = DM.SavePicture(-1, -1, false, "out", &face);
         ASSERT_GT(id, 0);

@@ -51,7 +51,7 @@ protected:
         test::MakeFixtureLibrary(path);
         w.resize(1200, 800);
         w.show();
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         const Bitmap face = Picture(30, 20, kWhite);
         id = DM.SavePicture(-1, -1, false, "花样", &face);
         ASSERT_GT(id, 0);

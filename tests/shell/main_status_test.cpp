@@ -159,7 +159,7 @@ TEST_F(ActiveStatus, AfterALibrarySwitchNothingOfTheClosedEditorStays) {
     EXPECT_FALSE(w.StatusText(6).isEmpty());
     const std::string other = dir.file("other.mvd");
     test::CopyTemplateLibrary(other);
-    ASSERT_TRUE(w.OpenProject(QString::fromStdString(other)));
+    ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(other)));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();
     ASSERT_TRUE(w.MdiArea()->subWindowList().isEmpty());

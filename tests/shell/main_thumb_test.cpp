@@ -31,7 +31,7 @@ protected:
         f = test::MakeFixtureLibrary(path);
         w.show();
         QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         // Faces for the fixture's patterns, so each is listed.
         for (int id : {f.p0, f.a1, f.b1, f.gone}) {
             const Bitmap face = test::SmallPicture(10 + id, 6, 5);

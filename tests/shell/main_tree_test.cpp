@@ -26,7 +26,7 @@ protected:
         ShellTest::SetUp();
         path = dir.file("fix.lib.mvd");
         f = test::MakeFixtureLibrary(path);
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(path)));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(path)));
         m = w.TreeModel();
     }
     // Fresh indexes each time: every rebuild replaces all nodes.
@@ -315,7 +315,7 @@ TEST_F(MainTree, EditorFrameExpandsAndCollapsesPatternNodes) {
 }
 
 TEST_F(MainTree, ClosedLibraryLeavesAnEmptyTree) {
-    EXPECT_TRUE(w.CloseProject());
+    EXPECT_TRUE(w.Library().CloseProject());
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_FALSE(DM.IsProjectOpen());
     EXPECT_EQ(w.GetClassId({}), 0);

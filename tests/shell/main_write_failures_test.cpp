@@ -11,6 +11,7 @@
 #include "core/machine/mvk_test_files.h"
 #include "editor/view_mouse.h"
 #include "shell/filter_color.h"
+#include "shell/new_pattern_store.h"
 #include "support/editor_widgets.h"
 #include "support/gui_input.h"
 
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         f = test::MakeFixtureLibrary(dir.file("lib.mvd"));
-        ASSERT_TRUE(w.OpenProject(QString::fromStdString(dir.file("lib.mvd"))));
+        ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(dir.file("lib.mvd"))));
         m = w.TreeModel();
     }
     void TearDown() override {
@@ -115,7 +116,7 @@ TEST_F(WriteFailures, FailedAddRenameAndCopySayWhy) {
     ASSERT_TRUE(test::ChooseMenuEntry(&w, "N7"));
     ExpectFailure("复制图形出错!");
     test::Ui().reset();
-    EXPECT_EQ(w.CreateBlankPicture("blank", 10, 10), -1);
+    EXPECT_EQ(w.Store().CreateBlankPicture("blank", 10, 10), -1);
     ExpectFailure(kMsgSaveFailed);
     Settle();
     EXPECT_EQ(Top(), (QStringList{"A", "C", "p0"}));

@@ -5,6 +5,7 @@
 
 #include "core/library/tdm.h"
 #include "support/library_fixture.h"
+#include "shell/library_commands.h"
 #include "shell/library_tree_model.h"
 #include "shell/main.h"
 #include "support/scripted_ui.h"
@@ -72,7 +73,7 @@ protected:
         Ui().reset();
         Ui().answer(answer);
         if (answer == ID_YES) {
-            ASSERT_TRUE(w.OpenProject(QString::fromStdString(other)));
+            ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(other)));
         } else {
             QCloseEvent exitRequest;
             QApplication::sendEvent(&w, &exitRequest);

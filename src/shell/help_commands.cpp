@@ -1,13 +1,14 @@
-// TfrmMain: the update check. The control file's address comes from the
-// setting setup/UpdateServer (an https base address); the program reads the
-// control file and tells the user whether a newer version exists and where
-// to get it. It downloads and runs nothing.
-#include "shell/main.h"
+// HelpCommands: the update check and the about box. The control file's
+// address comes from the setting setup/UpdateServer (an https base
+// address); the program reads the control file and tells the user whether a
+// newer version exists and where to get it. It downloads and runs nothing.
+#include "shell/help_commands.h"
 
 #include "core/app/update_check.h"
 #include "core/base/ini_file.h"
 #include "core/platform/setup_reader.h"
 #include "core/base/ui.h"
+#include "shell/flash_form.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -22,7 +23,11 @@ constexpr int kTimeoutMs = 15000;
 constexpr qint64 kMaxControlFile = 64 * 1024;
 } // namespace
 
-void TfrmMain::muUpdateClick() {
+HelpCommands::HelpCommands(QWidget* window) : QObject(window), window_(window) {}
+
+void HelpCommands::muAboutClick() { ShowAboutBox(window_); }
+
+void HelpCommands::muUpdateClick() {
     const std::string server = ConfigIni().ReadString("setup", "UpdateServer", "");
     if (server.find_first_not_of(" \t") == std::string::npos) {
         ShowMsg("没有设置升级服务器地址!", kCaptionInfo, MB_INFORMATION);

@@ -1,12 +1,9 @@
-// TfrmMain: the library lifecycle (open, create from the template, save under
-// another name, close, temporary libraries), closing the child windows on
-// every switch and at exit, and the file types.
-//
-// A library switch happens only when every child window agreed to close: a
-// window that keeps unsaved work open also keeps the library it belongs to.
+// LibraryCommands: the library lifecycle, closing the child windows on
+// every switch, and the file types.
+#include "shell/library_commands.h"
+
 #include "editor/display_text.h"
 #include "editor/file_dialog.h"
-#include "shell/main.h"
 
 #include "core/app/library_file.h"
 #include "core/app/open_rules.h"
@@ -16,11 +13,13 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
-#include "editor/edit_graph.h"
+#include "shell/import_state.h"
+#include "shell/library_tree.h"
+#include "shell/recent_libraries.h"
 
 #include <QLoggingCategory>
-#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -38,40 +37,43 @@ std::string Std(const QString& s) { return s.toStdString(); }
 
 } // namespace
 
-QString TfrmMain::AskLibraryPath(const char* objectName, bool save) {
+LibraryCommands::LibraryCommands(QWidget* window, QMdiArea& area, LibraryTree& tree, const ImportState& imports)
+    : QObject(window), window_(window), area_(area), tree_(tree), imports_(imports) {}
+
+QString LibraryCommands::AskLibraryPath(const char* objectName, bool save) {
     // The program asks before it replaces a file; the dialog does not.
-    return AskFileName(this, {.name = objectName,
-                              .filter = U(kLibraryFilter),
-                              .save = save,
-                              .suffix = "mvd",
-                              .confirmOverwrite = false});
+    return AskFileName(window_, {.name = objectName,
+                                 .filter = U(kLibraryFilter),
+                                 .save = save,
+                                 .suffix = "mvd",
+                                 .confirmOverwrite = false});
 }
 
-bool TfrmMain::CloseAllChildren() {
+bool LibraryCommands::CloseAllChildren() {
     // The first window that keeps its work ends the attempt: the windows
     // after it are not asked and stay as they are.
-    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+    for (QMdiSubWindow* w : area_.subWindowList())
         if (!w->close()) return false;
     return true;
 }
 
-bool TfrmMain::OpenProject(const QString& path) {
-    if (IsImporting() || !CloseAllChildren()) return false;
+bool LibraryCommands::OpenProject(const QString& path) {
+    if (imports_.IsImporting() || !CloseAllChildren()) return false;
     if (!DM.OpenProject(Std(path))) {
         // A file that exists but cannot be opened leaves no library open.
-        if (!DM.IsProjectOpen()) RefreshTree();
+        if (!DM.IsProjectOpen()) tree_.RefreshTree();
         return false;
     }
     projectFile_ = path;
     const std::string settingsFailure = RecordLibrary(true);
-    RefreshTree();
+    tree_.RefreshTree();
     ReportSettingsFailure(settingsFailure);
     return true;
 }
 
-std::string TfrmMain::RecordLibrary(bool asLast) {
+std::string LibraryCommands::RecordLibrary(bool asLast) {
     try {
-        if (asLast) SaveLastFile();
+        if (asLast) SaveLastFile(projectFile_);
         AddRecentFile(projectFile_);
         return {};
     } catch (const std::exception& e) {
@@ -80,24 +82,19 @@ std::string TfrmMain::RecordLibrary(bool asLast) {
     }
 }
 
-void TfrmMain::ReportSettingsFailure(const std::string& reason) {
-    // The library is open all the same; only the settings are behind.
-    if (!reason.empty()) ShowMsg(WithReason("无法保存设置!", reason), kCaptionInfo, MB_EXCLAMATION);
-}
-
-bool TfrmMain::MayCreateProjectFile(const QString& path) {
+bool LibraryCommands::MayCreateProjectFile(const QString& path) {
     if (!IsReadableFile(TemplateLibraryPath())) return false;
     std::error_code ec;
     return !std::filesystem::exists(Std(path), ec) ||
            ShowMsg(kOverwriteQuestion, kCaptionInfo, MB_YESNO_QUESTION) == ID_YES;
 }
 
-bool TfrmMain::CopyTemplateTo(const QString& path) {
+bool LibraryCommands::CopyTemplateTo(const QString& path) {
     // Replacing the open library: close it before its file goes.
     if (DM.IsProjectOpen() && SameFile(Std(path), Std(projectFile_))) {
         if (!CloseAllChildren()) return false;
         DM.CloseProject();
-        RefreshTree();
+        tree_.RefreshTree();
     }
     try {
         CopyFileAtomic(TemplateLibraryPath(), Std(path));
@@ -108,10 +105,10 @@ bool TfrmMain::CopyTemplateTo(const QString& path) {
     return true;
 }
 
-bool TfrmMain::CreateProjectFile(const QString& path) { return MayCreateProjectFile(path) && CopyTemplateTo(path); }
+bool LibraryCommands::CreateProjectFile(const QString& path) { return MayCreateProjectFile(path) && CopyTemplateTo(path); }
 
-bool TfrmMain::NewProject(const QString& path) {
-    if (IsImporting()) return false;
+bool LibraryCommands::NewProject(const QString& path) {
+    if (imports_.IsImporting()) return false;
     // The question comes before any window closes: a No leaves them open.
     if (!MayCreateProjectFile(path)) {
         ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
@@ -124,19 +121,19 @@ bool TfrmMain::NewProject(const QString& path) {
     }
     if (!DM.OpenProject(Std(path))) {
         ShowMsg("无法打开新建立的文件!", kCaptionWarning, MB_EXCLAMATION);
-        if (!DM.IsProjectOpen()) RefreshTree();
+        if (!DM.IsProjectOpen()) tree_.RefreshTree();
         return false;
     }
     // A new library enters the recent list but is not the last library
     // until it is opened again.
     projectFile_ = path;
     const std::string settingsFailure = RecordLibrary(false);
-    RefreshTree();
+    tree_.RefreshTree();
     ReportSettingsFailure(settingsFailure);
     return true;
 }
 
-bool TfrmMain::EnsureProjectOpen() {
+bool LibraryCommands::EnsureProjectOpen() {
     if (DM.IsProjectOpen()) return true;
     std::error_code ec;
     std::filesystem::create_directories(DataDir(), ec);
@@ -144,8 +141,8 @@ bool TfrmMain::EnsureProjectOpen() {
     return CreateProjectFile(path) && OpenProject(path);
 }
 
-bool TfrmMain::SaveProjectAs(const QString& path) {
-    if (IsImporting()) return false;
+bool LibraryCommands::SaveProjectAs(const QString& path) {
+    if (imports_.IsImporting()) return false;
     switch (CheckSaveAs(Std(projectFile_), Std(path))) {
     case SaveAsCheck::SourceMissing: return false;
     case SaveAsCheck::SameFile: return OpenProject(projectFile_);  // nothing to copy
@@ -163,82 +160,59 @@ bool TfrmMain::SaveProjectAs(const QString& path) {
     } catch (const FileError& e) {
         ShowMsg(std::string("无法复制图库文件!\n") + e.what(), kCaptionWarning, MB_EXCLAMATION);
         if (wasOpen) OpenProject(projectFile_);
-        else RefreshTree();
+        else tree_.RefreshTree();
         return false;
     }
     return OpenProject(path);
 }
 
-bool TfrmMain::CloseProject() {
-    if (IsImporting() || !CloseAllChildren()) return false;
+bool LibraryCommands::CloseProject() {
+    if (imports_.IsImporting() || !CloseAllChildren()) return false;
     DM.CloseProject();
-    RefreshTree();
+    tree_.RefreshTree();
     return true;
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-    // Each child window asks about its own unsaved work; the first that
-    // refuses keeps the program running, and so does an import reading.
-    if (IsImporting() || !CloseAllChildren()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 // ---- Commands ----------------------------------------------------------------------
 
-void TfrmMain::muNewProjectClick() {
+bool LibraryCommands::NewProjectAsked() {
     const QString path = AskLibraryPath("SaveDialog1", true);
-    if (!path.isEmpty()) NewProject(path);
+    return !path.isEmpty() && NewProject(path);
 }
 
-void TfrmMain::muOpenProjectClick() {
+void LibraryCommands::muNewProjectClick() { NewProjectAsked(); }
+
+void LibraryCommands::muOpenProjectClick() {
     const QString path = AskLibraryPath("OpenDialog1", false);
     if (!path.isEmpty()) OpenProject(path);
 }
 
-void TfrmMain::muSaveAsClick() {
+void LibraryCommands::muSaveAsClick() {
     const QString path = AskLibraryPath("SaveDialog2", true);
     if (!path.isEmpty()) SaveProjectAs(path);
 }
 
-void TfrmMain::muCloseClick() { CloseProject(); }
+void LibraryCommands::muCloseClick() { CloseProject(); }
 
-void TfrmMain::muExitClick() { close(); }
+void LibraryCommands::muExitClick() { window_->close(); }
 
-void TfrmMain::muAllCloseClick() {
+void LibraryCommands::muAllCloseClick() {
     // 全部关闭 asks every window in turn; a window that keeps its work does
     // not keep the others open.
-    for (QMdiSubWindow* w : mdiArea_->subWindowList()) w->close();
+    for (QMdiSubWindow* w : area_.subWindowList()) w->close();
 }
 
 // ---- File types ------------------------------------------------------------------------
 
-void TfrmMain::N24Click() {
+void LibraryCommands::N24Click() {
     const std::string exe = Std(QCoreApplication::applicationFilePath());
     RegisterFileType(".mvd", "Morvell.mvd", "Morvell 提花库文件", exe, kIconMvd, true);
     RegisterFileType(".mvk", "Morvell.mvk", "Morvell 提花分解文件", exe, kIconMvk, true);
 }
 
-void TfrmMain::N25Click() {
+void LibraryCommands::N25Click() {
     UnregisterFileType(".mvk", "Morvell.mvk");
     UnregisterFileType(".mvd", "Morvell.mvd");
-}
-
-} // namespace tav
-
-namespace tav {
-
-bool TfrmMain::CloseEditorsOf(const std::vector<int>& pictureIds) {
-    for (int id : pictureIds) {
-        for (int face : {0, 1}) {
-            TfrmEditGraph* editor = FindEditor(id, face);
-            QWidget* window = editor ? editor->parentWidget() : nullptr;
-            if (window && !window->close()) return false;
-        }
-    }
-    return true;
 }
 
 } // namespace tav

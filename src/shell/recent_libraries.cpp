@@ -1,18 +1,16 @@
-// TfrmMain: the settings in config.ini and the recent-library list.
-//
-// config.ini is read and written through IniFile on each use; nothing is
-// cached and nothing is written at exit. The recent list lives in section
-// NearFileList as file1 .. file10, newest first.
-#include "shell/main.h"
+#include "shell/recent_libraries.h"
 
+#include "core/app/open_rules.h"
 #include "core/app/recent_list.h"
 #include "core/base/ini_file.h"
-#include "core/platform/setup_reader.h"
-#include "core/app/open_rules.h"
 #include "core/base/ui.h"
+#include "core/platform/setup_reader.h"
+#include "editor/child_window.h"
+#include "shell/library_commands.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QWidget>
 
 namespace tav {
 
@@ -26,13 +24,13 @@ QString MenuText(const QString& path) {
 }
 } // namespace
 
-QStringList TfrmMain::RecentFiles() const {
+QStringList RecentFiles() {
     QStringList out;
     for (const std::string& s : ReadRecentList(ConfigIni())) out << QString::fromStdString(s);
     return out;
 }
 
-void TfrmMain::AddRecentFile(const QString& path) {
+void AddRecentFile(const QString& path) {
     IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);
     if (!RecentListAdd(list, path.toStdString())) return;
@@ -40,7 +38,7 @@ void TfrmMain::AddRecentFile(const QString& path) {
     SaveConfigIni(ini);
 }
 
-void TfrmMain::RemoveRecentFile(const QString& path) {
+void RemoveRecentFile(const QString& path) {
     IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);
     if (!RecentListRemove(list, path.toStdString())) return;
@@ -48,7 +46,36 @@ void TfrmMain::RemoveRecentFile(const QString& path) {
     SaveConfigIni(ini);
 }
 
-void TfrmMain::LoadRecentFiles() {
+void SaveLastFile(const QString& path) {
+    IniFile ini = ConfigIni();
+    ini.WriteString(kSetup, "lastfile", path.toStdString());
+    SaveConfigIni(ini);
+}
+
+void ReportSettingsFailure(const std::string& reason) {
+    // The library is open all the same; only the settings are behind.
+    if (!reason.empty()) ShowMsg(WithReason("无法保存设置!", reason), kCaptionInfo, MB_EXCLAMATION);
+}
+
+RecentLibraries::RecentLibraries(LibraryCommands& library, QWidget* window)
+    : QObject(window), library_(library), window_(window) {}
+
+QAction* RecentLibraries::Item(const char* name) const {
+    return window_->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void RecentLibraries::BuildMenu(QMenu* muNearOpenList) {
+    muNearOpenList_ = muNearOpenList;
+    for (size_t i = 0; i < pmNearFile_.size(); ++i) {
+        QAction* item = muNearOpenList_->addAction(QString("File%1").arg(i + 1));
+        item->setObjectName(QString("pmNearFile%1").arg(i + 1));
+        item->setVisible(false);
+        ConnectCommand(item, &QAction::triggered, this, [this, item] { pmNearFile1Click(item); });
+        pmNearFile_[i] = item;
+    }
+}
+
+void RecentLibraries::LoadRecentFiles() {
     IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);
     muNearOpenList_->menuAction()->setEnabled(!list.empty());
@@ -77,39 +104,33 @@ void TfrmMain::LoadRecentFiles() {
     }
 }
 
-void TfrmMain::pmNearFile1Click(const QAction* item) {
+void RecentLibraries::pmNearFile1Click(const QAction* item) {
     const QString path = item->data().toString();
     if (IsReadableFile(path.toStdString())) {
-        OpenProject(path);
+        library_.OpenProject(path);
     } else {
         RemoveRecentFile(path);
         LoadRecentFiles();
     }
 }
 
-void TfrmMain::LoadSettings() {
-    Action("muShowColorPanel")->setChecked(ReadSetupBool("ShowColorPanel"));
-    Action("pmOpenLastProject")->setChecked(ReadSetupBool("AutoLoadLast"));
+void RecentLibraries::LoadSettings() {
+    Item("muShowColorPanel")->setChecked(ReadSetupBool("ShowColorPanel"));
+    Item("pmOpenLastProject")->setChecked(ReadSetupBool("AutoLoadLast"));
 }
 
-void TfrmMain::SaveLastFile() {
-    IniFile ini = ConfigIni();
-    ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
-    SaveConfigIni(ini);
-}
-
-void TfrmMain::pmOpenLastProjectClick() {
+void RecentLibraries::pmOpenLastProjectClick() {
     // The action has toggled its own check mark already.
     IniFile ini = ConfigIni();
-    ini.WriteBool(kSetup, "AutoLoadLast", Action("pmOpenLastProject")->isChecked());
-    ini.WriteString(kSetup, "lastfile", projectFile_.toStdString());
+    ini.WriteBool(kSetup, "AutoLoadLast", Item("pmOpenLastProject")->isChecked());
+    ini.WriteString(kSetup, "lastfile", library_.ProjectFile().toStdString());
     SaveConfigIni(ini);
 }
 
-void TfrmMain::AutoLoadLastProject() {
+void RecentLibraries::AutoLoadLastProject() {
     if (!ReadSetupBool("AutoLoadLast")) return;
     const std::string last = ConfigIni().ReadString(kSetup, "lastfile", "");
-    if (!last.empty()) OpenProject(QString::fromStdString(last));
+    if (!last.empty()) library_.OpenProject(QString::fromStdString(last));
 }
 
 } // namespace tav
