@@ -15,7 +15,6 @@ namespace tav {
 
 namespace {
 
-constexpr int kPictureRole = Qt::UserRole + 1;
 constexpr int kMargin = 6;       // around the box, inside the cell
 constexpr int kCaption = 16;     // the caption's height below the box
 const QColor kGrey(0x80, 0x80, 0x80);
@@ -114,11 +113,6 @@ std::vector<int> LayerThumbnails::SelectedIndices() const {
     for (const QListWidgetItem* it : selectedItems()) out.push_back(row(it));
     std::sort(out.begin(), out.end());
     return out;
-}
-
-QImage LayerThumbnails::Picture(int i) const {
-    const QListWidgetItem* it = item(i);
-    return it ? it->data(kPictureRole).value<QImage>() : QImage();
 }
 
 // --- the panel ------------------------------------------------------------------------

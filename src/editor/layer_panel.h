@@ -29,6 +29,8 @@ class LayerThumbnails : public QListWidget {
 public:
     // The side of a thumbnail's box, in screen pixels.
     static constexpr int kBox = 80;
+    // The item data that holds the picture a cell shows (a QImage).
+    static constexpr int kPictureRole = Qt::UserRole + 1;
 
     explicit LayerThumbnails(QWidget* parent = nullptr);
 
@@ -41,8 +43,6 @@ public:
     void SelectOnly(int i);
     // The selected cells' indices, ascending.
     std::vector<int> SelectedIndices() const;
-    // The picture cell i shows.
-    QImage Picture(int i) const;
 };
 
 class LayerPanel : public QWidget, private PatternDocumentObserver {

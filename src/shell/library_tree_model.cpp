@@ -189,7 +189,6 @@ void LibraryTreeModel::RemoveNode(const QModelIndex& index) {
     endRemoveRows();
 }
 
-bool LibraryTreeModel::IsFilled(const QModelIndex& index) const { return NodeOf(index)->filled; }
 
 // ---- Reading -------------------------------------------------------------------
 

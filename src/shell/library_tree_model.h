@@ -70,9 +70,6 @@ public:
     QModelIndex AddPatternNode(const QModelIndex& parent, const QString& caption, int id, int ownerId);
     // Removes a node with everything below it.
     void RemoveNode(const QModelIndex& index);
-    // Whether a class node has been filled from the library (a pattern
-    // node: whether its parts are made).
-    bool IsFilled(const QModelIndex& index) const;
 
     // ---- Reading -------------------------------------------------------
     // The record of a node; nullptr for none.

@@ -181,11 +181,6 @@ void TfrmMain::SetStatusText(int panel, const QString& text) {
     panels_[panel]->setText(text);
 }
 
-QString TfrmMain::StatusText(int panel) const {
-    if (panel < 0 || panel >= kStatusPanels) return {};
-    return panels_[panel]->text();
-}
-
 void TfrmMain::ShowPointColor(TColor colour) {
     QPalette pal = shapePointColor_->palette();
     pal.setColor(QPalette::Window, QColor(ToQRgb(colour)));
@@ -274,7 +269,6 @@ LibraryTreeModel* TfrmMain::TreeModel() const { return tree_->Model(); }
 void TfrmMain::RefreshTree() { tree_->RefreshTree(); }
 QModelIndex TfrmMain::AddPictureNode(int pictureId) { return tree_->AddPictureNode(pictureId); }
 int TfrmMain::GetClassId(const QModelIndex& node) const { return tree_->GetClassId(node); }
-bool TfrmMain::GetSelectedPicture(int& pictureId, int& face) const { return tree_->GetSelectedPicture(pictureId, face); }
 QModelIndex TfrmMain::SelectPictureNode(int pictureId) { return tree_->SelectPictureNode(pictureId); }
 void TfrmMain::ExpandPatternNode(int pictureId, bool select) { tree_->ExpandPatternNode(pictureId, select); }
 void TfrmMain::CollapsePatternNode(int pictureId) { tree_->CollapsePatternNode(pictureId); }

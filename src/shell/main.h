@@ -102,10 +102,8 @@ public:
     static constexpr int kStatusPanels = 7;
 
     // ---- Status bar ------------------------------------------------------
-    // Sets the text of panel 0..6; other indexes are ignored. Panels keep
-    // the last text written, also after the window that wrote it closed.
+    // Sets the text of panel 0..6; other indexes are ignored.
     void SetStatusText(int panel, const QString& text) override;
-    QString StatusText(int panel) const;
     // Gives the swatch the colour and writes "RGB(r,g,b)" into panel 2.
     void ShowPointColor(TColor colour) override;
 
@@ -159,7 +157,6 @@ public:
     void RefreshTree() override;
     QModelIndex AddPictureNode(int pictureId);
     int GetClassId(const QModelIndex& node) const;
-    bool GetSelectedPicture(int& pictureId, int& face) const;
     QModelIndex SelectPictureNode(int pictureId) override;
     // The tree's delete of one pattern (see ThumbFrame).
     bool DeletePattern(int pictureId) override;

@@ -39,6 +39,10 @@ struct LayerPanelTest : EditorTest {
         list->scrollToItem(list->item(i));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(list->item(i)).center());
     }
+    // The picture the panel's cell i draws.
+    QImage CellPicture(int i) {
+        return Widget<LayerThumbnails>(ed, "ImageEnMView1")->item(i)->data(LayerThumbnails::kPictureRole).value<QImage>();
+    }
     // The picture as seen, row by row, as letters: r b y l for the layers'
     // colours, '.' for white.
     std::vector<std::string> Seen(int w = 5, int h = 3) {
@@ -64,15 +68,15 @@ TEST_F(LayerPanelTest, ThePanelListsEveryLayerAndFollowsClicks) {
     EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), std::vector<int>{4}); // the pasted one, current
     // Each thumbnail shows its own layer: the background white, the others
     // their one colour.
-    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->Picture(0).pixel(10, 10), kWhite);
-    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->Picture(2).pixel(0, 0), blue);
+    EXPECT_EQ(CellPicture(0).pixel(10, 10), kWhite);
+    EXPECT_EQ(CellPicture(2).pixel(0, 0), blue);
 
     ClickThumbnail(2);
     EXPECT_EQ(ed->Document().CurrentLayer(), 2);
     // Drawing goes into the current layer; its thumbnail follows.
     ed->Document().EditStep([&](const Raster32& r) { r.at(0, 0) = lime; });
     QApplication::processEvents();
-    EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->Picture(2).pixel(0, 0), lime);
+    EXPECT_EQ(CellPicture(2).pixel(0, 0), lime);
     EXPECT_EQ(Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(), std::vector<int>{2});
 }
 

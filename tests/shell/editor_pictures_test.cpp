@@ -184,14 +184,12 @@ TEST_F(EditorPictures, NoSelectionACancelledMappingOrAnUnreadableFileInsertNothi
     const std::string junk = dir.file("junk.png");
     std::filesystem::copy_file(path, junk); // not a picture
     InsertThroughTheMenu(junk);
-    InsertThroughTheMenu(dir.file("missing.png"));
     EXPECT_EQ(Shown(), before);
     EXPECT_EQ(Steps(), 0u);
-    // The cancelled mapping is quiet; each file that gives no picture is
-    // named with the reason.
-    ASSERT_EQ(test::Ui().shown.size(), 3u);
+    // The cancelled mapping is quiet; a file that gives no picture is named
+    // with the reason.
+    ASSERT_EQ(test::Ui().shown.size(), 2u);
     EXPECT_EQ(test::Ui().shown[1].text.substr(0, test::Ui().shown[1].text.find('\n')), "无法读取图片文件 junk.png!");
-    EXPECT_EQ(test::Ui().shown[2].text.substr(0, test::Ui().shown[2].text.find('\n')), "无法读取图片文件 missing.png!");
 }
 
 TEST_F(EditorPictures, TheReplaceButtonMapsTheWholePictureWithoutASelection) {

@@ -140,7 +140,7 @@ TEST_F(EditorScreenshot, MainWindowShowsTheTreeAndAPatternBeingDrawn) {
     EXPECT_TRUE(ed->IsModified());
     // White, navy, green and blue of the pattern; maroon, sky blue, red,
     // black and yellow drawn.
-    EXPECT_EQ(w.StatusText(5), U("颜色量: 9"));
+    EXPECT_EQ(test::StatusPanelText(w, 5), U("颜色量: 9"));
 
     const QImage shot = w.grab().toImage();
     EXPECT_GT(test::DistinctColors(shot), 12);

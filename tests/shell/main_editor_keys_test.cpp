@@ -137,7 +137,7 @@ TEST_F(EditorInFrame, CtrlPlusAndMinusZoomTheActiveEditorAsHomeAndEndDo) {
             v->setZoom(start);
             QTest::keyClick(v->viewport(), Qt::Key(c.key), c.mods);
             EXPECT_EQ(v->zoom(), expected) << c.key << " from " << start;
-            EXPECT_EQ(w.StatusText(3), U("×%1%").arg(expected, 0, 'f', 0)) << c.key;
+            EXPECT_EQ(test::StatusPanelText(w, 3), U("×%1%").arg(expected, 0, 'f', 0)) << c.key;
         }
     }
 }

@@ -136,7 +136,7 @@ TEST_F(PatternCommands, DrawSaveAndReloadThroughTheLibrary) {
     View(ed)->setScrollOffset({0, 0});
     PickTool(ed, ToolEllipseFill);
     test::ViewDrag(*View(ed), {{2, 2}, {10, 8}, {20, 15}});
-    EXPECT_EQ(w.StatusText(0), QString("21,16 [18,13]"));
+    EXPECT_EQ(test::StatusPanelText(w, 0), QString("21,16 [18,13]"));
     // 51 more strokes: 50 come back by undo, all by redo.
     PickTool(ed, ToolPen);
     for (int i = 0; i < 51; ++i) test::ViewDrag(*View(ed), {{i % 30, 19 - i / 30}});

@@ -30,7 +30,7 @@ TEST_F(MainStatusBar, SevenPanelsStartWithZeroZeroAndEmptyTexts) {
         ASSERT_NE(label, nullptr) << i;
         // At least as wide as given; wider where its longest text needs it.
         EXPECT_GE(label->width(), widths[i]) << i;
-        EXPECT_EQ(w.StatusText(i), i == 0 ? QString("0,0") : QString()) << i;
+        EXPECT_EQ(test::StatusPanelText(w, i), i == 0 ? QString("0,0") : QString()) << i;
     }
 }
 
@@ -63,8 +63,8 @@ TEST_F(MainStatusBar, SetStatusTextWritesOnlyValidPanels) {
     w.SetStatusText(4, U("12×7"));
     w.SetStatusText(7, "ignored");
     w.SetStatusText(-1, "ignored");
-    EXPECT_EQ(w.StatusText(4), U("12×7"));
-    for (int i : {1, 2, 3, 5, 6}) EXPECT_TRUE(w.StatusText(i).isEmpty()) << i;
+    EXPECT_EQ(test::StatusPanelText(w, 4), U("12×7"));
+    for (int i : {1, 2, 3, 5, 6}) EXPECT_TRUE(test::StatusPanelText(w, i).isEmpty()) << i;
 }
 
 TEST_F(MainStatusBar, ShowPointColorReadsRedFromTheLowByte) {
@@ -79,7 +79,7 @@ TEST_F(MainStatusBar, ShowPointColorReadsRedFromTheLowByte) {
     ASSERT_NE(swatch, nullptr);
     for (const Case& c : cases) {
         w.ShowPointColor(c.colour);
-        EXPECT_EQ(w.StatusText(2), QString(c.text));
+        EXPECT_EQ(test::StatusPanelText(w, 2), QString(c.text));
         EXPECT_EQ(swatch->palette().color(QPalette::Window), c.swatch);
         EXPECT_TRUE(swatch->isHidden());
     }
@@ -116,14 +116,14 @@ TEST_F(ActiveStatus, ClosingAnEditorShowsTheStateOfTheOneThatBecomesActive) {
     Settle();
     Draw(eb);   // a black line: a third colour
     Settle();
-    ASSERT_EQ(w.StatusText(5), CountOf(eb));
+    ASSERT_EQ(test::StatusPanelText(w, 5), CountOf(eb));
     ASSERT_NE(CountOf(eb), CountOf(ea));
     test::Ui().answer(ID_NO);   // not saved
     CloseActiveByItsButton();
     ASSERT_EQ(w.MdiArea()->activeSubWindow()->widget(), ea);
-    EXPECT_EQ(w.StatusText(5), CountOf(ea));
-    EXPECT_EQ(w.StatusText(4), PictureSizeText(12, 8));
-    EXPECT_EQ(w.StatusText(6), QString());
+    EXPECT_EQ(test::StatusPanelText(w, 5), CountOf(ea));
+    EXPECT_EQ(test::StatusPanelText(w, 4), PictureSizeText(12, 8));
+    EXPECT_EQ(test::StatusPanelText(w, 6), QString());
 }
 
 // Undoing the only line of a colour takes the colour out of the count.
@@ -132,18 +132,18 @@ TEST_F(ActiveStatus, UndoingTheOnlyLineOfAColourCountsItNoMore) {
     TfrmEditGraph* ed = OpenFace(a);
     Settle();
     const QString before = CountOf(ed);
-    EXPECT_EQ(w.StatusText(5), before);
+    EXPECT_EQ(test::StatusPanelText(w, 5), before);
     Draw(ed);
     Settle();
-    EXPECT_EQ(w.StatusText(5), CountOf(ed));
+    EXPECT_EQ(test::StatusPanelText(w, 5), CountOf(ed));
     ASSERT_NE(CountOf(ed), before);
     QTest::keyClick(View(ed), Qt::Key_Z, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(CountOf(ed), before);
-    EXPECT_EQ(w.StatusText(5), before);
+    EXPECT_EQ(test::StatusPanelText(w, 5), before);
     QTest::keyClick(View(ed), Qt::Key_Y, Qt::ControlModifier);
     Settle();
-    EXPECT_EQ(w.StatusText(5), CountOf(ed));
+    EXPECT_EQ(test::StatusPanelText(w, 5), CountOf(ed));
 }
 
 // A library switch closes every window: the bar is empty, none of the
@@ -155,15 +155,15 @@ TEST_F(ActiveStatus, AfterALibrarySwitchNothingOfTheClosedEditorStays) {
     Select(ed);
     QTest::mouseMove(View(ed)->viewport(), View(ed)->viewport()->rect().center());
     Settle();
-    EXPECT_FALSE(w.StatusText(5).isEmpty());
-    EXPECT_FALSE(w.StatusText(6).isEmpty());
+    EXPECT_FALSE(test::StatusPanelText(w, 5).isEmpty());
+    EXPECT_FALSE(test::StatusPanelText(w, 6).isEmpty());
     const std::string other = dir.file("other.mvd");
     test::CopyTemplateLibrary(other);
     ASSERT_TRUE(w.Library().OpenProject(QString::fromStdString(other)));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();
     ASSERT_TRUE(w.MdiArea()->subWindowList().isEmpty());
-    for (int i = 0; i < TfrmMain::kStatusPanels; ++i) EXPECT_TRUE(w.StatusText(i).isEmpty()) << i;
+    for (int i = 0; i < TfrmMain::kStatusPanels; ++i) EXPECT_TRUE(test::StatusPanelText(w, i).isEmpty()) << i;
 }
 
 // A drag that runs far past the stitch editor's picture leaves a position
@@ -184,8 +184,8 @@ TEST_F(ActiveStatus, ADragPastTheStitchEditorsPictureShowsAPositionOnIt) {
         QMouseEvent move(QEvent::MouseMove, QPointF(to), port->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(port, &move);
-        const QStringList xy = w.StatusText(0).split(',');
-        ASSERT_EQ(xy.size(), 2) << w.StatusText(0).toStdString();
+        const QStringList xy = test::StatusPanelText(w, 0).split(',');
+        ASSERT_EQ(xy.size(), 2) << test::StatusPanelText(w, 0).toStdString();
         EXPECT_GE(xy[0].toInt(), 0);
         EXPECT_LT(xy[0].toInt(), spec.width + 10);
         EXPECT_GE(xy[1].toInt(), 0);

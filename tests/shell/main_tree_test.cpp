@@ -65,7 +65,7 @@ TEST_F(MainTree, RebuildShowsRootClassesPatternsFacesAndRecycleBin) {
     EXPECT_EQ(m->Record(a)->Kind, kNodeClass);
     EXPECT_EQ(m->Record(a)->Id, f.classA);
     EXPECT_EQ(m->Record(a)->OwnerId, -1);
-    EXPECT_FALSE(m->IsFilled(a));
+    EXPECT_TRUE(m->canFetchMore(a));  // not filled from the library yet
     EXPECT_TRUE(m->hasChildren(a));  // an expand button before the first expansion
     EXPECT_FALSE(w.TreeView()->isExpanded(a));
 
@@ -95,7 +95,7 @@ TEST_F(MainTree, RebuildShowsRootClassesPatternsFacesAndRecycleBin) {
 TEST_F(MainTree, ClassesAreFilledOnFirstExpansion) {
     const QModelIndex a = Node(graph(), "A");
     w.TreeView()->expand(a);
-    EXPECT_TRUE(m->IsFilled(a));
+    EXPECT_FALSE(m->canFetchMore(a));
     EXPECT_EQ(Kids(a), (QStringList{"B", "a1"}));  // sub-classes first, then patterns
     const QModelIndex b = Node(a, "B");
     EXPECT_EQ(m->Record(b)->OwnerId, f.classA);
@@ -129,7 +129,7 @@ TEST_F(MainTree, LookUpsOfSelectionClassAndPicture) {
     for (const Case& c : cases) {
         w.TreeView()->setCurrentIndex(c.node);
         int id = 0, face = -1;
-        EXPECT_EQ(w.GetSelectedPicture(id, face), c.picture) << m->Caption(c.node).toStdString();
+        EXPECT_EQ(w.Tree().GetSelectedPicture(id, face), c.picture) << m->Caption(c.node).toStdString();
         if (c.picture) {
             EXPECT_EQ(id, c.id);
             EXPECT_EQ(face, c.face);

@@ -12,6 +12,8 @@
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -28,6 +30,13 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 QT_END_NAMESPACE
 
 namespace tav::test {
+
+// The text that panel `panel` of the main window's status bar shows.
+inline QString StatusPanelText(const QMainWindow& w, int panel) {
+    const QLabel* label = w.statusBar()->findChild<QLabel*>(QString("StatusPanel%1").arg(panel));
+    EXPECT_NE(label, nullptr) << panel;
+    return label ? label->text() : QString();
+}
 
 class ShellTest : public ::testing::Test {
 protected:
