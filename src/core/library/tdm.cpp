@@ -134,6 +134,10 @@ void TDM::UpgradeSchema() {
     // records stay fast in libraries of many thousand patterns.
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_name ON picture(name COLLATE NOCASE)");
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_tree ON picture(Deleted, class_id)");
+    // Every live pattern's row in id order (the thumbnail list) is read from
+    // this index alone: the table's rows lie one to a page beside their
+    // faces, so a scan of the table reads the whole file.
+    ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_list ON picture(Deleted, id, class_id, name, width, height)");
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS class_parent ON class(parent_id)");
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS group_def_picture ON group_def(picture_id)");
     if (HasTable(db_, "color_def")) ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS color_def_picture ON color_def(picture_id)");
