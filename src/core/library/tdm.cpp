@@ -52,13 +52,19 @@ sqlite3* OpenConnection(const std::string& file) {
 
 void TDM::CloseConnection::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-TDM::OwnConnection TDM::OpenSecondConnection() {
+TDM::SecondConnectionTarget TDM::SecondConnection() const {
     if (!db_) throw DatabaseError("没有打开的图库");
-    OwnConnection own(OpenConnection(file_));
     SqlStatement q(db_, "PRAGMA query_only");
-    if (q.step() && q.intAt(0) != 0) SqlRun(own.get(), "PRAGMA query_only = 1");
+    return {file_, q.step() && q.intAt(0) != 0};
+}
+
+TDM::OwnConnection TDM::SecondConnectionTarget::Open() const {
+    OwnConnection own(OpenConnection(file));
+    if (queryOnly) SqlRun(own.get(), "PRAGMA query_only = 1");
     return own;
 }
+
+TDM::OwnConnection TDM::OpenSecondConnection() { return SecondConnection().Open(); }
 
 TDM::~TDM() { CloseProject(); }
 
