@@ -26,7 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
@@ -77,15 +77,17 @@ private:
 };
 
 // The list's view of the thumbnails, by its name in the window layout.
-QListWidget* Thumbs(const TfrmThumb* w) { return w->findChild<QListWidget*>("ImageEnMView1"); }
+QListView* Thumbs(const TfrmThumb* w) { return w->findChild<QListView*>("ImageEnMView1"); }
+
+// Where the view shows the thumbnail at index.
+QRect Cell(const TfrmThumb* w, int index) { return Thumbs(w)->visualRect(Thumbs(w)->model()->index(index, 0)); }
 
 // The thumbnails whose cells lie at least partly in the view.
 std::vector<int> OnScreen(TfrmThumb* w) {
     std::vector<int> indices;
-    QListWidget* v = Thumbs(w);
-    const QRect view = v->viewport()->rect();
+    const QRect view = Thumbs(w)->viewport()->rect();
     for (int i = 0; i < w->Count(); ++i) {
-        const QRect cell = v->visualItemRect(v->item(i));
+        const QRect cell = Cell(w, i);
         if (cell.top() > view.bottom()) break;
         if (cell.intersects(view)) indices.push_back(i);
     }
@@ -93,7 +95,7 @@ std::vector<int> OnScreen(TfrmThumb* w) {
 }
 
 // Watches what the list's view paints, without asking the view anything
-// that would lay its items out first (as visualItemRect does): the view's
+// that would lay its items out first (as visualRect does): the view's
 // delegate is wrapped, so that the thumbnails each paint draws (with their
 // pictures) are noted, and each paint of the view is handed on from here
 // and timed once it has ended. Once the list has filled, shownFrom tells,
@@ -104,14 +106,13 @@ std::vector<int> OnScreen(TfrmThumb* w) {
 class PaintWatch : public QObject {
 public:
     PaintWatch(TfrmThumb* w, Clock::time_point t0) : w_(w), t0_(t0) {
-        QListWidget* v = Thumbs(w);
+        QListView* v = Thumbs(w);
         v->setItemDelegate(new Delegate(*this, v->itemDelegate(), v));
         v->viewport()->installEventFilter(this);
     }
     // Negative when the thumbnail at index is not shown.
     double shownFrom(int index) const {
-        QListWidget* v = Thumbs(w_);
-        const QRect cell = v->visualItemRect(v->item(index));
+        const QRect cell = Cell(w_, index);
         double from = -1;
         for (const Paint& p : paints_) {
             if (!p.region.intersects(cell)) continue;

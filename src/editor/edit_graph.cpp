@@ -348,9 +348,11 @@ bool TfrmEditGraph::SaveOrReport() {
             }
         } saving{this};
         try {
-            TDM::OwnConnection library = DM.OpenSecondConnection();
+            // The connection is opened on the pool too: opening it waits
+            // while another program holds the library.
+            const TDM::SecondConnectionTarget library = DM.SecondConnection();
             RunInBackground(U("正在保存图形 [%1] ...").arg(name_),
-                            [&] { SaveFace(doc_, library.get(), pictureId_, back); }, this);
+                            [&] { SaveFace(doc_, library.Open().get(), pictureId_, back); }, this);
         } catch (const CoreError& e) {
             LogLine("保存图形 [" + name_.toStdString() + "] 失败: " + e.what());
             ShowMsg(WithReason(kMsgSaveFailed, e.what()), kCaptionInfo, MB_OK_);

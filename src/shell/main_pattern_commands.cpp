@@ -44,13 +44,14 @@ void TfrmMain::OpenPattern(int pictureId, int face) {
             mdiArea_->setActiveSubWindow(sub);
         return;
     }
-    // A large face takes seconds to read and decode: that is done on the
-    // pool while the windows repaint. A back face never stored opens blank,
-    // of the front face's size.
+    // A large face takes seconds to read and decode, and a library another
+    // program holds keeps even the first read waiting: from opening the
+    // connection on, that is done on the pool while the windows repaint. A
+    // back face never stored opens blank, of the front face's size.
     std::optional<Bitmap> loaded;
     if (DM.IsProjectOpen()) {
-        const TDM::OwnConnection library = DM.OpenSecondConnection();
-        RunInBackground(U("正在打开图形 ..."), [&] { loaded = LoadFaceToEdit(library.get(), pictureId, face == 1); }, this);
+        const TDM::SecondConnectionTarget library = DM.SecondConnection();
+        RunInBackground(U("正在打开图形 ..."), [&] { loaded = LoadFaceToEdit(library.Open().get(), pictureId, face == 1); }, this);
     }
     if (!loaded) {
         ShowMsg("无法打开图形!", kCaptionInfo, MB_OK_);

@@ -10,9 +10,11 @@
 #include "editor/window_font.h"
 #include "shell/save_picture.h"
 #include "shell/thumb_frame.h"
+#include "shell/thumb_model.h"
 
 #include <QCloseEvent>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,9 +30,6 @@
 namespace tav {
 
 namespace {
-
-// What an item of the view carries besides its name (the display text).
-enum ThumbRole { kTagRole = Qt::UserRole, kPictureRole, kInfoRole, kFillIndexRole };
 
 // The layout of one thumbnail: a frame around the box, a shadow, the name
 // below.
@@ -87,7 +86,7 @@ public:
         p->fillRect(frame.translated(kShadow, kShadow), QColor(0, 0, 0, 80));
         p->fillRect(frame, (opt.state & QStyle::State_Selected) ? kSelectedFrameColor : kFrameColor);
         const QRect box = frame.adjusted(kFramePad, kFramePad, -kFramePad, -kFramePad);
-        const QImage img = index.data(kPictureRole).value<QImage>();
+        const QImage img = index.data(ThumbModel::PictureRole).value<QImage>();
         const QRect picture(box.left() + (box.width() - img.width()) / 2, box.top() + (box.height() - img.height()) / 2,
                             img.width(), img.height());
         p->drawImage(picture.topLeft(), img);
@@ -95,7 +94,7 @@ public:
         p->drawRect(picture.adjusted(-1, -1, 0, 0));
         p->setFont(opt.font);
         p->setPen(Qt::black);
-        p->drawText(box.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data(kInfoRole).toString());
+        p->drawText(box.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data(ThumbModel::InfoRole).toString());
         const QRect nameRect(opt.rect.left(), frame.bottom() + kShadow + 3, opt.rect.width(), kNameHeight);
         const QString name = opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                          nameRect.width());
@@ -122,8 +121,10 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
     setWindowTitle(U("图形列表"));
     SetUiFont(this, 12);
 
-    ImageEnMView1_ = new QListWidget(this);
+    ImageEnMView1_ = new QListView(this);
     ImageEnMView1_->setObjectName("ImageEnMView1");
+    model_ = new ThumbModel(this);
+    ImageEnMView1_->setModel(model_);
     ImageEnMView1_->setViewMode(QListView::IconMode);
     ImageEnMView1_->setFlow(QListView::LeftToRight);
     ImageEnMView1_->setWrapping(true);
@@ -140,11 +141,11 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ImageEnMView1_);
-    ConnectCommand(ImageEnMView1_, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = ImageEnMView1_->selectedItems();
-        if (!selected.isEmpty()) ImageEnMView1ImageSelect(ImageEnMView1_->row(selected.first()));
+    ConnectCommand(ImageEnMView1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = ImageEnMView1_->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty()) ImageEnMView1ImageSelect(selected.first().row());
     });
-    ConnectCommand(ImageEnMView1_, &QListWidget::itemDoubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
+    ConnectCommand(ImageEnMView1_, &QListView::doubleClicked, this, &TfrmThumb::ImageEnMView1DblClick);
 
     AdvPopupMenu1_ = new QMenu(this);
     AdvPopupMenu1_->setObjectName("AdvPopupMenu1");
@@ -189,10 +190,13 @@ void TfrmThumb::RefreshList() {
     // One fill at a time: a refresh during a fill drops the fill in
     // progress and starts over with the library as it is now.
     fill_.reset();
-    ImageEnMView1_->clear();
-    items_.clear();
+    model_->SetPatterns({});
     fill_ = std::make_unique<ThumbFill>(DM, kThumbBox);
-    ListPatterns();
+    // Every pattern is listed at once, without its picture yet; the rows
+    // are laid out now, once: the thumbnails that follow only fill in their
+    // pictures.
+    model_->SetPatterns(fill_->patterns());
+    ImageEnMView1_->doItemsLayout();
     if (fill_->done()) {
         EndFill();
         return;
@@ -220,15 +224,15 @@ void TfrmThumb::FollowView() {
     if (!fill_ || Count() == 0) return;
     // The cells are of one size, laid out row by row: the first cell in
     // view follows from the first cell's place and the row's length.
-    QListWidget* v = ImageEnMView1_;
-    const QRect first = v->visualItemRect(v->item(0));
+    const auto cell = [this](int row) { return ImageEnMView1_->visualRect(model_->index(row)); };
+    const QRect first = cell(0);
     int across = 1;
-    while (across < Count() && v->visualItemRect(v->item(across)).top() == first.top()) ++across;
-    const int rowStep = across < Count() ? v->visualItemRect(v->item(across)).top() - first.top() : 0;
+    while (across < Count() && cell(across).top() == first.top()) ++across;
+    const int rowStep = across < Count() ? cell(across).top() - first.top() : 0;
     // The rows scrolled out of view above: those ending above its top.
     const int row = rowStep > 0 && first.bottom() < 0 ? (-first.bottom() + rowStep - 1) / rowStep : 0;
-    const int index = std::min(Count() - 1, row * across);
-    fill_->SetVisible(size_t(v->item(index)->data(kFillIndexRole).toULongLong()));
+    // The list's rows are the fill's patterns in the fill's order.
+    fill_->SetVisible(size_t(std::min(Count() - 1, row * across)));
 }
 
 void TfrmThumb::FillStep() {
@@ -246,11 +250,7 @@ void TfrmThumb::FillStep() {
     for (ThumbEntry& e : made) ShowThumbnail(e);
     // A pattern whose front face gave no thumbnail keeps its card, name and
     // size, with an empty picture crossed out (the log says why).
-    for (size_t i : leftOut)
-        if (QListWidgetItem* item = items_[i]) {
-            item->setData(kPictureRole, NoFaceImage());
-            item->setToolTip(item->text() + U("\n正面图形无法读取"));
-        }
+    for (size_t i : leftOut) model_->SetUnreadable(int(i), NoFaceImage());
     if (fill_->done()) {
         EndFill();
         return;
@@ -261,67 +261,34 @@ void TfrmThumb::FillStep() {
         QMetaObject::invokeMethod(this, &TfrmThumb::FillStep, Qt::QueuedConnection);
 }
 
-void TfrmThumb::ListPatterns() {
-    const std::vector<LibPicture>& patterns = fill_->patterns();
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        const LibPicture& p = patterns[i];
-        auto* item = new QListWidgetItem(QString::fromStdString(p.name));
-        item->setData(kTagRole, p.id);
-        item->setData(kInfoRole, QString("%1 X %2").arg(p.width).arg(p.height));
-        item->setData(kFillIndexRole, qulonglong(i));
-        item->setToolTip(item->text());
-        ImageEnMView1_->addItem(item);
-        items_.push_back(item);
-    }
-    // The rows are laid out now, once: the thumbnails that follow only fill
-    // in their pictures.
-    ImageEnMView1_->doItemsLayout();
-}
-
 void TfrmThumb::ShowThumbnail(ThumbEntry& entry) {
-    if (QListWidgetItem* item = items_[entry.index]) item->setData(kPictureRole, ThumbImage(entry.picture));
+    model_->SetPicture(int(entry.index), ThumbImage(entry.picture));
 }
 
 void TfrmThumb::EndFill() {
     const bool complete = !fill_->interrupted();
     fill_.reset();
     // A fill cut short by a closed library selects nothing of it.
-    if (complete && Count() > 0) ImageEnMView1_->setCurrentRow(0);
+    if (complete && Count() > 0) ImageEnMView1_->setCurrentIndex(model_->index(0));
 }
 
 // ---- Thumbnails and commands ---------------------------------------------------------------
 
-int TfrmThumb::Count() const { return ImageEnMView1_->count(); }
+int TfrmThumb::Count() const { return model_->rowCount(); }
 
-bool TfrmThumb::HasThumbnail(int index) const {
-    const QListWidgetItem* item = ImageEnMView1_->item(index);
-    return item && item->data(kPictureRole).isValid();
-}
+bool TfrmThumb::HasThumbnail(int index) const { return model_->index(index).data(ThumbModel::PictureRole).isValid(); }
 
-size_t TfrmThumb::ThumbnailBytes() const {
-    size_t bytes = 0;
-    for (int i = 0; i < Count(); ++i) bytes += size_t(ImageEnMView1_->item(i)->data(kPictureRole).value<QImage>().sizeInBytes());
-    return bytes;
-}
+size_t TfrmThumb::ThumbnailBytes() const { return model_->PictureBytes(); }
 
-int TfrmThumb::Tag(int index) const {
-    const QListWidgetItem* item = ImageEnMView1_->item(index);
-    return item ? item->data(kTagRole).toInt() : -1;
-}
+int TfrmThumb::Tag(int index) const { return model_->Tag(index); }
 
-QString TfrmThumb::InfoText(int index) const {
-    const QListWidgetItem* item = ImageEnMView1_->item(index);
-    return item ? item->data(kInfoRole).toString() : QString();
-}
+QString TfrmThumb::InfoText(int index) const { return model_->index(index).data(ThumbModel::InfoRole).toString(); }
 
-QString TfrmThumb::Caption(int index) const {
-    const QListWidgetItem* item = ImageEnMView1_->item(index);
-    return item ? item->text() : QString();
-}
+QString TfrmThumb::Caption(int index) const { return model_->index(index).data(Qt::DisplayRole).toString(); }
 
 int TfrmThumb::SelectedTag() const {
-    const QList<QListWidgetItem*> selected = ImageEnMView1_->selectedItems();
-    return selected.isEmpty() ? -1 : Tag(ImageEnMView1_->row(selected.first()));
+    const QModelIndexList selected = ImageEnMView1_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : Tag(selected.first().row());
 }
 
 void TfrmThumb::UpdateMenu() {
@@ -337,14 +304,12 @@ void TfrmThumb::ImageEnMView1ImageSelect(int index) {
 }
 
 void TfrmThumb::FollowTree(int pictureId) {
-    QListWidgetItem* found = nullptr;
-    for (int i = 0; i < Count() && !found && pictureId != -1; ++i)
-        if (Tag(i) == pictureId) found = ImageEnMView1_->item(i);
-    if (found && found->isSelected()) return;
+    const QModelIndex found = pictureId == -1 ? QModelIndex() : model_->index(model_->RowOf(pictureId));
+    if (found.isValid() && ImageEnMView1_->selectionModel()->isSelected(found)) return;
     followingTree_ = true;
-    if (found) {
-        ImageEnMView1_->setCurrentItem(found);
-        ImageEnMView1_->scrollToItem(found);
+    if (found.isValid()) {
+        ImageEnMView1_->setCurrentIndex(found);
+        ImageEnMView1_->scrollTo(found);
     } else {
         ImageEnMView1_->clearSelection();
     }

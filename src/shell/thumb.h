@@ -21,16 +21,15 @@
 
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 class QAction;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
 
 namespace tav {
 
 class ThumbFrame;
+class ThumbModel;
 
 class TfrmThumb : public QWidget {
     Q_OBJECT
@@ -84,20 +83,18 @@ private:
     void EndFill();
     // Tells the fill which patterns are in view.
     void FollowView();
-    // Lists every pattern of the fill, without its picture yet.
-    void ListPatterns();
     void ShowThumbnail(ThumbEntry& entry);
     // Enables the menu's items for what can run now.
     void UpdateMenu();
 
     ThumbFrame& frame_;
-    QListWidget* ImageEnMView1_ = nullptr;
+    QListView* ImageEnMView1_ = nullptr;
+    ThumbModel* model_ = nullptr;
     QMenu* AdvPopupMenu1_ = nullptr;
     int currentId_ = -1;
     bool followingTree_ = false;
+    // The fill in progress; the model's rows are its patterns, in its order.
     std::unique_ptr<ThumbFill> fill_;
-    // The fill's patterns in the fill's order (nullptr for one left out).
-    std::vector<QListWidgetItem*> items_;
     QAction* N1_ = nullptr;
     QAction* N2_ = nullptr;
     QAction* N3_ = nullptr;

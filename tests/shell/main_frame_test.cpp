@@ -11,7 +11,7 @@
 #include "support/editor_widgets.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QTest>
 #include <filesystem>
@@ -295,7 +295,7 @@ TEST_F(Frame, InsertAndDeleteActOnTheTreeOnlyWhenItHasTheFocus) {
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 1000 && list->IsBusy(); ++i) QApplication::processEvents();
     w.SelectPictureNode(a);
-    QListWidget* thumbs = Widget<QListWidget>(list, "ImageEnMView1");
+    QListView* thumbs = Widget<QListView>(list, "ImageEnMView1");
     thumbs->setFocus();
     int asked = 0;
     test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {

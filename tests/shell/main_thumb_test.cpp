@@ -11,7 +11,8 @@
 #include "support/editor_widgets.h"
 
 #include <QAction>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -67,16 +68,18 @@ protected:
         return -1;
     }
     // The list's thumbnails, by their name in the window layout.
-    static QListWidget* Thumbs(TfrmThumb* t) { return Widget<QListWidget>(t, "ImageEnMView1"); }
+    static QListView* Thumbs(TfrmThumb* t) { return Widget<QListView>(t, "ImageEnMView1"); }
+    // Where the view shows the thumbnail at index.
+    static QPoint Centre(TfrmThumb* t, int index) {
+        return Thumbs(t)->visualRect(Thumbs(t)->model()->index(index, 0)).center();
+    }
     static void ClickThumb(TfrmThumb* t, int index) {
-        QListWidget* v = Thumbs(t);
-        QListWidgetItem* item = v->item(index);
-        v->scrollToItem(item);
-        test::ClickAt(v->viewport(), v->visualItemRect(item).center());
+        Thumbs(t)->scrollTo(Thumbs(t)->model()->index(index, 0));
+        test::ClickAt(Thumbs(t)->viewport(), Centre(t, index));
     }
     static int SelectedTag(TfrmThumb* t) {
-        const QList<QListWidgetItem*> s = Thumbs(t)->selectedItems();
-        return s.isEmpty() ? -1 : t->Tag(Thumbs(t)->row(s.first()));
+        const QModelIndexList s = Thumbs(t)->selectionModel()->selectedIndexes();
+        return s.isEmpty() ? -1 : t->Tag(s.first().row());
     }
     TfrmThumb* OpenList() {
         QTest::mouseClick(w.findChild<QToolBar*>("AdvToolBar2")->widgetForAction(w.findChild<QAction*>("AdvToolBarButton1")),
@@ -157,7 +160,7 @@ TEST_F(MainThumbs, DeletingFromTheListClosesThePatternsEditorsAndRebuildsTheTree
     TfrmThumb* t = OpenList();
     ClickThumb(t, Index(t, f.p0));
     test::Ui().answer(ID_YES);
-    test::RightClickAt(Thumbs(t)->viewport(), Thumbs(t)->visualItemRect(Thumbs(t)->item(Index(t, f.p0))).center());
+    test::RightClickAt(Thumbs(t)->viewport(), Centre(t, Index(t, f.p0)));
     ASSERT_TRUE(test::ChoosePopupItem("N3"));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FinishFill(t);
@@ -176,7 +179,7 @@ TEST_F(MainThumbs, DeletingFromTheListClosesThePatternsEditorsAndRebuildsTheTree
     // No to the question: nothing goes.
     ClickThumb(t, Index(t, f.a1));
     test::Ui().answer(ID_NO);
-    test::RightClickAt(Thumbs(t)->viewport(), Thumbs(t)->visualItemRect(Thumbs(t)->item(Index(t, f.a1))).center());
+    test::RightClickAt(Thumbs(t)->viewport(), Centre(t, Index(t, f.a1)));
     ASSERT_TRUE(test::ChoosePopupItem("N3"));
     EXPECT_TRUE(DM.FindPicture(f.a1).has_value());
     EXPECT_NE(w.FindEditor(f.a1, 0), nullptr);

@@ -17,7 +17,8 @@
 #include "support/threads_cannot_start.h"
 
 #include <QFileDialog>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -70,13 +71,19 @@ protected:
         return tags;
     }
     // The list's components, by their names in the window layout.
-    static QListWidget* Thumbs(TfrmThumb* w) { return test::Widget<QListWidget>(w, "ImageEnMView1"); }
+    static QListView* Thumbs(TfrmThumb* w) { return test::Widget<QListView>(w, "ImageEnMView1"); }
+    // Where the view shows the thumbnail at index.
+    static QRect Cell(TfrmThumb* w, int index) { return Thumbs(w)->visualRect(Thumbs(w)->model()->index(index, 0)); }
+    // The rows of the selected thumbnails.
+    static std::vector<int> SelectedRows(TfrmThumb* w) {
+        std::vector<int> rows;
+        for (const QModelIndex& i : Thumbs(w)->selectionModel()->selectedIndexes()) rows.push_back(i.row());
+        return rows;
+    }
     static QMenu* PopupMenu(TfrmThumb* w) { return test::Widget<QMenu>(w, "AdvPopupMenu1"); }
     static QPoint ItemCentre(TfrmThumb* w, int index) {
-        QListWidget* v = Thumbs(w);
-        QListWidgetItem* item = v->item(index);
-        v->scrollToItem(item);
-        return v->visualItemRect(item).center();
+        Thumbs(w)->scrollTo(Thumbs(w)->model()->index(index, 0));
+        return Cell(w, index).center();
     }
     static void ClickItem(TfrmThumb* w, int index) {
         test::ClickAt(Thumbs(w)->viewport(), ItemCentre(w, index));
@@ -129,8 +136,7 @@ TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName
     EXPECT_EQ(w->InfoText(2), QString("0 X 0"));
     EXPECT_EQ(w->Caption(2), U("红 副本"));
     // The fill ends on the first thumbnail, which selects its pattern.
-    ASSERT_EQ(Thumbs(w)->selectedItems().size(), 1);
-    EXPECT_EQ(Thumbs(w)->row(Thumbs(w)->selectedItems().first()), 0);
+    EXPECT_EQ(SelectedRows(w), std::vector<int>{0});
     EXPECT_EQ(frame->selectedNodes, std::vector<int>{a});
     EXPECT_EQ(w->Tag(3), -1);
 }
@@ -141,10 +147,9 @@ TEST_F(ThumbList, AThumbnailShowsTheFrontFaceInALimeFrameWhenSelectedAndWhiteOth
     lib.AddPattern("蓝", Plain(30, 30, qRgb(0, 0, 255)), &back);
     TfrmThumb* w = Open();
     FinishFill(w);
-    QListWidget* v = Thumbs(w);
-    const QImage shot = v->viewport()->grab().toImage();
+    const QImage shot = Thumbs(w)->viewport()->grab().toImage();
     for (int i = 0; i < 2; ++i) {
-        const QRect cell = v->visualItemRect(v->item(i));
+        const QRect cell = Cell(w, i);
         // The box is centred in the frame; the frame's edge lies a few
         // pixels inside the cell.
         const QRect frameRect(cell.left() + 6, cell.top() + 6, TfrmThumb::kThumbBox + 10, TfrmThumb::kThumbBox + 10);
@@ -165,7 +170,7 @@ TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
     ASSERT_TRUE(w->HasThumbnail(0));
     // What the view draws now, before anything asks it where its items lie.
     const QImage shot = Thumbs(w)->viewport()->grab().toImage();
-    const QRect cell = Thumbs(w)->visualItemRect(Thumbs(w)->item(0));
+    const QRect cell = Cell(w, 0);
     const QRect frameRect(cell.left() + 6, cell.top() + 6, TfrmThumb::kThumbBox + 10, TfrmThumb::kThumbBox + 10);
     EXPECT_EQ(shot.pixel(frameRect.left() + 2, frameRect.center().y()), qRgb(255, 255, 255));
     // The face is a very dark grey; the box shows it, not the wallpaper.
@@ -209,7 +214,7 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmpty
     // others their face.
     const QImage shot = Thumbs(w)->viewport()->grab().toImage();
     for (int i = 0; i < 5; ++i) {
-        const QRect cell = Thumbs(w)->visualItemRect(Thumbs(w)->item(i));
+        const QRect cell = Cell(w, i);
         const QPoint centre(cell.left() + 6 + 5 + TfrmThumb::kThumbBox / 2, cell.top() + 6 + 5 + TfrmThumb::kThumbBox / 2);
         const bool marked = i >= 1 && i <= 3;
         EXPECT_EQ(shot.pixel(centre) == qRgb(255, 0, 0), marked) << i;
@@ -259,7 +264,7 @@ TEST_F(ThumbList, ClickingAThumbnailSelectsItsPatternInTheTreeAndADoubleClickOpe
     // have nothing to act on.
     const QPoint beside(Thumbs(w)->viewport()->width() - 3, Thumbs(w)->viewport()->height() - 3);
     test::ClickAt(Thumbs(w)->viewport(), beside);
-    EXPECT_TRUE(Thumbs(w)->selectedItems().isEmpty());
+    EXPECT_TRUE(SelectedRows(w).empty());
     test::DoubleClickAt(Thumbs(w)->viewport(), beside);
     RightClickItem(w, -1);
     EXPECT_FALSE(MenuItem(w, "N1")->isEnabled());

@@ -52,13 +52,19 @@ sqlite3* OpenConnection(const std::string& file) {
 
 void TDM::CloseConnection::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-TDM::OwnConnection TDM::OpenSecondConnection() {
+TDM::SecondConnectionTarget TDM::SecondConnection() const {
     if (!db_) throw DatabaseError("没有打开的图库");
-    OwnConnection own(OpenConnection(file_));
     SqlStatement q(db_, "PRAGMA query_only");
-    if (q.step() && q.intAt(0) != 0) SqlRun(own.get(), "PRAGMA query_only = 1");
+    return {file_, q.step() && q.intAt(0) != 0};
+}
+
+TDM::OwnConnection TDM::SecondConnectionTarget::Open() const {
+    OwnConnection own(OpenConnection(file));
+    if (queryOnly) SqlRun(own.get(), "PRAGMA query_only = 1");
     return own;
 }
+
+TDM::OwnConnection TDM::OpenSecondConnection() { return SecondConnection().Open(); }
 
 TDM::~TDM() { CloseProject(); }
 
@@ -134,6 +140,10 @@ void TDM::UpgradeSchema() {
     // records stay fast in libraries of many thousand patterns.
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_name ON picture(name COLLATE NOCASE)");
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_tree ON picture(Deleted, class_id)");
+    // Every live pattern's row in id order (the thumbnail list) is read from
+    // this index alone: the table's rows lie one to a page beside their
+    // faces, so a scan of the table reads the whole file.
+    ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS picture_list ON picture(Deleted, id, class_id, name, width, height)");
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS class_parent ON class(parent_id)");
     ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS group_def_picture ON group_def(picture_id)");
     if (HasTable(db_, "color_def")) ExecSqlOn(db_, "CREATE INDEX IF NOT EXISTS color_def_picture ON color_def(picture_id)");

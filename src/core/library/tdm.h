@@ -145,8 +145,21 @@ public:
     // A connection of its own to the open library, for work on another
     // thread (one thread at a time): set up as DM's, and refusing writes
     // exactly when DM's does. Throws DatabaseError when no library is open
-    // or the file cannot be opened.
+    // or the file cannot be opened. The same as SecondConnection().Open().
     OwnConnection OpenSecondConnection();
+
+    // What a second connection is opened to, taken from DM on its thread;
+    // Open() may then run on the thread that uses the connection: opening
+    // reads the library's schema, which waits while another program holds
+    // the library, and that waits there rather than on DM's thread.
+    struct SecondConnectionTarget {
+        std::string file;
+        bool queryOnly = false;
+        // Throws DatabaseError when the file cannot be opened.
+        OwnConnection Open() const;
+    };
+    // Throws DatabaseError when no library is open.
+    SecondConnectionTarget SecondConnection() const;
 
     // --- Group records ----------------------------------------------------
 
