@@ -100,7 +100,7 @@ void RepeatCopies::KeepInBackground() {
                     k->offPalette = true;
             k->bandsLeft.fetch_sub(1, std::memory_order_release);
         },
-        std::max(1, WorkThreads() / 2));
+        std::max(1, WorkThreads() - 1));
     keeping_ = std::move(k);
 }
 

@@ -76,7 +76,8 @@ public:
     // or dropped the copies.
     static RepeatCopies Sharing(const Raster32& face);
     // Starts keeping copies that share their face apart from it on the
-    // worker pool (on half its threads: the view is painted meanwhile).
+    // worker pool (on all its threads but one, which the view's painting
+    // finds free meanwhile).
     // Nothing for copies already kept or being kept, or without memory for
     // them (Keep then makes them).
     void KeepInBackground();
