@@ -33,22 +33,10 @@ using bench::Clock;
 using bench::LoopWatch;
 using bench::SecondsSince;
 
-// Bands of a pattern with dithered areas: every other block of rows mixes
-// two colours pixel by pixel.
-Bitmap DitheredFace(int side) {
-    Bitmap b = bench::StitchedFace(side, side, 3);
-    for (int y = 0; y < side; ++y) {
-        if ((y / 512) % 2 == 0) continue;
-        uint8_t* row = b.row(y);
-        for (int x = 0; x < side; ++x) row[x] = uint8_t(((x ^ y) & 1) ? 40 + (x / 300) % 20 : 90 + (y / 300) % 20);
-    }
-    return b;
-}
-
 void BM_SaveLargeFace(benchmark::State& state) {
     const int side = int(state.range(0));
     test::LibraryFixture lib;
-    const int id = lib.AddPattern("large", DitheredFace(side));
+    const int id = lib.AddPattern("large", bench::DitheredFace(side));
     TfrmMain frame;
     frame.resize(1280, 800);
     frame.show();

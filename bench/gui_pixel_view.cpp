@@ -7,7 +7,8 @@
 // one plain pass over its pixels; opening a 4080x4000 face into an editor
 // against loading the face alone; and the memory of 50 undo points of a
 // 4000x4000 picture; the repeat view 3 x 3 of a 4000x4000 picture: its
-// repaint (the same target) and the memory entering it adds against one
+// repaint (the same target); entering the repeat view of a 4000x4000 and
+// of a 16384x16384 face: its time and the memory it adds against one plain
 // copy of the tiled picture (target: at most 3).
 #include "support/memory.h"
 #include "core/library/tdm.h"
@@ -108,63 +109,85 @@ BENCHMARK(BM_RepaintRepeatView)->Arg(10)->Arg(100)->Arg(800)->Iterations(1)->Uni
 using bench::ResetPeakMemory;
 using bench::StatusBytes;
 
-// Entering the repeat view 3 x 3 from a 4000x4000 face open in an editor,
-// as the key X does, on the face just opened and once a stroke was drawn
-// on it (the face is then held as pixels, not as the stored bitmap): the
-// peak of resident memory it adds against one copy of the tiled picture's
-// pixels (target: at most 3), and its time against one plain copy of those
-// pixels.
+// Entering the repeat view 3 x 3 from a face open in an editor, as the key
+// X does, on the face just opened and once a stroke was drawn on it (the
+// face is then held as pixels, not as the stored bitmap): the peak of
+// resident memory it adds against one plain copy of the tiled picture's
+// pixels (target: at most 3), and its time against that copy. The tiled
+// picture as one picture is within the pattern limits up to a face of a
+// third of the largest side; for larger faces the copy is of the face's
+// pixels instead. A 4000x4000 face of bands and blocks, and the largest
+// face (16384x16384) with dithered areas (goal: entering the drawn face
+// under 0.3 s). Also entering the drawn face and at once drawing in its
+// centre tile (drawn_enter_and_edit_ms): the first change of the face
+// waits for what entering left to be done.
 void BM_EnterRepeatView(benchmark::State& state) {
+    const int side = int(state.range(0));
     test::LibraryFixture lib;
-    const int id = lib.AddPattern("bench", PatternFace(4000, 4000));
+    const int id = lib.AddPattern("bench", side > 4000 ? bench::DitheredFace(side) : PatternFace(side, side));
     test::FakeFrame frame;
     frame.MdiArea()->window()->resize(1280, 900);
     auto b = std::make_shared<Bitmap>();
     DM.LoadFace(id, false, *b);
     TfrmEditGraph* ed = OpenPatternEditor(&frame, id, 0, b, false);
+    b.reset();
     QApplication::processEvents();
-    const size_t tiledBytes = size_t(12000) * 12000 * sizeof(uint32_t);
-    double enterTime = 1e300, drawnEnterTime = 1e300, copyTime = 1e300;
+    const int copySide = 3 * side <= kMaxPatternSide ? 3 * side : side;
+    const size_t copyBytes = size_t(copySide) * size_t(copySide) * sizeof(uint32_t);
+    double enterTime = 1e300, drawnEnterTime = 1e300, drawnEditTime = 1e300, copyTime = 1e300;
     size_t added = 0;
+    const auto toggle = [&] {
+        ed->Execute(EditCommand::RepeatAll);
+        QApplication::processEvents();
+    };
     const auto enter = [&](double& best) {
         for (int i = 0; i < 3; ++i) {
             ResetPeakMemory();
             const size_t before = StatusBytes("VmRSS:");
-            best = std::min(best, Seconds([&] {
-                ed->Execute(EditCommand::RepeatAll);
-                QApplication::processEvents();
-            }));
+            best = std::min(best, Seconds(toggle));
             added = std::max(added, StatusBytes("VmHWM:") - before);
-            ed->Execute(EditCommand::RepeatAll);
-            QApplication::processEvents();
+            toggle();
         }
+    };
+    // A stroke across the face's middle row, as the pen draws it (in the
+    // view, across the centre tile).
+    const auto stroke = [&] {
+        ed->Document().EditStep({0, side / 2, side, side / 2 + 1}, [&](const Raster32& r) {
+            for (int x = 0; x < side; ++x) r.at(x, side / 2) = 0xFF000000u;
+        });
     };
     for (auto _ : state) {
         enter(enterTime);
-        // A stroke across the face, as the pen draws it.
-        ed->Document().EditStep({0, 2000, 4000, 2001}, [](const Raster32& r) {
-            for (int x = 0; x < 4000; ++x) r.at(x, 2000) = 0xFF000000u;
-        });
+        stroke();
         enter(drawnEnterTime);
-        const Picture32 tiled = PatternPicture(12000, 12000);
-        Picture32 copy = Picture32::allocate(12000, 12000);
+        for (int i = 0; i < 3; ++i) {
+            drawnEditTime = std::min(drawnEditTime, Seconds([&] {
+                toggle();
+                stroke();
+                QApplication::processEvents();
+            }));
+            toggle();
+        }
+        const Picture32 source = PatternPicture(copySide, copySide);
+        Picture32 copy = Picture32::allocate(copySide, copySide);
         for (int i = 0; i < 3; ++i)
             copyTime = std::min(copyTime, Seconds([&] {
-                std::memcpy(copy.raster().bits, tiled.raster().bits, tiledBytes);
+                std::memcpy(copy.raster().bits, source.raster().bits, copyBytes);
             }));
         benchmark::DoNotOptimize(copy.raster().bits);
     }
     delete ed->parentWidget();
     state.counters["peak_added_MB"] = double(added) / (1 << 20);
-    state.counters["tiled_copy_MB"] = double(tiledBytes) / (1 << 20);
-    state.counters["memory_ratio"] = double(added) / double(tiledBytes);
+    state.counters["copy_MB"] = double(copyBytes) / (1 << 20);
+    state.counters["memory_ratio"] = double(added) / double(copyBytes);
     state.counters["enter_ms"] = enterTime * 1000;
     state.counters["drawn_enter_ms"] = drawnEnterTime * 1000;
+    state.counters["drawn_enter_and_edit_ms"] = drawnEditTime * 1000;
     state.counters["copy_ms"] = copyTime * 1000;
     state.counters["time_ratio"] = enterTime / copyTime;
     state.counters["drawn_time_ratio"] = drawnEnterTime / copyTime;
 }
-BENCHMARK(BM_EnterRepeatView)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterRepeatView)->ArgNames({"side"})->Arg(4000)->Arg(16384)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FloodFill(benchmark::State& state) {
     const Picture32 img = Picture32::filled(4000, 4000, qRgb(255, 255, 255));

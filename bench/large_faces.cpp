@@ -5,7 +5,9 @@
 // stroke on a face opened from the library once its window has shown (its
 // pixels are made ready meanwhile); the peak memory per face pixel with 50
 // undo points (goal at most 6 plus what the points changed); and entering
-// the repeat view on a face just opened and once drawn on (goal 0.3 s).
+// the repeat view on a face just opened and once drawn on (goal 0.3 s),
+// and on the drawn face the first change in the view, which waits for the
+// copies entering left to be made, and the memory they then hold.
 #include "core/paint/pattern_document.h"
 #include "core/paint/tool_controller.h"
 #include "support/memory.h"
@@ -122,6 +124,13 @@ void BM_LargeFaceRepeatView(benchmark::State& state) {
                 const std::string key = std::string(drawnOn ? "drawn_" : "opened_") + name;
                 state.counters[key + "_enter_s"] = s;
                 state.counters[key + "_added_bytes_per_pixel"] = double(StatusBytes("VmHWM:") - before) / (double(kSide) * kSide);
+                if (drawnOn) {
+                    // The first change in the view waits for the copies
+                    // entering left to be made; then they are held.
+                    state.counters[key + "_first_edit_s"] =
+                        Seconds([&] { doc.EditStep({0, 0, 1, 1}, [](const Raster32& r) { r.at(0, 0) = 0xFF0000FFu; }); });
+                    state.counters[key + "_kept_added_bytes_per_pixel"] = double(StatusBytes("VmHWM:") - before) / (double(kSide) * kSide);
+                }
                 doc.LeaveRepeatView();
             }
         }

@@ -86,4 +86,17 @@ inline Bitmap StitchedFace(int w, int h, int seed) {
     return b;
 }
 
+// A face with dithered areas, as an imported photo leaves it: a
+// StitchedFace whose every other block of 512 rows mixes two colours pixel
+// by pixel.
+inline Bitmap DitheredFace(int side) {
+    Bitmap b = StitchedFace(side, side, 3);
+    for (int y = 0; y < side; ++y) {
+        if ((y / 512) % 2 == 0) continue;
+        uint8_t* row = b.row(y);
+        for (int x = 0; x < side; ++x) row[x] = uint8_t(((x ^ y) & 1) ? 40 + (x / 300) % 20 : 90 + (y / 300) % 20);
+    }
+    return b;
+}
+
 } // namespace tav::bench

@@ -80,13 +80,24 @@ void PixelView::sampleInto(uchar* bits, qsizetype bpl, QPoint offset, const QRec
         for (int i = tiledFrom; i < tiledTo; ++i) faceCols[size_t(i)] = cols[size_t(i)] % copies->width();
     }
 
+    // The copies over the run of screen columns [from, to) of picture row py.
+    const auto sampleCopies = [&](int py, int from, int to, QRgb* dst) {
+        if (from < to) copies->Sample(py % copies->height(), faceCols.data() + from, to - from, dst + from);
+    };
     // One picture row as the screen shows it, at the area's columns.
     const auto sampleRow = [&](int py, QRgb* dst) {
         if (repeat && py >= 0 && py < doc->Height()) {
             std::fill(dst, dst + tiledFrom, bg);
             std::fill(dst + std::max(tiledTo, tiledFrom), dst + a.width(), bg);
-            const int fy = py % copies->height();
-            for (int i = tiledFrom; i < tiledTo; ++i) dst[i] = copies->at(faceCols[size_t(i)], fy);
+            // The face covers its columns of the centre tile's rows: the
+            // copies fill the rest of the row.
+            const Shown& face = layers[0];
+            if (py >= face.y && py < face.y + face.height && face.from < face.to) {
+                sampleCopies(py, tiledFrom, std::min(face.from, tiledTo), dst);
+                sampleCopies(py, std::max(face.to, tiledFrom), tiledTo, dst);
+            } else {
+                sampleCopies(py, tiledFrom, tiledTo, dst);
+            }
         } else {
             const bool baseRow = !layers.empty() && !repeat && py >= 0 && py < layers[0].height;
             const int baseFrom = baseRow ? layers[0].from : 0, baseTo = baseRow ? layers[0].to : 0;

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QPainter>
@@ -251,6 +253,75 @@ TEST_F(ViewFixture, AWholeRepaintShowsWhatPartialRepaintsShow) {
     whole(fresh, {});
     EXPECT_EQ(shown, fresh);
     EXPECT_EQ(shown.pixel(12, 12), qRgb(0, 255, 0));
+}
+
+// The repeat view shows the face in the centre tile and around it the face
+// as it was on entering, each channel 50 darker (clamped at 0), at any
+// zoom: as entered (the copies read the face) and once the face was drawn
+// on and a layer pasted over the tile's edge (the copies hold the face as
+// it was); a face of palette colours, one of others and one still held as
+// its 8-bit bitmap.
+TEST_F(ViewFixture, TheRepeatViewShowsTheFaceAmongItsDarkenedCopies) {
+    const auto dark = [](QRgb c) { return qRgb(std::max(qRed(c) - 50, 0), std::max(qGreen(c) - 50, 0), std::max(qBlue(c) - 50, 0)); };
+    constexpr int kW = 20, kH = 10;
+    const auto paletteColor = [](int x, int y) { return ToQRgb(GetPaletteColor((x * 3 + y * 7) % 256)); };
+    Picture32 palette = Picture32::allocate(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) palette.raster().at(x, y) = paletteColor(x, y);
+    auto bitmap = std::make_shared<Bitmap>(Bitmap::create(kW, kH, PixelFormat::pf8bit));
+    for (size_t i = 0; i < 256; ++i) bitmap->colorTable[i] = MakeColor(uint8_t(i), uint8_t(i * 5), uint8_t(255 - i));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) bitmap->row(y)[x] = uint8_t(x * 11 + y * 23);
+    const auto bitmapColor = [&](int x, int y) { return ToQRgb(bitmap->colorTable[uint8_t(x * 11 + y * 23)]); };
+    const auto otherColor = [](int x, int y) { return qRgb(x * 12 + 1, y * 25 + 3, 77); };
+    Picture32 other = Picture32::allocate(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) other.raster().at(x, y) = otherColor(x, y);
+    // What the copies hold once the face changed: its colour numbers, its
+    // darkened pixels, nothing besides the bitmap.
+    struct Face { const char* name; std::function<void()> load; std::function<QRgb(int, int)> color; size_t keptBytes; };
+    const std::vector<Face> faces{
+        {"palette", [&] { doc.SetPicture(Picture32::copyOf(palette.raster())); }, paletteColor, size_t(kW * kH)},
+        {"other colours", [&] { doc.SetPicture(Picture32::copyOf(other.raster())); }, otherColor, size_t(kW * kH) * 4},
+        {"bitmap", [&] { doc.SetBitmap(bitmap); }, bitmapColor, 0}};
+    const QRgb green = qRgb(0, 255, 0), layer = qRgb(250, 40, 30);
+    view.setGridVisible(false);
+    for (const Face& face : faces) {
+        face.load();
+        ASSERT_EQ(doc.EnterRepeatView(true, true), "");
+        for (const bool drawn : {false, true}) {
+            if (drawn) {
+                doc.EditStep([&](const Raster32& r) { r.at(1, 1) = green; });
+                doc.AddLayer({Picture32::filled(3, 2, layer), 2 * kW - 1, kH + 4, {}});
+                EXPECT_EQ(doc.Copies().memoryBytes(), face.keptBytes) << face.name;
+            }
+            for (double z : {100.0, 37.5, 300.0, 1250.0}) {
+                SCOPED_TRACE(testing::Message() << face.name << " drawn " << drawn << " zoom " << z);
+                view.setZoom(z);
+                view.setScrollOffset({0, 0});
+                const QImage shot = Shot();
+                int wrong = 0;
+                for (int sy = 0; sy < shot.height() && wrong < 5; ++sy)
+                    for (int sx = 0; sx < shot.width() && wrong < 5; ++sx) {
+                        const QPoint p = view.screenToPicture(QPoint(sx, sy));
+                        QRgb expect = qRgb(0x80, 0x80, 0x80);
+                        if (p.x() >= 0 && p.y() >= 0 && p.x() < 3 * kW && p.y() < 3 * kH) {
+                            const int fx = p.x() % kW, fy = p.y() % kH;
+                            const bool centre = p.x() >= kW && p.x() < 2 * kW && p.y() >= kH && p.y() < 2 * kH;
+                            expect = centre ? face.color(fx, fy) : dark(face.color(fx, fy));
+                            if (drawn && centre && fx == 1 && fy == 1) expect = green;
+                            if (drawn && p.x() >= 2 * kW - 1 && p.x() < 2 * kW + 2 && p.y() >= kH + 4 && p.y() < kH + 6) expect = layer;
+                        }
+                        if (shot.pixel(sx, sy) != expect) {
+                            ++wrong;
+                            ADD_FAILURE() << sx << "," << sy << " (" << p.x() << "," << p.y() << "): " << std::hex << shot.pixel(sx, sy)
+                                          << " not " << expect;
+                        }
+                    }
+            }
+        }
+        doc.LeaveRepeatView();
+    }
 }
 
 TEST(PixelView, ADocumentGoneBeforeItsViewLeavesTheBackground) {

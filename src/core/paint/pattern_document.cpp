@@ -39,6 +39,8 @@ PatternDocument::~PatternDocument() {
 void PatternDocument::SetPicture(Picture32 picture) {
     editing_ = false;
     conversion_.reset();
+    // Copies that read the face stop before it goes.
+    copies_ = {};
     layers_.clear();
     layers_.push_back({std::move(picture), 0, 0, {}});
     source_.reset();
@@ -48,6 +50,7 @@ void PatternDocument::SetPicture(Picture32 picture) {
 void PatternDocument::SetBitmap(std::shared_ptr<const Bitmap> bitmap, std::optional<ColorTally> tally) {
     editing_ = false;
     conversion_.reset();
+    copies_ = {};
     layers_.clear();
     layers_.push_back({});
     source_ = std::move(bitmap);
@@ -60,7 +63,6 @@ void PatternDocument::Loaded() {
     tally_.reset();
     selection_ = {};
     repeat_ = {};
-    copies_ = {};
     history_.Clear();
     historyAside_.Clear();
     modified_ = false;
@@ -100,6 +102,9 @@ void PatternDocument::ConvertInBackground() {
 }
 
 Raster32 PatternDocument::Background() {
+    // The background's pixels are handed out (or replaced) only here: the
+    // repeat view's copies that still read them are kept apart first.
+    copies_.Keep();
     if (source_) {
         bool converted = false;
         if (conversion_) {

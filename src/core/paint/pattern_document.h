@@ -373,7 +373,9 @@ public:
 private:
     friend class PatternDocumentObserver;
     void Loaded();
-    // The background's pixels, converted from the bitmap first.
+    // The background's pixels, converted from the bitmap first; the one way
+    // to them for whatever may change or replace them (the repeat view's
+    // copies that read them are kept apart first).
     Raster32 Background();
 
     // --- the gate -----------------------------------------------------------

@@ -3,16 +3,17 @@
 // above and below it (1 x 3) or all around (3 x 3), the copies darkened, so
 // that the designer sees how the pattern joins when it is knitted again and
 // again. Only the centre tile is edited. The view is a way of showing the
-// one picture: the copies are drawn from a copy of the face kept as it was
-// when the view was entered (RepeatCopies), at a byte a pixel, so the view
-// costs no more whatever the face's size and the tiling. Also the tiled
-// picture of the preview page.
+// one picture: the copies are drawn from the face as it was when the view
+// was entered (RepeatCopies): the face itself until it first changes, then
+// a copy of it at a byte a pixel, so the view costs no more whatever the
+// face's size and the tiling. Also the tiled picture of the preview page.
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
 #include "core/paint/picture.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,41 +31,92 @@ struct RepeatView {
 
 // Darkening of the copies around the centre tile, per colour channel.
 constexpr int kRepeatDarken = 50;
+static_assert(kRepeatDarken > 0 && kRepeatDarken < 0x80);
 
 // The pixel darkened by kRepeatDarken per colour channel (clamped at 0), the
-// top byte kept.
-uint32_t DarkenedPixel(uint32_t p);
+// top byte kept. Whole rows of copies are darkened as they are painted: the
+// channels are worked on side by side in the one 32-bit word (no channel
+// borrows from the next), which the compiler also runs on several pixels
+// at once.
+constexpr uint32_t DarkenedPixel(uint32_t p) {
+    constexpr uint32_t darken = uint32_t(kRepeatDarken) * 0x010101u;
+    // Bit 7 of each byte: the byte is at least kRepeatDarken (a byte with
+    // bit 7 clear reaches it by adding 0x80 - kRepeatDarken, which carries
+    // into no other byte).
+    const uint32_t atLeast = (((p & 0x7F7F7F7Fu) + uint32_t(0x80 - kRepeatDarken) * 0x01010101u) | p) & 0x80808080u;
+    const uint32_t ones = atLeast >> 7;
+    const uint32_t keep = ((ones << 8) - ones) | 0xFF000000u;
+    return (p & keep) - (darken & keep);
+}
 
 // What the darkened copies around the centre tile show: the face as it was
 // when the view was entered, darkened. A face of palette colours is kept as
 // its colour numbers, one byte a pixel, with the darkened palette (a face
 // still held as its 8-bit bitmap is shared, not copied); a face of other
-// colours keeps its darkened pixels whole.
+// colours keeps its darkened pixels whole. Copies may also read a face of
+// 32-bit pixels itself for as long as it does not change (Sharing): the
+// view then costs nothing to enter, and the copy is made on the worker
+// pool while the designer looks, before the face first changes (Keep).
 class RepeatCopies {
 public:
-    RepeatCopies() = default;
+    RepeatCopies();
+    // Stops what KeepInBackground began and not yet ended.
+    ~RepeatCopies();
+    RepeatCopies(RepeatCopies&&) noexcept;
+    RepeatCopies& operator=(RepeatCopies&&) noexcept;
+
+    // The copies of a face of 32-bit pixels, kept apart from it at once.
+    // Throws std::bad_alloc without memory for them.
     static RepeatCopies Of(const Raster32& face);
+    // The copies of a face held as a bitmap: an 8-bit one is shared, another
+    // is kept as Of(Raster32) keeps its pixels.
     static RepeatCopies Of(std::shared_ptr<const Bitmap> face);
+    // Copies that read the face itself, darkening it as they are read. The
+    // caller keeps the face alive and unchanged until it has called Keep()
+    // or dropped the copies.
+    static RepeatCopies Sharing(const Raster32& face);
+    // Starts keeping copies that share their face apart from it on the
+    // worker pool (on all its threads but one, which the view's painting
+    // finds free meanwhile).
+    // Nothing for copies already kept or being kept, or without memory for
+    // them (Keep then makes them).
+    void KeepInBackground();
+    // Makes copies that share their face kept apart from it (waiting for
+    // what KeepInBackground began, or making them here), so that the face
+    // may change afterwards. Nothing for copies already kept. Throws
+    // std::bad_alloc without memory for them; they then still share the
+    // face.
+    void Keep();
 
     int width() const { return width_; }
     int height() const { return height_; }
     // The darkened pixel (x, y) of the face.
-    uint32_t at(int x, int y) const {
-        if (bitmap_) return darkened_[bitmap_->row(y)[x]];
-        const size_t i = size_t(y) * size_t(width_) + size_t(x);
-        return indices_ ? darkened_[indices_[i]] : pixels_[i];
-    }
-    // Bytes held besides a shared bitmap.
-    size_t memoryBytes() const {
-        return (indices_ ? size_t(width_) * size_t(height_) : 0) + pixels_.capacity() * sizeof(uint32_t);
-    }
+    uint32_t at(int x, int y) const;
+    // The darkened pixels of row y at the columns cols[0 .. n) into out[0
+    // .. n): at(cols[i], y) for each i, a row at a time. Copies that share
+    // their face read the colour numbers instead, at a quarter of the
+    // bytes, once the pool has made them all.
+    void Sample(int y, const int* cols, int n, uint32_t* out) const;
+    // Bytes held besides a shared bitmap or face (those being kept
+    // included).
+    size_t memoryBytes() const;
 
 private:
+    struct Keeping;
+    // Kept from numbers (nullptr when the face has other colours than the
+    // palette's): the colour numbers, or else the darkened pixels.
+    void KeepFrom(std::shared_ptr<uint8_t[]> numbers);
+    // The colour numbers to read: those kept, or those the pool has made
+    // whole; nullptr when there are none (yet).
+    const uint8_t* Numbers() const;
+
     int width_ = 0, height_ = 0;
+    Raster32 shared_; // the face itself, until Keep
     std::shared_ptr<const Bitmap> bitmap_;
     std::shared_ptr<uint8_t[]> indices_; // the colour numbers, width x height
     std::vector<uint32_t> pixels_;
     std::array<uint32_t, 256> darkened_{};
+    std::unique_ptr<Keeping> keeping_;
 };
 
 // Whether picture pixel (x, y) of the view lies in the editable centre tile:

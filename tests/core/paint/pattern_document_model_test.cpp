@@ -5,11 +5,12 @@
 // saves, and runs of undo and redo past the history's limit) are applied to
 // a document; after each the model checks every pixel of every layer, their
 // sizes, places and order, the face as a save stores it, its colour count,
-// the modified flag and that an unmodified document shows the face last
-// stored. The model keeps each state a step left behind, so undo and redo
-// must give back exactly those states; a change that the history did not
-// record is caught by the first undo after it. A failing sequence is
-// shrunk to the shortest one that still fails before it is reported.
+// the modified flag, that an unmodified document shows the face last
+// stored and, in the repeat view, the copies around the centre tile. The
+// model keeps each state a step left behind, so undo and redo must give
+// back exactly those states; a change that the history did not record is
+// caught by the first undo after it. A failing sequence is shrunk to the
+// shortest one that still fails before it is reported.
 //
 // TAVRIN_MODEL_SEEDS sets how many random sequences run (the sanitizer pass
 // runs more).
@@ -376,7 +377,8 @@ private:
             doc_.EnterRepeatView(across, down);
             ++reached_.repeated;
             state_ = Capture(doc_);
-            if (FaceOf(state_) != FaceOf(before)) failure_ = "entering the repeat view changed the face";
+            entered_ = FaceOf(state_);
+            if (entered_ != FaceOf(before)) failure_ = "entering the repeat view changed the face";
             if (merge) history_.Push({before, ++lastId_});
             aside_ = std::move(history_);
             history_ = ModelHistory();
@@ -453,6 +455,12 @@ private:
             const uint32_t* row = doc_.FaceRow(y, buf.data());
             if (!std::equal(row, row + fw, face.begin() + ptrdiff_t(y) * fw)) failure_ = "the face row " + std::to_string(y);
         }
+        // In the repeat view, around the centre tile: the face as it was on
+        // entering, darkened.
+        for (int y = 0; doc_.InRepeatView() && y < doc_.Height() && !failure_; ++y)
+            for (int x = 0; x < doc_.Width() && !failure_; ++x)
+                if (!doc_.Editable(x, y) && doc_.Pixel(x, y) != DarkenedPixel(entered_[size_t(y % fh) * size_t(fw) + size_t(x % fw)]))
+                    failure_ = "the copy at " + std::to_string(x) + "," + std::to_string(y);
         if (!failure_ && doc_.DistinctColors() != DistinctOf(face)) failure_ = "the colour count";
         const bool modified = Position() != storedAt_;
         if (!failure_ && doc_.IsModified() != modified)
@@ -472,6 +480,8 @@ private:
     ModelHistory history_, aside_;
     uint64_t lastId_ = 0, storedAt_ = 0;
     std::vector<uint32_t> stored_;
+    // The face as it was when the repeat view was last entered.
+    std::vector<uint32_t> entered_;
     std::optional<std::string> failure_;
     Reached reached_;
 };

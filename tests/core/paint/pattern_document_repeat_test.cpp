@@ -3,6 +3,7 @@
 #include "paint_test_util.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace tav {
 namespace {
@@ -138,6 +139,55 @@ TEST(PatternDocumentRepeat, PastedLayersAndSelectionsGoIntoThePicture) {
     doc.SetPicture(PictureOf({"ab"}));
     EXPECT_FALSE(doc.InRepeatView());
     EXPECT_TRUE(doc.Editable(0, 0));
+}
+
+// The copies read the face until it first changes, however it changes:
+// then they hold it as it was on entering, the centre tile as it is. Faces
+// of palette colours (kept as colour numbers) and of others.
+TEST(PatternDocumentRepeat, TheCopiesKeepTheFaceWhateverChangesItFirst) {
+    constexpr int kW = 4, kH = 3;
+    const uint32_t x = 'X';
+    struct Change { const char* name; std::function<void(PatternDocument&)> make; };
+    const std::vector<Change> changes{
+        {"step", [&](PatternDocument& d) { d.EditStep([&](const Raster32& r) { Fill(r, x); }); }},
+        {"written outside a step", [&](PatternDocument& d) {
+             Fill(d.Raster(), x);
+             d.Changed();
+         }},
+        {"a picture of its size", [&](PatternDocument& d) { d.ReplaceStep(Picture32::filled(kW, kH, x)); }},
+        {"a layer merged onto it", [&](PatternDocument& d) {
+             d.AddLayer({Picture32::filled(kW, kH, x), kW, kH, {}});
+             ASSERT_TRUE(d.MergeLayers({0, 1}));
+         }},
+        {"a tool's edit", [&](PatternDocument& d) {
+             d.BeginEdit();
+             const PatternDocument::Canvas c = d.EditCanvas();
+             d.Touch(c.inLayer);
+             Fill(c.raster, x);
+             d.EndEdit();
+         }}};
+    for (const bool palette : {true, false}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(testing::Message() << palette << " " << change.name);
+            Picture32 face = Picture32::allocate(kW, kH);
+            for (int y = 0; y < kH; ++y)
+                for (int fx = 0; fx < kW; ++fx)
+                    face.raster().at(fx, y) = palette ? RasterPixel(GetPaletteColor(10 + fx + y * kW)) : uint32_t('a' + fx + y * kW);
+            const Picture32 was = Picture32::copyOf(face.raster());
+            PatternDocument doc;
+            doc.SetPicture(std::move(face));
+            ASSERT_EQ(doc.EnterRepeatView(true, true), "");
+            change.make(doc);
+            for (int y = 0; y < 3 * kH; ++y)
+                for (int px = 0; px < 3 * kW; ++px) {
+                    const bool centre = px >= kW && px < 2 * kW && y >= kH && y < 2 * kH;
+                    ASSERT_EQ(doc.Pixel(px, y), centre ? x : DarkenedPixel(was.raster().at(px % kW, y % kH))) << px << "," << y;
+                }
+            EXPECT_EQ(doc.Copies().memoryBytes(), palette ? size_t(kW * kH) : size_t(kW * kH) * sizeof(uint32_t));
+            doc.LeaveRepeatView();
+            EXPECT_EQ(RasterRows(doc.Raster()), Rows(kH, std::string(kW, 'X')));
+        }
+    }
 }
 
 // The view draws the copies from the one face: any face is seen repeated,

@@ -121,6 +121,93 @@ TEST(RepeatView, CopiesOfATwentyFourBitFace) {
     }
 }
 
+// Each colour channel on its own loses 50, clamped at 0; the top byte is
+// kept: every channel value in every channel, beside the others' extremes.
+TEST(RepeatView, DarkeningTakesFiftyFromEachChannelAlone) {
+    const auto expect = [](uint32_t top, int r, int g, int b) {
+        return top << 24 | uint32_t(std::max(r - 50, 0)) << 16 | uint32_t(std::max(g - 50, 0)) << 8 | uint32_t(std::max(b - 50, 0));
+    };
+    for (const uint32_t top : {0x00u, 0x12u, 0x80u, 0xFFu})
+        for (int v = 0; v < 256; ++v)
+            for (const int other : {0, 49, 50, 51, 127, 128, 177, 178, 255}) {
+                const auto px = [&](int r, int g, int b) { return top << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); };
+                ASSERT_EQ(DarkenedPixel(px(v, other, other)), expect(top, v, other, other)) << v << " " << other;
+                ASSERT_EQ(DarkenedPixel(px(other, v, other)), expect(top, other, v, other)) << v << " " << other;
+                ASSERT_EQ(DarkenedPixel(px(other, other, v)), expect(top, other, other, v)) << v << " " << other;
+            }
+}
+
+// Copies that share their face read it as it is until they are kept; kept
+// (at once, or made on the pool first), they hold the face as it was, at a
+// byte a pixel when it is of palette colours.
+TEST(RepeatView, SharedCopiesKeepTheFaceAsItWasOnceKept) {
+    const uint32_t a = RasterPixel(GetPaletteColor(20)), b = RasterPixel(GetPaletteColor(77));
+    const uint32_t off = 0xFF000000u | 3u << 16 | 200u << 8 | 101u; // no palette colour
+    struct Case { bool palette, inBackground; };
+    for (const Case c : std::vector<Case>{{true, false}, {true, true}, {false, false}, {false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.palette << c.inBackground);
+        TestPicture face(37, 300);
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x) face.px[size_t(y) * face.width + x] = (x + y) % 3 ? a : c.palette ? b : off;
+        const TestPicture was = face;
+        RepeatCopies copies = RepeatCopies::Sharing(face.raster());
+        EXPECT_EQ(copies.memoryBytes(), 0u);
+        face.px[0] = b;
+        EXPECT_EQ(copies.at(0, 0), DarkenedPixel(b)) << "read from the face itself";
+        face.px[0] = was.px[0];
+        if (c.inBackground) copies.KeepInBackground();
+        copies.Keep();
+        for (uint32_t& p : face.px) p = kWhitePixel;
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x) ASSERT_EQ(copies.at(x, y), DarkenedPixel(was.at(x, y))) << x << "," << y;
+        if (c.palette) EXPECT_EQ(copies.memoryBytes(), size_t(37 * 300));
+        else EXPECT_GE(copies.memoryBytes(), size_t(37 * 300) * sizeof(uint32_t));
+    }
+}
+
+// Copies dropped while the pool keeps them stop; the face may then go.
+TEST(RepeatView, CopiesDroppedWhileBeingKeptLeaveTheFace) {
+    auto face = std::make_unique<TestPicture>(500, 2000, RasterPixel(GetPaletteColor(5)));
+    {
+        RepeatCopies copies = RepeatCopies::Sharing(face->raster());
+        copies.KeepInBackground();
+        EXPECT_EQ(copies.memoryBytes(), size_t(500 * 2000));
+    }
+    face.reset();
+}
+
+// A row of copies sampled at any columns (repeated, out of order) gives
+// the pixels one by one: from a shared 8-bit bitmap, colour numbers,
+// whole darkened pixels and a face read as it is.
+TEST(RepeatView, SampledRowsAreThePixelsOneByOne) {
+    TestPicture palette(23, 17), many(23, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) {
+            palette.px[size_t(y) * 23 + x] = RasterPixel(GetPaletteColor((x / 3 + y * 5) % 256));
+            many.px[size_t(y) * 23 + x] = 0xFF000000u | uint32_t((x * 131 + y * 7919) * 2654435761u) >> 8;
+        }
+    struct Case { const char* name; RepeatCopies copies; };
+    std::vector<Case> cases;
+    cases.push_back({"bitmap", RepeatCopies::Of(test::BlockBitmap(PixelFormat::pf8bit))});
+    cases.push_back({"numbers", RepeatCopies::Of(palette.raster())});
+    cases.push_back({"pixels", RepeatCopies::Of(many.raster())});
+    cases.push_back({"shared", RepeatCopies::Sharing(many.raster())});
+    // Read from the face or from the numbers, whichever the pool has made.
+    cases.push_back({"being kept", RepeatCopies::Sharing(palette.raster())});
+    cases.back().copies.KeepInBackground();
+    const std::vector<int> cols{22, 0, 5, 5, 6, 7, 21, 1, 1, 0};
+    for (const Case& c : cases) {
+        for (int y = 0; y < 17; ++y) {
+            std::vector<uint32_t> out(cols.size() + 1, 0xDEADBEEFu);
+            c.copies.Sample(y, cols.data(), int(cols.size()), out.data());
+            for (size_t i = 0; i < cols.size(); ++i) ASSERT_EQ(out[i], c.copies.at(cols[i], y)) << c.name << " " << i << "," << y;
+            EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing beyond the run";
+        }
+    }
+    EXPECT_EQ(cases[1].copies.at(4, 2), DarkenedPixel(palette.at(4, 2)));
+    EXPECT_EQ(cases[3].copies.at(4, 2), DarkenedPixel(many.at(4, 2)));
+}
+
 TEST(RepeatView, ATiledPictureBeyondTheLimitsIsRefused) {
     std::vector<uint32_t> row(size_t(kMaxPatternSide), 'x');
     const Raster32 wide{row.data(), kMaxPatternSide / 3 + 1, 1, 0};
