@@ -33,7 +33,7 @@ public:
         const QRect box(opt.rect.left() + (opt.rect.width() - LayerThumbnails::kBox) / 2, opt.rect.top() + kMargin,
                         LayerThumbnails::kBox, LayerThumbnails::kBox);
         p->fillRect(box, kBoxGrey);
-        const QImage img = index.data(kPictureRole).value<QImage>();
+        const QImage img = index.data(LayerThumbnails::kPictureRole).value<QImage>();
         p->drawImage(box.left() + (box.width() - img.width()) / 2, box.top() + (box.height() - img.height()) / 2, img);
         p->setPen(Qt::black);
         p->drawRect(box.adjusted(0, 0, -1, -1));

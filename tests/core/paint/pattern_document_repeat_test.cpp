@@ -152,7 +152,7 @@ TEST(PatternDocumentRepeat, TheCopiesKeepTheFaceWhateverChangesItFirst) {
         {"step", [&](PatternDocument& d) { d.EditStep([&](const Raster32& r) { Fill(r, x); }); }},
         {"written outside a step", [&](PatternDocument& d) {
              Fill(d.Raster(), x);
-             d.Changed();
+             d.Changed({0, 0, kW, kH});
          }},
         {"a picture of its size", [&](PatternDocument& d) { d.ReplaceStep(Picture32::filled(kW, kH, x)); }},
         {"a layer merged onto it", [&](PatternDocument& d) {
