@@ -22,6 +22,7 @@
 #include "support/loop_watch.h"
 #include "support/memory.h"
 #include "support/timing.h"
+#include "support/thumb_cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ private:
         Delegate(PaintWatch& watch, QAbstractItemDelegate* inner, QObject* parent)
             : QStyledItemDelegate(parent), watch_(watch), inner_(inner) {}
         void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-            if (watch_.w_->HasThumbnail(i.row())) watch_.drawn_.insert(i.row());
+            if (test::HasThumbPicture(watch_.w_, i.row())) watch_.drawn_.insert(i.row());
             inner_->paint(p, o, i);
         }
         QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override { return inner_->sizeHint(o, i); }
@@ -230,7 +231,10 @@ void BM_OpenThumbList(benchmark::State& state) {
                 firstScreen = std::max(firstScreen, from);
             }
             openTime = std::min(openTime, firstScreen);
-            bytesPerThumbnail = w->ThumbnailBytes() / size_t(std::max(1, w->Count()));
+            size_t pictureBytes = 0;
+            for (int i = 0; i < w->Count(); ++i)
+                pictureBytes += size_t(test::ThumbCell(w, i, ThumbModel::PictureRole).value<QImage>().sizeInBytes());
+            bytesPerThumbnail = pictureBytes / size_t(std::max(1, w->Count()));
             std::vector<int> ids;
             for (int i : indices) ids.push_back(w->Tag(i));
             frame.MdiArea()->closeAllSubWindows();

@@ -72,10 +72,16 @@ bool TfrmEditGraph::Run(const std::function<void()>& command) {
     // would end it, a drag of the view where it stands.
     tools_.Finish();
     ImageView_->endDrag();
+    const std::optional<BusyGuard> busy = BusyWhileTheCopiesAreKept();
     const bool ok = RunGuarded(command);
     ShowImageSize();
     emit stateChanged();
     return ok;
+}
+
+std::optional<BusyGuard> TfrmEditGraph::BusyWhileTheCopiesAreKept() const {
+    if (!doc_.Copies().SharesItsFace()) return std::nullopt;
+    return std::optional<BusyGuard>(std::in_place);
 }
 
 CommandRunner TfrmEditGraph::Runner() {

@@ -35,6 +35,7 @@
 // Tests find the window's widgets by their object names (the names of the
 // window layout).
 
+#include "core/base/ui.h"
 #include "core/paint/command_rules.h"
 #include "core/paint/selection_paste.h"
 #include "core/paint/tool_controller.h"
@@ -44,6 +45,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QActionGroup;
 class QComboBox;
@@ -162,6 +164,11 @@ private:
     bool Run(const std::function<void()>& command);
     // The runner the pages and panels get.
     CommandRunner Runner();
+    // The busy state while a change is made, when it is the face's first
+    // change since the repeat view was entered: it waits until the copies
+    // round the face are kept apart from it (most of a second on the
+    // largest faces).
+    std::optional<BusyGuard> BusyWhileTheCopiesAreKept() const;
 
     // --- opening ---------------------------------------------------------------
     // Shows the bitmap (shared, never written) with its colour count, found

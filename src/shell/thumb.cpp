@@ -276,15 +276,7 @@ void TfrmThumb::EndFill() {
 
 int TfrmThumb::Count() const { return model_->rowCount(); }
 
-bool TfrmThumb::HasThumbnail(int index) const { return model_->index(index).data(ThumbModel::PictureRole).isValid(); }
-
-size_t TfrmThumb::ThumbnailBytes() const { return model_->PictureBytes(); }
-
 int TfrmThumb::Tag(int index) const { return model_->Tag(index); }
-
-QString TfrmThumb::InfoText(int index) const { return model_->index(index).data(ThumbModel::InfoRole).toString(); }
-
-QString TfrmThumb::Caption(int index) const { return model_->index(index).data(Qt::DisplayRole).toString(); }
 
 int TfrmThumb::SelectedTag() const {
     const QModelIndexList selected = ImageEnMView1_->selectionModel()->selectedIndexes();

@@ -46,14 +46,7 @@ public:
     bool IsBusy() const { return fill_ != nullptr; }
     // The picture id of the thumbnail at index, -1 for an index without one.
     int Tag(int index) const;
-    // The size text drawn on the thumbnail and the name below it.
-    QString InfoText(int index) const;
-    QString Caption(int index) const;
     int Count() const;
-    // Whether the thumbnail at index has its picture.
-    bool HasThumbnail(int index) const;
-    // The memory the thumbnails' pictures keep, in bytes.
-    size_t ThumbnailBytes() const;
     // The pattern the last command acted on (-1 before any).
     int CurrentId() const { return currentId_; }
     // The tree's selection moved to a node of the pattern (-1: a node of

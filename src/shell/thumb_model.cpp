@@ -37,12 +37,6 @@ int ThumbModel::RowOf(int pictureId) const {
     return -1;
 }
 
-size_t ThumbModel::PictureBytes() const {
-    size_t bytes = 0;
-    for (const Row& r : rows_) bytes += size_t(r.picture.sizeInBytes());
-    return bytes;
-}
-
 int ThumbModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 QVariant ThumbModel::data(const QModelIndex& index, int role) const {

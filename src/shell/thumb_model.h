@@ -40,8 +40,6 @@ public:
     int Tag(int row) const;
     // The first row of the pattern, -1 when it is not listed.
     int RowOf(int pictureId) const;
-    // The memory the rows' pictures keep, in bytes.
-    size_t PictureBytes() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -91,6 +91,29 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
     EXPECT_EQ(frame.panels[4], U("40×30"));
 }
 
+// Entering shares the face with the copies round it; its first change
+// waits until they are kept apart, under the busy cursor. Later changes
+// wait for nothing.
+TEST_F(RepeatTest, TheFirstChangeAfterEnteringIsMadeUnderTheBusyCursor) {
+    PickTool(ed, ToolPen);
+    View(ed)->setZoom(400);
+    View(ed)->setScrollOffset({0, 0});
+    // Drawn on once, the face is held as pixels, which the copies share.
+    ViewDrag(*View(ed), {{1, 1}});
+    Press(Qt::Key_G);
+    ASSERT_TRUE(ed->InRepeatView());
+    View(ed)->setScrollOffset({0, 0});
+    const int before = test::Ui().busyEntries;
+    ViewDrag(*View(ed), {{45, 35}});
+    EXPECT_EQ(test::Ui().busyEntries, before + 1);
+    ViewDrag(*View(ed), {{47, 35}});
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(test::Ui().busyEntries, before + 1);
+    EXPECT_EQ(test::Ui().busyDepth, 0);
+    EXPECT_EQ(At(45, 35), kBlack);
+    EXPECT_EQ(At(5, 5), kDarkWhite);
+}
+
 TEST_F(RepeatTest, TheFaceStaysWhereTheDesignerWasLooking) {
     View(ed)->setZoom(200);
     const QPointF before = View(ed)->pictureToScreen({3, 4});

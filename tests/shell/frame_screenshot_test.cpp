@@ -12,6 +12,7 @@
 #include "shell/thumb.h"
 #include "support/screenshots.h"
 #include "support/editor_widgets.h"
+#include "support/thumb_cells.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -110,7 +111,7 @@ TEST_F(FrameScreenshot, ThumbnailListShowsEveryPatternWithItsSizeAndName) {
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 10000 && list->IsBusy(); ++i) QApplication::processEvents();
     ASSERT_EQ(list->Count(), int(ids.size()));
-    EXPECT_EQ(list->InfoText(0), QString("48 X 40"));
+    EXPECT_EQ(test::ThumbInfo(list, 0), QString("48 X 40"));
     Settle();
     const QImage shot = w.grab().toImage();
     EXPECT_GT(test::DistinctColors(shot), 20);

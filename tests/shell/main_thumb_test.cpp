@@ -9,6 +9,7 @@
 #include "shell/thumb.h"
 #include "support/gui_input.h"
 #include "support/editor_widgets.h"
+#include "support/thumb_cells.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -109,9 +110,9 @@ TEST_F(MainThumbs, TheMenuAndTheToolButtonEachOpenOneMoreListOfTheLivePatterns) 
     std::vector<int> want = {f.p0, f.a1, f.b1, copy};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(tags, want);
-    EXPECT_EQ(first->InfoText(Index(first, copy)), QString("0 X 0"));
-    EXPECT_EQ(first->InfoText(Index(first, f.a1)), QString("%1 X 6").arg(10 + f.a1));
-    EXPECT_EQ(first->Caption(Index(first, f.b1)), QString("b1"));
+    EXPECT_EQ(test::ThumbInfo(first, Index(first, copy)), QString("0 X 0"));
+    EXPECT_EQ(test::ThumbInfo(first, Index(first, f.a1)), QString("%1 X 6").arg(10 + f.a1));
+    EXPECT_EQ(test::ThumbCaption(first, Index(first, f.b1)), QString("b1"));
 
     TfrmThumb* second = OpenList();
     EXPECT_EQ(Lists().size(), 2u);

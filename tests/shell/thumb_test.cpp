@@ -15,6 +15,7 @@
 #include "support/fake_frame.h"
 #include "support/gui_input.h"
 #include "support/threads_cannot_start.h"
+#include "support/thumb_cells.h"
 
 #include <QFileDialog>
 #include <QItemSelectionModel>
@@ -57,7 +58,7 @@ protected:
     // grown or a thumbnail more shows its picture, or the fill has ended.
     static int Filled(TfrmThumb* w) {
         int n = 0;
-        for (int i = 0; i < w->Count(); ++i) n += w->HasThumbnail(i);
+        for (int i = 0; i < w->Count(); ++i) n += test::HasThumbPicture(w, i);
         return n;
     }
     static void OneStep(TfrmThumb* w) {
@@ -129,12 +130,12 @@ TEST_F(ThumbList, LiveAndCopiedPatternsOfEveryClassAreListedWithTheirSizeAndName
     EXPECT_EQ(w->windowTitle(), U("图形列表"));
     FinishFill(w);
     ASSERT_EQ(Tags(w), (std::vector<int>{a, b, copy}));
-    EXPECT_EQ(w->InfoText(0), QString("30 X 20"));
-    EXPECT_EQ(w->Caption(0), U("红"));
-    EXPECT_EQ(w->InfoText(1), QString("8 X 40"));
+    EXPECT_EQ(test::ThumbInfo(w, 0), QString("30 X 20"));
+    EXPECT_EQ(test::ThumbCaption(w, 0), U("红"));
+    EXPECT_EQ(test::ThumbInfo(w, 1), QString("8 X 40"));
     // A copy has no size until one of its faces is saved.
-    EXPECT_EQ(w->InfoText(2), QString("0 X 0"));
-    EXPECT_EQ(w->Caption(2), U("红 副本"));
+    EXPECT_EQ(test::ThumbInfo(w, 2), QString("0 X 0"));
+    EXPECT_EQ(test::ThumbCaption(w, 2), U("红 副本"));
     // The fill ends on the first thumbnail, which selects its pattern.
     EXPECT_EQ(SelectedRows(w), std::vector<int>{0});
     EXPECT_EQ(frame->selectedNodes, std::vector<int>{a});
@@ -164,10 +165,10 @@ TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
     TfrmThumb* w = Open();
     // Every name is listed at once.
     EXPECT_EQ(w->Count(), 2000);
-    for (int i = 0; i < 100000 && w->IsBusy() && !w->HasThumbnail(0); ++i)
+    for (int i = 0; i < 100000 && w->IsBusy() && !test::HasThumbPicture(w, 0); ++i)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_TRUE(w->IsBusy());
-    ASSERT_TRUE(w->HasThumbnail(0));
+    ASSERT_TRUE(test::HasThumbPicture(w, 0));
     // What the view draws now, before anything asks it where its items lie.
     const QImage shot = Thumbs(w)->viewport()->grab().toImage();
     const QRect cell = Cell(w, 0);
@@ -196,8 +197,8 @@ TEST_F(ThumbList, PatternsWithAMissingOrDamagedFaceKeepTheirCardWithAMarkedEmpty
     TfrmThumb* w = Open();
     FinishFill(w);
     EXPECT_EQ(Tags(w), (std::vector<int>{first, damaged, missing, garbage, last}));
-    EXPECT_EQ(w->Caption(3), U("乱"));
-    EXPECT_EQ(w->InfoText(3), QString("6 X 5"));
+    EXPECT_EQ(test::ThumbCaption(w, 3), U("乱"));
+    EXPECT_EQ(test::ThumbInfo(w, 3), QString("6 X 5"));
     EXPECT_TRUE(test::Ui().shown.empty());
     // One line for each, in the order the faces were read (several are read
     // side by side).
@@ -237,7 +238,7 @@ TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {
     // Every pattern is listed; no picture could be made.
     EXPECT_FALSE(w->IsBusy());
     EXPECT_EQ(Tags(w), ids);
-    EXPECT_FALSE(w->HasThumbnail(0));
+    EXPECT_FALSE(test::HasThumbPicture(w, 0));
     ASSERT_EQ(test::Ui().shown.size(), 1u);
     EXPECT_EQ(test::Ui().last().flags, MB_STOP);
     // The list works as before; a refresh fills it whole.
@@ -245,7 +246,7 @@ TEST_F(ThumbList, AFillThatFailsSaysWhyAndEndsWithWhatItListed) {
     ASSERT_TRUE(test::ChoosePopupItem("N6"));
     FinishFill(w);
     EXPECT_EQ(w->Count(), 200);
-    EXPECT_TRUE(w->HasThumbnail(199));
+    EXPECT_TRUE(test::HasThumbPicture(w, 199));
 }
 
 TEST_F(ThumbList, ClickingAThumbnailSelectsItsPatternInTheTreeAndADoubleClickOpensItsFrontFace) {
@@ -320,7 +321,7 @@ TEST_F(ThumbList, RefreshDuringA500PatternFillStartsOverWithoutASecondFill) {
     EXPECT_TRUE(w->IsBusy());
     // Listed again at once, the new pattern too, without pictures yet.
     EXPECT_EQ(Tags(w), ids);
-    EXPECT_FALSE(w->HasThumbnail(0));
+    EXPECT_FALSE(test::HasThumbPicture(w, 0));
     // A second refresh while it fills again.
     OneStep(w);
     RightClickItem(w, 0);

@@ -29,7 +29,10 @@ class ScriptedUi : public UiServices {
 public:
     int ShowMsg(const std::string& text, const std::string& caption, int flags) override;
     void ProcessMessages() override { ++processCalls; }
-    void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    void SetBusy(bool busy) override {
+        busyDepth += busy ? 1 : -1;
+        if (busy) ++busyEntries;
+    }
     void Log(const std::string& line) override { logged.push_back(line); }
     void Progress(const std::string& caption, int done, int total) override { progress.push_back({caption, done, total}); }
     void EndProgress() override { ++progressEnds; }
@@ -42,6 +45,7 @@ public:
         progress.clear();
         processCalls = 0;
         busyDepth = 0;
+        busyEntries = 0;
         progressEnds = 0;
     }
     const ShownMsg& last() const { return shown.back(); }
@@ -53,6 +57,7 @@ public:
     int progressEnds = 0;
     int processCalls = 0;
     int busyDepth = 0;
+    int busyEntries = 0; // times the busy state began
 };
 
 // A scripted routine that also runs a hook whenever the core lets pending

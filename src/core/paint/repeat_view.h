@@ -87,6 +87,9 @@ public:
     // std::bad_alloc without memory for them; they then still share the
     // face.
     void Keep();
+    // Whether the copies still read their face, so that the face's first
+    // change waits until Keep has made them.
+    bool SharesItsFace() const { return shared_.bits != nullptr; }
 
     int width() const { return width_; }
     int height() const { return height_; }
