@@ -20,6 +20,7 @@
 #include "support/threads_cannot_start.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <sqlite3.h>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -184,6 +186,56 @@ TEST_F(ExportWindow, AddButtonAppendsThePickedColorOnce) {
     EXPECT_EQ(w->Grid(0)->rowCount(), 3);
     pick(2);
     EXPECT_EQ(w->Grids()[0].rows.size(), 3u);
+}
+
+TEST_F(ExportWindow, PlushShowsItsChooserAtTheFirstItem) {
+    const int id = lib.AddPattern("plush", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    auto* plush = find<QCheckBox>(w, "cbMaoRong");
+    auto* items = find<QComboBox>(w, "cmbMaoRong");
+    EXPECT_FALSE(items->isVisibleTo(w));
+    test::Click(plush);
+    EXPECT_TRUE(items->isVisibleTo(w));
+    EXPECT_EQ(items->currentIndex(), 0);
+    test::Key(items, Qt::Key_Down);
+    ASSERT_EQ(items->currentIndex(), 1);
+    test::Click(plush); // off: hidden again, back at the first item
+    EXPECT_FALSE(items->isVisibleTo(w));
+    EXPECT_EQ(items->currentIndex(), 0);
+}
+
+TEST_F(ExportWindow, TheBackTabShowsTheBackFaceAndTheOtherTabsTheFront) {
+    // The front's first two pixels share colour 2; the back's are 9 and 1.
+    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    const int id = lib.AddPattern("faces", test::StripedFace(20, 10, {2, 5}), &back);
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    test::Click(find<QCheckBox>(w, "cbDouble"));
+    auto* tabs = find<QTabWidget>(w, "AdvOfficePager1")->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const PatternDocument* shown = find<PixelView>(w, "ImageView")->document();
+    const auto showsBack = [shown] { return shown->Pixel(0, 0) != shown->Pixel(1, 0); };
+    EXPECT_FALSE(showsBack());
+    test::ClickAt(tabs, tabs->tabRect(4).center());
+    EXPECT_TRUE(showsBack());
+    test::ClickAt(tabs, tabs->tabRect(0).center());
+    EXPECT_FALSE(showsBack());
+}
+
+TEST_F(ExportWindow, DoubleFacedBoxesSetTheFixedRowsIntervalAgain) {
+    const int id = lib.AddPattern("interval", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    test::Click(find<QCheckBox>(w, "cbDouble"));
+    auto* interval = find<QSpinBox>(w, "edInsertSpace");
+    for (const char* name : {"cbDoubleTuck", "cbBkEnabled"}) {
+        interval->setValue(9);
+        test::Click(find<QCheckBox>(w, name));
+        EXPECT_EQ(interval->value(), 4) << name; // two front rows, two back rows
+    }
 }
 
 TEST_F(ExportWindow, SpinBoxesTakeZeroAndStopAtTheWritersLimits) {
