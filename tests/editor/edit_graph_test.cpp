@@ -337,7 +337,10 @@ TEST_F(EditorTest, EachToolKeepsOrDropsTheSelectionAndSetsItsCursor) {
         {ToolRubber, false, Qt::CrossCursor},  {ToolBrush, false, Qt::CrossCursor},
         {ToolSpray, false, Qt::CrossCursor},   {ToolText, false, Qt::CrossCursor},
         {ToolLine, false, Qt::CrossCursor},    {ToolRectFill, false, Qt::CrossCursor},
-        {ToolDiamond, false, Qt::CrossCursor},
+        {ToolDiamond, false, Qt::CrossCursor}, {ToolRect, false, Qt::CrossCursor},
+        {ToolRoundRect, false, Qt::CrossCursor}, {ToolRoundRectFill, false, Qt::CrossCursor},
+        {ToolEllipse, false, Qt::CrossCursor}, {ToolEllipseFill, false, Qt::CrossCursor},
+        {ToolDiamondFill, false, Qt::CrossCursor},
     };
     for (const Case& c : cases) {
         ed->Document().SetSelection(RectSelection(1, 1, 5, 5, 40, 30));
