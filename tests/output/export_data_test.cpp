@@ -181,6 +181,15 @@ TEST_F(ExportDataDialog, HandlersEnableTheirOptions) {
         Click(find<QCheckBox>(d, "cbDouble"));
         EXPECT_FALSE(find<QTabWidget>(d, "AdvOfficePager1")->isTabVisible(4));
         EXPECT_FALSE(find<QWidget>(d, "rbDoubleMode1")->isEnabled());
+
+        // The yarn-change file's options (laid out hidden) follow their box.
+        auto* yarnFile = find<QCheckBox>(d, "cbExportDxData");
+        Click(yarnFile);
+        for (const char* name : {"Label2", "edtDxOptimizationValue", "cbDataType"})
+            EXPECT_TRUE(find<QWidget>(d, name)->isEnabled()) << name;
+        Click(yarnFile);
+        for (const char* name : {"Label2", "edtDxOptimizationValue", "cbDataType"})
+            EXPECT_FALSE(find<QWidget>(d, name)->isEnabled()) << name;
         d->close();   // the close box: Cancel
     }));
 }
