@@ -175,6 +175,8 @@ TEST_F(ExportDataDialog, HandlersEnableTheirOptions) {
         EXPECT_FALSE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
         Key(fr, Qt::Key_Up);   // 3 front rows + 2 back rows
         EXPECT_EQ(find<QSpinBox>(d, "edDoubleTuckSpace")->value(), 5);
+        Key(find<QSpinBox>(d, "edBkCount"), Qt::Key_Up);   // 3 + 3
+        EXPECT_EQ(find<QSpinBox>(d, "edDoubleTuckSpace")->value(), 6);
         Click(find<QRadioButton>(d, "rbDoubleMode2"));
         EXPECT_FALSE(fr->isEnabled());
         EXPECT_TRUE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
