@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -504,6 +505,26 @@ TEST(InputTextDialog, ReturnsTheTextTheFontAndTheTransparency) {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(ShowInputText(transparent, font, text));
     EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(InputTextDialog, TheFontButtonChoosesTheFontOfTheSampleAndTheText) {
+    QFont chosen = QApplication::font();
+    chosen.setPointSize(31);
+    test::OnNextModalOf<TfrmInputText>([chosen](TfrmInputText* dlg) {
+        test::OnNextModalOf<QFontDialog>([chosen](QFontDialog* f) {
+            f->setCurrentFont(chosen);
+            f->accept();
+        });
+        test::Click(Widget<QPushButton>(dlg, "BitBtn1"));
+        EXPECT_EQ(Widget<QLabel>(dlg, "Panel1")->font().pointSize(), 31);
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "A");
+        dlg->accept();
+    });
+    bool transparent = false;
+    QFont font;
+    QString text;
+    EXPECT_TRUE(ShowInputText(transparent, font, text));
+    EXPECT_EQ(font.pointSize(), 31);
 }
 
 TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
