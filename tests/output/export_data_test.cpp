@@ -180,6 +180,10 @@ TEST_F(ExportDataDialog, HandlersEnableTheirOptions) {
         Click(find<QRadioButton>(d, "rbDoubleMode2"));
         EXPECT_FALSE(fr->isEnabled());
         EXPECT_TRUE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
+        Click(find<QRadioButton>(d, "rbDoubleMode3"));
+        Click(find<QRadioButton>(d, "rbDoubleMode1"));
+        EXPECT_FALSE(fr->isEnabled());
+        EXPECT_TRUE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
         Click(find<QCheckBox>(d, "cbDouble"));
         EXPECT_FALSE(find<QTabWidget>(d, "AdvOfficePager1")->isTabVisible(4));
         EXPECT_FALSE(find<QWidget>(d, "rbDoubleMode1")->isEnabled());

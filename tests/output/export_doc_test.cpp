@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <sqlite3.h>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -235,6 +236,14 @@ TEST_F(ExportWindow, DoubleFacedBoxesSetTheFixedRowsIntervalAgain) {
         interval->setValue(9);
         test::Click(find<QCheckBox>(w, name));
         EXPECT_EQ(interval->value(), 4) << name; // two front rows, two back rows
+    }
+    // The row counts can be typed under 模式3 only.
+    auto* fr = find<QSpinBox>(w, "edFrCount");
+    for (const auto& [mode, typed] : {std::pair{"rbDoubleMode3", true}, {"rbDoubleMode1", false},
+                                      {"rbDoubleMode3", true}, {"rbDoubleMode2", false}}) {
+        test::Click(find<QRadioButton>(w, mode));
+        EXPECT_EQ(fr->isEnabled(), typed) << mode;
+        EXPECT_EQ(find<QSpinBox>(w, "edBkCount")->isEnabled(), typed) << mode;
     }
 }
 
