@@ -45,6 +45,14 @@ uint16_t RowsCrc(const std::vector<uint8_t>& d) { return Crc16Update(d.data(), l
 
 enum GridCol { cFunction = 2, cRepeat = 6, cFed = 7, cOrder = 8 };
 
+// A 20 x 10 back face of the stitch colours 9 and 1 in turn, column by column.
+Bitmap StitchColorBack() {
+    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    return back;
+}
+
 class ExportWindow : public ::testing::Test {
 protected:
     void SetUp() override { test::Ui().reset(); }
@@ -86,21 +94,6 @@ protected:
     test::FakeFrame frame;
 };
 
-// Types text into a grid cell as the designer does: the cell chosen, F2,
-// all of it selected, the text typed over it, Enter.
-void TypeIntoCell(QTableWidget* g, int row, int col, const QString& text) {
-    g->setCurrentCell(row, col);
-    test::Key(g, Qt::Key_F2);
-    auto* editor = g->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    test::Key(editor, Qt::Key_A, Qt::ControlModifier);
-    test::Type(editor, text);
-    test::Key(editor, Qt::Key_Return);
-    // The grid takes the text once the editor has closed and gone.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST_F(ExportWindow, PatternWithoutRecordsShowsOnlyAreaA) {
     const int id = lib.AddPattern("plain", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
@@ -137,9 +130,7 @@ TEST_F(ExportWindow, RecordsInAreasAAndCShowBothTabsAndGroupOutput) {
 }
 
 TEST_F(ExportWindow, BackTabFollowsDoubleFacedAlsoWithOnlyStitchColors) {
-    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    const Bitmap back = StitchColorBack();
     const int id = lib.AddPattern("stitches", test::StripedFace(20, 10, {2, 5}), &back);
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
@@ -208,9 +199,7 @@ TEST_F(ExportWindow, PlushShowsItsChooserAtTheFirstItem) {
 
 TEST_F(ExportWindow, TheBackTabShowsTheBackFaceAndTheOtherTabsTheFront) {
     // The front's first two pixels share colour 2; the back's are 9 and 1.
-    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    const Bitmap back = StitchColorBack();
     const int id = lib.AddPattern("faces", test::StripedFace(20, 10, {2, 5}), &back);
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
@@ -276,7 +265,7 @@ TEST_F(ExportWindow, TheRepeatCellTakesAnyTypedTextAsTheSettingsReadIt) {
     // reads as 1.
     const struct { const char* typed; int repeat; } cases[] = {{"0", 0}, {"300", 44}, {"abc", 1}, {"3", 3}};
     for (const auto& c : cases) {
-        TypeIntoCell(g, 0, cRepeat, c.typed);
+        ASSERT_TRUE(test::TypeIntoCell(g, 0, cRepeat, c.typed));
         EXPECT_EQ(g->item(0, cRepeat)->text(), QString(c.typed));
         EXPECT_EQ(w->ReadColorSettings(0).records[2].repeat, c.repeat) << c.typed;
     }
@@ -491,7 +480,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_EQ(w->Grids()[2].rows.size(), 3u);
     static_cast<RadioCell*>(c->cellWidget(1, cOrder))->setIndex(0);
     static_cast<RadioCell*>(c->cellWidget(0, cOrder))->setIndex(1);
-    TypeIntoCell(c, 1, cRepeat, "2");
+    ASSERT_TRUE(test::TypeIntoCell(c, 1, cRepeat, "2"));
     w->Grid(0)->item(2, cFed)->setCheckState(Qt::Unchecked);
     static_cast<RadioCell*>(w->Grid(0)->cellWidget(0, cFunction))->setIndex(1);
     find<QCheckBox>(w, "cbDouble")->click();

@@ -52,20 +52,6 @@ protected:
     int id = -1;
 };
 
-// Types text into a grid cell as the designer does: the cell chosen, F2,
-// all of it selected, the text typed over it, Enter.
-void TypeIntoCell(QTableWidget* g, int row, int col, const QString& text) {
-    g->setCurrentCell(row, col);
-    test::Key(g, Qt::Key_F2);
-    auto* editor = g->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    test::Key(editor, Qt::Key_A, Qt::ControlModifier);
-    test::Type(editor, text);
-    test::Key(editor, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST_F(OutputSettings, EachEditOfARowMarksTheWindowModified) {
     // A click on a radio button of the 区域, 定位模式 and 布边 cells, and a
     // typed 定位值, each after the records were stored.
@@ -79,7 +65,7 @@ TEST_F(OutputSettings, EachEditOfARowMarksTheWindowModified) {
         ASSERT_TRUE(w->SaveGroups());
         ASSERT_FALSE(w->IsModified());
         if (c.button < 0) {
-            TypeIntoCell(w->Grid(), 0, c.col, "7");
+            ASSERT_TRUE(test::TypeIntoCell(w->Grid(), 0, c.col, "7"));
         } else {
             const auto buttons = radio(w, 0, c.col)->findChildren<QRadioButton*>();
             ASSERT_GT(buttons.size(), c.button);
