@@ -527,6 +527,23 @@ TEST(InputTextDialog, TheFontButtonChoosesTheFontOfTheSampleAndTheText) {
     EXPECT_EQ(font.pointSize(), 31);
 }
 
+TEST(InputTextDialog, CancelReturnsNoText) {
+    test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "A");
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == U("取消(&C)")) test::Click(b);
+        if (dlg->isVisible()) {
+            ADD_FAILURE() << "取消 left the dialog open";
+            dlg->accept();
+        }
+    });
+    bool transparent = false;
+    QFont font;
+    QString text;
+    EXPECT_FALSE(ShowInputText(transparent, font, text));
+    EXPECT_TRUE(text.isEmpty());
+}
+
 TEST(InputTextDialog, EnterInTheTextConfirmsWithTheOkButton) {
     bool fontDialogOpened = false;
     QTimer::singleShot(0, [&] {
