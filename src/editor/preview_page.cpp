@@ -4,6 +4,7 @@
 #include "core/base/ui.h"
 #include "core/paint/repeat_view.h"
 #include "editor/background_work.h"
+#include "editor/command_button.h"
 #include "editor/display_text.h"
 #include "editor/file_dialog.h"
 #include "editor/int_edit.h"
@@ -15,7 +16,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -48,15 +48,9 @@ PreviewPage::PreviewPage(PatternDocument& shown, CommandRunner run, QWidget* par
     };
     edtImgWidth_ = box("Label11", "宽度:", "edtImgWidth");
     edtImgHeight_ = box("Label12", "高度:", "edtImgHeight");
-    const auto button = [&](const char* name, const char* caption, void (PreviewPage::*handler)()) {
-        auto* b = new QPushButton(U(caption));
-        b->setObjectName(name);
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { run_([&] { (this->*handler)(); }); });
-    };
-    button("AdvGlowButton2", "刷新", &PreviewPage::btPreviewClick);
-    button("AdvGlowButton3", "导出图片", &PreviewPage::AdvGlowButton3Click);
-    button("AdvGlowButton7", "全屏显示", &PreviewPage::AdvGlowButton7Click);
+    AddCommandButton(row, "AdvGlowButton2", "刷新", this, &PreviewPage::btPreviewClick, run_);
+    AddCommandButton(row, "AdvGlowButton3", "导出图片", this, &PreviewPage::AdvGlowButton3Click, run_);
+    AddCommandButton(row, "AdvGlowButton7", "全屏显示", this, &PreviewPage::AdvGlowButton7Click, run_);
     row->addStretch(1);
     layout->addWidget(panel);
 }

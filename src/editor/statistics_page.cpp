@@ -4,6 +4,7 @@
 #include "core/paint/face_bitmap.h"
 #include "core/paint/pie_labels.h"
 #include "editor/bitmap_image.h"
+#include "editor/command_button.h"
 #include "editor/display_text.h"
 
 #include <QChart>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -57,12 +57,9 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, CommandRunner run, QWidge
     edMissSum_->setObjectName("edMissSum");
     edMissSum_->setFixedWidth(60);
     row->addWidget(edMissSum_);
-    auto* btShowInfo = new QPushButton(U("刷新"));
-    btShowInfo->setObjectName("btShowInfo");
-    row->addWidget(btShowInfo);
+    AddCommandButton(row, "btShowInfo", "刷新", this, &StatisticsPage::btShowInfoClick, run_);
     row->addStretch(1);
     layout->addWidget(panel);
-    connect(btShowInfo, &QPushButton::clicked, this, [this] { run_([this] { btShowInfoClick(); }); });
 }
 
 void StatisticsPage::btShowInfoClick() {

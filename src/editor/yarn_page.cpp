@@ -6,6 +6,7 @@
 #include "core/machine/mvk_format.h"
 #include "core/machine/yarn_analysis.h"
 #include "core/paint/face_bitmap.h"
+#include "editor/command_button.h"
 #include "editor/display_text.h"
 #include "editor/editor_frame.h"
 #include "editor/file_dialog.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -56,14 +56,8 @@ YarnPage::YarnPage(PatternDocument& shown, FirstExporterService& exporter, Comma
     cbLoadFromFile_ = new QCheckBox(U("从文件加载"));
     cbLoadFromFile_->setObjectName("cbLoadFromFile");
     row->addWidget(cbLoadFromFile_);
-    const auto button = [&](const char* name, const char* caption, void (YarnPage::*handler)()) {
-        auto* b = new QPushButton(U(caption));
-        b->setObjectName(name);
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, handler] { run_([&] { (this->*handler)(); }); });
-    };
-    button("AdvGlowButton1", "分析", &YarnPage::BitBtn1Click);
-    button("AdvGlowButton4", "打印", &YarnPage::AdvGlowButton4Click);
+    AddCommandButton(row, "AdvGlowButton1", "分析", this, &YarnPage::BitBtn1Click, run_);
+    AddCommandButton(row, "AdvGlowButton4", "打印", this, &YarnPage::AdvGlowButton4Click, run_);
     row->addStretch(1);
     layout->addWidget(panel);
 }

@@ -14,12 +14,10 @@
 #include "editor/window_font.h"
 #include "output/grid_cells.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -35,10 +33,18 @@ namespace tav {
 
 namespace {
 
-const char* const kPageNames[kGroupGridCount] = {"opPageA", "opPageB", "opPageC", "opPageD", "opPageBack"};
-const char* const kPageCaptions[kGroupGridCount] = {"A组", "B组", "C组", "D组", "底面"};
-const char* const kGridNames[kGroupGridCount] = {"grGroupAColor", "grGroupBColor", "grGroupCColor",
-                                                  "grGroupDColor", "grGroupBkColor"};
+const ExportControlTexts kTexts{
+    .pages = {"A组", "B组", "C组", "D组", "底面"},
+    .tuckModes = {"", "", ""},
+    .doubleFaced = "双面 ",
+    .backRows = "底面行数",
+    .fixedRows = "固定模 间隔",
+    .fixedRowsInterval = "edDoubleTuckSpace",
+    .fixedRowsIntervalMax = kMaxFirstExportCount,
+    .rowCountMax = kMaxFirstExportCount,
+    .insertModes = {"编织", "奇偶编织", "集圈", "奇偶集圈"},
+    .save = "导出(&E)",
+};
 constexpr int kBackGrid = kGroupGridCount - 1;
 
 // The picture of a tuck mode: the break needles of four rows, the bottom
@@ -77,27 +83,11 @@ void TfrmExportData::BuildLayout() {
     ImageView_->setDocument(&numbersPicture_);
     ImageView_->setBackgroundColor(qRgb(0xC0, 0xC0, 0xC0));
 
-    AdvOfficePager1_ = new QTabWidget;
-    AdvOfficePager1_->setObjectName("AdvOfficePager1");
-    AdvOfficePager1_->setTabPosition(QTabWidget::South);
-    for (int g = 0; g < kGroupGridCount; ++g) {
-        auto* grid = new QTableWidget;
-        grid->setObjectName(kGridNames[g]);
-        grid->setFont(UiFont(11));
-        grid->verticalHeader()->setVisible(false);
-        grid->verticalHeader()->setDefaultSectionSize(22);
-        grids_w_[size_t(g)] = grid;
-        ConnectCommand(grid, &QTableWidget::cellChanged, this, [this, g](int row, int col) { OnGridItemChanged(g, row, col); });
-        auto* page = new QWidget;
-        page->setObjectName(kPageNames[g]);
-        auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(grid);
-        AdvOfficePager1_->addTab(page, U(kPageCaptions[g]));
-    }
+    BuildExportControls(c_, kTexts, this, [this](int g, int row, int col) { OnGridItemChanged(g, row, col); });
+    for (QTableWidget* grid : c_.grids) grid->setFont(UiFont(11));
     // The back grid stands as laid out until there is a back face.
-    grids_w_[kBackGrid]->setColumnCount(7);
-    AdvOfficePager1_->setTabVisible(kBackGrid, false);
+    c_.grids[kBackGrid]->setColumnCount(7);
+    c_.AdvOfficePager1->setTabVisible(kBackGrid, false);
 
     auto* lower = new QWidget;
     lower->setFixedHeight(329);
@@ -105,7 +95,7 @@ void TfrmExportData::BuildLayout() {
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addWidget(BuildGeneralOptions());
-    left->addWidget(AdvOfficePager1_, 1);
+    left->addWidget(c_.AdvOfficePager1, 1);
     lowerLayout->addLayout(left, 1);
     lowerLayout->addWidget(BuildDecompositionOptions());
 
@@ -125,9 +115,8 @@ QWidget* TfrmExportData::BuildGeneralOptions() {
     edtFixColorCount_ = Spin("edtFixColorCount", 2, 0, kMaxFirstExportCount);
     cbCleanAllNone_ = Check("cbCleanAllNone", U("过虑浮线行"), false);
     cbCleanAllTuck_ = Check("cbCleanAllTuck", U("过虑集圈行"), false);
-    lbSize_ = new QLabel(U("0X0"));
-    lbSize_->setObjectName("lbSize");
-    lbSize_->setStyleSheet("color: #083772");
+    c_.lbSize->setText(U("0X0"));
+    c_.lbSize->setStyleSheet("color: #083772");
     // The yarn-change file's options: laid out, but hidden from the designer.
     cbExportDxData_ = Check("cbExportDxData", U("生成调线数据(调线电脑专用)"), false);
     Label2_ = new QLabel(U("优化阀门"));
@@ -136,7 +125,7 @@ QWidget* TfrmExportData::BuildGeneralOptions() {
     edtDxOptimizationValue_ = Spin("edtDxOptimizationValue", 8, 0, kMaxFirstExportCount);
     cbDataType_ = Check("cbDataType", U("模式"), true);
     for (QWidget* w : std::initializer_list<QWidget*>{cbEnableFeed_, cbAllColorTh_, edtFixColorCount_, cbCleanAllNone_,
-                                                      cbCleanAllTuck_, lbSize_, cbExportDxData_, Label2_,
+                                                      cbCleanAllTuck_, c_.lbSize, cbExportDxData_, Label2_,
                                                       edtDxOptimizationValue_, cbDataType_})
         row->addWidget(w);
     row->addStretch(1);
@@ -172,28 +161,19 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     gbTuckMode->setObjectName("gbTuckMode");
     auto* tm = new QGridLayout(gbTuckMode);
     tm->setContentsMargins(4, 2, 4, 2);
-    // Each set of radio buttons is a group of its own: they share Panel2
-    // with other buttons.
-    auto* tuckModes = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         auto* image = new QLabel;
         image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
         image->setPixmap(TuckModePicture(i));
-        rbDivMod_[size_t(i)] = new QRadioButton;
-        rbDivMod_[size_t(i)]->setObjectName(QStringLiteral("rbDivMod%1").arg(i));
-        tuckModes->addButton(rbDivMod_[size_t(i)]);
         tm->addWidget(image, 0, i, Qt::AlignCenter);
-        tm->addWidget(rbDivMod_[size_t(i)], 1, i, Qt::AlignCenter);
+        tm->addWidget(c_.rbDivMod[size_t(i)], 1, i, Qt::AlignCenter);
     }
-    rbDivMod_[0]->setChecked(true);
     g->addWidget(gbTuckMode, 1, 0, 1, 4);
 
-    cbMirrorH_ = Check("cbMirrorH", U("水平翻转"), false);
-    cbMirrorV_ = Check("cbMirrorV", U("垂直翻转"), false);
     cbDxEnabled_ = Check("cbDxEnabled", U("直条   间隔"), false);
     edtDxSpace_ = Spin("edtDxSpace", 2, 0, kMaxFirstExportCount);
-    g->addWidget(cbMirrorH_, 2, 0);
-    g->addWidget(cbMirrorV_, 2, 1);
+    g->addWidget(c_.cbMirrorH, 2, 0);
+    g->addWidget(c_.cbMirrorV, 2, 1);
     g->addWidget(cbDxEnabled_, 2, 2);
     g->addWidget(edtDxSpace_, 2, 3);
     auto* Label3 = new QLabel(U("自定义高度:"));
@@ -202,66 +182,36 @@ QWidget* TfrmExportData::BuildDecompositionOptions() {
     g->addWidget(Label3, 3, 0);
     g->addWidget(edMaxHeight_, 3, 1);
 
-    cbDouble_ = Check("cbDouble", U("双面 "), false);
-    rgDoubleOrder_ = new RadioCell({U("正->底"), U("底->正")}, 1);
-    rgDoubleOrder_->setObjectName("rgDoubleOrder");
-    g->addWidget(cbDouble_, 4, 0);
-    g->addWidget(rgDoubleOrder_, 4, 1, 1, 3);
-    const char* const modes[3] = {"模式1  自动", "模式2  1 ：1", "模式3  自定义"};
-    auto* doubleModes = new QButtonGroup(this);
+    g->addWidget(c_.cbDouble, 4, 0);
+    g->addWidget(c_.rgDoubleOrder, 4, 1, 1, 3);
     for (int i = 0; i < 3; ++i) {
-        rbDoubleMode_[size_t(i)] = new QRadioButton(U(modes[i]));
-        doubleModes->addButton(rbDoubleMode_[size_t(i)]);
-        rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
-        rbDoubleMode_[size_t(i)]->setEnabled(false);
-        g->addWidget(rbDoubleMode_[size_t(i)], 5, i == 2 ? 2 : i, 1, i == 2 ? 2 : 1);
-        ConnectCommand(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportData::rbDoubleMode3Click);
+        g->addWidget(c_.rbDoubleMode[size_t(i)], 5, i == 2 ? 2 : i, 1, i == 2 ? 2 : 1);
+        ConnectCommand(c_.rbDoubleMode[size_t(i)], &QRadioButton::clicked, this, &TfrmExportData::rbDoubleMode3Click);
     }
-    rbDoubleMode_[0]->setChecked(true);
     auto* Label4 = new QLabel(U("正面行数"));
     Label4->setObjectName("Label4");
-    edFrCount_ = Spin("edFrCount", 2, 0, kMaxFirstExportCount);
-    cbBkEnabled_ = Check("cbBkEnabled", U("底面行数"), true);
-    edBkCount_ = Spin("edBkCount", 2, 0, kMaxFirstExportCount);
-    edFrCount_->setEnabled(false);
-    edBkCount_->setEnabled(false);
     g->addWidget(Label4, 6, 0);
-    g->addWidget(edFrCount_, 6, 1);
-    g->addWidget(cbBkEnabled_, 6, 2);
-    g->addWidget(edBkCount_, 6, 3);
-    cbDoubleTuck_ = Check("cbDoubleTuck", U("固定模 间隔"), false);
-    edDoubleTuckSpace_ = Spin("edDoubleTuckSpace", 4, 0, kMaxFirstExportCount);
-    cbDoubleTuck_->setEnabled(false);
-    edDoubleTuckSpace_->setEnabled(false);
-    rgInsertMode_ = new RadioCell({U("编织"), U("奇偶编织"), U("集圈"), U("奇偶集圈")}, 0);
-    rgInsertMode_->setObjectName("rgInsertMode");
-    g->addWidget(cbDoubleTuck_, 7, 0);
-    g->addWidget(edDoubleTuckSpace_, 7, 1);
-    g->addWidget(rgInsertMode_, 8, 0, 1, 4);
+    g->addWidget(c_.edFrCount, 6, 1);
+    g->addWidget(c_.cbBkEnabled, 6, 2);
+    g->addWidget(c_.edBkCount, 6, 3);
+    g->addWidget(c_.cbDoubleTuck, 7, 0);
+    g->addWidget(c_.fixedRowsInterval, 7, 1);
+    g->addWidget(c_.rgInsertMode, 8, 0, 1, 4);
 
-    ProgressBar1_ = new QProgressBar;
-    ProgressBar1_->setObjectName("ProgressBar1");
-    ProgressBar1_->setVisible(false);
-    g->addWidget(ProgressBar1_, 9, 0, 1, 4);
-    BitBtn1_ = new QPushButton(U("导出(&E)"));
-    BitBtn1_->setObjectName("BitBtn1");
-    BitBtn2_ = new QPushButton(U("取消(&C)"));
-    BitBtn2_->setObjectName("BitBtn2");
+    g->addWidget(c_.ProgressBar1, 9, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(BitBtn1_);
-    buttons->addWidget(BitBtn2_);
+    buttons->addWidget(c_.BitBtn1);
+    buttons->addWidget(c_.BitBtn2);
     g->addLayout(buttons, 10, 0, 1, 4);
     g->setRowStretch(9, 1);
 
     ConnectCommand(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportData::cbUseBNeeSelClick);
     ConnectCommand(cbDxEnabled_, &QCheckBox::clicked, this, &TfrmExportData::cbDxEnabledClick);
-    for (QCheckBox* c : {cbDouble_, cbDoubleTuck_, cbBkEnabled_})
+    for (QCheckBox* c : {c_.cbDouble, c_.cbDoubleTuck, c_.cbBkEnabled})
         ConnectCommand(c, &QCheckBox::clicked, this, &TfrmExportData::cbDoubleClick);
-    ConnectCommand(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
-    ConnectCommand(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportData::edBkCountChange);
-    ConnectCommand(BitBtn1_, &QPushButton::clicked, this, &TfrmExportData::BitBtn1Click);
-    ConnectCommand(BitBtn2_, &QPushButton::clicked, this, &TfrmExportData::reject);
+    ConnectCommand(c_.BitBtn1, &QPushButton::clicked, this, &TfrmExportData::BitBtn1Click);
+    ConnectCommand(c_.BitBtn2, &QPushButton::clicked, this, &TfrmExportData::reject);
     return panel;
 }
 
@@ -289,7 +239,7 @@ void TfrmExportData::AnalyzeColors() {
     edtFixColorCount_->setMaximum(analysis_.frontColorCount);
     edtFixColorCount_->setValue(analysis_.maxSetSize);
     cbDxEnabled_->setChecked(analysis_.hasHangLine);
-    lbSize_->setText(U("大小: %1 x %2  最大 %3 色     ")
+    c_.lbSize->setText(U("大小: %1 x %2  最大 %3 色     ")
                          .arg(numbers_->width)
                          .arg(numbers_->height)
                          .arg(analysis_.frontColorCount));
@@ -328,24 +278,20 @@ void TfrmExportData::cbUseBNeeSelClick() {
 void TfrmExportData::cbDxEnabledClick() { edtDxSpace_->setEnabled(cbDxEnabled_->isChecked()); }
 
 void TfrmExportData::cbDoubleClick() {
-    const bool on = cbDouble_->isChecked();
-    AdvOfficePager1_->setTabVisible(kBackGrid, on);
+    const bool on = c_.cbDouble->isChecked();
+    c_.AdvOfficePager1->setTabVisible(kBackGrid, on);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{rbDoubleMode_[0], rbDoubleMode_[1], rbDoubleMode_[2], cbDoubleTuck_})
+         std::initializer_list<QWidget*>{c_.rbDoubleMode[0], c_.rbDoubleMode[1], c_.rbDoubleMode[2], c_.cbDoubleTuck})
         w->setEnabled(on);
-    edDoubleTuckSpace_->setEnabled(on && !rbDoubleMode_[2]->isChecked());
+    c_.fixedRowsInterval->setEnabled(on && !c_.rbDoubleMode[2]->isChecked());
 }
 
 void TfrmExportData::rbDoubleMode3Click() {
-    const bool custom = rbDoubleMode_[2]->isChecked();
-    edFrCount_->setEnabled(custom);
-    edBkCount_->setEnabled(custom);
-    edDoubleTuckSpace_->setEnabled(cbDouble_->isChecked() && !custom);
-    edBkCountChange();
-}
-
-void TfrmExportData::edBkCountChange() {
-    edDoubleTuckSpace_->setValue(FixedRowsInterval(edFrCount_->value(), edBkCount_->value()));
+    const bool custom = c_.rbDoubleMode[2]->isChecked();
+    c_.edFrCount->setEnabled(custom);
+    c_.edBkCount->setEnabled(custom);
+    c_.fixedRowsInterval->setEnabled(c_.cbDouble->isChecked() && !custom);
+    c_.edBkCountChange();
 }
 
 void TfrmExportData::cbExportDxDataClick() {
@@ -357,7 +303,7 @@ std::string TfrmExportData::ReadTables(std::array<TGroupTable, kGroupGridCount>&
     const bool yarn = cbEnableFeed_->isChecked();
     for (int g = 0; g < kGroupGridCount; ++g)
         if (std::string refusal = ReadGroupTable(grids_[size_t(g)], yarn, tables[size_t(g)]); !refusal.empty())
-            return std::string(kPageCaptions[g]) + ": " + refusal;
+            return std::string(kTexts.pages[size_t(g)]) + ": " + refusal;
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "core/base/byte_buffer.h"
 #include "core/machine/first_export_decompose.h"
 #include "core/paint/pattern_document.h"
+#include "output/export_controls.h"
 
 #include <QDialog>
 #include <array>
@@ -21,18 +22,12 @@
 
 class QCheckBox;
 class QLabel;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class QSpinBox;
-class QTabWidget;
-class QTableWidget;
 
 namespace tav {
 
 class EditorFrame;
 class PixelView;
-class RadioCell;
 
 class TfrmExportData : public QDialog {
     Q_OBJECT
@@ -61,8 +56,8 @@ public:
     TFirstExportJob MakeJob(const std::array<TGroupTable, kGroupGridCount>& tables) const;
 
     const std::array<TYarnGrid, kGroupGridCount>& Grids() const { return grids_; }
-    QTableWidget* Grid(int index) const { return grids_w_[size_t(index)]; }
-    bool IsBusy() const { return busy_; }
+    QTableWidget* Grid(int index) const { return c_.grids[size_t(index)]; }
+    bool IsBusy() const { return c_.busy; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -83,8 +78,6 @@ private:
     void cbDoubleClick();
     // 模式1 .. 模式3: the row counts can be typed under 模式3 only.
     void rbDoubleMode3Click();
-    // 正面行数 or 底面行数 changed: the fixed rows' interval is their sum.
-    void edBkCountChange();
     // 生成调线数据: 优化阀门 and 模式 enabled with it.
     void cbExportDxDataClick();
     // 导出(&E): asks for the file, writes it through the core's writer and
@@ -111,13 +104,10 @@ private:
     TColorAnalysis analysis_;
     std::vector<TGroupDef> groups_;
     std::array<TYarnGrid, kGroupGridCount> grids_;
-    bool busy_ = false;
-    bool rendering_ = false;
 
     PatternDocument numbersPicture_; // the colour numbers, as the view shows them
+    ExportControls c_;
     PixelView* ImageView_ = nullptr;
-    QTabWidget* AdvOfficePager1_ = nullptr;
-    std::array<QTableWidget*, kGroupGridCount> grids_w_{};
     QCheckBox* cbEnableFeed_ = nullptr;
     QCheckBox* cbAllColorTh_ = nullptr;
     QSpinBox* edtFixColorCount_ = nullptr;
@@ -131,25 +121,9 @@ private:
     QLabel* Label1_ = nullptr;
     QSpinBox* edtOptimizationValue_ = nullptr;
     QCheckBox* cbOneColorTuck_ = nullptr;
-    std::array<QRadioButton*, 3> rbDivMod_{};
-    QCheckBox* cbMirrorH_ = nullptr;
-    QCheckBox* cbMirrorV_ = nullptr;
     QCheckBox* cbDxEnabled_ = nullptr;
     QSpinBox* edtDxSpace_ = nullptr;
     QSpinBox* edMaxHeight_ = nullptr;
-    QCheckBox* cbDouble_ = nullptr;
-    RadioCell* rgDoubleOrder_ = nullptr;
-    std::array<QRadioButton*, 3> rbDoubleMode_{};
-    QSpinBox* edFrCount_ = nullptr;
-    QCheckBox* cbBkEnabled_ = nullptr;
-    QSpinBox* edBkCount_ = nullptr;
-    QCheckBox* cbDoubleTuck_ = nullptr;
-    QSpinBox* edDoubleTuckSpace_ = nullptr;
-    RadioCell* rgInsertMode_ = nullptr;
-    QLabel* lbSize_ = nullptr;
-    QProgressBar* ProgressBar1_ = nullptr;
-    QPushButton* BitBtn1_ = nullptr; // 导出(&E)
-    QPushButton* BitBtn2_ = nullptr; // 取消(&C)
 };
 
 // The yarn arrangement page's road to the dialog: runs it over picture in

@@ -31,16 +31,16 @@ void TfrmExportData::FillGroupColorGrids() {
     for (int g = 0; g < kGroupGridCount - 1; ++g) {
         grids_[size_t(g)] = MakeGroupGrid(*numbers_, groups_, g, yarn);
         RenderGrid(g);
-        AdvOfficePager1_->setTabVisible(g, grids_[size_t(g)].filled);
+        c_.AdvOfficePager1->setTabVisible(g, grids_[size_t(g)].filled);
     }
 }
 
 void TfrmExportData::RenderGrid(int index) {
     const TYarnGrid& model = grids_[size_t(index)];
     if (!model.filled) return;   // a grid without a picture stays as it is
-    QTableWidget* g = grids_w_[size_t(index)];
+    QTableWidget* g = c_.grids[size_t(index)];
     const bool yarn = cbEnableFeed_->isChecked();
-    rendering_ = true;
+    c_.rendering = true;
     g->clear();
     g->setColumnCount(yarn ? cFingerA + kFingerColumns : cFeeder + 1);
     g->setRowCount(int(model.rows.size()));
@@ -70,14 +70,14 @@ void TfrmExportData::RenderGrid(int index) {
         }
         SetFingerBoxes(g, i, cFingerA, row.fingers);
     }
-    rendering_ = false;
+    c_.rendering = false;
 }
 
 void TfrmExportData::OnGridItemChanged(int index, int row, int col) {
-    if (rendering_) return;
+    if (c_.rendering) return;
     std::vector<TYarnGridRow>& rows = grids_[size_t(index)].rows;
     if (row < 0 || size_t(row) >= rows.size()) return;
-    const QTableWidgetItem* item = grids_w_[size_t(index)]->item(row, col);
+    const QTableWidgetItem* item = c_.grids[size_t(index)]->item(row, col);
     if (col == cColor) {
         rows[size_t(row)].colorText = item->text().toStdString();
     } else if (col >= cFingerA && col < cFingerA + kFingerColumns && cbEnableFeed_->isChecked()) {

@@ -35,22 +35,9 @@ TFirstExportOptions TfrmExportData::ReadOptions() const {
     o.hangLines = cbDxEnabled_->isChecked();
     o.tuckFloat = cbUseBNeeSel_->isChecked();
     o.tuckLimit = edtOptimizationValue_->value();
-    o.stagger = rbDivMod_[0]->isChecked() ? 0 : rbDivMod_[1]->isChecked() ? 1 : rbDivMod_[2]->isChecked() ? 2 : -1;
-    o.mirrorH = cbMirrorH_->isChecked();
-    o.mirrorV = cbMirrorV_->isChecked();
     o.maxHeight = edMaxHeight_->value();
-    o.doubleFaced = cbDouble_->isChecked();
-    o.doubleOrder = rgDoubleOrder_->index();
-    o.doubleMode = rbDoubleMode_[0]->isChecked()   ? 1
-                   : rbDoubleMode_[1]->isChecked() ? 2
-                   : rbDoubleMode_[2]->isChecked() ? 3
-                                                   : 0;
-    o.frCount = edFrCount_->value();
-    o.bkEnabled = cbBkEnabled_->isChecked();
-    o.bkCount = edBkCount_->value();
-    o.insertRows = cbDoubleTuck_->isChecked();
-    o.insertSpace = edDoubleTuckSpace_->value();
-    o.insertMode = rgInsertMode_->index();
+    o.doubleFaced = c_.cbDouble->isChecked();
+    ReadExportControls(c_, o);
     o.exportYarnData = cbExportDxData_->isChecked();
     o.dxOptimization = edtDxOptimizationValue_->value();
     o.bigEndian = cbDataType_->isChecked();
@@ -78,16 +65,16 @@ bool TfrmExportData::WriteYarnChangeText(std::vector<std::string>& lines) {
 }
 
 void TfrmExportData::SetBusy(bool busy) {
-    busy_ = busy;
+    c_.busy = busy;
     // The options a running export reads stay as they are until it ends;
     // the buttons sit in Panel2 and rest with it.
-    for (QWidget* w : std::initializer_list<QWidget*>{AdvOfficePager1_, findChild<QWidget*>("Panel5"),
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.AdvOfficePager1, findChild<QWidget*>("Panel5"),
                                                       findChild<QWidget*>("Panel2")})
         w->setEnabled(!busy);
 }
 
 void TfrmExportData::reject() {
-    if (busy_) return;   // closing waits for the export
+    if (c_.busy) return;   // closing waits for the export
     QDialog::reject();
 }
 
@@ -111,7 +98,7 @@ QString TfrmExportData::AskFileName(bool yarnFile) {
 }
 
 void TfrmExportData::BitBtn1Click() {
-    if (busy_ || !numbers_ || !outStream_) return;
+    if (c_.busy || !numbers_ || !outStream_) return;
     // A grid cell that is no colour number stops the export before anything
     // is asked or changed.
     std::array<TGroupTable, kGroupGridCount> tables;
@@ -123,13 +110,13 @@ void TfrmExportData::BitBtn1Click() {
     const QString path = AskFileName(yarnFile);
     if (path.isEmpty()) return;
 
-    ProgressBar1_->setVisible(true);
-    ProgressBar1_->setMaximum(numbers_->height);
+    c_.ProgressBar1->setVisible(true);
+    c_.ProgressBar1->setMaximum(numbers_->height);
     const bool written = RunWhileBusy([this](bool busy) { SetBusy(busy); }, [&] {
         TFirstExportJob job = MakeJob(tables);
         job.progress = [this](int position, int maximum) {
-            ProgressBar1_->setMaximum(maximum);
-            ProgressBar1_->setValue(position);
+            c_.ProgressBar1->setMaximum(maximum);
+            c_.ProgressBar1->setValue(position);
         };
         outStream_->clear();
         return ExportFirstFile(job, *outStream_);

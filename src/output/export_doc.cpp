@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +24,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tav {
@@ -34,10 +32,19 @@ namespace {
 
 int g_busyExports = 0;
 
-const char* const kPageNames[kAreaCount] = {"opPageA", "opPageB", "opPageC", "opPageD", "opPageBack"};
-const char* const kPageCaptions[kAreaCount] = {"A区", "B区", "C区", "D区", "底面"};
-const char* const kGridNames[kAreaCount] = {"grGroupAColor", "grGroupBColor", "grGroupCColor",
-                                            "grGroupDColor", "grGroupBkColor"};
+const ExportControlTexts kTexts{
+    .pages = {"A区", "B区", "C区", "D区", "底面"},
+    .tuckModes = {"╲", "┃", "╱"},
+    .doubleFaced = "双面模式",
+    .backRows = "底面",
+    .fixedRows = "插入固定行",
+    // An interval of 0 inserts no fixed rows.
+    .fixedRowsInterval = "edInsertSpace",
+    .fixedRowsIntervalMax = 510,
+    .rowCountMax = 255,
+    .insertModes = {"   成圈", "1X1成圈", "   集圈", "1X1集圈"},
+    .save = "保存(&E)",
+};
 
 } // namespace
 
@@ -54,15 +61,15 @@ TfrmExportDoc::TfrmExportDoc(ChildFrame& frame, QWidget* parent) : QWidget(paren
 TfrmExportDoc::~TfrmExportDoc() { SetBusy(false); }
 
 void TfrmExportDoc::SetBusy(bool busy) {
-    if (busy == busy_) return;
-    busy_ = busy;
+    if (busy == c_.busy) return;
+    c_.busy = busy;
     g_busyExports += busy ? 1 : -1;
     // The settings a running save reads stay as they are until it ends.
     options_->setEnabled(!busy);
     SpeedButton1_->setEnabled(!busy);
-    AdvOfficePager1_->setEnabled(!busy);
+    c_.AdvOfficePager1->setEnabled(!busy);
     for (QWidget* w : std::initializer_list<QWidget*>{cbShowAll_, cbEnableFeed_, cbMaoRong_, cmbMaoRong_,
-                                                      cbGroupOut_, BitBtn1_, BitBtn2_})
+                                                      cbGroupOut_, c_.BitBtn1, c_.BitBtn2})
         w->setEnabled(!busy);
 }
 
@@ -91,32 +98,14 @@ void TfrmExportDoc::BuildLayout() {
         bar->addWidget(w);
     bar->addStretch();
 
-    AdvOfficePager1_ = new QTabWidget;
-    AdvOfficePager1_->setObjectName("AdvOfficePager1");
-    AdvOfficePager1_->setTabPosition(QTabWidget::South);
-    for (int a = 0; a < kAreaCount; ++a) {
-        auto* grid = new QTableWidget;
-        grid->setObjectName(kGridNames[a]);
-        grid->setProperty("area", a);
-        grid->verticalHeader()->setVisible(false);
-        grid->verticalHeader()->setDefaultSectionSize(22);
-        grids_w_[size_t(a)] = grid;
-        ConnectCommand(grid, &QTableWidget::cellChanged, this,
-                [this, a](int row, int col) { OnGridItemChanged(a, row, col); });
-        auto* page = new QWidget;
-        page->setObjectName(kPageNames[a]);
-        auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(grid);
-        AdvOfficePager1_->addTab(page, U(kPageCaptions[a]));
-    }
-    ConnectCommand(AdvOfficePager1_, &QTabWidget::currentChanged, this, &TfrmExportDoc::AdvOfficePager1Change);
+    BuildExportControls(c_, kTexts, this, [this](int a, int row, int col) { OnGridItemChanged(a, row, col); });
+    ConnectCommand(c_.AdvOfficePager1, &QTabWidget::currentChanged, this, &TfrmExportDoc::AdvOfficePager1Change);
 
     auto* lower = new QWidget;
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addLayout(bar);
-    lowerLayout->addWidget(AdvOfficePager1_);
+    lowerLayout->addWidget(c_.AdvOfficePager1);
 
     auto* left = new QSplitter(Qt::Vertical);
     left->addWidget(ImageView_);
@@ -155,13 +144,7 @@ QWidget* TfrmExportDoc::BuildOptions() {
     auto* gbTuckMode = new QGroupBox;
     gbTuckMode->setObjectName("gbTuckMode");
     auto* tm = new QHBoxLayout(gbTuckMode);
-    const char* const modeGlyphs[3] = {"╲", "┃", "╱"};
-    for (int i = 0; i < 3; ++i) {
-        rbDivMod_[size_t(i)] = new QRadioButton(U(modeGlyphs[i]));
-        rbDivMod_[size_t(i)]->setObjectName(QStringLiteral("rbDivMod%1").arg(i));
-        tm->addWidget(rbDivMod_[size_t(i)]);
-    }
-    rbDivMod_[0]->setChecked(true);
+    for (QRadioButton* b : c_.rbDivMod) tm->addWidget(b);
     fl->addWidget(gbTuckMode, 1, 0, 1, 4);
     cbLaJiaEnabled_ = Check("cbLaJiaEnabled", U("插入成圈点   间隔"), false);
     cbLaJiaEnabled_->setToolTip(U("在浮线位置插入成圈点"));
@@ -174,86 +157,56 @@ QWidget* TfrmExportDoc::BuildOptions() {
     cbEmbImage_ = Check("cbEmbImage", U("嵌入原图"), true);
     cbExportOrg_ = Check("cbExportOrg", U("1:1分解"), false);
     cbFeedInfo_ = Check("cbFeedInfo", U("颜色信息"), true);
-    cbMirrorH_ = Check("cbMirrorH", U("水平翻转"), false);
-    cbMirrorV_ = Check("cbMirrorV", U("垂直翻转"), false);
     pics->addWidget(cbEmbImage_, 0, 0);
     pics->addWidget(cbExportOrg_, 0, 1);
     pics->addWidget(cbFeedInfo_, 1, 0);
-    pics->addWidget(cbMirrorH_, 2, 0);
-    pics->addWidget(cbMirrorV_, 2, 1);
+    pics->addWidget(c_.cbMirrorH, 2, 0);
+    pics->addWidget(c_.cbMirrorV, 2, 1);
     v->addLayout(pics);
 
     auto* dbl = new QGroupBox;
     auto* dl = new QGridLayout(dbl);
-    cbDouble_ = Check("cbDouble", U("双面模式"), false);
     cbDoubleDiv_ = Check("cbDoubleDiv", U("分离式"), false);
-    rgDoubleOrder_ = new RadioCell({U("正->底"), U("底->正")}, 1);
-    rgDoubleOrder_->setObjectName("rgDoubleOrder");
-    const char* const modes[3] = {"模式1  自动", "模式2  1 ：1", "模式3  自定义"};
-    for (int i = 0; i < 3; ++i) {
-        rbDoubleMode_[size_t(i)] = new QRadioButton(U(modes[i]));
-        rbDoubleMode_[size_t(i)]->setObjectName(QStringLiteral("rbDoubleMode%1").arg(i + 1));
-        ConnectCommand(rbDoubleMode_[size_t(i)], &QRadioButton::clicked, this, &TfrmExportDoc::rbDoubleMode3Click);
-    }
-    rbDoubleMode_[0]->setChecked(true);
-    edFrCount_ = Spin("edFrCount", 2, 0, 255);
-    cbBkEnabled_ = Check("cbBkEnabled", U("底面"), true);
-    cbBkEnabled_->setToolTip(U("打勾则下针正常出针"));
-    edBkCount_ = Spin("edBkCount", 2, 0, 255);
-    cbDoubleTuck_ = Check("cbDoubleTuck", U("插入固定行"), false);
+    for (QRadioButton* b : c_.rbDoubleMode)
+        ConnectCommand(b, &QRadioButton::clicked, this, &TfrmExportDoc::rbDoubleMode3Click);
+    c_.cbBkEnabled->setToolTip(U("打勾则下针正常出针"));
     edInsertOffset_ = Spin("edInsertOffset", 0, 0, kMaxRows);
-    // An interval of 0 inserts no fixed rows.
-    edInsertSpace_ = Spin("edInsertSpace", 4, 0, 510);
-    rgInsertMode_ = new RadioCell({U("   成圈"), U("1X1成圈"), U("   集圈"),
-                                   U("1X1集圈")}, 0);
-    rgInsertMode_->setObjectName("rgInsertMode");
-    dl->addWidget(cbDouble_, 0, 0);
+    dl->addWidget(c_.cbDouble, 0, 0);
     dl->addWidget(cbDoubleDiv_, 0, 1);
-    dl->addWidget(rgDoubleOrder_, 1, 0, 1, 3);
-    for (int i = 0; i < 3; ++i) dl->addWidget(rbDoubleMode_[size_t(i)], 2 + i, 0, 1, 3);
+    dl->addWidget(c_.rgDoubleOrder, 1, 0, 1, 3);
+    for (int i = 0; i < 3; ++i) dl->addWidget(c_.rbDoubleMode[size_t(i)], 2 + i, 0, 1, 3);
     dl->addWidget(new QLabel(U("正面")), 5, 0);
-    dl->addWidget(edFrCount_, 5, 1);
+    dl->addWidget(c_.edFrCount, 5, 1);
     dl->addWidget(new QLabel(U("行")), 5, 2);
-    dl->addWidget(cbBkEnabled_, 6, 0);
-    dl->addWidget(edBkCount_, 6, 1);
+    dl->addWidget(c_.cbBkEnabled, 6, 0);
+    dl->addWidget(c_.edBkCount, 6, 1);
     dl->addWidget(new QLabel(U("行")), 6, 2);
-    dl->addWidget(cbDoubleTuck_, 7, 0);
+    dl->addWidget(c_.cbDoubleTuck, 7, 0);
     dl->addWidget(new QLabel(U("起点")), 8, 0);
     dl->addWidget(edInsertOffset_, 8, 1);
     dl->addWidget(new QLabel(U("间隔")), 9, 0);
-    dl->addWidget(edInsertSpace_, 9, 1);
-    dl->addWidget(rgInsertMode_, 10, 0, 1, 3);
+    dl->addWidget(c_.fixedRowsInterval, 9, 1);
+    dl->addWidget(c_.rgInsertMode, 10, 0, 1, 3);
     v->addWidget(dbl);
 
-    lbSize_ = new QLabel;
-    lbSize_->setObjectName("lbSize");
-    ProgressBar1_ = new QProgressBar;
-    ProgressBar1_->setObjectName("ProgressBar1");
-    ProgressBar1_->setVisible(false);
-    BitBtn1_ = new QPushButton(U("保存(&E)"));
-    BitBtn1_->setObjectName("BitBtn1");
-    BitBtn2_ = new QPushButton(U("取消(&C)"));
-    BitBtn2_->setObjectName("BitBtn2");
-    v->addWidget(lbSize_);
-    v->addWidget(ProgressBar1_);
+    v->addWidget(c_.lbSize);
+    v->addWidget(c_.ProgressBar1);
     v->addStretch();
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1_);
-    buttons->addWidget(BitBtn2_);
+    buttons->addWidget(c_.BitBtn1);
+    buttons->addWidget(c_.BitBtn2);
     v->addLayout(buttons);
 
-    ConnectCommand(cbDouble_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    ConnectCommand(c_.cbDouble, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
     ConnectCommand(cbDoubleDiv_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    ConnectCommand(cbDoubleTuck_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    ConnectCommand(cbBkEnabled_, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
-    ConnectCommand(edFrCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
-    ConnectCommand(edBkCount_, &QSpinBox::valueChanged, this, &TfrmExportDoc::edBkCountChange);
+    ConnectCommand(c_.cbDoubleTuck, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
+    ConnectCommand(c_.cbBkEnabled, &QCheckBox::clicked, this, &TfrmExportDoc::cbDoubleClick);
     ConnectCommand(cbUseBNeeSel_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
     ConnectCommand(cbTouchOpt_, &QCheckBox::clicked, this, &TfrmExportDoc::cbUseBNeeSelClick);
-    ConnectCommand(BitBtn1_, &QPushButton::clicked, this, &TfrmExportDoc::BitBtn1Click);
-    ConnectCommand(BitBtn2_, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
+    ConnectCommand(c_.BitBtn1, &QPushButton::clicked, this, &TfrmExportDoc::BitBtn1Click);
+    ConnectCommand(c_.BitBtn2, &QPushButton::clicked, this, [this] { CloseMdiChild(this); });
 
-    cbDouble_->setEnabled(false);
+    c_.cbDouble->setEnabled(false);
     cbDoubleClick();
     rbDoubleMode3Click();
     cbUseBNeeSelClick();
@@ -272,11 +225,11 @@ bool TfrmExportDoc::LoadPicture(int pictureId) {
     // both only read the face, and a large one takes a while to convert.
     Picture32 frontPicture;
     ParallelWork converting(1, [&frontPicture, f = &source_->front](int) { frontPicture = BitmapPicture(*f); }, 1);
-    cbDouble_->setChecked(false);
-    cbDouble_->setEnabled(source_->back.has_value());
+    c_.cbDouble->setChecked(false);
+    c_.cbDouble->setEnabled(source_->back.has_value());
 
     setWindowTitle(windowTitle() + "-" + QString::fromStdString(source_->name));
-    lbSize_->setText(U("大小: %1 x %2").arg(source_->front.width).arg(source_->front.height));
+    c_.lbSize->setText(U("大小: %1 x %2").arg(source_->front.width).arg(source_->front.height));
 
     SetBusy(true);
     struct Done {
@@ -304,7 +257,7 @@ void TfrmExportDoc::ShowFacePicture(Picture32 picture, bool back) {
 }
 
 void TfrmExportDoc::closeEvent(QCloseEvent* e) {
-    if (busy_) {
+    if (c_.busy) {
         e->ignore();
         return;
     }
@@ -322,26 +275,22 @@ void TfrmExportDoc::cbMaoRongClick() {
 }
 
 void TfrmExportDoc::cbDoubleClick() {
-    const bool dbl = cbDouble_->isChecked();
-    AdvOfficePager1_->setTabVisible(kBackArea, dbl && areaHasColors_[kBackArea]);
+    const bool dbl = c_.cbDouble->isChecked();
+    c_.AdvOfficePager1->setTabVisible(kBackArea, dbl && areaHasColors_[kBackArea]);
     cbDoubleDiv_->setEnabled(dbl);
     const bool interleaved = dbl && !cbDoubleDiv_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{rbDoubleMode_[0], rbDoubleMode_[1], rbDoubleMode_[2],
-                                                      rgDoubleOrder_, rgInsertMode_, cbBkEnabled_, cbDoubleTuck_,
-                                                      edInsertSpace_, edInsertOffset_})
+    for (QWidget* w : std::initializer_list<QWidget*>{c_.rbDoubleMode[0], c_.rbDoubleMode[1], c_.rbDoubleMode[2],
+                                                      c_.rgDoubleOrder, c_.rgInsertMode, c_.cbBkEnabled, c_.cbDoubleTuck,
+                                                      c_.fixedRowsInterval, edInsertOffset_})
         w->setEnabled(interleaved);
     rbDoubleMode3Click();
 }
 
 void TfrmExportDoc::rbDoubleMode3Click() {
-    const bool custom = rbDoubleMode_[2]->isChecked() && rbDoubleMode_[2]->isEnabled();
-    edFrCount_->setEnabled(custom);
-    edBkCount_->setEnabled(custom);
-    edBkCountChange();
-}
-
-void TfrmExportDoc::edBkCountChange() {
-    edInsertSpace_->setValue(FixedRowsInterval(edFrCount_->value(), edBkCount_->value()));
+    const bool custom = c_.rbDoubleMode[2]->isChecked() && c_.rbDoubleMode[2]->isEnabled();
+    c_.edFrCount->setEnabled(custom);
+    c_.edBkCount->setEnabled(custom);
+    c_.edBkCountChange();
 }
 
 void TfrmExportDoc::cbUseBNeeSelClick() {
@@ -367,24 +316,14 @@ TExportOptions TfrmExportDoc::ReadOptions() const {
     o.tuckFloat = cbUseBNeeSel_->isChecked();
     o.tuckLimit = edtOptimizationValue_->value();
     o.touchOpt = cbTouchOpt_->isChecked();
-    o.stagger = rbDivMod_[1]->isChecked() ? 1 : rbDivMod_[2]->isChecked() ? 2 : 0;
     o.knitFloat = cbLaJiaEnabled_->isChecked();
     o.knitLimit = edtLaJiaSpace_->value();
     o.embedImage = cbEmbImage_->isChecked();
     o.feedInfo = cbFeedInfo_->isChecked();
-    o.mirrorH = cbMirrorH_->isChecked();
-    o.mirrorV = cbMirrorV_->isChecked();
-    o.doubleFaced = cbDouble_->isChecked() && source_ && source_->back.has_value();
+    o.doubleFaced = c_.cbDouble->isChecked() && source_ && source_->back.has_value();
     o.doubleDiv = cbDoubleDiv_->isChecked();
-    o.doubleOrder = rgDoubleOrder_->index();
-    o.doubleMode = rbDoubleMode_[1]->isChecked() ? 2 : rbDoubleMode_[2]->isChecked() ? 3 : 1;
-    o.frCount = edFrCount_->value();
-    o.bkEnabled = cbBkEnabled_->isChecked();
-    o.bkCount = edBkCount_->value();
-    o.insertRows = cbDoubleTuck_->isChecked();
     o.insertOffset = edInsertOffset_->value();
-    o.insertSpace = edInsertSpace_->value();
-    o.insertMode = rgInsertMode_->index();
+    ReadExportControls(c_, o);
     return o;
 }
 

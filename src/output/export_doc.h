@@ -15,6 +15,7 @@
 #include "core/machine/export_options.h"
 #include "core/machine/export_source.h"
 #include "core/paint/pattern_document.h"
+#include "output/export_controls.h"
 
 #include <QWidget>
 #include <array>
@@ -23,18 +24,13 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
-class QTabWidget;
-class QTableWidget;
 
 namespace tav {
 
 class ChildFrame;
 class PixelView;
-class RadioCell;
 
 class TfrmExportDoc : public QWidget {
     Q_OBJECT
@@ -58,11 +54,11 @@ public:
 
     // While a load or a save runs, the window refuses to close and a
     // second export does not start.
-    bool IsBusy() const { return busy_; }
+    bool IsBusy() const { return c_.busy; }
     static bool AnyBusy();
 
     const std::array<TColorGrid, kAreaCount>& Grids() const { return grids_; }
-    QTableWidget* Grid(int area) const { return grids_w_[size_t(area)]; }
+    QTableWidget* Grid(int area) const { return c_.grids[size_t(area)]; }
     int PictureId() const { return pictureId_; }
 
 protected:
@@ -83,9 +79,6 @@ private:
     void cbDoubleClick();
     // 模式1 .. 模式3: the row counts can be typed under 模式3 only.
     void rbDoubleMode3Click();
-    // The front or back row count changed: the fixed rows' interval is
-    // their sum.
-    void edBkCountChange();
     // 集圈 and 优化: the tuck interval and 优化 enabled with 集圈.
     void cbUseBNeeSelClick();
     // The area page shown: the view shows the back face on 底面, else the
@@ -112,8 +105,7 @@ private:
     std::array<bool, kAreaCount> areaHasColors_{};
     PatternDocument shownFace_; // the face the view shows
     bool showingBack_ = false;
-    bool busy_ = false;
-    bool rendering_ = false;
+    ExportControls c_;
 
     PixelView* ImageView_ = nullptr;
     QPushButton* SpeedButton1_ = nullptr; // 添加 >>
@@ -122,36 +114,18 @@ private:
     QCheckBox* cbMaoRong_ = nullptr;
     QComboBox* cmbMaoRong_ = nullptr;
     QCheckBox* cbGroupOut_ = nullptr;
-    QTabWidget* AdvOfficePager1_ = nullptr;
-    std::array<QTableWidget*, kAreaCount> grids_w_{};
     QWidget* options_ = nullptr;
     QCheckBox* cbUseBNeeSel_ = nullptr;
     QSpinBox* edtOptimizationValue_ = nullptr;
     QLabel* lbTuckSpace_ = nullptr;
     QCheckBox* cbTouchOpt_ = nullptr;
-    std::array<QRadioButton*, 3> rbDivMod_{};
     QCheckBox* cbLaJiaEnabled_ = nullptr;
     QSpinBox* edtLaJiaSpace_ = nullptr;
     QCheckBox* cbEmbImage_ = nullptr;
     QCheckBox* cbExportOrg_ = nullptr;
     QCheckBox* cbFeedInfo_ = nullptr;
-    QCheckBox* cbMirrorH_ = nullptr;
-    QCheckBox* cbMirrorV_ = nullptr;
-    QCheckBox* cbDouble_ = nullptr;
     QCheckBox* cbDoubleDiv_ = nullptr;
-    RadioCell* rgDoubleOrder_ = nullptr;
-    std::array<QRadioButton*, 3> rbDoubleMode_{};
-    QSpinBox* edFrCount_ = nullptr;
-    QCheckBox* cbBkEnabled_ = nullptr;
-    QSpinBox* edBkCount_ = nullptr;
-    QCheckBox* cbDoubleTuck_ = nullptr;
     QSpinBox* edInsertOffset_ = nullptr;
-    QSpinBox* edInsertSpace_ = nullptr;
-    RadioCell* rgInsertMode_ = nullptr;
-    QLabel* lbSize_ = nullptr;
-    QProgressBar* ProgressBar1_ = nullptr;
-    QPushButton* BitBtn1_ = nullptr; // 保存(&E)
-    QPushButton* BitBtn2_ = nullptr; // 取消(&C)
 };
 
 // Opens the export window of a pattern in the frame's MDI area and loads

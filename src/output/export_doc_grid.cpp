@@ -56,8 +56,8 @@ void TfrmExportDoc::FillAllColorGrids() {
         RenderGrid(a);
         if (a < kBackArea && areaHasColors_[size_t(a)]) ++areasShown;
     }
-    for (int a = 0; a < kBackArea; ++a) AdvOfficePager1_->setTabVisible(a, areaHasColors_[size_t(a)]);
-    AdvOfficePager1_->setTabVisible(kBackArea, areaHasColors_[kBackArea] && cbDouble_->isChecked());
+    for (int a = 0; a < kBackArea; ++a) c_.AdvOfficePager1->setTabVisible(a, areaHasColors_[size_t(a)]);
+    c_.AdvOfficePager1->setTabVisible(kBackArea, areaHasColors_[kBackArea] && c_.cbDouble->isChecked());
     // Once shown it stays, as the designer may already have looked for it.
     if (areasShown >= 2) cbGroupOut_->setVisible(true);
     cbGroupOut_->setChecked(false);
@@ -65,9 +65,9 @@ void TfrmExportDoc::FillAllColorGrids() {
 
 void TfrmExportDoc::RenderGrid(int area) {
     const TColorGrid& model = grids_[size_t(area)];
-    QTableWidget* g = grids_w_[size_t(area)];
+    QTableWidget* g = c_.grids[size_t(area)];
     const bool yarn = cbEnableFeed_->isChecked();
-    rendering_ = true;
+    c_.rendering = true;
     g->clear();
     const int cols = yarn ? cFingerA + 8 : cFingerA;
     g->setColumnCount(cols);
@@ -111,15 +111,15 @@ void TfrmExportDoc::RenderGrid(int area) {
         for (int k = 0; yarn && k < 8; ++k)
             g->setItem(r, cFingerA + k, row.fed ? CheckItem(row.fingers[size_t(k)]) : CheckItem(false, false));
     }
-    rendering_ = false;
+    c_.rendering = false;
 }
 
 void TfrmExportDoc::OnGridItemChanged(int area, int r, int col) {
-    if (rendering_) return;
+    if (c_.rendering) return;
     TColorGrid& model = grids_[size_t(area)];
     if (r < 0 || size_t(r) >= model.rows.size()) return;
     TColorGridRow& row = model.rows[size_t(r)];
-    QTableWidgetItem* item = grids_w_[size_t(area)]->item(r, col);
+    QTableWidgetItem* item = c_.grids[size_t(area)]->item(r, col);
     if (!item) return;
     switch (col) {
     case cAt: row.at = item->text().toStdString(); break;
@@ -140,8 +140,8 @@ void TfrmExportDoc::OnGridItemChanged(int area, int r, int col) {
 }
 
 void TfrmExportDoc::SpeedButton1Click() {
-    const int area = AdvOfficePager1_->currentIndex();
-    if (area < 0 || area >= kAreaCount || !AdvOfficePager1_->isTabVisible(area)) return;
+    const int area = c_.AdvOfficePager1->currentIndex();
+    if (area < 0 || area >= kAreaCount || !c_.AdvOfficePager1->isTabVisible(area)) return;
     const int color = SelectColorNumber(this);
     TColorGrid& model = grids_[size_t(area)];
     if (color < 0 || GridHasColor(model, color)) return;

@@ -21,7 +21,7 @@ TExportJob TfrmExportDoc::MakeJob() const {
 }
 
 void TfrmExportDoc::BitBtn1Click() {
-    if (busy_ || !source_) return;
+    if (c_.busy || !source_) return;
     // The window asks its own overwrite question below; the dialog does not.
     const QString path = AskFileName(this, {.name = "SaveDialog1",
                                             .filter = U("提花文件(*.mvk);;调线文件(*.mvz);;所有文件(*.*)"),
@@ -32,12 +32,12 @@ void TfrmExportDoc::BitBtn1Click() {
                                             .caption = U("保存")});
     if (path.isEmpty() || !ConfirmOverwrite(path)) return;
 
-    ProgressBar1_->setVisible(true);
+    c_.ProgressBar1->setVisible(true);
     const bool written = RunWhileBusy([this](bool busy) { SetBusy(busy); }, [&] {
         TExportJob job = MakeJob();
         job.progress = [this](int position, int maximum) {
-            ProgressBar1_->setMaximum(maximum);
-            ProgressBar1_->setValue(position);
+            c_.ProgressBar1->setMaximum(maximum);
+            c_.ProgressBar1->setValue(position);
         };
         return SaveJacquardFile(job, path.toStdString());
     });

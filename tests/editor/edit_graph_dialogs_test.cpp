@@ -188,6 +188,7 @@ TEST_F(DialogsTest, PasteDialogOffersTheEightKeyColours) {
         test::Click(Widget<QRadioButton>(d, "rbCopyAll"));
         EXPECT_FALSE(Widget<QLabel>(d, "lbColorSelect")->isEnabled());
         test::Click(Widget<QRadioButton>(d, "rbCopySourceNone"));
+        EXPECT_TRUE(Widget<QLabel>(d, "lbColorSelect")->isEnabled());
         ClickButton(Widget<QPushButton>(d, "BitBtn3"));
     });
     QRgb key = 0;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -337,7 +338,10 @@ TEST_F(EditorTest, EachToolKeepsOrDropsTheSelectionAndSetsItsCursor) {
         {ToolRubber, false, Qt::CrossCursor},  {ToolBrush, false, Qt::CrossCursor},
         {ToolSpray, false, Qt::CrossCursor},   {ToolText, false, Qt::CrossCursor},
         {ToolLine, false, Qt::CrossCursor},    {ToolRectFill, false, Qt::CrossCursor},
-        {ToolDiamond, false, Qt::CrossCursor},
+        {ToolDiamond, false, Qt::CrossCursor}, {ToolRect, false, Qt::CrossCursor},
+        {ToolRoundRect, false, Qt::CrossCursor}, {ToolRoundRectFill, false, Qt::CrossCursor},
+        {ToolEllipse, false, Qt::CrossCursor}, {ToolEllipseFill, false, Qt::CrossCursor},
+        {ToolDiamondFill, false, Qt::CrossCursor},
     };
     for (const Case& c : cases) {
         ed->Document().SetSelection(RectSelection(1, 1, 5, 5, 40, 30));
@@ -499,6 +503,43 @@ TEST(InputTextDialog, ReturnsTheTextTheFontAndTheTransparency) {
     EXPECT_EQ(text, U("提花"));
     EXPECT_TRUE(transparent);
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(ShowInputText(transparent, font, text));
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(InputTextDialog, TheFontButtonChoosesTheFontOfTheSampleAndTheText) {
+    QFont chosen = QApplication::font();
+    chosen.setPointSize(31);
+    test::OnNextModalOf<TfrmInputText>([chosen](TfrmInputText* dlg) {
+        test::OnNextModalOf<QFontDialog>([chosen](QFontDialog* f) {
+            f->setCurrentFont(chosen);
+            f->accept();
+        });
+        test::Click(Widget<QPushButton>(dlg, "BitBtn1"));
+        EXPECT_EQ(Widget<QLabel>(dlg, "Panel1")->font().pointSize(), 31);
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "A");
+        dlg->accept();
+    });
+    bool transparent = false;
+    QFont font;
+    QString text;
+    EXPECT_TRUE(ShowInputText(transparent, font, text));
+    EXPECT_EQ(font.pointSize(), 31);
+}
+
+TEST(InputTextDialog, CancelReturnsNoText) {
+    test::OnNextModalOf<TfrmInputText>([](TfrmInputText* dlg) {
+        test::Type(Widget<QLineEdit>(dlg, "edtText"), "A");
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == U("取消(&C)")) test::Click(b);
+        if (dlg->isVisible()) {
+            ADD_FAILURE() << "取消 left the dialog open";
+            dlg->accept();
+        }
+    });
+    bool transparent = false;
+    QFont font;
+    QString text;
     EXPECT_FALSE(ShowInputText(transparent, font, text));
     EXPECT_TRUE(text.isEmpty());
 }

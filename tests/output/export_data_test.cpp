@@ -175,12 +175,27 @@ TEST_F(ExportDataDialog, HandlersEnableTheirOptions) {
         EXPECT_FALSE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
         Key(fr, Qt::Key_Up);   // 3 front rows + 2 back rows
         EXPECT_EQ(find<QSpinBox>(d, "edDoubleTuckSpace")->value(), 5);
+        Key(find<QSpinBox>(d, "edBkCount"), Qt::Key_Up);   // 3 + 3
+        EXPECT_EQ(find<QSpinBox>(d, "edDoubleTuckSpace")->value(), 6);
         Click(find<QRadioButton>(d, "rbDoubleMode2"));
+        EXPECT_FALSE(fr->isEnabled());
+        EXPECT_TRUE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
+        Click(find<QRadioButton>(d, "rbDoubleMode3"));
+        Click(find<QRadioButton>(d, "rbDoubleMode1"));
         EXPECT_FALSE(fr->isEnabled());
         EXPECT_TRUE(find<QSpinBox>(d, "edDoubleTuckSpace")->isEnabled());
         Click(find<QCheckBox>(d, "cbDouble"));
         EXPECT_FALSE(find<QTabWidget>(d, "AdvOfficePager1")->isTabVisible(4));
         EXPECT_FALSE(find<QWidget>(d, "rbDoubleMode1")->isEnabled());
+
+        // The yarn-change file's options (laid out hidden) follow their box.
+        auto* yarnFile = find<QCheckBox>(d, "cbExportDxData");
+        Click(yarnFile);
+        for (const char* name : {"Label2", "edtDxOptimizationValue", "cbDataType"})
+            EXPECT_TRUE(find<QWidget>(d, name)->isEnabled()) << name;
+        Click(yarnFile);
+        for (const char* name : {"Label2", "edtDxOptimizationValue", "cbDataType"})
+            EXPECT_FALSE(find<QWidget>(d, name)->isEnabled()) << name;
         d->close();   // the close box: Cancel
     }));
 }

@@ -20,13 +20,16 @@
 #include "support/threads_cannot_start.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <sqlite3.h>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -41,6 +44,14 @@ using test::HookedUi;
 uint16_t RowsCrc(const std::vector<uint8_t>& d) { return Crc16Update(d.data(), long(d.size()), 0); }
 
 enum GridCol { cFunction = 2, cRepeat = 6, cFed = 7, cOrder = 8 };
+
+// A 20 x 10 back face of the stitch colours 9 and 1 in turn, column by column.
+Bitmap StitchColorBack() {
+    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    return back;
+}
 
 class ExportWindow : public ::testing::Test {
 protected:
@@ -83,21 +94,6 @@ protected:
     test::FakeFrame frame;
 };
 
-// Types text into a grid cell as the designer does: the cell chosen, F2,
-// all of it selected, the text typed over it, Enter.
-void TypeIntoCell(QTableWidget* g, int row, int col, const QString& text) {
-    g->setCurrentCell(row, col);
-    test::Key(g, Qt::Key_F2);
-    auto* editor = g->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    test::Key(editor, Qt::Key_A, Qt::ControlModifier);
-    test::Type(editor, text);
-    test::Key(editor, Qt::Key_Return);
-    // The grid takes the text once the editor has closed and gone.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST_F(ExportWindow, PatternWithoutRecordsShowsOnlyAreaA) {
     const int id = lib.AddPattern("plain", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
@@ -134,9 +130,7 @@ TEST_F(ExportWindow, RecordsInAreasAAndCShowBothTabsAndGroupOutput) {
 }
 
 TEST_F(ExportWindow, BackTabFollowsDoubleFacedAlsoWithOnlyStitchColors) {
-    Bitmap back = Bitmap::create(20, 10, PixelFormat::pf24bit);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) back.setPixel(x, y, GetPaletteColor(x % 2 ? 1 : 9));
+    const Bitmap back = StitchColorBack();
     const int id = lib.AddPattern("stitches", test::StripedFace(20, 10, {2, 5}), &back);
     TfrmExportDoc* w = OpenExportDoc(frame, id);
     ASSERT_NE(w, nullptr);
@@ -186,6 +180,62 @@ TEST_F(ExportWindow, AddButtonAppendsThePickedColorOnce) {
     EXPECT_EQ(w->Grids()[0].rows.size(), 3u);
 }
 
+TEST_F(ExportWindow, PlushShowsItsChooserAtTheFirstItem) {
+    const int id = lib.AddPattern("plush", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    auto* plush = find<QCheckBox>(w, "cbMaoRong");
+    auto* items = find<QComboBox>(w, "cmbMaoRong");
+    EXPECT_FALSE(items->isVisibleTo(w));
+    test::Click(plush);
+    EXPECT_TRUE(items->isVisibleTo(w));
+    EXPECT_EQ(items->currentIndex(), 0);
+    test::Key(items, Qt::Key_Down);
+    ASSERT_EQ(items->currentIndex(), 1);
+    test::Click(plush); // off: hidden again, back at the first item
+    EXPECT_FALSE(items->isVisibleTo(w));
+    EXPECT_EQ(items->currentIndex(), 0);
+}
+
+TEST_F(ExportWindow, TheBackTabShowsTheBackFaceAndTheOtherTabsTheFront) {
+    // The front's first two pixels share colour 2; the back's are 9 and 1.
+    const Bitmap back = StitchColorBack();
+    const int id = lib.AddPattern("faces", test::StripedFace(20, 10, {2, 5}), &back);
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    test::Click(find<QCheckBox>(w, "cbDouble"));
+    auto* tabs = find<QTabWidget>(w, "AdvOfficePager1")->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const PatternDocument* shown = find<PixelView>(w, "ImageView")->document();
+    const auto showsBack = [shown] { return shown->Pixel(0, 0) != shown->Pixel(1, 0); };
+    EXPECT_FALSE(showsBack());
+    test::ClickAt(tabs, tabs->tabRect(4).center());
+    EXPECT_TRUE(showsBack());
+    test::ClickAt(tabs, tabs->tabRect(0).center());
+    EXPECT_FALSE(showsBack());
+}
+
+TEST_F(ExportWindow, DoubleFacedBoxesSetTheFixedRowsIntervalAgain) {
+    const int id = lib.AddPattern("interval", test::StripedFace(20, 10, {2, 5}));
+    TfrmExportDoc* w = OpenExportDoc(frame, id);
+    ASSERT_NE(w, nullptr);
+    test::Click(find<QCheckBox>(w, "cbDouble"));
+    auto* interval = find<QSpinBox>(w, "edInsertSpace");
+    for (const char* name : {"cbDoubleTuck", "cbBkEnabled"}) {
+        interval->setValue(9);
+        test::Click(find<QCheckBox>(w, name));
+        EXPECT_EQ(interval->value(), 4) << name; // two front rows, two back rows
+    }
+    // The row counts can be typed under 模式3 only.
+    auto* fr = find<QSpinBox>(w, "edFrCount");
+    for (const auto& [mode, typed] : {std::pair{"rbDoubleMode3", true}, {"rbDoubleMode1", false},
+                                      {"rbDoubleMode3", true}, {"rbDoubleMode2", false}}) {
+        test::Click(find<QRadioButton>(w, mode));
+        EXPECT_EQ(fr->isEnabled(), typed) << mode;
+        EXPECT_EQ(find<QSpinBox>(w, "edBkCount")->isEnabled(), typed) << mode;
+    }
+}
+
 TEST_F(ExportWindow, SpinBoxesTakeZeroAndStopAtTheWritersLimits) {
     const int id = lib.AddPattern("spin", test::StripedFace(20, 10, {2, 5}));
     TfrmExportDoc* w = OpenExportDoc(frame, id);
@@ -215,7 +265,7 @@ TEST_F(ExportWindow, TheRepeatCellTakesAnyTypedTextAsTheSettingsReadIt) {
     // reads as 1.
     const struct { const char* typed; int repeat; } cases[] = {{"0", 0}, {"300", 44}, {"abc", 1}, {"3", 3}};
     for (const auto& c : cases) {
-        TypeIntoCell(g, 0, cRepeat, c.typed);
+        ASSERT_TRUE(test::TypeIntoCell(g, 0, cRepeat, c.typed));
         EXPECT_EQ(g->item(0, cRepeat)->text(), QString(c.typed));
         EXPECT_EQ(w->ReadColorSettings(0).records[2].repeat, c.repeat) << c.typed;
     }
@@ -430,7 +480,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_EQ(w->Grids()[2].rows.size(), 3u);
     static_cast<RadioCell*>(c->cellWidget(1, cOrder))->setIndex(0);
     static_cast<RadioCell*>(c->cellWidget(0, cOrder))->setIndex(1);
-    TypeIntoCell(c, 1, cRepeat, "2");
+    ASSERT_TRUE(test::TypeIntoCell(c, 1, cRepeat, "2"));
     w->Grid(0)->item(2, cFed)->setCheckState(Qt::Unchecked);
     static_cast<RadioCell*>(w->Grid(0)->cellWidget(0, cFunction))->setIndex(1);
     find<QCheckBox>(w, "cbDouble")->click();

@@ -9,6 +9,7 @@
 #include "support/library_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -50,6 +51,48 @@ protected:
     test::FakeFrame frame;
     int id = -1;
 };
+
+TEST_F(OutputSettings, EachEditOfARowMarksTheWindowModified) {
+    // A click on a radio button of the 区域, 定位模式 and 布边 cells, and a
+    // typed 定位值, each after the records were stored.
+    enum Cell { kArea = 4, kPosMode = 5, kPosValue = 6, kSelvedge = 13 };
+    const struct { int col; int button; } cases[] = {{kArea, 2}, {kPosMode, 1}, {kSelvedge, 3}, {kPosValue, -1}};
+    for (const auto& c : cases) {
+        TfrmExportSetup* w = OpenExportSetup(frame, id);
+        ASSERT_NE(w, nullptr);
+        selectRows(w, 0, 4);
+        add(w);
+        ASSERT_TRUE(w->SaveGroups());
+        ASSERT_FALSE(w->IsModified());
+        if (c.button < 0) {
+            ASSERT_TRUE(test::TypeIntoCell(w->Grid(), 0, c.col, "7"));
+        } else {
+            const auto buttons = radio(w, 0, c.col)->findChildren<QRadioButton*>();
+            ASSERT_GT(buttons.size(), c.button);
+            test::Click(buttons[c.button]);
+            EXPECT_EQ(radio(w, 0, c.col)->index(), c.button) << c.col;
+        }
+        EXPECT_TRUE(w->IsModified()) << c.col;
+        test::Ui().answer(ID_NO); // the close question: the edit is dropped
+        frame.CloseAll();
+    }
+}
+
+TEST_F(OutputSettings, AClickOnARowSelectsItsRowsOfThePicture) {
+    TfrmExportSetup* w = OpenExportSetup(frame, id);
+    ASSERT_NE(w, nullptr);
+    selectRows(w, 10, 19);
+    add(w);
+    selectRows(w, 0, 4);
+    add(w);
+    w->Face().SetSelection({});
+    ASSERT_EQ(w->SelectInfo(), QString());
+    QTableWidget* g = w->Grid();
+    test::ClickCell(g, g->model()->index(1, 0));
+    EXPECT_EQ(w->SelectInfo(), U("10 - 19 共 10行 大小: 200 x 10"));
+    test::ClickCell(g, g->model()->index(0, 0));
+    EXPECT_EQ(w->SelectInfo(), U("0 - 4 共 5行 大小: 200 x 5"));
+}
 
 TEST_F(OutputSettings, NoFrontFaceOpensNothingAndSaysNothing) {
     EXPECT_EQ(OpenExportSetup(frame, id + 100), nullptr);

@@ -232,6 +232,22 @@ TEST_F(StitchEditor, MissingFileIsReportedInTheErrorBox) {
 
 // The form sees the keys before its controls: they work with the focus on
 // any control of the window, not only on the picture.
+TEST_F(StitchEditor, ThePointerAndTheZoomShowInTheStatusBar) {
+    // Child windows are activated only in the active main window.
+    frame.MdiArea()->window()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.MdiArea()->window()->isActiveWindow());
+    TfrmMvkEdit* w = open({}); // 12 x 5
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    frame.panels.clear();
+    PixelView* v = w->View(0);
+    test::ViewMouse(*v, QEvent::MouseMove, QPoint(3, 2), Qt::NoButton);
+    EXPECT_EQ(frame.panels[0], QString("3,2"));
+    QTest::keyClick(v, Qt::Key_I);
+    EXPECT_EQ(frame.panels[3], U("×") + QString::number(v->zoom(), 'f', 0) + "%");
+}
+
 TEST_F(StitchEditor, KeysWorkWhereverTheFocusIsInTheWindow) {
     test::FileSpec spec;
     spec.width = 400;

@@ -234,6 +234,31 @@ TEST_F(EditorPictures, WithASelectionOnlyItsRectangleIsReplaced) {
     EXPECT_EQ(Steps(), 1u);
 }
 
+TEST_F(EditorPictures, TheMenuEntriesReplaceTheSelectionOrTheWholePicture) {
+    const int cell = 40;
+    const QRgb chosen = ToQRgb(PaletteStripOrder()[cell]);
+    // 局部颜色替换(&A): the selection's rectangle only.
+    Select({10, 5}, {20, 10});
+    const PixelRect rect = *ed->Document().SelectionRect();
+    ConfirmMapping([&](TfrmFilterColor* d) { Retarget(d, 0, cell); });
+    MenuEntry("A1")->trigger();
+    QImage now = Shown();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool in = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            ASSERT_EQ(now.pixel(x, y), in && x < 15 ? chosen : before.pixel(x, y)) << x << "," << y;
+        }
+    ed->Execute(EditCommand::Undo);
+    ASSERT_EQ(Shown(), before);
+
+    // 颜色替换(&F): the whole picture.
+    ConfirmMapping([&](TfrmFilterColor* d) { Retarget(d, 0, cell); });
+    MenuEntry("F1")->trigger();
+    now = Shown();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(now.pixel(x, y), x < 15 ? chosen : kWhite) << x << "," << y;
+}
+
 TEST_F(EditorPictures, TheExportOffersTheNameAsAFileAndWritesThePicture) {
     const std::string out = dir.file("out.bmp");
     test::OnNextModalOf<QFileDialog>([&](QFileDialog* d) {

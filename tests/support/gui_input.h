@@ -12,8 +12,10 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -136,6 +138,23 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
 // Types text one character at a time (letters, digits, signs).
 inline void Type(QWidget* w, const QString& text) {
     for (QChar c : text) Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+// Types text into a grid cell as the designer does: the cell chosen, F2,
+// all of it selected, the text typed over it, Enter; the grid has taken the
+// text on return. False when F2 opened no editor.
+inline bool TypeIntoCell(QTableWidget* g, int row, int col, const QString& text) {
+    g->setCurrentCell(row, col);
+    Key(g, Qt::Key_F2);
+    auto* editor = g->findChild<QLineEdit*>();
+    if (!editor) return false;
+    Key(editor, Qt::Key_A, Qt::ControlModifier);
+    Type(editor, text);
+    Key(editor, Qt::Key_Return);
+    // The grid takes the text once the editor has closed and gone.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
 } // namespace tav::test
