@@ -291,8 +291,6 @@ void TfrmExportSetup::grGroupClickCell(int row) {
     ImageViewSelectionChanging();
 }
 
-QString TfrmExportSetup::SelectInfo() const { return lbSelectInfo_->text(); }
-QString TfrmExportSetup::PosText() const { return lbPos_->text(); }
 
 void TfrmExportSetup::ImageViewSelectionChanging() {
     int top, bottom;

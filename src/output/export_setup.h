@@ -46,8 +46,6 @@ public:
     // The front face, with the selected rows as its selection.
     PatternDocument& Face() { return face_; }
     QTableWidget* Grid() const { return grGroup_; }
-    QString SelectInfo() const;
-    QString PosText() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -170,8 +170,6 @@ void TfrmMvkEdit::ShowStatus() {
     frame_.SetStatusText(5, ColorCountText(colorCount_));
 }
 
-bool TfrmMvkEdit::HasBackPage() const { return tsTab_->isTabVisible(1); }
-
 bool TfrmMvkEdit::IsModified() const { return doc_.modified; }
 
 bool TfrmMvkEdit::SaveToFile() {

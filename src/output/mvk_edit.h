@@ -52,7 +52,6 @@ public:
     // The view of the front (0) or back (1) section; the back's picture is
     // drawn on first use.
     PixelView* View(int tag);
-    bool HasBackPage() const;
     const MvkEditDocument& Document() const { return doc_; }
     // The picture the view of the front (0) or back (1) section shows.
     const PatternDocument& Picture(int tag) const { return pictures_[size_t(tag)]; }

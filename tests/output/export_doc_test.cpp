@@ -512,7 +512,7 @@ TEST_F(ExportWindow, EndToEndFromOutputSettingsToEditedMachineFile) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(frame.ChildCount(), 1); // the export window closed
     EXPECT_EQ(e->FileName(), QString::fromStdString(out));
-    ASSERT_TRUE(e->HasBackPage());
+    ASSERT_TRUE(test::TabShown(e, "tsTab", 1));
 
     MvkEditDocument want;
     {

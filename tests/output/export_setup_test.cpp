@@ -86,12 +86,12 @@ TEST_F(OutputSettings, AClickOnARowSelectsItsRowsOfThePicture) {
     selectRows(w, 0, 4);
     add(w);
     w->Face().SetSelection({});
-    ASSERT_EQ(w->SelectInfo(), QString());
+    ASSERT_EQ(test::LabelText(w, "lbSelectInfo"), QString());
     QTableWidget* g = w->Grid();
     test::ClickCell(g, g->model()->index(1, 0));
-    EXPECT_EQ(w->SelectInfo(), U("10 - 19 共 10行 大小: 200 x 10"));
+    EXPECT_EQ(test::LabelText(w, "lbSelectInfo"), U("10 - 19 共 10行 大小: 200 x 10"));
     test::ClickCell(g, g->model()->index(0, 0));
-    EXPECT_EQ(w->SelectInfo(), U("0 - 4 共 5行 大小: 200 x 5"));
+    EXPECT_EQ(test::LabelText(w, "lbSelectInfo"), U("0 - 4 共 5行 大小: 200 x 5"));
 }
 
 TEST_F(OutputSettings, NoFrontFaceOpensNothingAndSaysNothing) {
@@ -107,7 +107,7 @@ TEST_F(OutputSettings, RangesRoundTripThroughTheLibrary) {
     EXPECT_FALSE(w->IsModified());
 
     selectRows(w, 10, 19);
-    EXPECT_EQ(w->SelectInfo(), U("10 - 19 共 10行 大小: 200 x 10"));
+    EXPECT_EQ(test::LabelText(w, "lbSelectInfo"), U("10 - 19 共 10行 大小: 200 x 10"));
     add(w);
     selectRows(w, 0, 4);
     add(w);
@@ -237,7 +237,7 @@ TEST_F(OutputSettings, APartialRectangleSelectsWholeRows) {
     EXPECT_EQ(box.right, 200);
     EXPECT_EQ(box.top, 5);
     EXPECT_EQ(box.bottom, 8);
-    EXPECT_EQ(w->SelectInfo(), U("5 - 7 共 3行 大小: 200 x 3"));
+    EXPECT_EQ(test::LabelText(w, "lbSelectInfo"), U("5 - 7 共 3行 大小: 200 x 3"));
 }
 
 TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
@@ -249,7 +249,7 @@ TEST_F(OutputSettings, MousePositionIsHeldToThePicture) {
     w->ImageView()->setZoom(400);
     for (const auto& c : cases) {
         test::ViewMouse(*w->ImageView(), QEvent::MouseMove, c.at, Qt::NoButton);
-        EXPECT_EQ(w->PosText(), QString(c.text)) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(test::LabelText(w, "lbPos"), QString(c.text)) << c.at.x() << "," << c.at.y();
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(StitchEditor, ShowsOneLinePerPassRowTopRowLast) {
     spec.back = true;
     TfrmMvkEdit* w = open(spec);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->HasBackPage());
+    EXPECT_TRUE(test::TabShown(w, "tsTab", 1));
     const QImage img = RasterImage(w->Picture(0).Layer(0).picture.raster());
     ASSERT_EQ(img.width(), 12);
     ASSERT_EQ(img.height(), 5);
@@ -118,7 +118,7 @@ TEST_F(StitchEditor, AColourCountWhoseThreadCannotStartIsReportedAndLeavesNoWind
 TEST_F(StitchEditor, ToolsChangeOneNeedleAndItsPixel) {
     TfrmMvkEdit* w = open({});
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->HasBackPage());
+    EXPECT_FALSE(test::TabShown(w, "tsTab", 1));
     const auto before = w->Document().front.rows;
     test::ClickNeedle(w, 0, {1, 1}, Qt::LeftButton); // move mode: nothing
     EXPECT_EQ(w->Document().front.rows, before);
@@ -186,10 +186,10 @@ TEST_F(StitchEditor, DamagedBackHidesItsPageWhenOpenedAndStaysAsStored) {
     spec.corruptBackCrc = true;
     TfrmMvkEdit* w = open(spec);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->HasBackPage());
+    EXPECT_TRUE(test::TabShown(w, "tsTab", 1));
     EXPECT_TRUE(test::Ui().shown.empty());
     w->findChild<QTabWidget*>("tsTab")->setCurrentIndex(1);
-    EXPECT_FALSE(w->HasBackPage());
+    EXPECT_FALSE(test::TabShown(w, "tsTab", 1));
     ASSERT_EQ(test::Ui().shown.size(), 2u);
     EXPECT_EQ(test::Ui().shown[0].text, kMsgBadCrc);
     EXPECT_EQ(w->Document().backState, MvkBackState::Damaged);

@@ -12,9 +12,11 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +24,17 @@
 #include <functional>
 
 namespace tav::test {
+
+// The text the label named `name` inside w shows.
+inline QString LabelText(const QWidget* w, const char* name) {
+    const QLabel* label = w->findChild<QLabel*>(name);
+    return label ? label->text() : QString("<no label %1>").arg(name);
+}
+// Whether tab i of the tab widget named `tabs` inside w is shown.
+inline bool TabShown(const QWidget* w, const char* tabs, int i) {
+    const QTabWidget* t = w->findChild<QTabWidget*>(tabs);
+    return t && t->isTabVisible(i);
+}
 
 template <class T>
 void OnNextModalOf(std::function<void(T*)> answer) {
