@@ -267,8 +267,6 @@ void TfrmMain::BuildTree() {
 
 LibraryTreeModel* TfrmMain::TreeModel() const { return tree_->Model(); }
 void TfrmMain::RefreshTree() { tree_->RefreshTree(); }
-QModelIndex TfrmMain::AddPictureNode(int pictureId) { return tree_->AddPictureNode(pictureId); }
-int TfrmMain::GetClassId(const QModelIndex& node) const { return tree_->GetClassId(node); }
 QModelIndex TfrmMain::SelectPictureNode(int pictureId) { return tree_->SelectPictureNode(pictureId); }
 void TfrmMain::ExpandPatternNode(int pictureId, bool select) { tree_->ExpandPatternNode(pictureId, select); }
 void TfrmMain::CollapsePatternNode(int pictureId) { tree_->CollapsePatternNode(pictureId); }

@@ -155,8 +155,6 @@ public:
     QTreeView* TreeView() const { return treeView1_; }
     // The tree's operations the other commands use, as the tree does them.
     void RefreshTree() override;
-    QModelIndex AddPictureNode(int pictureId);
-    int GetClassId(const QModelIndex& node) const;
     QModelIndex SelectPictureNode(int pictureId) override;
     // The tree's delete of one pattern (see ThumbFrame).
     bool DeletePattern(int pictureId) override;

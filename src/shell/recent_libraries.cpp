@@ -24,12 +24,6 @@ QString MenuText(const QString& path) {
 }
 } // namespace
 
-QStringList RecentFiles() {
-    QStringList out;
-    for (const std::string& s : ReadRecentList(ConfigIni())) out << QString::fromStdString(s);
-    return out;
-}
-
 void AddRecentFile(const QString& path) {
     IniFile ini = ConfigIni();
     std::vector<std::string> list = ReadRecentList(ini);

@@ -26,8 +26,6 @@ namespace tav {
 
 class LibraryCommands;
 
-// The recent list as config.ini holds it.
-QStringList RecentFiles();
 // Puts path first in the recent list (an entry already listed moves up).
 void AddRecentFile(const QString& path);
 // Takes path out of the recent list.

@@ -7,6 +7,7 @@
 // certain when the test acts (it waits for the lock), however fast the
 // machine is.
 #include "editor_fixture.h"
+#include "support/gui_input.h"
 #include "support/library_fixture.h"
 #include "view_mouse.h"
 
@@ -18,16 +19,6 @@ namespace tav {
 namespace {
 
 constexpr int kWidth = 3000, kHeight = 2000;
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 struct SaveInBackgroundTest : EditorTest {
     // Palette colour numbers dithered over the whole face.
@@ -62,7 +53,7 @@ TEST_F(SaveInBackgroundTest, TheWindowGoesOnWhileTheSaveRunsAndAnEditMeanwhileIs
 
     test::RawDb holder(DM.ProjectFile());
     holder.exec("BEGIN IMMEDIATE");
-    PaintCounter counter;
+    test::PaintCounter counter;
     View(ed)->viewport()->installEventFilter(&counter);
     bool ranDuringSave = false, busyDuringSave = false, savingSeen = false;
     int paintsDuringSave = 0;

@@ -71,7 +71,7 @@ TEST_F(MainLibrary, OpenRecordsLastFileAndRecentListAndBuildsTheTree) {
     ASSERT_TRUE(w.Library().OpenProject(a));
     EXPECT_EQ(w.ProjectFile(), a);
     EXPECT_EQ(LastFile(), a.toStdString());
-    EXPECT_EQ(RecentFiles(), QStringList{a});
+    EXPECT_EQ(test::RecentFiles(), QStringList{a});
     EXPECT_EQ(TopLevel(), QStringList{"ClassA"});
 
     // A missing file leaves the open library open and the tree as it was.
@@ -159,7 +159,7 @@ TEST_F(MainLibrary, NewLibraryIsTheTemplateAndEntersTheRecentListOnly) {
     ASSERT_TRUE(w.Library().NewProject(n));
     EXPECT_EQ(DM.ProjectFile(), n.toStdString());
     EXPECT_EQ(TopLevel(), QStringList{});
-    EXPECT_EQ(RecentFiles(), (QStringList{n, a}));
+    EXPECT_EQ(test::RecentFiles(), (QStringList{n, a}));
     EXPECT_EQ(LastFile(), a.toStdString());  // not the last library until opened
 }
 
@@ -195,7 +195,7 @@ TEST_F(MainLibrary, SaveAsCopiesAndOpensTheCopy) {
     ASSERT_TRUE(w.Library().SaveProjectAs(copy));
     EXPECT_EQ(DM.ProjectFile(), copy.toStdString());
     EXPECT_EQ(TopLevel(), (QStringList{"ClassA", "Added"}));
-    EXPECT_EQ(RecentFiles(), (QStringList{copy, a}));
+    EXPECT_EQ(test::RecentFiles(), (QStringList{copy, a}));
     EXPECT_TRUE(test::Ui().shown.empty());
 }
 
@@ -253,7 +253,7 @@ TEST_F(MainLibrary, TemporaryLibrariesGoToTheDataFolderWithTheFirstFreeNumber) {
     const std::string expected = DataDir() + "/Tavrin$2.mvd";
     EXPECT_EQ(DM.ProjectFile(), expected);
     EXPECT_EQ(LastFile(), expected);
-    EXPECT_EQ(RecentFiles().value(0).toStdString(), expected);
+    EXPECT_EQ(test::RecentFiles().value(0).toStdString(), expected);
     EXPECT_TRUE(w.Library().EnsureProjectOpen());  // already open: nothing new
     EXPECT_FALSE(fs::exists(DataDir() + "/Tavrin$3.mvd"));
 }

@@ -10,6 +10,7 @@
 
 #include "core/paint/pattern_document.h"
 #include "editor/bitmap_image.h"
+#include "support/gui_input.h"
 #include "support/library_fixture.h"
 
 #include <QTest>
@@ -19,16 +20,6 @@ namespace tav {
 namespace {
 
 constexpr int kWidth = 2400, kHeight = 1600;
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 class OpenInBackground : public test::Frame {
 protected:
@@ -57,7 +48,7 @@ TEST_F(OpenInBackground, TheWindowGoesOnWhileTheFaceIsReadAndKeysMeanwhileStayOu
 
     test::RawDb holder(DM.ProjectFile());
     holder.exec("BEGIN EXCLUSIVE");
-    PaintCounter counter;
+    test::PaintCounter counter;
     w.TreeView()->viewport()->installEventFilter(&counter);
     // The steps run from the loop that waits for the read: the first tick
     // that finds the frame busy without the editor acts; the tree's repaint

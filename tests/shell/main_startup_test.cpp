@@ -122,12 +122,12 @@ TEST_F(MainStartup, ElevenLibrariesLeaveTheTenNewestAndReopeningKeepsTheOrder) {
     }
     QStringList expected;
     for (int i = 11; i >= 2; --i) expected << libs[i - 1];
-    EXPECT_EQ(RecentFiles(), expected);
+    EXPECT_EQ(test::RecentFiles(), expected);
     EXPECT_EQ(Read("NearFileList", "file1"), libs[10].toStdString());
     EXPECT_EQ(Read("NearFileList", "file11"), "<none>");
 
     ASSERT_TRUE(w.Library().OpenProject(libs[4]));
-    EXPECT_EQ(RecentFiles(), expected);
+    EXPECT_EQ(test::RecentFiles(), expected);
     EXPECT_EQ(Read("setup", "lastfile"), libs[4].toStdString());
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainStartup, MissingRecentEntriesAreBlankedAtStartAndKeepTheirPlace) {
     Setting("NearFileList", "file3", a.toStdString());
     fs::remove(b.toStdString());
     auto w = Start({});
-    EXPECT_EQ(RecentFiles(), (QStringList{c, "", a}));
+    EXPECT_EQ(test::RecentFiles(), (QStringList{c, "", a}));
     EXPECT_TRUE(Act(*w, "muNearOpenList")->isEnabled());
     EXPECT_TRUE(Act(*w, "pmNearFile1")->isVisible());
     EXPECT_FALSE(Act(*w, "pmNearFile2")->isVisible());
@@ -148,7 +148,7 @@ TEST_F(MainStartup, MissingRecentEntriesAreBlankedAtStartAndKeepTheirPlace) {
 
     ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "pmNearFile3"));
     EXPECT_EQ(DM.ProjectFile(), a.toStdString());
-    EXPECT_EQ(RecentFiles(), (QStringList{c, "", a}));
+    EXPECT_EQ(test::RecentFiles(), (QStringList{c, "", a}));
 }
 
 TEST_F(MainStartup, ClickingAVanishedEntryRemovesIt) {
@@ -162,7 +162,7 @@ TEST_F(MainStartup, ClickingAVanishedEntryRemovesIt) {
     fs::remove(weird);
     ASSERT_TRUE(test::ChooseMenuEntry(w.get(), "pmNearFile1"));
     EXPECT_FALSE(DM.IsProjectOpen());
-    EXPECT_EQ(RecentFiles(), QStringList{});
+    EXPECT_EQ(test::RecentFiles(), QStringList{});
     EXPECT_FALSE(Act(*w, "muNearOpenList")->isEnabled());
     EXPECT_TRUE(test::Ui().shown.empty());
 }

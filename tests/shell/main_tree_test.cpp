@@ -134,7 +134,7 @@ TEST_F(MainTree, LookUpsOfSelectionClassAndPicture) {
             EXPECT_EQ(id, c.id);
             EXPECT_EQ(face, c.face);
         }
-        EXPECT_EQ(w.GetClassId(c.node), c.classId) << m->Caption(c.node).toStdString();
+        EXPECT_EQ(w.Tree().GetClassId(c.node), c.classId) << m->Caption(c.node).toStdString();
     }
     // Only loaded nodes are found: b1 sits in a class never expanded.
     EXPECT_FALSE(w.SelectPictureNode(f.b1).isValid());
@@ -148,12 +148,12 @@ TEST_F(MainTree, AddPictureNodeFillsTheSelectedClassAndListsThePatternOnce) {
     ASSERT_GT(id, 0);
     const QModelIndex c = Node(graph(), "C");
     w.TreeView()->setCurrentIndex(c);
-    const QModelIndex params = w.AddPictureNode(id);
+    const QModelIndex params = w.Tree().AddPictureNode(id);
     ASSERT_TRUE(params.isValid());
     EXPECT_EQ(m->Caption(params), U("参数"));
     EXPECT_EQ(w.TreeView()->currentIndex(), params);
     EXPECT_EQ(Kids(c), (QStringList{"new"}));  // filled from the library, not added twice
-    EXPECT_FALSE(w.AddPictureNode(99999).isValid());
+    EXPECT_FALSE(w.Tree().AddPictureNode(99999).isValid());
 }
 
 TEST_F(MainTree, RenameKeepsQuotesAndRefusesEmptyNames) {
@@ -318,7 +318,7 @@ TEST_F(MainTree, ClosedLibraryLeavesAnEmptyTree) {
     EXPECT_TRUE(w.Library().CloseProject());
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_FALSE(DM.IsProjectOpen());
-    EXPECT_EQ(w.GetClassId({}), 0);
+    EXPECT_EQ(w.Tree().GetClassId({}), 0);
     EXPECT_EQ(w.ProjectFile(), QString::fromStdString(path));
 }
 

@@ -3,7 +3,9 @@
 // ones, the scripted message box starts empty, and the library that a test
 // opened is closed afterwards.
 
+#include "core/app/recent_list.h"
 #include "core/library/tdm.h"
+#include "core/platform/setup_reader.h"
 #include "support/library_fixture.h"
 #include "shell/library_commands.h"
 #include "shell/library_tree_model.h"
@@ -30,6 +32,13 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 QT_END_NAMESPACE
 
 namespace tav::test {
+
+// The recent list as config.ini holds it.
+inline QStringList RecentFiles() {
+    QStringList out;
+    for (const std::string& s : ReadRecentList(ConfigIni())) out << QString::fromStdString(s);
+    return out;
+}
 
 // The text that panel `panel` of the main window's status bar shows.
 inline QString StatusPanelText(const QMainWindow& w, int panel) {

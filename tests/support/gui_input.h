@@ -25,6 +25,16 @@
 
 namespace tav::test {
 
+// Counts the paint events of a widget it filters (installEventFilter).
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 // The text the label named `name` inside w shows.
 inline QString LabelText(const QWidget* w, const char* name) {
     const QLabel* label = w->findChild<QLabel*>(name);
