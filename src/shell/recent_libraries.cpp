@@ -22,23 +22,20 @@ QString MenuText(const QString& path) {
     QString t = path;
     return t.replace('&', "&&");
 }
+// Applies change (with path) to config.ini's recent list, and stores the
+// file when the list changed.
+void ChangeRecentList(const QString& path, bool (*change)(std::vector<std::string>&, const std::string&)) {
+    IniFile ini = ConfigIni();
+    std::vector<std::string> list = ReadRecentList(ini);
+    if (!change(list, path.toStdString())) return;
+    WriteRecentList(ini, list);
+    SaveConfigIni(ini);
+}
 } // namespace
 
-void AddRecentFile(const QString& path) {
-    IniFile ini = ConfigIni();
-    std::vector<std::string> list = ReadRecentList(ini);
-    if (!RecentListAdd(list, path.toStdString())) return;
-    WriteRecentList(ini, list);
-    SaveConfigIni(ini);
-}
+void AddRecentFile(const QString& path) { ChangeRecentList(path, RecentListAdd); }
 
-void RemoveRecentFile(const QString& path) {
-    IniFile ini = ConfigIni();
-    std::vector<std::string> list = ReadRecentList(ini);
-    if (!RecentListRemove(list, path.toStdString())) return;
-    WriteRecentList(ini, list);
-    SaveConfigIni(ini);
-}
+void RemoveRecentFile(const QString& path) { ChangeRecentList(path, RecentListRemove); }
 
 void SaveLastFile(const QString& path) {
     IniFile ini = ConfigIni();
