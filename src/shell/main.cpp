@@ -143,8 +143,11 @@ TfrmMain::~TfrmMain() = default;
 
 bool TfrmMain::IsImporting() const { return importState_->IsImporting(); }
 
-QAction* TfrmMain::Action(const char* name) const {
-    return findChild<QAction*>(QString::fromLatin1(name));
+QAction* TfrmMain::Action(const char* name) const { return actions_.value(QString::fromLatin1(name)); }
+
+void TfrmMain::NameAction(QAction* act, const char* name) {
+    act->setObjectName(QString::fromLatin1(name));
+    actions_.insert(act->objectName(), act);
 }
 
 // ---- Status bar ------------------------------------------------------------
@@ -244,7 +247,7 @@ void TfrmMain::BuildTree() {
     };
     for (const Item& it : items) {
         QAction* a = popup->addAction(U(it.caption));
-        a->setObjectName(it.name);
+        NameAction(a, it.name);
         ConnectCommand(a, &QAction::triggered, this, it.handler);
     }
     // The command runs once the tree has finished with the double-click:

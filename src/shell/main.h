@@ -53,6 +53,7 @@
 #include "shell/library_tree.h"
 #include "shell/thumb_frame.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPointer>
@@ -222,7 +223,13 @@ private:
     void FormShow();
     // Un-minimises the window, keeping it maximised when it was.
     void RestoreWindow();
+    // The frame's command named name (a menu item, tool button or pop-up
+    // item made by the frame); nullptr when there is none. Looked up in
+    // an index kept as they are made: a search of the window's children
+    // for each name costs the start-up a walk of every widget.
     QAction* Action(const char* name) const;
+    // Names act and enters it in the index Action reads.
+    void NameAction(QAction* act, const char* name);
     // The frame's commands as the idle pass shows them.
     void BuildCommandStates();
     void ShowCommandState(FrameCommand command, const CommandState& state);
@@ -259,6 +266,7 @@ private:
     Bitmap clipBitmap_;
     // Each command's menu item or tool button, and the states last shown.
     std::array<QAction*, kFrameCommandCount> commands_{};
+    QHash<QString, QAction*> actions_; // the frame's named commands
     FrameCommandStates states_;
     // Whether the clipboard holds a picture, read when it changes rather
     // than on every idle pass.

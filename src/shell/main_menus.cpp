@@ -167,7 +167,7 @@ void TfrmMain::BuildMenus() {
     for (const MenuDef& def : menus) {
         QMenu* menu = menuBar()->addMenu(U(def.caption));
         menu->setObjectName(def.name);
-        menu->menuAction()->setObjectName(def.name);
+        NameAction(menu->menuAction(), def.name);
         for (const MenuEntry& e : def.entries) {
             if (!e.name) {
                 menu->addSeparator();
@@ -181,7 +181,7 @@ void TfrmMain::BuildMenus() {
             } else {
                 act = menu->addAction(U(e.caption));
             }
-            act->setObjectName(e.name);
+            NameAction(act, e.name);
             if (*e.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
             act->setCheckable(e.flags & kCheckable);
             act->setChecked(e.flags & kChecked);
@@ -243,7 +243,7 @@ void TfrmMain::BuildToolBar() {
         if (t.group != group) advToolBar2_->addSeparator();
         group = t.group;
         QAction* act = advToolBar2_->addAction(MakeShellIcon(t.icon), QString());
-        act->setObjectName(t.name);
+        NameAction(act, t.name);
         act->setToolTip(U(t.hint));
         if (t.handler) ConnectCommand(act, &QAction::triggered, this, t.handler);
     }
