@@ -6,8 +6,8 @@
 # file ("../shell/main.h") or one that climbs out of a folder
 # ("core/../editor/x.h") meets only folders of that root.
 #
-# The layers come in the order core, editor, output, shell, each using the
-# ones before it; the core's folders come in the order of the bullets of
+# The layers come in the order core, ondemand, editor, output, shell, each
+# using the ones before it; the core's folders come in the order of the bullets of
 # src/core/README.md, each using the ones before it.
 
 set(TAVRIN_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include_roots)

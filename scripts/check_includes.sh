@@ -3,8 +3,8 @@
 # of its layers and of the core's folders, and prints each breach (paths
 # relative to the tree):
 #   - a layer includes only itself and the layers before it in
-#     core, editor, output, shell (the shell may use everything, the core
-#     only itself);
+#     core, ondemand, editor, output, shell (the shell may use everything,
+#     the core only itself);
 #   - a core folder includes only itself and the folders listed before it
 #     in src/core/README.md (the bullets "- `folder` — ...", in order);
 #   - the core includes no Qt header.
@@ -39,7 +39,7 @@ find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' >"$files"
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' . |
   sort -t: -k1,1 -k2,2n |
   sed -E 's|^\./||; s|^([^:]*):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"][^>"]*[>"]).*|\1 \2 \3|' |
-  awk -v order="core editor output shell" -v folders="${folders[*]}" '
+  awk -v order="core ondemand editor output shell" -v folders="${folders[*]}" '
     # The path P with "." and ".." taken out; a ".." above the root stays.
     function normal(p,    n, part, i, out, k) {
       n = split(p, part, "/"); k = 0

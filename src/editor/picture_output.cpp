@@ -6,13 +6,13 @@
 #include "core/paint/picture_export.h"
 #include "editor/bitmap_image.h"
 #include "editor/display_text.h"
+#include "editor/on_demand.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QStringList>
 
 namespace tav {
@@ -68,7 +68,7 @@ void WritePictureFile(const Raster32& r, const QString& path) {
     WriteFileAtomic(file, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
 
-bool PrintPicture(QPrinter& printer, const QImage& picture) {
+bool PrintPicture(QPagedPaintDevice& printer, const QImage& picture) {
     QPainter p;
     if (!p.begin(&printer)) return false;
     const QRect page = p.viewport();
@@ -84,18 +84,6 @@ bool PrintPicture(QPrinter& printer, const QImage& picture) {
     return p.end();
 }
 
-void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print,
-                      bool maximised) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName("PrintPreviewDialog");
-    dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { print(*p); });
-    if (maximised) dialog.setWindowState(Qt::WindowMaximized);
-    dialog.exec();
-}
-
 void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, bool maximised) {
     const PictureResult picture = doc.SeenPicture();
     if (!picture.ok()) {
@@ -103,7 +91,7 @@ void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, 
         return;
     }
     const QImage image = RasterImage(picture.picture.raster());
-    ShowPrintPreview(parent, title, [&](QPrinter& printer) { PrintPicture(printer, image); }, maximised);
+    OnDemand().ShowPrintPreview(parent, title, maximised, [&](QPagedPaintDevice& printer) { PrintPicture(printer, image); });
 }
 
 } // namespace tav

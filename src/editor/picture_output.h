@@ -5,10 +5,9 @@
 #include "core/paint/pattern_document.h"
 
 #include <QString>
-#include <functional>
 
 class QImage;
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace tav {
@@ -32,16 +31,10 @@ void WritePictureFile(const Raster32& r, const QString& path);
 // allows with its proportions kept, every picture pixel an exact block of
 // its colour (no smoothing), stored without loss where the printer writes
 // a file. Returns false when the printer cannot start.
-bool PrintPicture(QPrinter& printer, const QImage& picture);
+bool PrintPicture(QPagedPaintDevice& printer, const QImage& picture);
 
-// The platform's print preview dialog titled with title (the printed
-// document's name), modal, maximised when asked; print draws the pages on
-// the printer it gets.
-void ShowPrintPreview(QWidget* parent, const QString& title, const std::function<void(QPrinter&)>& print,
-                      bool maximised = false);
-
-// The print preview of the document's picture as seen (its layers merged),
-// titled with title.
+// The print preview (editor/on_demand.h) of the document's picture as seen
+// (its layers merged), titled with title.
 void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, bool maximised = false);
 
 } // namespace tav

@@ -6,17 +6,12 @@
 #include "editor/bitmap_image.h"
 #include "editor/command_button.h"
 #include "editor/display_text.h"
+#include "editor/on_demand.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace tav {
 
@@ -26,27 +21,8 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, CommandRunner run, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    // A left-to-right ground of silver, white and grey.
-    QLinearGradient ground(0, 0, 1, 0);
-    ground.setCoordinateMode(QGradient::ObjectBoundingMode);
-    ground.setColorAt(0, QColor(0xC0, 0xC0, 0xC0));
-    ground.setColorAt(0.5, Qt::white);
-    ground.setColorAt(1, QColor(0x80, 0x80, 0x80));
-    chart->setBackgroundBrush(ground);
-    chart->setBackgroundRoundness(0);
-    Series1_ = new QPieSeries;
-    Series1_->setObjectName("Series1");
-    chart->addSeries(Series1_);
-    Chart1_ = new QChartView(chart);
-    Chart1_->setObjectName("Chart1");
-    Chart1_->setFrameShape(QFrame::NoFrame);
-    Chart1_->setRenderHint(QPainter::Antialiasing);
-    layout->addWidget(Chart1_, 1);
-    // The labels that can be read depend on the pie's size.
-    connect(chart, &QChart::plotAreaChanged, this, &StatisticsPage::PlaceLabels);
-
+    // The pie comes first, made when the page is first shown.
+    layout->addStretch(1);
     auto* panel = new QWidget;
     panel->setObjectName("AdvPanel2");
     auto* row = new QHBoxLayout(panel);
@@ -63,6 +39,18 @@ StatisticsPage::StatisticsPage(PatternDocument& shown, CommandRunner run, QWidge
 }
 
 void StatisticsPage::btShowInfoClick() {
+    if (!Chart1_) {
+        Chart1_ = OnDemand().MakePieChart();
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        delete column->takeAt(0);  // the stretch that held its place
+        column->insertWidget(0, Chart1_->View(), 1);
+        // Shown and at its size now (a layout would do both later), so
+        // that the labels are placed for it.
+        Chart1_->View()->show();
+        column->activate();
+        // The labels that can be read depend on the pie's size.
+        Chart1_->OnAreaChanged(this, [this] { PlaceLabels(); });
+    }
     std::string refusal;
     const double k = ReadFloatCoefficient(edMissSum_->text().toStdString(), &refusal);
     if (!refusal.empty()) {
@@ -77,36 +65,28 @@ void StatisticsPage::btShowInfoClick() {
 }
 
 void StatisticsPage::ShowYarnStatistics(const std::vector<YarnSlice>& slices) {
-    Series1_->clear();
+    std::vector<PieChart::Slice> pie;
+    double sum = 0;
     for (const YarnSlice& s : slices) {
-        QPieSlice* slice = Series1_->append(QString::fromStdString(s.label), s.share);
-        slice->setColor(ToQRgb(s.colour));
-        slice->setBorderColor(QColor(0x40, 0x40, 0x40));
-        slice->setLabelPosition(QPieSlice::LabelOutside);
+        pie.push_back({QString::fromStdString(s.label), s.share, QColor(ToQRgb(s.colour))});
+        sum += s.share;
     }
+    shares_.clear();
+    if (sum > 0)
+        for (const YarnSlice& s : slices) shares_.push_back(s.share / sum);
+    Chart1_->SetSlices(pie);
     PlaceLabels();
 }
 
 void StatisticsPage::PlaceLabels() {
-    const QList<QPieSlice*> slices = Series1_->slices();
-    if (slices.isEmpty() || Series1_->sum() <= 0) return;
-    // The chart draws the pie at pieSize of the plot area's shorter side,
-    // each label's text with a margin of a pixel round it.
-    const QRectF area = Chart1_->chart()->plotArea();
-    const double radius = Series1_->pieSize() * std::min(area.width(), area.height()) / 2;
-    std::vector<double> shares;
+    if (shares_.empty()) return;
+    const PieChart::Layout pie = Chart1_->CurrentLayout();
     std::vector<PieLabelSize> sizes;
-    for (const QPieSlice* s : slices) {
-        shares.push_back(s->value() / Series1_->sum());
-        const QFontMetricsF fm(s->labelFont());
-        sizes.push_back({fm.horizontalAdvance(s->label()) + 2, fm.height() + 2});
-    }
+    for (const QSizeF& size : pie.labelSizes) sizes.push_back({size.width(), size.height()});
     // A few pixels between labels also cover the chart's rounding of where
     // it puts them.
     constexpr double kGap = 4;
-    const std::vector<bool> shown =
-        PieLabelsThatFit(shares, sizes, radius, radius * slices.front()->labelArmLengthFactor(), kGap);
-    for (qsizetype i = 0; i < slices.size(); ++i) slices[i]->setLabelVisible(shown[size_t(i)]);
+    Chart1_->ShowLabels(PieLabelsThatFit(shares_, sizes, pie.radius, pie.armLength, kGap));
 }
 
 } // namespace tav

@@ -7,17 +7,14 @@
 
 #include "core/paint/pattern_document.h"
 #include "editor/child_window.h"
+#include "ondemand/on_demand_parts.h"
 #include "core/paint/yarn_statistics.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QLineEdit;
-
-QT_BEGIN_NAMESPACE
-class QChartView;
-class QPieSeries;
-QT_END_NAMESPACE
 
 namespace tav {
 
@@ -42,8 +39,11 @@ private:
 
     PatternDocument& shown_;
     CommandRunner run_;
-    QChartView* Chart1_ = nullptr;
-    QPieSeries* Series1_ = nullptr;
+    // The pie, "Chart1" (editor/on_demand.h), made when the page is first
+    // shown: an editor opens without loading the charts.
+    std::unique_ptr<PieChart> Chart1_;
+    // Each slice's share of the whole, as the pie shows them.
+    std::vector<double> shares_;
     QLineEdit* edMissSum_ = nullptr;
 };
 

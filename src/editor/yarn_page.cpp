@@ -11,14 +11,13 @@
 #include "editor/editor_frame.h"
 #include "editor/file_dialog.h"
 #include "editor/int_edit.h"
-#include "editor/picture_output.h"
+#include "editor/on_demand.h"
 #include "editor/window_font.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -90,7 +89,7 @@ void YarnPage::AnalyseYarnArrangement(std::span<const uint8_t> file) {
 }
 
 void YarnPage::AdvGlowButton4Click() {
-    ShowPrintPreview(this, U("排纱"), [this](QPrinter& printer) { RichEdit1_->print(&printer); });
+    OnDemand().ShowPrintPreview(this, U("排纱"), false, [this](QPagedPaintDevice& printer) { RichEdit1_->print(&printer); });
 }
 
 } // namespace tav

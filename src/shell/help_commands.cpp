@@ -8,12 +8,10 @@
 #include "core/base/ini_file.h"
 #include "core/platform/setup_reader.h"
 #include "core/base/ui.h"
+#include "editor/on_demand.h"
 #include "shell/flash_form.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QUrl>
 
 namespace tav {
 
@@ -39,42 +37,23 @@ void HelpCommands::muUpdateClick() {
         return;
     }
 
-    QNetworkAccessManager net;
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setHeader(QNetworkRequest::UserAgentHeader, "TWebUpdate");
-    request.setTransferTimeout(kTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QByteArray body;
-    bool tooBig = false;
+    Download control;
     {
         BusyGuard busy;
-        QNetworkReply* reply = net.get(request);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
-            if (received > kMaxControlFile) {
-                tooBig = true;
-                reply->abort();
-            }
-        });
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (reply->error() != QNetworkReply::NoError && !tooBig) {
-            const std::string why = reply->errorString().toStdString();
-            reply->deleteLater();
-            ShowMsg("无法连接到更新服务器!\n" + why, kCaptionInfo, MB_EXCLAMATION);
-            return;
-        }
-        body = reply->readAll();
-        reply->deleteLater();
+        control = OnDemand().Fetch(QUrl(QString::fromStdString(url)), "TWebUpdate", kTimeoutMs, kMaxControlFile);
     }
-    const auto control = tooBig ? std::nullopt : ParseUpdateControl(body.toStdString());
-    if (!control) {
+    if (!control.error.isEmpty()) {
+        ShowMsg("无法连接到更新服务器!\n" + control.error.toStdString(), kCaptionInfo, MB_EXCLAMATION);
+        return;
+    }
+    const auto latest = control.tooBig ? std::nullopt : ParseUpdateControl(control.body.toStdString());
+    if (!latest) {
         ShowMsg("没有发现任何更新信息!", kCaptionInfo, MB_EXCLAMATION);
         return;
     }
-    if (CompareVersions(control->version, kProgramVersion) > 0) {
-        ShowMsg("发现新版本.\n当前版本: " + std::string(kProgramVersion) + "\n最新版本: " + control->version +
-                    (control->page.empty() ? "" : "\n" + control->page),
+    if (CompareVersions(latest->version, kProgramVersion) > 0) {
+        ShowMsg("发现新版本.\n当前版本: " + std::string(kProgramVersion) + "\n最新版本: " + latest->version +
+                    (latest->page.empty() ? "" : "\n" + latest->page),
                 kCaptionInfo, MB_INFORMATION);
     } else {
         ShowMsg("你现在使用的版本已经是最新的了!", kCaptionInfo, MB_INFORMATION);

@@ -64,7 +64,8 @@ struct StatisticsTest : EditorTest {
 
 TEST_F(StatisticsTest, ThePageShowsTheYarnShareOfEachColour) {
     EXPECT_EQ(Widget<QTabWidget>(ed, "tsTab")->tabText(2), U("统计"));
-    EXPECT_TRUE(Series(ed)->slices().isEmpty());
+    // The pie is made when the page is first shown.
+    EXPECT_EQ(ed->findChild<QChartView*>("Chart1"), nullptr);
     ShowPage();
     struct Case { const char* k; double maroon, sky; const char* maroonLabel; const char* skyLabel; };
     // k = 0.5: (60 x 0.5 + 40) / 150 and (40 x 0.5 + 60) / 150.
