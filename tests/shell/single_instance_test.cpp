@@ -232,10 +232,12 @@ TEST_F(RunningInstance, AMessageThatIsNoPathIsRefusedWithAHangUp) {
     int received = 0;
     QObject::connect(&instance, &SingleInstance::PathReceived, [&] { ++received; });
     const std::string name = SingleInstance::ServerName().toStdString();
-    for (const std::string& message : {std::string("relative/library.mvd\n"), std::string(70000, '/'), std::string("/no/newline")}) {
+    const std::string messages[] = {"relative/library.mvd\n", std::string(70000, '/'), "/no/newline"};
+    for (const std::string& message : messages) {
         UniqueFd start = ConnectLocal(name, 1000);
         ASSERT_TRUE(start);
-        ASSERT_TRUE(WriteAllLocal(start.get(), {reinterpret_cast<const uint8_t*>(message.data()), message.size()}, 1000));
+        const std::span bytes(reinterpret_cast<const uint8_t*>(message.data()), message.size());
+        ASSERT_TRUE(WriteAllLocal(start.get(), bytes, 1000));
         if (message.back() != '\n' && message.size() < kMaxInstanceMessage) ::shutdown(start.get(), SHUT_WR);
         EXPECT_TRUE(AnswerUntil([&] { return WaitForHangUp(start.get(), 0); })) << message.substr(0, 20);
     }

@@ -171,7 +171,9 @@ TEST(LocalSocket, APathTheAddressCannotHoldIsRefusedAndLogged) {
     EXPECT_EQ(MaxLocalSocketPath(), 107u);
     test::TempDir dir;
     ASSERT_LT(dir.path().size() + 2, MaxLocalSocketPath()) << "temporary folder too deep for this test";
-    const auto ofLength = [&](size_t length) { return dir.path() + "/" + std::string(length - dir.path().size() - 1, 'x'); };
+    const auto ofLength = [&](size_t length) {
+        return dir.path() + "/" + std::string(length - dir.path().size() - 1, 'x');
+    };
 
     const std::string longest = ofLength(107);
     LocalListener fits(longest, 1000);
@@ -269,7 +271,8 @@ TEST(ConnectLocal, NobodyListeningGivesNoConnectionAndNoLogLine) {
     test::TempDir dir;
     LeaveStaleSocket(dir.file("stale"), true);
     test::Ui().reset();
-    for (const std::string& path : {dir.file("missing"), dir.file("stale")}) EXPECT_FALSE(ConnectLocal(path, 1000)) << path;
+    for (const std::string& path : {dir.file("missing"), dir.file("stale")})
+        EXPECT_FALSE(ConnectLocal(path, 1000)) << path;
     EXPECT_TRUE(test::Ui().logged.empty());
 }
 
