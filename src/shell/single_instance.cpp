@@ -1,16 +1,14 @@
 #include "shell/single_instance.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 
 #include "core/app/instance_message.h"
+#include "core/platform/local_socket.h"
 #include "core/platform/paths.h"
 
-#include <memory>
-#include <sys/socket.h>
+#include <array>
 #include <unistd.h>
 
 namespace tav {
@@ -31,30 +29,24 @@ QString SingleInstance::ServerName() {
     return QString::fromStdString(folder) + QString("/Tavrin-%1").arg(::getuid());
 }
 
-bool SingleInstance::PeerIsThisUser(qintptr fd) {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-           cred.uid == ::getuid();
-}
+bool SingleInstance::PeerIsThisUser(qintptr fd) { return fd >= 0 && PeerUid(int(fd)) == ::getuid(); }
 
 bool SingleInstance::HandOff(const QString& path) {
     const QString name = ServerName();
     if (name.isEmpty()) return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectMs)) return false;
-    if (!PeerIsThisUser(socket.socketDescriptor())) {
+    const UniqueFd socket = ConnectLocal(name.toStdString(), kConnectMs);
+    if (!socket) return false;
+    if (!PeerIsThisUser(socket.get())) {
         qCWarning(lcInstance) << "the socket" << name << "belongs to another user; nothing handed over";
-        socket.abort();
         return false;
     }
     const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    socket.write(QByteArray::fromStdString(InstanceMessage(absolute.toUtf8().toStdString())));
-    if (!socket.waitForBytesWritten(kTransferMs)) return false;
+    const std::string message = InstanceMessage(absolute.toUtf8().toStdString());
+    if (!WriteAllLocal(socket.get(), {reinterpret_cast<const uint8_t*>(message.data()), message.size()}, kTransferMs))
+        return false;
     // Wait until the running instance has read the line and hung up, so the
     // hand-off is complete when this start ends.
-    if (socket.state() == QLocalSocket::ConnectedState) socket.waitForDisconnected(kTransferMs);
+    WaitForHangUp(socket.get(), kTransferMs);
     return true;
 }
 
@@ -64,53 +56,59 @@ bool SingleInstance::Listen() {
         qCWarning(lcInstance) << "no private folder for the socket; running alone";
         return true;
     }
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        if (server_->serverError() != QAbstractSocket::AddressInUseError) {
-            qCWarning(lcInstance) << "cannot listen:" << server_->errorString();
-            return true;  // run alone; later starts will not find this one
-        }
-        // The name is taken: either a live instance or a socket left by one
-        // that died. A live one answers.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(kConnectMs) && PeerIsThisUser(probe.socketDescriptor())) {
-            probe.abort();
-            return false;
-        }
-        probe.abort();
-        QLocalServer::removeServer(name);
-        if (!server_->listen(name))
-            qCWarning(lcInstance) << "cannot listen:" << server_->errorString();
+    listener_ = std::make_unique<LocalListener>(name.toStdString(), kConnectMs);
+    switch (listener_->state()) {
+    case LocalListener::State::InUse: return false;
+    case LocalListener::State::Failed:
+        // The cause is in the log; later starts will not find this one.
+        qCWarning(lcInstance) << "cannot listen at" << name << "; running alone";
+        return true;
+    case LocalListener::State::Listening: break;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnection);
+    listenerNotifier_ = std::make_unique<QSocketNotifier>(listener_->fd(), QSocketNotifier::Read);
+    connect(listenerNotifier_.get(), &QSocketNotifier::activated, this, &SingleInstance::AcceptConnections);
     return true;
 }
 
-void SingleInstance::AcceptConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(socket->socketDescriptor())) {
+void SingleInstance::AcceptConnections() {
+    while (UniqueFd fd = listener_->Accept()) {
+        if (!PeerIsThisUser(fd.get())) {
             qCWarning(lcInstance) << "refused a connection from another user";
-            socket->abort();
             continue;
         }
-        auto reader = std::make_shared<InstanceMessageReader>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
-            // Never more than the reader can take is read at once.
-            const QByteArray bytes = socket->read(qint64(kMaxInstanceMessage) + 1);
-            const auto state = reader->take({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
-            if (state == InstanceMessageReader::State::Waiting) return;
-            if (state == InstanceMessageReader::State::Refused) {
-                qCWarning(lcInstance) << "refused a message that is no path";
-                socket->abort();
-                return;
-            }
-            socket->disconnectFromServer();
-            emit PathReceived(QString::fromStdString(reader->path()));
-        });
+        WatchConnection(std::move(fd));
     }
+}
+
+void SingleInstance::WatchConnection(UniqueFd fd) {
+    struct Connection {
+        UniqueFd fd;
+        InstanceMessageReader reader;
+    };
+    auto connection = std::make_shared<Connection>(Connection{std::move(fd), {}});
+    auto* notifier = new QSocketNotifier(connection->fd.get(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, connection] {
+        if (!connection->fd) return;  // an activation that was on its way before the hang-up
+        const auto hangUp = [&] {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+            connection->fd.reset();
+        };
+        // A piece at a time: a message too long is refused before much more
+        // of it is read.
+        std::array<uint8_t, 4096> bytes;
+        const ReadResult read = ReadAvailable(connection->fd.get(), bytes);
+        if (read.state == ReadState::Nothing) return;
+        if (read.state == ReadState::Closed) return hangUp();
+        const auto state = connection->reader.take(std::span(bytes).first(read.size));
+        if (state == InstanceMessageReader::State::Waiting) return;
+        hangUp();
+        if (state == InstanceMessageReader::State::Refused) {
+            qCWarning(lcInstance) << "refused a message that is no path";
+            return;
+        }
+        emit PathReceived(QString::fromStdString(connection->reader.path()));
+    });
 }
 
 } // namespace tav

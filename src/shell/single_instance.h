@@ -11,9 +11,14 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <memory>
+
+class QSocketNotifier;
 
 namespace tav {
+
+class LocalListener;
+class UniqueFd;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -42,8 +47,16 @@ signals:
     void PathReceived(const QString& path);
 
 private:
-    void AcceptConnection();
-    QLocalServer* server_ = nullptr;
+    // Takes every pending connection; those of another user are refused.
+    void AcceptConnections();
+    // Reads the connection's message as its bytes arrive, never waiting for
+    // them, and hangs up once it is complete, refused or the peer is gone.
+    void WatchConnection(UniqueFd fd);
+
+    std::unique_ptr<LocalListener> listener_;
+    // Declared after the listener: it goes first, and stops watching the
+    // listener's descriptor before that is closed.
+    std::unique_ptr<QSocketNotifier> listenerNotifier_;
 };
 
 } // namespace tav

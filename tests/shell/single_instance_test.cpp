@@ -4,9 +4,13 @@
 #include "support/library_fixture.h"
 #include "program_process.h"
 #include "shell/single_instance.h"
+#include "core/app/instance_message.h"
+#include "core/platform/local_socket.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -167,6 +171,102 @@ TEST_F(SocketFolder, FolderTakenFirstIsNeverUsed) {
     }
 }
 
+// ---- What the running instance does with its connections -------------------
+
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    return a;
+}
+
+class RunningInstance : public ::testing::Test {
+protected:
+    // Lets the running instance answer until done() holds; false when it
+    // never came to.
+    template <class Done>
+    static bool AnswerUntil(Done done) {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    // A later start in another thread; true when it handed path over.
+    bool HandOffFromAnotherStart(const QString& path) {
+        std::atomic<bool> finished = false;
+        bool handed = false;
+        std::thread second([&] {
+            handed = SingleInstance::HandOff(path);
+            finished = true;
+        });
+        AnswerUntil([&] { return finished.load(); });
+        second.join();
+        return handed;
+    }
+    test::TempDir runtime;
+    UseEnv env{"XDG_RUNTIME_DIR", runtime.path().c_str()};
+};
+
+// A start that connects and sends nothing holds up neither the window's
+// thread nor the starts that follow it.
+TEST_F(RunningInstance, AStartThatSendsNothingHoldsUpNoOtherStart) {
+    SingleInstance instance;
+    ASSERT_TRUE(instance.Listen());
+    QStringList received;
+    QObject::connect(&instance, &SingleInstance::PathReceived, [&](const QString& p) { received << p; });
+    const UniqueFd silent = ConnectLocal(SingleInstance::ServerName().toStdString(), 1000);
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(HandOffFromAnotherStart("/first/library.mvd"));
+    EXPECT_TRUE(HandOffFromAnotherStart(""));
+    EXPECT_EQ(received, QStringList({"/first/library.mvd", ""}));
+    // The silent start is still connected, waiting to be heard.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(WaitForHangUp(silent.get(), 0));
+}
+
+// A message that is no path is refused: the instance hangs up and opens
+// nothing. A start that hangs up before its message is complete is let go
+// the same way.
+TEST_F(RunningInstance, AMessageThatIsNoPathIsRefusedWithAHangUp) {
+    SingleInstance instance;
+    ASSERT_TRUE(instance.Listen());
+    int received = 0;
+    QObject::connect(&instance, &SingleInstance::PathReceived, [&] { ++received; });
+    const std::string name = SingleInstance::ServerName().toStdString();
+    const std::string messages[] = {"relative/library.mvd\n", std::string(70000, '/'), "/no/newline"};
+    for (const std::string& message : messages) {
+        UniqueFd start = ConnectLocal(name, 1000);
+        ASSERT_TRUE(start);
+        const std::span bytes(reinterpret_cast<const uint8_t*>(message.data()), message.size());
+        ASSERT_TRUE(WriteAllLocal(start.get(), bytes, 1000));
+        if (message.back() != '\n' && message.size() < kMaxInstanceMessage) ::shutdown(start.get(), SHUT_WR);
+        EXPECT_TRUE(AnswerUntil([&] { return WaitForHangUp(start.get(), 0); })) << message.substr(0, 20);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, 0);
+}
+
+// A socket file left by an instance that died is replaced; a live
+// instance's is kept, and the later instance hands over to it.
+TEST_F(RunningInstance, ASocketLeftByADeadInstanceIsReplacedAndALiveOneKept) {
+    {
+        const std::string name = SingleInstance::ServerName().toStdString();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un a = SocketAddress(name);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+        ::close(fd);
+    }
+    SingleInstance first;
+    ASSERT_TRUE(first.Listen());
+    QString received = "none";
+    QObject::connect(&first, &SingleInstance::PathReceived, [&](const QString& p) { received = p; });
+    {
+        SingleInstance later;
+        EXPECT_FALSE(later.Listen());
+    }
+    EXPECT_TRUE(HandOffFromAnotherStart("/kept/library.mvd"));
+    EXPECT_EQ(received, "/kept/library.mvd");
+}
+
 // Acting as another local user needs root (as CI runs); elsewhere these
 // are skipped.
 class ForeignPeer : public ::testing::Test {
@@ -185,12 +285,7 @@ protected:
         }
         return pid;
     }
-    static sockaddr_un Address(const std::string& path) {
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-        return a;
-    }
+    static sockaddr_un Address(const std::string& path) { return SocketAddress(path); }
     test::TempDir runtime;
     UseEnv env{"XDG_RUNTIME_DIR", runtime.path().c_str()};
 };
