@@ -5,7 +5,9 @@
 // with --minimal-window). Both run headless with the same environment;
 // each figure is the median wall time of whole processes, start to exit.
 // Prints both and their ratio (target: at most 1.5), and the ratio of the
-// processes' CPU times.
+// processes' CPU times. The two programs run in turn; a ratio is the median
+// of the ratios of each pair, which ran under the same load of the machine
+// (other work changes it between pairs far more than within one).
 #include "support/build_paths.h"
 #include "support/test_paths.h"
 #include "support/timing.h"
@@ -74,7 +76,7 @@ void BM_StartToShown(benchmark::State& state) {
 
     // The first start registers the file types; it is not measured.
     RunOnce(program, {}, env);
-    std::vector<double> tavrin, minimal, tavrinCpu, minimalCpu;
+    std::vector<double> tavrin, minimal, ratio, cpuRatio;
     for (auto _ : state) {
         const Run t = RunOnce(program, {}, env), m = RunOnce(self, {"--minimal-window"}, env);
         if (t.wallMs < 0 || m.wallMs < 0) {
@@ -83,17 +85,16 @@ void BM_StartToShown(benchmark::State& state) {
         }
         tavrin.push_back(t.wallMs);
         minimal.push_back(m.wallMs);
-        tavrinCpu.push_back(t.cpuMs);
-        minimalCpu.push_back(m.cpuMs);
+        ratio.push_back(t.wallMs / m.wallMs);
+        cpuRatio.push_back(t.cpuMs / m.cpuMs);
     }
     state.counters["tavrin_ms"] = Median(tavrin);
     state.counters["minimal_ms"] = Median(minimal);
-    state.counters["ratio"] = Median(tavrin) / Median(minimal);
-    // The same for the processes' CPU time, which other work on the
-    // machine does not change.
-    state.counters["cpu_ratio"] = Median(tavrinCpu) / Median(minimalCpu);
+    state.counters["ratio"] = Median(ratio);
+    // The same for the processes' CPU time.
+    state.counters["cpu_ratio"] = Median(cpuRatio);
 }
-BENCHMARK(BM_StartToShown)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToShown)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
