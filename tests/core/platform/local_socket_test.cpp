@@ -64,15 +64,24 @@ void LeaveStaleSocket(const std::string& path, bool listens) {
     ASSERT_TRUE(fs::is_socket(path));
 }
 
-TEST(LocalSocket, BytesGoBothWaysAndAHangUpIsSeen) {
+// A listener in a folder of its own and one connection to it, both ends
+// taken.
+class LocalConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(listener.state(), LocalListener::State::Listening);
+        client = ConnectLocal(path, 1000);
+        ASSERT_TRUE(client);
+        server = listener.Accept();
+        ASSERT_TRUE(server);
+    }
     test::TempDir dir;
     const std::string path = dir.file("s");
-    LocalListener listener(path, 1000);
-    ASSERT_EQ(listener.state(), LocalListener::State::Listening);
-    UniqueFd client = ConnectLocal(path, 1000);
-    ASSERT_TRUE(client);
-    UniqueFd server = listener.Accept();
-    ASSERT_TRUE(server);
+    LocalListener listener{path, 1000};
+    UniqueFd client, server;
+};
+
+TEST_F(LocalConnection, BytesGoBothWaysAndAHangUpIsSeen) {
     for (int fd : {listener.fd(), client.get(), server.get()}) {
         EXPECT_FALSE(Blocks(fd));
         EXPECT_TRUE(ClosesOnExec(fd));
@@ -230,16 +239,7 @@ TEST(LocalSocket, AClientThatWritesNothingHoldsUpNoOtherClient) {
 
 // Far more than the socket holds at once: the writer goes on piece by piece
 // as the reader makes room, and every byte arrives in order.
-TEST(LocalSocket, ALargeWriteArrivesWholeThroughASlowReader) {
-    test::TempDir dir;
-    const std::string path = dir.file("s");
-    LocalListener listener(path, 1000);
-    ASSERT_EQ(listener.state(), LocalListener::State::Listening);
-    UniqueFd client = ConnectLocal(path, 1000);
-    ASSERT_TRUE(client);
-    UniqueFd server = listener.Accept();
-    ASSERT_TRUE(server);
-
+TEST_F(LocalConnection, ALargeWriteArrivesWholeThroughASlowReader) {
     std::string data(size_t(8) << 20, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = char((i * 131) ^ (i >> 13));
     std::atomic<bool> written = false;
@@ -255,13 +255,8 @@ TEST(LocalSocket, ALargeWriteArrivesWholeThroughASlowReader) {
 }
 
 // Writing to a peer that hung up fails, and no SIGPIPE ends the program.
-TEST(LocalSocket, WritingToAPeerThatHungUpFails) {
-    test::TempDir dir;
-    const std::string path = dir.file("s");
-    LocalListener listener(path, 1000);
-    UniqueFd client = ConnectLocal(path, 1000);
-    ASSERT_TRUE(client);
-    listener.Accept().reset();
+TEST_F(LocalConnection, WritingToAPeerThatHungUpFails) {
+    server.reset();
     EXPECT_FALSE(WriteAllLocal(client.get(), Bytes(std::string(size_t(1) << 20, 'x')), 1000));
     EXPECT_TRUE(WaitForHangUp(client.get(), 0));
 }
