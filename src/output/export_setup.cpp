@@ -65,7 +65,7 @@ void ColouredRadioCell(QTableWidget* grid, int row, int col, RadioCell* cell, QC
     under->setFlags(Qt::ItemIsEnabled);
     under->setBackground(color(cell->index()));
     grid->setItem(row, col, under);
-    grid->setCellWidget(row, col, cell);
+    SetCellWidget(grid, row, col, cell);
     QObject::connect(cell, &RadioCell::indexChanged, grid, [under, color](int i) { under->setBackground(color(i)); });
 }
 
@@ -208,7 +208,7 @@ void TfrmExportSetup::FillGroupGrid() {
         }
         auto* sc = new RadioCell(kScItems, row.scMode);
         ConnectCommand(sc, &RadioCell::indexChanged, this, &TfrmExportSetup::SetModified);
-        grGroup_->setCellWidget(r, cScMode, sc);
+        SetCellWidget(grGroup_, r, cScMode, sc);
         auto* del = new QPushButton(U("删除"));
         del->setFixedSize(45, 20);
         auto* holder = new QWidget;
@@ -216,7 +216,7 @@ void TfrmExportSetup::FillGroupGrid() {
         hl->setContentsMargins(0, 0, 0, 0);
         hl->addWidget(del, 0, Qt::AlignCenter);
         ConnectCommand(del, &QPushButton::clicked, this, [this, r] { grGroupButtonClick(r); }, Runner());
-        grGroup_->setCellWidget(r, cDelete, holder);
+        SetCellWidget(grGroup_, r, cDelete, holder);
     }
     // The radio columns keep their widths where the captions fit and grow
     // where they would be cut ("全出" and "全收" must stay apart); the grid

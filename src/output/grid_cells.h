@@ -36,6 +36,12 @@ private:
     QButtonGroup group_;
 };
 
+// Places widget in the cell (row, col) of grid. A press on the widget or
+// on anything in it, and a press on a check box of any cell of grid, makes
+// the cell the grid's current one, as a press on a plain cell does: the
+// widgets and the grid's check boxes take their presses themselves.
+void SetCellWidget(QTableWidget* grid, int row, int col, QWidget* widget);
+
 // Centres an item's text and makes it read-only when asked.
 void SetCenteredItem(QTableWidget* grid, int row, int col, const QString& text, bool readOnly);
 

@@ -32,6 +32,7 @@ Q_LOGGING_CATEGORY(lcLibrary, "tavrin.library")
 namespace {
 constexpr const char* kLibraryFilter = "工程文件(*.mvd);;所有文件(*)";
 constexpr const char* kOverwriteQuestion = "目标文件已经存在!是否覆盖源文件?";
+constexpr const char* kCannotCreate = "无法创建工程文件!";
 
 std::string Std(const QString& s) { return s.toStdString(); }
 
@@ -82,14 +83,18 @@ std::string LibraryCommands::RecordLibrary(bool asLast) {
     }
 }
 
-bool LibraryCommands::MayCreateProjectFile(const QString& path) {
-    if (!IsReadableFile(TemplateLibraryPath())) return false;
+bool LibraryCommands::MayCreateProjectFile(const QString& path, std::string& why) {
+    if (!IsReadableFile(TemplateLibraryPath())) {
+        why = "找不到图库模板: " + TemplateLibraryPath() + "\n请重新安装程序; 从源代码运行时请用 ./run.sh 重新构建.";
+        qCWarning(lcLibrary).noquote() << "the template library is missing:" << QString::fromStdString(TemplateLibraryPath());
+        return false;
+    }
     std::error_code ec;
     return !std::filesystem::exists(Std(path), ec) ||
            ShowMsg(kOverwriteQuestion, kCaptionInfo, MB_YESNO_QUESTION) == ID_YES;
 }
 
-bool LibraryCommands::CopyTemplateTo(const QString& path) {
+bool LibraryCommands::CopyTemplateTo(const QString& path, std::string& why) {
     // Replacing the open library: close it before its file goes.
     if (DM.IsProjectOpen() && SameFile(Std(path), Std(projectFile_))) {
         if (!CloseAllChildren()) return false;
@@ -99,24 +104,29 @@ bool LibraryCommands::CopyTemplateTo(const QString& path) {
     try {
         CopyFileAtomic(TemplateLibraryPath(), Std(path));
     } catch (const FileError& e) {
+        why = std::string(e.what()) + "\n请检查目标文件夹是否存在并可以写入.";
         qCWarning(lcLibrary).noquote() << "cannot copy the template to" << path << ":" << QString::fromUtf8(e.what());
         return false;
     }
     return true;
 }
 
-bool LibraryCommands::CreateProjectFile(const QString& path) { return MayCreateProjectFile(path) && CopyTemplateTo(path); }
+bool LibraryCommands::CreateProjectFile(const QString& path) {
+    std::string why;
+    return MayCreateProjectFile(path, why) && CopyTemplateTo(path, why);
+}
 
 bool LibraryCommands::NewProject(const QString& path) {
     if (imports_.IsImporting()) return false;
     // The question comes before any window closes: a No leaves them open.
-    if (!MayCreateProjectFile(path)) {
-        ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
+    std::string why;
+    if (!MayCreateProjectFile(path, why)) {
+        ShowMsg(WithReason(kCannotCreate, why), kCaptionWarning, MB_EXCLAMATION);
         return false;
     }
     if (DM.IsProjectOpen() && !CloseAllChildren()) return false;
-    if (!CopyTemplateTo(path)) {
-        ShowMsg("无法创建工程文件!", kCaptionWarning, MB_EXCLAMATION);
+    if (!CopyTemplateTo(path, why)) {
+        ShowMsg(WithReason(kCannotCreate, why), kCaptionWarning, MB_EXCLAMATION);
         return false;
     }
     if (!DM.OpenProject(Std(path))) {

@@ -72,11 +72,13 @@ private:
     // A library file dialog ("工程文件(*.mvd)"); empty when cancelled.
     QString AskLibraryPath(const char* objectName, bool save);
     // Whether path may be made a new library: the template is there and,
-    // when path exists, the user agreed to replace it.
-    bool MayCreateProjectFile(const QString& path);
+    // when path exists, the user agreed to replace it. A missing template
+    // leaves in why where it was looked for and what to do (also logged).
+    bool MayCreateProjectFile(const QString& path, std::string& why);
     // Copies the template over path; the open library is closed first when
-    // path is its file. False when a window refused or the copy failed.
-    bool CopyTemplateTo(const QString& path);
+    // path is its file. False when a window refused or the copy failed; a
+    // failed copy leaves its reason and what to do in why (also logged).
+    bool CopyTemplateTo(const QString& path, std::string& why);
     // Writes the opened library into config.ini: as the last library (asLast)
     // and into the recent list. The reason when config.ini could not be
     // written (also logged), else empty.

@@ -142,6 +142,7 @@ TfrmThumb::TfrmThumb(ThumbFrame& frame, QWidget* parent) : QWidget(parent), fram
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ImageEnMView1_);
     ConnectCommand(ImageEnMView1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (IsBusy()) chosenDuringFill_ = true;
         const QModelIndexList selected = ImageEnMView1_->selectionModel()->selectedIndexes();
         if (!selected.isEmpty()) ImageEnMView1ImageSelect(selected.first().row());
     });
@@ -191,6 +192,7 @@ void TfrmThumb::RefreshList() {
     // progress and starts over with the library as it is now.
     fill_.reset();
     model_->SetPatterns({});
+    chosenDuringFill_ = false;
     fill_ = std::make_unique<ThumbFill>(DM, kThumbBox);
     // Every pattern is listed at once, without its picture yet; the rows
     // are laid out now, once: the thumbnails that follow only fill in their
@@ -268,8 +270,15 @@ void TfrmThumb::ShowThumbnail(ThumbEntry& entry) {
 void TfrmThumb::EndFill() {
     const bool complete = !fill_->interrupted();
     fill_.reset();
-    // A fill cut short by a closed library selects nothing of it.
-    if (complete && Count() > 0) ImageEnMView1_->setCurrentIndex(model_->index(0));
+    // A fill cut short by a closed library selects nothing of it; nor does
+    // a fill during which the designer chose a card or a node of the tree.
+    // The first card is chosen where the view stands: the designer may
+    // have scrolled meanwhile.
+    if (!complete || Count() == 0 || chosenDuringFill_) return;
+    const bool scroll = ImageEnMView1_->hasAutoScroll();
+    ImageEnMView1_->setAutoScroll(false);
+    ImageEnMView1_->setCurrentIndex(model_->index(0));
+    ImageEnMView1_->setAutoScroll(scroll);
 }
 
 // ---- Thumbnails and commands ---------------------------------------------------------------
@@ -296,6 +305,7 @@ void TfrmThumb::ImageEnMView1ImageSelect(int index) {
 }
 
 void TfrmThumb::FollowTree(int pictureId) {
+    if (IsBusy()) chosenDuringFill_ = true;
     const QModelIndex found = pictureId == -1 ? QModelIndex() : model_->index(model_->RowOf(pictureId));
     if (found.isValid() && ImageEnMView1_->selectionModel()->isSelected(found)) return;
     followingTree_ = true;

@@ -13,7 +13,9 @@
 // program stays usable while a large library fills; a pattern whose face
 // cannot be read leaves the list when its turn comes. While it fills,
 // "编辑图形" (and the double-click), "导出分解图" and "删除图形" are
-// ignored; "刷新列表" starts the fill over rather than a second one;
+// ignored; at its end the first thumbnail is selected, unless the designer
+// chose a thumbnail or a node of the tree meanwhile, and the view stays
+// where it is; "刷新列表" starts the fill over rather than a second one;
 // closing the window or the library ends the fill, the patterns not reached
 // yet staying listed without a picture.
 
@@ -51,7 +53,8 @@ public:
     int CurrentId() const { return currentId_; }
     // The tree's selection moved to a node of the pattern (-1: a node of
     // none): its thumbnail becomes the selected one, or none is selected
-    // when it is not listed. The tree is not told back.
+    // when it is not listed. The tree is not told back. During a fill this
+    // is the designer's choice, which the fill's end keeps.
     void FollowTree(int pictureId);
 
 protected:
@@ -86,6 +89,9 @@ private:
     QMenu* AdvPopupMenu1_ = nullptr;
     int currentId_ = -1;
     bool followingTree_ = false;
+    // The selection moved during the fill in progress (a card chosen, or
+    // the tree's selection followed): the fill's end leaves it be.
+    bool chosenDuringFill_ = false;
     // The fill in progress; the model's rows are its patterns, in its order.
     std::unique_ptr<ThumbFill> fill_;
     QAction* N1_ = nullptr;

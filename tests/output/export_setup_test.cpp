@@ -175,6 +175,68 @@ TEST_F(OutputSettings, ReplaceAndDeleteKeepTheSettingsWhereTheTableSays) {
     EXPECT_EQ(w->Grid()->rowCount(), 1);
 }
 
+TEST_F(OutputSettings, AClickInAnyCellOfARowMakesItTheRowThatReplaceActsOn) {
+    // Two stored ranges, 2..10 and 30..35 (area A, flag 11: 上针 下针 喂纱);
+    // the designer clicks radio buttons and check boxes of the grid, drags
+    // rows 20..25 on the picture and clicks 替换: the range of the row
+    // clicked last becomes 20..25 and keeps the settings its clicks gave.
+    enum { kArea = 4, kUpper = 7, kDensity = 9, kSelvedge = 13 };
+    struct ClickOn { int row, col, button; }; // button -1: the cell's check box
+    struct Range { int start, end, group, flag, sc; };
+    struct Case {
+        const char* what;
+        std::vector<ClickOn> clicks;
+        std::vector<Range> after;
+    } cases[] = {
+        {"区域 B and 密度 of row 1", {{0, kArea, 1}, {0, kDensity, -1}},
+         {{20, 25, 11, 11 | 0x04, 0}, {30, 35, 10, 11, 0}}},
+        {"布边 1X1 of row 2", {{1, kSelvedge, 3}}, {{2, 10, 10, 11, 0}, {20, 25, 10, 11 | 0x40, 3}}},
+        {"上针 of row 2", {{1, kUpper, -1}}, {{2, 10, 10, 11, 0}, {20, 25, 10, 11 & ~0x01, 0}}},
+        {"区域 D of row 1, then 密度 of row 2", {{0, kArea, 3}, {1, kDensity, -1}},
+         {{2, 10, 13, 11, 0}, {20, 25, 10, 11 | 0x04, 0}}},
+    };
+    std::vector<TGroupDef> stored(2);
+    stored[0].start_line = 2;
+    stored[0].end_line = 10;
+    stored[1].start_line = 30;
+    stored[1].end_line = 35;
+    for (TGroupDef& g : stored) {
+        g.group = 10;
+        g.flag = 11;
+    }
+    ASSERT_TRUE(DM.SaveGroupDef(stored, id));
+    for (const Case& c : cases) {
+        TfrmExportSetup* w = OpenExportSetup(frame, id);
+        ASSERT_NE(w, nullptr);
+        QTableWidget* g = w->Grid();
+        for (const ClickOn& k : c.clicks) {
+            if (k.button >= 0) {
+                test::Click(radio(w, k.row, k.col)->findChildren<QRadioButton*>().at(k.button));
+            } else {
+                const QRect box = g->visualItemRect(g->item(k.row, k.col));
+                test::ClickAt(g->viewport(), box.topLeft() + QPoint(10, box.height() / 2)); // on the box
+            }
+        }
+        // Rows 20..25 dragged on the picture, whole screen pixels to each.
+        w->ImageView()->setZoom(400);
+        test::ViewDrag(*w->ImageView(), {{5, 20}, {40, 23}, {60, 25}});
+        ASSERT_EQ(test::LabelText(w, "lbSelectInfo"), U("20 - 25 共 6行 大小: 200 x 6")) << c.what;
+        replace(w);
+        std::vector<Range> after;
+        for (const TGroupDef& r : w->Groups()) after.push_back({r.start_line, r.end_line, r.group, r.flag, r.sc_mode});
+        ASSERT_EQ(after.size(), c.after.size()) << c.what;
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].start, c.after[i].start) << c.what << " " << i;
+            EXPECT_EQ(after[i].end, c.after[i].end) << c.what << " " << i;
+            EXPECT_EQ(after[i].group, c.after[i].group) << c.what << " " << i;
+            EXPECT_EQ(after[i].flag, c.after[i].flag) << c.what << " " << i;
+            EXPECT_EQ(after[i].sc, c.after[i].sc) << c.what << " " << i;
+        }
+        test::Ui().answer(ID_NO); // the close question: nothing is stored
+        frame.CloseAll();
+    }
+}
+
 TEST_F(OutputSettings, NonNumericPositioningValueStopsTheOperation) {
     TfrmExportSetup* w = OpenExportSetup(frame, id);
     ASSERT_NE(w, nullptr);

@@ -179,12 +179,23 @@ TEST_F(MainLibrary, NewLibraryOverTheOpenOneAsksAndClosesItFirst) {
     EXPECT_TRUE(DM.ListClasses(-1).empty());
 }
 
-TEST_F(MainLibrary, NewLibraryWithoutTemplateSaysSo) {
+TEST_F(MainLibrary, NewLibraryWithoutTemplateSaysWhyAndWhatToDo) {
     SetProgramDir(dir.path());  // no template there
     EXPECT_FALSE(w.Library().NewProject(QString::fromStdString(dir.file("n.mvd"))));
     SetProgramDir(TAVRIN_PROGRAM_DIR);
-    EXPECT_EQ(test::Ui().last().text, "无法创建工程文件!");
+    EXPECT_EQ(test::Ui().last().text, "无法创建工程文件!\n找不到图库模板: " + dir.path() +
+                                          "/template/morvell.mvt\n请重新安装程序; 从源代码运行时请用 ./run.sh 重新构建.");
+    EXPECT_EQ(test::Ui().last().caption, kCaptionWarning);
     EXPECT_FALSE(fs::exists(dir.file("n.mvd")));
+}
+
+TEST_F(MainLibrary, NewLibraryThatCannotBeWrittenSaysWhyAndWhatToDo) {
+    const std::string target = dir.file("missing/n.mvd");  // a folder that is not there
+    EXPECT_FALSE(w.Library().NewProject(QString::fromStdString(target)));
+    const std::string text = test::Ui().last().text;
+    EXPECT_TRUE(text.starts_with("无法创建工程文件!\n无法创建文件: " + dir.path() + "/missing/")) << text;
+    EXPECT_TRUE(text.ends_with("\n请检查目标文件夹是否存在并可以写入.")) << text;
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(MainLibrary, SaveAsCopiesAndOpensTheCopy) {

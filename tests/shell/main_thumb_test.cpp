@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -83,11 +84,15 @@ protected:
         return s.isEmpty() ? -1 : t->Tag(s.first().row());
     }
     TfrmThumb* OpenList() {
-        QTest::mouseClick(w.findChild<QToolBar*>("AdvToolBar2")->widgetForAction(w.findChild<QAction*>("AdvToolBarButton1")),
-                          Qt::LeftButton);
-        TfrmThumb* t = Lists().back();
+        TfrmThumb* t = OpenFillingList();
         FinishFill(t);
         return t;
+    }
+    // Opens a list from the tool bar; it has just begun to fill.
+    TfrmThumb* OpenFillingList() {
+        QTest::mouseClick(w.findChild<QToolBar*>("AdvToolBar2")->widgetForAction(w.findChild<QAction*>("AdvToolBarButton1")),
+                          Qt::LeftButton);
+        return Lists().back();
     }
     const TLibNodeData* Current() { return w.TreeModel()->Record(w.TreeView()->currentIndex()); }
 
@@ -185,6 +190,80 @@ TEST_F(MainThumbs, DeletingFromTheListClosesThePatternsEditorsAndRebuildsTheTree
     EXPECT_TRUE(DM.FindPicture(f.a1).has_value());
     EXPECT_NE(w.FindEditor(f.a1, 0), nullptr);
     EXPECT_NE(Index(t, f.a1), -1);
+}
+
+TEST_F(MainThumbs, WhatTheDesignerChoosesWhileTheListFillsStaysChosen) {
+    // 300 more patterns in the top class, copies of p0: the list goes on
+    // filling while the designer acts, as its steps run only when events
+    // are let through.
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(),
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                          "INSERT INTO picture (class_id, name, width, height, Deleted, image, bkImage) "
+                          "SELECT -1, 'q' || i, width, height, 0, image, bkImage FROM n, picture WHERE id = " +
+                              std::to_string(f.p0) + " ORDER BY i"));
+    w.RefreshTree();
+    enum class Act { CardThenCtrlEnd, ClassInTree, ScrollOnly };
+    const struct { const char* what; Act act; } cases[] = {
+        {"a click on a card, then Ctrl+End", Act::CardThenCtrlEnd},
+        {"a click on a class in the tree", Act::ClassInTree},
+        {"nothing chosen, the list scrolled down", Act::ScrollOnly},
+    };
+    for (const auto& c : cases) {
+        TfrmThumb* t = OpenFillingList();
+        // The first step: the list has its cards, the fill goes on.
+        for (int i = 0; i < 100000 && t->IsBusy() && !test::HasThumbPicture(t, 0); ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(t->IsBusy()) << c.what;
+        QListView* view = Thumbs(t);
+        const int last = t->Count() - 1;
+        ASSERT_EQ(last, 302) << c.what; // b1, a1, p0 and the copies
+        const QModelIndex classA = w.TreeModel()->FindNode(kNodeClass, f.classA);
+        QScrollBar* bar = view->verticalScrollBar();
+        switch (c.act) {
+        case Act::CardThenCtrlEnd:
+            ClickThumb(t, 1);
+            test::Key(view, Qt::Key_End, Qt::ControlModifier);
+            break;
+        case Act::ClassInTree:
+            w.TreeView()->scrollTo(classA);
+            test::ClickAt(w.TreeView()->viewport(), w.TreeView()->visualRect(classA).center());
+            ASSERT_EQ(w.TreeView()->currentIndex(), classA) << c.what;
+            break;
+        case Act::ScrollOnly:
+            // A click on the scroll bar below its handle: a page down.
+            test::ClickAt(bar, QPoint(bar->width() / 2, bar->height() - bar->width() - 3));
+            ASSERT_GT(bar->value(), 0) << c.what;
+            break;
+        }
+        ASSERT_TRUE(t->IsBusy()) << c.what;
+        const int scrolled = bar->value();
+        FinishFill(t);
+        const auto inView = [&](int index) {
+            return view->viewport()->rect().intersects(view->visualRect(view->model()->index(index, 0)));
+        };
+        switch (c.act) {
+        case Act::CardThenCtrlEnd:
+            EXPECT_EQ(SelectedTag(t), t->Tag(last)) << c.what;
+            ASSERT_NE(Current(), nullptr) << c.what;
+            EXPECT_EQ(Current()->Id, t->Tag(last)) << c.what;
+            EXPECT_TRUE(inView(last)) << c.what;
+            break;
+        case Act::ClassInTree:
+            EXPECT_EQ(SelectedTag(t), -1) << c.what;
+            EXPECT_EQ(w.TreeView()->currentIndex(), classA) << c.what;
+            break;
+        case Act::ScrollOnly:
+            // The first card is chosen, as after a fill left alone; the
+            // view stays where the designer scrolled it.
+            EXPECT_EQ(SelectedTag(t), t->Tag(0)) << c.what;
+            ASSERT_NE(Current(), nullptr) << c.what;
+            EXPECT_EQ(Current()->Id, t->Tag(0)) << c.what;
+            EXPECT_EQ(bar->value(), scrolled) << c.what;
+            break;
+        }
+        w.MdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
