@@ -39,8 +39,10 @@ TEST_F(EditorTest, AnEditorWhoseLibraryWasClosedDoesNotSaveIntoTheOneOpenNow) {
     ASSERT_TRUE(DM.OpenProject(other));
     QTest::keyClick(View(ed)->viewport(), Qt::Key_S, Qt::ControlModifier);
 
-    ASSERT_EQ(test::Ui().shown.size(), 1u);
-    EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 所在的图库已经关闭, 无法保存到其他图库.");
+    EXPECT_EQ(test::Ui().shown.size(), 1u);
+    if (!test::Ui().shown.empty()) {
+        EXPECT_EQ(test::Ui().last().text, "图形 [花样一] 所在的图库已经关闭, 无法保存到其他图库.");
+    }
     EXPECT_TRUE(ed->IsModified());
     const Bitmap otherAfter = StoredFace(other, id);
     EXPECT_EQ(otherAfter.width, otherBefore.width);

@@ -8,6 +8,7 @@
 #include "main_frame_fixture.h"
 
 #include "editor/bitmap_image.h"
+#include "output/export_doc.h"
 #include "shell/filter_color.h"
 #include "support/held_flush.h"
 #include "support/library_fixture.h"
@@ -283,6 +284,41 @@ TEST_F(RequestsDuringWork, ALibraryHandedOverWhileThePreviewIsWrittenOpensOnceIt
     EXPECT_EQ(libraryDuringWrite, path);
     EXPECT_TRUE(editorDuringWrite);
     EXPECT_EQ(QImage(Q(written)).size(), QSize(36, 24));
+    EXPECT_EQ(DM.ProjectFile(), other);
+    EXPECT_TRUE(NoChildWindow());
+    EXPECT_TRUE(test::Ui().shown.empty()) << test::Ui().last().text;
+}
+
+// The core lets events through while it decomposes a pattern into the
+// jacquard file the export window writes: a library handed over then opens
+// once the file is written (the stitch editor it opened then closes with
+// the switch, holding nothing unsaved).
+TEST_F(RequestsDuringWork, ALibraryHandedOverWhileAPatternIsDecomposedOpensOnceTheFileIsWritten) {
+    ASSERT_TRUE(w.SelectPictureNode(a).isValid());
+    Choose("N23");
+    QMdiSubWindow* sub = w.MdiArea()->activeSubWindow();
+    auto* exportDoc = sub ? qobject_cast<TfrmExportDoc*>(sub->widget()) : nullptr;
+    ASSERT_NE(exportDoc, nullptr);
+    const std::string written = dir.file("a.mvk");
+    test::PickFileInNextDialog(written);
+    test::HookedUi ui;
+    bool handed = false;
+    std::string libraryDuringWrite;
+    ui.hook = [&] {
+        if (handed) return;
+        handed = true;
+        w.WMActivateInstance(Q(other));
+        libraryDuringWrite = DM.ProjectFile();
+    };
+    SetUiServices(&ui);
+    test::Click(test::Widget<QPushButton>(exportDoc, "BitBtn1"));
+    SetUiServices(&test::Ui());
+    SettleUntil([&] { return DM.ProjectFile() == other; });
+
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(libraryDuringWrite, path);
+    EXPECT_TRUE(ui.shown.empty()) << ui.last().text;
+    EXPECT_GT(std::filesystem::file_size(written), 0u);
     EXPECT_EQ(DM.ProjectFile(), other);
     EXPECT_TRUE(NoChildWindow());
     EXPECT_TRUE(test::Ui().shown.empty()) << test::Ui().last().text;
