@@ -2,10 +2,12 @@
 // Long work of a window (saving a face, reading a large one, writing a large
 // picture file) runs on a thread of the shared pool while the window's
 // thread goes on with its events: windows repaint, timers fire, other
-// programs' messages are answered. From its start the busy cursor shows;
-// after kProgressDelayMs a progress window with the work's caption and a
-// moving indicator stands over the window, so no step leaves the program
-// without a sign of life.
+// programs' messages are answered. From its start the program is busy
+// (core/base/busy_state.h): the busy cursor shows, and a library handed
+// over or dropped and a close of the main window wait for the work's end
+// (waiting_requests.h); after kProgressDelayMs a progress window with the
+// work's caption and a moving indicator stands over the window, so no step
+// leaves the program without a sign of life.
 //
 // RunInBackground waits for the work's end before it returns, as a call of
 // the work itself would, so its callers keep their order of things. The

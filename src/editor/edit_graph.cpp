@@ -1,6 +1,7 @@
 #include "editor/edit_graph.h"
 
 #include "core/app/face_save.h"
+#include "core/app/library_file.h"
 #include "core/base/errors.h"
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
@@ -20,6 +21,7 @@
 #include "editor/ruler_bar.h"
 #include "editor/statistics_page.h"
 #include "editor/status_text.h"
+#include "editor/waiting_requests.h"
 #include "editor/window_font.h"
 #include "editor/yarn_page.h"
 
@@ -202,6 +204,7 @@ void TfrmEditGraph::LoadPattern(int pictureId, int face, bool readOnly, std::sha
                                 ColorTally colors) {
     pictureId_ = pictureId;
     face_ = face;
+    library_ = DM.ProjectFile();
     // A read-only view's document takes no change, whatever command comes.
     doc_.SetReadOnly(readOnly);
     ShowBitmapInView(std::move(bitmap), *ImageView_, std::move(colors));
@@ -333,7 +336,18 @@ void TfrmEditGraph::ImageViewSelectionChange() {
 bool TfrmEditGraph::SaveOrReport() {
     // A free-standing view shows no library face: it is never stored.
     if (!MayRun(PatternCommand::Save) || pictureId_ < 0) return false;
+    // The pattern's id means a pattern of the library it was read from
+    // only: another library may hold another pattern under it. (With no
+    // library open the save below says so.)
+    if (DM.IsProjectOpen() && !SameFile(DM.ProjectFile(), library_)) {
+        ShowMsg("图形 [" + name_.toStdString() + "] 所在的图库已经关闭, 无法保存到其他图库.", kCaptionInfo,
+                MB_EXCLAMATION);
+        return false;
+    }
     bool saved = false;
+    // A library handed over or dropped meanwhile, or a close, waits for the
+    // save and its report.
+    const BusyHold busy;
     Run([&] {
         // The face, never the tiled picture.
         LeaveRepeatView();
@@ -343,16 +357,9 @@ bool TfrmEditGraph::SaveOrReport() {
         const bool back = face_ == 1;
         saving_ = true;
         struct Saving {
-            TfrmEditGraph* ed;
-            ~Saving() {
-                ed->saving_ = false;
-                // A close requested meanwhile is carried out now, asking
-                // again when the save failed.
-                if (ed->closeAfterSave_)
-                    QTimer::singleShot(0, ed, [ed = ed] { CloseMdiChild(ed); });
-                ed->closeAfterSave_ = false;
-            }
-        } saving{this};
+            bool& saving;
+            ~Saving() { saving = false; }
+        } saving{saving_};
         try {
             // The connection is opened on the pool too: opening it waits
             // while another program holds the library.
@@ -401,9 +408,10 @@ void TfrmEditGraph::FormClose() {
 }
 
 void TfrmEditGraph::closeEvent(QCloseEvent* e) {
-    // The window's save reads the document: the window closes once it ends.
+    // The window's save reads the document: the window closes once it
+    // ends, asking again when the save failed.
     if (saving_) {
-        closeAfterSave_ = true;
+        RunWhenIdle([this] { CloseMdiChild(this); }, this);
         e->ignore();
         return;
     }

@@ -98,14 +98,18 @@ public:
     // Runs a forwarded command through the command entry.
     void Execute(EditCommand command);
     // Stores the face (its layers merged, out of the repeat view) in the
-    // library, the work done on the pool while the windows repaint (see
-    // RunInBackground: the user's input waits for its end). Meanwhile the
-    // document stays as the save reads it: every command and stroke that
-    // reaches the window is refused (with a beep), and a request to close
-    // it is carried out once the save has ended. True when stored. False, doing nothing, in a view that shows
-    // no library face (there is nothing to store); false after telling the
-    // user "保存图形出错!请检查." with the library's reason when the library
-    // refused, the picture then still marked modified.
+    // library it was read from, the work done on the pool while the
+    // windows repaint (see RunInBackground: the user's input waits for its
+    // end), the program held busy until the save and its report are over.
+    // Meanwhile the document stays as the save reads it: every command and
+    // stroke that reaches the window is refused (with a beep), and a
+    // request to close it is carried out once the save has ended
+    // (RunWhenIdle). True when stored. False, doing nothing, in a view that
+    // shows no library face (there is nothing to store); false after
+    // telling the user so when another library than the one the face was
+    // read from is open (nothing is written into it); false after telling
+    // the user "保存图形出错!请检查." with the library's reason when the
+    // library refused, the picture then still marked modified.
     bool SaveOrReport();
     // The face was replaced in the library by picture (an import): the
     // editor shows it, not modified, and the picture it showed before (its
@@ -353,7 +357,8 @@ private:
     bool countPending_ = false;
     // A save is under way; a close requested meanwhile waits for its end.
     bool saving_ = false;
-    bool closeAfterSave_ = false;
+    // The library file the face was read from.
+    std::string library_;
 };
 
 // Opens a pattern editor in the frame's child-window area on a copy of the

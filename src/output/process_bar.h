@@ -3,6 +3,8 @@
 // export window reads a pattern. It is not modal; its "终止" button only
 // closes the busy window, the work that showed it goes on.
 
+#include "core/base/busy_state.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -29,13 +31,18 @@ void ShowProcessBar();
 void CloseProcessBar();
 
 // Shows the busy window for the life of the guard, so it closes on every
-// path out of the work, errors included.
+// path out of the work, errors included; the program is held busy
+// (core/base/busy_state.h) as long, from before the busy window lets the
+// first events through.
 class ProcessBarGuard {
 public:
     ProcessBarGuard() { ShowProcessBar(); }
     ~ProcessBarGuard() { CloseProcessBar(); }
     ProcessBarGuard(const ProcessBarGuard&) = delete;
     ProcessBarGuard& operator=(const ProcessBarGuard&) = delete;
+
+private:
+    BusyHold held_;
 };
 
 } // namespace tav

@@ -13,7 +13,6 @@
 #include "editor/edit_graph.h"
 #include "editor/editor_frame.h"
 #include "editor/file_dialog.h"
-#include "shell/import_state.h"
 #include "shell/library_tree.h"
 #include "shell/library_tree_model.h"
 #include "shell/mdi_children.h"
@@ -30,12 +29,12 @@ std::string Std(const QString& s) { return s.toStdString(); }
 } // namespace
 
 ImportCommands::ImportCommands(EditorFrame& frame, ThumbFrame& thumbs, const LibraryTree& tree, NewPatternStore& store,
-                               ImportState& state, std::function<void(const QString&)> openJacquard, QWidget* window)
-    : QObject(window), frame_(frame), thumbs_(thumbs), tree_(tree), store_(store), state_(state),
+                               std::function<void(const QString&)> openJacquard, QWidget* window)
+    : QObject(window), frame_(frame), thumbs_(thumbs), tree_(tree), store_(store),
       openJacquard_(std::move(openJacquard)), window_(window) {}
 
 QString ImportCommands::AskImportFile(ImportKind kind) {
-    if (state_.IsImporting()) return {};
+    if (IsBusy()) return {};
     switch (kind) {
     case ImportKind::Picture:
         return AskFileName(window_, {.name = "OpenPictureDialog1", .filter = frame_.PictureFileFilter()});
@@ -50,14 +49,14 @@ QString ImportCommands::AskImportFile(ImportKind kind) {
 }
 
 std::optional<Bitmap> ImportCommands::ReadGuarded(const std::function<std::optional<Bitmap>()>& read) {
-    const ImportState::Guard guard(state_);
+    const BusyHold busy;
     return read();
 }
 
 // ---- Pictures -----------------------------------------------------------------------
 
 bool ImportCommands::LoadAndMapPicture(const QString& file, Bitmap& mapped) {
-    const ImportState::Guard guard(state_);
+    const BusyHold held;
     QImage picture;
     {
         const BusyGuard busy;

@@ -5,14 +5,14 @@
 // are, their pixels being colour numbers already; a jacquard file also
 // opens in the stitch editor.
 //
-// Each reading and mapping holds the main window's ImportState: meanwhile
-// no other import starts (their dialogs are not even shown).
+// Each reading and mapping holds the program busy (core/base/busy_state.h):
+// meanwhile no other import starts (their dialogs are not even shown).
 //
 // The main window owns one and its menus' table names its commands; it
 // needs of the main window only the frame editors open on (with its
 // picture files and colour mapping), the frame that opens a pattern's
-// face, the tree's selection, the way new patterns are stored, the import
-// state and where jacquard files are sent.
+// face, the tree's selection, the way new patterns are stored and where
+// jacquard files are sent.
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
@@ -29,7 +29,6 @@ class QWidget;
 namespace tav {
 
 class EditorFrame;
-class ImportState;
 class LibraryTree;
 class NewPatternStore;
 class ThumbFrame;
@@ -40,7 +39,7 @@ public:
     // openJacquard: where a jacquard file chosen for the stitch editor goes;
     // window: the parent of the dialogs.
     ImportCommands(EditorFrame& frame, ThumbFrame& thumbs, const LibraryTree& tree, NewPatternStore& store,
-                   ImportState& state, std::function<void(const QString&)> openJacquard, QWidget* window);
+                   std::function<void(const QString&)> openJacquard, QWidget* window);
 
     // A picture file through the colour mapping into a new pattern
     // (StoreNewPattern); its id, or -1 when not confirmed, unreadable or not
@@ -73,15 +72,15 @@ private:
     // A WAC file's decomposition in a read-only view; nothing is stored.
     void ViewWacFile(const QString& file);
     // The open dialog of an import, with the filter and default suffix of
-    // its kind of file; empty when cancelled or while an import runs.
+    // its kind of file; empty when cancelled or while long work is out.
     enum class ImportKind { Picture, Wac, Jacquard, YarnChange };
     QString AskImportFile(ImportKind kind);
-    // Runs a file reader while the import state is held.
+    // Runs a file reader while the program is held busy.
     std::optional<Bitmap> ReadGuarded(const std::function<std::optional<Bitmap>()>& read);
     // A jacquard file's picture (or its pass rows) in a read-only view.
     void ViewJacquardFile(bool picture);
-    // Asks for a file of the kind, reads it with read (under the import
-    // state) and stores its picture as a new pattern; nothing when the
+    // Asks for a file of the kind, reads it with read (the program held
+    // busy) and stores its picture as a new pattern; nothing when the
     // dialog is cancelled or the reader gives no picture.
     void ImportFileAsPattern(ImportKind kind, const std::function<std::optional<Bitmap>(const std::string&)>& read,
                              bool temporaryLibrary);
@@ -96,7 +95,6 @@ private:
     ThumbFrame& thumbs_;
     const LibraryTree& tree_;
     NewPatternStore& store_;
-    ImportState& state_;
     std::function<void(const QString&)> openJacquard_;
     QWidget* window_;
 };

@@ -13,7 +13,6 @@
 #include "core/base/ui.h"
 #include "core/library/tdm.h"
 #include "core/platform/paths.h"
-#include "shell/import_state.h"
 #include "shell/library_tree.h"
 #include "shell/recent_libraries.h"
 
@@ -38,8 +37,8 @@ std::string Std(const QString& s) { return s.toStdString(); }
 
 } // namespace
 
-LibraryCommands::LibraryCommands(QWidget* window, QMdiArea& area, LibraryTree& tree, const ImportState& imports)
-    : QObject(window), window_(window), area_(area), tree_(tree), imports_(imports) {}
+LibraryCommands::LibraryCommands(QWidget* window, QMdiArea& area, LibraryTree& tree)
+    : QObject(window), window_(window), area_(area), tree_(tree) {}
 
 QString LibraryCommands::AskLibraryPath(const char* objectName, bool save) {
     // The program asks before it replaces a file; the dialog does not.
@@ -59,7 +58,7 @@ bool LibraryCommands::CloseAllChildren() {
 }
 
 bool LibraryCommands::OpenProject(const QString& path) {
-    if (imports_.IsImporting() || !CloseAllChildren()) return false;
+    if (IsBusy() || !CloseAllChildren()) return false;
     if (!DM.OpenProject(Std(path))) {
         // A file that exists but cannot be opened leaves no library open.
         if (!DM.IsProjectOpen()) tree_.RefreshTree();
@@ -117,7 +116,7 @@ bool LibraryCommands::CreateProjectFile(const QString& path) {
 }
 
 bool LibraryCommands::NewProject(const QString& path) {
-    if (imports_.IsImporting()) return false;
+    if (IsBusy()) return false;
     // The question comes before any window closes: a No leaves them open.
     std::string why;
     if (!MayCreateProjectFile(path, why)) {
@@ -152,7 +151,7 @@ bool LibraryCommands::EnsureProjectOpen() {
 }
 
 bool LibraryCommands::SaveProjectAs(const QString& path) {
-    if (imports_.IsImporting()) return false;
+    if (IsBusy()) return false;
     switch (CheckSaveAs(Std(projectFile_), Std(path))) {
     case SaveAsCheck::SourceMissing: return false;
     case SaveAsCheck::SameFile: return OpenProject(projectFile_);  // nothing to copy
@@ -177,7 +176,7 @@ bool LibraryCommands::SaveProjectAs(const QString& path) {
 }
 
 bool LibraryCommands::CloseProject() {
-    if (imports_.IsImporting() || !CloseAllChildren()) return false;
+    if (IsBusy() || !CloseAllChildren()) return false;
     DM.CloseProject();
     tree_.RefreshTree();
     return true;

@@ -7,11 +7,13 @@
 //
 // A library switch happens only when every child window agreed to close: a
 // window that keeps unsaved work open also keeps the library it belongs to.
-// Nor does one happen while an import reads a file.
+// Nor does one happen while long work is out (core/base/busy_state.h): the
+// requests that would switch meanwhile wait for its end
+// (editor/waiting_requests.h).
 //
 // The main window owns one and its menus' table names its commands; it
 // needs of the main window only the window (the dialogs' parent, closed by
-// 退出), the MDI area, the library tree and the import state.
+// 退出), the MDI area and the library tree.
 
 #include <QObject>
 #include <QString>
@@ -23,17 +25,17 @@ class QWidget;
 
 namespace tav {
 
-class ImportState;
 class LibraryTree;
 
 class LibraryCommands : public QObject {
     Q_OBJECT
 public:
-    LibraryCommands(QWidget* window, QMdiArea& area, LibraryTree& tree, const ImportState& imports);
+    LibraryCommands(QWidget* window, QMdiArea& area, LibraryTree& tree);
 
     // Replaces the open library by the one at path. False (and the open
-    // library kept) when a child window refuses to close or the file is
-    // missing; false with no library open when the file cannot be opened.
+    // library kept) while the program is busy, when a child window refuses
+    // to close or the file is missing; false with no library open when the
+    // file cannot be opened.
     bool OpenProject(const QString& path);
     // Copies the template to path (asking before replacing a file).
     bool CreateProjectFile(const QString& path);
@@ -87,7 +89,6 @@ private:
     QWidget* window_;
     QMdiArea& area_;
     LibraryTree& tree_;
-    const ImportState& imports_;
     QString projectFile_;
 };
 

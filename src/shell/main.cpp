@@ -15,7 +15,6 @@
 #include "shell/filter_color.h"
 #include "shell/help_commands.h"
 #include "shell/import_commands.h"
-#include "shell/import_state.h"
 #include "shell/library_commands.h"
 #include "shell/library_tree_model.h"
 #include "shell/mdi_children.h"
@@ -78,6 +77,16 @@ QString LongestStatusText(int panel) {
 }
 constexpr int kStatusBarHeight = 24;
 constexpr int kTreeWidth = 188;
+
+// Runs a function after each change of the busy state.
+class BusyFollower : public BusyObserver {
+public:
+    explicit BusyFollower(std::function<void()> changed) : changed_(std::move(changed)) {}
+    void busyChanged() override { changed_(); }
+
+private:
+    std::function<void()> changed_;
+};
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -105,21 +114,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(splitter_);
 
     tree_ = new LibraryTree(treeView1_, *this, this);
-    importState_ = new ImportState(this);
-    // The commands' states follow the imports; files handed over meanwhile
-    // open once the command that imported has returned, not inside it.
-    connect(importState_, &ImportState::changed, this, [this] {
-        ApplicationEvents1Idle();
-        if (!IsImporting() && !waitingFiles_.isEmpty())
-            QMetaObject::invokeMethod(this, [this] { OpenWaitingFiles(); }, Qt::QueuedConnection);
-    });
-    library_ = new LibraryCommands(this, *mdiArea_, *tree_, *importState_);
+    library_ = new LibraryCommands(this, *mdiArea_, *tree_);
     recent_ = new RecentLibraries(*library_, this);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
     store_ = std::make_unique<NewPatternStore>(*tree_, *library_, *this);
     patterns_ = new PatternCommands(*tree_, *store_, this);
-    imports_ = new ImportCommands(*this, *this, *tree_, *store_, *importState_,
+    imports_ = new ImportCommands(*this, *this, *tree_, *store_,
                                   [this](const QString& path) { OpenJacquardFile(path); }, this);
     children_ = new ChildCommands(*this, *this, this);
     help_ = new HelpCommands(this);
@@ -137,11 +138,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     std::error_code ec;
     std::filesystem::create_directories(DataDir() + "/data", ec);
     setAcceptDrops(true);
+    // The commands' states follow the busy state as it changes: the
+    // imports and the library's commands are greyed while work is out.
+    busyFollower_ = std::make_unique<BusyFollower>([this] { ApplicationEvents1Idle(); });
 }
 
 TfrmMain::~TfrmMain() = default;
-
-bool TfrmMain::IsImporting() const { return importState_->IsImporting(); }
 
 QAction* TfrmMain::Action(const char* name) const { return actions_.value(QString::fromLatin1(name)); }
 
@@ -204,7 +206,8 @@ QString TfrmMain::PictureFileFilter() { return tav::PictureFileFilter(); }
 QImage TfrmMain::LoadPictureFile(const QString& path) { return tav::LoadPictureFile(path); }
 
 bool TfrmMain::ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) {
-    const ImportState::Guard guard(*importState_);
+    // The other imports and the library wait while the designer maps.
+    const BusyHold busy;
     return tav::ShowFilterColor(picture, wholePalette, result, this);
 }
 

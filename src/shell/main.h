@@ -28,9 +28,7 @@
 //   recent_libraries.h        最近图库 and the settings read at start
 //                             (RecentLibraries)
 //   import_commands.h         the imports of pictures, WAC, jacquard and
-//                             yarn-change files (ImportCommands), under the
-//                             one ImportState (import_state.h) that start-up
-//                             also asks
+//                             yarn-change files (ImportCommands)
 //   child_commands.h          the commands forwarded to the active child
 //                             window: edit, view, save, print (ChildCommands)
 //   pattern_commands.h        new pattern, copy, paste as new pattern, save
@@ -41,6 +39,12 @@
 //   window_commands.h         the window menu (WindowCommands)
 //   help_commands.h           the update check and About (HelpCommands)
 //
+// While long work is out (the program's busy state, core/base/busy_state.h)
+// a file handed over or dropped and a close of the window wait, and are
+// carried out in the order they came once it has ended
+// (editor/waiting_requests.h); the commands that would switch the library
+// or start another import are greyed meanwhile.
+//
 // Command handlers are private and never let an exception through: each is
 // connected to its menu entry, button or key through ConnectCommand()
 // (editor/child_window.h), which runs it under RunGuarded: what the core
@@ -48,6 +52,7 @@
 
 #include "core/app/command_states.h"
 #include "core/app/lib_node.h"
+#include "core/base/busy_state.h"
 #include "core/codec/bitmap.h"
 #include "editor/editor_frame.h"
 #include "shell/library_tree.h"
@@ -78,7 +83,6 @@ class QTreeView;
 namespace tav {
 
 class ImportCommands;
-class ImportState;
 class LibraryCommands;
 class LibraryTreeModel;
 class TfrmEditGraph;
@@ -115,8 +119,9 @@ public:
     Bitmap& ClipBitmap() override { return clipBitmap_; }
     TfrmImageNav* ImageNav() override { return frmImageNav_; }
     bool RunFirstExporter(const Bitmap& picture, ByteBuffer& file, std::vector<std::string>& yarnText) override;
-    // The imports' picture files and colour mapping; the mapping holds off
-    // the other imports while it runs.
+    // The imports' picture files and colour mapping; the mapping holds the
+    // program busy while it runs (the other imports, the library and the
+    // window wait).
     QString PictureFileFilter() override;
     QImage LoadPictureFile(const QString& path) override;
     bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result) override;
@@ -132,11 +137,12 @@ public:
     // A later start handed over path: come to the front (un-minimised into
     // the state it had), open it, flash. Before the window was first shown
     // (during the splash) the file opens and the window stays unshown.
-    // While an import reads a file the path waits, and opens (and the
-    // window flashes) once the import is over.
+    // While long work is out the path waits, and opens (and the window
+    // flashes) once the work has ended.
     void WMActivateInstance(const QString& path);
     // Dispatches dropped files in order; folders and unreadable files are
-    // skipped and the rest go on.
+    // skipped and the rest go on. While long work is out the drop waits,
+    // and goes as it came once the work has ended.
     void DropFiles(const QStringList& paths);
     // Starts or stops drawing the user's attention to the window.
     void FlashApplication(bool start);
@@ -174,9 +180,6 @@ public:
 
     // ---- Imports (ImportCommands does the work) -------------------------------
     ImportCommands& Imports() const { return *imports_; }
-    // While an import reads or maps a file (events are let through), the
-    // library and the window stay open and no other import starts.
-    bool IsImporting() const;
 
 signals:
     // A jacquard file was asked to open (start-up, hand-off, drop).
@@ -235,8 +238,10 @@ private:
     void ShowCommandState(FrameCommand command, const CommandState& state);
     // The tree's current node moved: the open thumbnail lists follow.
     void TreeView1Change(const QModelIndex& current);
-    // Opens the files handed over while an import ran, in order.
-    void OpenWaitingFiles();
+    // Opens a file handed over by a later start, and flashes.
+    void OpenHandedOver(const QString& path);
+    // Dispatches each dropped file.
+    void DispatchDropped(const QStringList& paths);
 
     QSplitter* splitter_ = nullptr;
     QTreeView* treeView1_ = nullptr;
@@ -260,8 +265,6 @@ private:
 
     QString startupFile_;
     bool flashing_ = false;   // FFlashing
-    ImportState* importState_ = nullptr; // imports reading or mapping a file
-    QStringList waitingFiles_;   // handed over while an import read
     bool shown_ = false;
     Bitmap clipBitmap_;
     // Each command's menu item or tool button, and the states last shown.
@@ -271,6 +274,9 @@ private:
     // Whether the clipboard holds a picture, read when it changes rather
     // than on every idle pass.
     bool clipboardHasPicture_ = false;
+    // Runs the idle pass each time the busy state changes, from the end of
+    // the window's making to the start of its end.
+    std::unique_ptr<BusyObserver> busyFollower_;
 };
 
 } // namespace tav

@@ -60,7 +60,7 @@ void TfrmMain::ApplicationEvents1Idle() {
     FrameSituation now;
     now.childWindowsOpen = !mdiArea_->subWindowList().isEmpty();
     now.clipboardHasPicture = clipboardHasPicture_;
-    now.importing = IsImporting();
+    now.busy = IsBusy();
     if (QMdiSubWindow* sub = mdiArea_->activeSubWindow()) {
         QWidget* child = sub->widget();
         if (auto* editor = qobject_cast<TfrmEditGraph*>(child)) {

@@ -49,11 +49,15 @@ void TfrmMain::OpenPattern(int pictureId, int face) {
     // connection on, that is done on the pool while the windows repaint. A
     // back face never stored opens blank, of the front face's size.
     std::optional<Bitmap> loaded;
+    const std::string library = DM.ProjectFile();
     if (DM.IsProjectOpen()) {
-        const TDM::SecondConnectionTarget library = DM.SecondConnection();
-        RunInBackground(U("正在打开图形 ..."), [&] { loaded = LoadFaceToEdit(library.Open().get(), pictureId, face == 1); }, this);
+        const TDM::SecondConnectionTarget target = DM.SecondConnection();
+        RunInBackground(U("正在打开图形 ..."), [&] { loaded = LoadFaceToEdit(target.Open().get(), pictureId, face == 1); }, this);
     }
-    if (!loaded) {
+    // The editor belongs to the library open now: a face of another one
+    // (were the library switched while it was read) is not shown as one of
+    // this.
+    if (!loaded || DM.ProjectFile() != library) {
         ShowMsg("无法打开图形!", kCaptionInfo, MB_OK_);
         return;
     }

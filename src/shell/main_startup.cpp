@@ -9,6 +9,7 @@
 #include "core/platform/file_types.h"
 #include "core/base/ui.h"
 #include "editor/child_window.h"
+#include "editor/waiting_requests.h"
 #include "shell/import_commands.h"
 #include "shell/library_commands.h"
 #include "shell/recent_libraries.h"
@@ -32,9 +33,15 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    // Each child window asks about its own unsaved work; the first that
-    // refuses keeps the program running, and so does an import reading.
-    if (IsImporting() || !library_->CloseAllChildren()) {
+    // While long work is out the window stays and the close waits for its
+    // end; then each child window asks about its own unsaved work, and the
+    // first that refuses keeps the program running.
+    if (IsBusy()) {
+        event->ignore();
+        RunWhenIdle([this] { close(); }, this);
+        return;
+    }
+    if (!library_->CloseAllChildren()) {
         event->ignore();
         return;
     }
@@ -68,18 +75,12 @@ void TfrmMain::WMActivateInstance(const QString& path) {
         activateWindow();
     }
     if (path.isEmpty()) return;
-    if (IsImporting()) {
-        waitingFiles_ << path;
-        return;
-    }
-    RunGuarded([&] { OpenFileByExtension(path, false); });
-    FlashApplication(true);
+    RunWhenIdle([this, path] { OpenHandedOver(path); }, this);
 }
 
-void TfrmMain::OpenWaitingFiles() {
-    // Another import may have begun before this turn came: its end calls
-    // again.
-    while (!IsImporting() && !waitingFiles_.isEmpty()) WMActivateInstance(waitingFiles_.takeFirst());
+void TfrmMain::OpenHandedOver(const QString& path) {
+    RunGuarded([&] { OpenFileByExtension(path, false); });
+    FlashApplication(true);
 }
 
 void TfrmMain::RestoreWindow() {
@@ -116,16 +117,14 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 }
 
 void TfrmMain::DropFiles(const QStringList& paths) {
+    RunWhenIdle([this, paths] { DispatchDropped(paths); }, this);
+}
+
+void TfrmMain::DispatchDropped(const QStringList& paths) {
     for (const QString& path : paths) {
         // One file's failure does not stop the rest of the drop.
         RunGuarded([&] {
             const DropAction action = ClassifyDrop(path.toStdString(), [](const std::string& p) { return IsWacFile(p); });
-            // A library or jacquard file dropped while an import reads
-            // waits for its end; another import does not start.
-            if (IsImporting()) {
-                if (action == DropAction::OpenDocument) waitingFiles_ << path;
-                return;
-            }
             switch (action) {
             case DropAction::OpenDocument: OpenFileByExtension(path, false); break;
             case DropAction::ImportPicture: imports_->ImportPicture(path); break;

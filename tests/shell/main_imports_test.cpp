@@ -426,11 +426,13 @@ TEST_F(Imports, DroppedPicturesAndWacFilesAreImported) {
     EXPECT_NE(w.FindEditor(drawing, 0), nullptr);
 }
 
+// A close of the window asked for meanwhile waits, and is carried out once
+// the import is over.
 TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
     PickFile(Save("held.png", Picture(2, 2, {kRed})));
     bool checked = false;
     test::OnNextModalOf<TfrmFilterColor>([&](TfrmFilterColor* d) {
-        EXPECT_TRUE(w.IsImporting());
+        EXPECT_TRUE(IsBusy());
         w.close();
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(w.Library().CloseProject());
@@ -446,11 +448,13 @@ TEST_F(Imports, WhileAPictureIsMappedTheLibraryAndTheWindowStayOpen) {
         checked = true;
         test::Click(Widget<QPushButton>(d, "btCancel"));
     });
-    Trigger("muImportPic");
+    ASSERT_TRUE(test::ChooseMenuEntry(&w, "muImportPic"));
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(w.IsImporting());
+    EXPECT_FALSE(IsBusy());
     EXPECT_TRUE(w.findChild<QAction*>("muClose")->isEnabled());
     EXPECT_TRUE(w.isVisible());
+    Settle();
+    EXPECT_FALSE(w.isVisible());
 }
 
 // A library handed over by a second start, or dropped from the desktop,

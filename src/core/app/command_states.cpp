@@ -39,12 +39,12 @@ constexpr C kAnyChild[] = {C::muPrint, C::muCopy, C::muCut, C::muSelectAll, C::m
 // The standard window actions.
 constexpr C kWindowActions[] = {C::muArrange, C::muCascade, C::muTitleHorizontal, C::muTitleVertical,
                                 C::muWinClose, C::muWinMinimizeAll, C::AdvToolBarButton16};
-// What an import holds off: other imports, and every way of closing or
+// What long work holds off: the imports, and every way of closing or
 // switching the library or the program.
-constexpr C kHeldOffByImport[] = {C::muImportPic, C::tbImportPic, C::muImportWac, C::WACW1, C::WACA1, C::N19,
-                                  C::V2, C::muOpenDivFile, C::MVKK1, C::muImportZyj, C::muNewProject,
-                                  C::btNewProject, C::muOpenProject, C::tbOpenProject, C::muSaveAs, C::muClose,
-                                  C::muExit};
+constexpr C kHeldOffWhileBusy[] = {C::muImportPic, C::tbImportPic, C::muImportWac, C::WACW1, C::WACA1, C::N19,
+                                   C::V2, C::muOpenDivFile, C::MVKK1, C::muImportZyj, C::muNewProject,
+                                   C::btNewProject, C::muOpenProject, C::tbOpenProject, C::muSaveAs, C::muClose,
+                                   C::muExit};
 // Tool buttons and the menu item whose enabled state each copies.
 constexpr std::pair<C, C> kButtonFollows[] = {
     {C::tbInsertPic, C::muInsertPic}, {C::tbSave, C::muSave}, {C::tbPrint, C::muPrint},
@@ -87,7 +87,7 @@ FrameCommandStates IdleCommandStates(const FrameSituation& now, const FrameComma
     for (const auto& [button, item] : kButtonFollows) s[button].enabled = s[item].enabled;
 
     setAll(kWindowActions, now.childWindowsOpen);
-    setAll(kHeldOffByImport, !now.importing);
+    setAll(kHeldOffWhileBusy, !now.busy);
     s.pointColorVisible = false;
     s.closeNavigator = !now.childWindowsOpen;
     return s;

@@ -66,8 +66,9 @@ struct FrameSituation {
     bool modified = false;
     // The clipboard holds a picture.
     bool clipboardHasPicture = false;
-    // An import is reading a file or mapping its colours.
-    bool importing = false;
+    // Long work is out (an import reading a file or mapping its colours, a
+    // face read or stored...; core/base/busy_state.h).
+    bool busy = false;
     // The active pattern editor is a free-standing view (a picture of no
     // library pattern): it cannot be saved, whatever it shows.
     bool freeStanding = false;

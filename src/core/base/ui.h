@@ -4,6 +4,7 @@
 // implementation at start-up; tests install a scripted one. With none
 // installed, ShowMsg answers as if the default button were pressed.
 
+#include "core/base/busy_state.h"
 #include "core/base/errors.h"
 
 #include <exception>
@@ -65,13 +66,17 @@ std::string ShortValue(std::string_view value, size_t maxBytes = 40);
 // stop box captioned with the application title.
 void ShowCoreError(const std::exception& e);
 
-// RAII busy state: the hourglass for as long as the guard lives.
+// RAII busy state: the hourglass, and the program busy (busy_state.h), for
+// as long as the guard lives.
 class BusyGuard {
 public:
     BusyGuard();
     ~BusyGuard();
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    BusyHold hold_;
 };
 
 // RAII progress of one long piece of work: each call shows done of total

@@ -74,9 +74,9 @@ const C kUnnamed[] = {C::muNearOpenList, C::muSaveAll, C::muSaveAsCopy, C::muAll
 const C kWindowActions[] = {C::muArrange, C::muCascade, C::muTitleHorizontal, C::muTitleVertical, C::muWinClose,
                             C::muWinMinimizeAll, C::AdvToolBarButton16};
 
-const C kHeldOffByImport[] = {C::muImportPic, C::tbImportPic, C::muImportWac, C::WACW1, C::WACA1, C::N19, C::V2,
-                              C::muOpenDivFile, C::MVKK1, C::muImportZyj, C::muNewProject, C::btNewProject,
-                              C::muOpenProject, C::tbOpenProject, C::muSaveAs, C::muClose, C::muExit};
+const C kHeldOffWhileBusy[] = {C::muImportPic, C::tbImportPic, C::muImportWac, C::WACW1, C::WACA1, C::N19, C::V2,
+                               C::muOpenDivFile, C::MVKK1, C::muImportZyj, C::muNewProject, C::btNewProject,
+                               C::muOpenProject, C::tbOpenProject, C::muSaveAs, C::muClose, C::muExit};
 
 // A last pass in which every item is enabled (or disabled) and visible (or
 // hidden), with some check marks set.
@@ -137,12 +137,12 @@ TEST(CommandStates, WindowActionsNeedAnOpenChildAndTheNavigatorClosesWithoutOne)
         }
 }
 
-TEST(CommandStates, AnImportHoldsOffOtherImportsAndEveryWayOfClosingTheLibrary) {
-    for (bool importing : {false, true})
+TEST(CommandStates, LongWorkHoldsOffTheImportsAndEveryWayOfClosingTheLibrary) {
+    for (bool busy : {false, true})
         for (bool lastOn : {false, true}) {
-            const FrameSituation now{K::PatternEditor, true, true, true, true, importing};
+            const FrameSituation now{K::PatternEditor, true, true, true, true, busy};
             const FrameCommandStates s = IdleCommandStates(now, Uniform(lastOn));
-            for (C c : kHeldOffByImport) EXPECT_EQ(s[c].enabled, !importing) << CommandName(c);
+            for (C c : kHeldOffWhileBusy) EXPECT_EQ(s[c].enabled, !busy) << CommandName(c);
             // The editor's commands are not affected.
             EXPECT_TRUE(s[C::muUndo].enabled);
             EXPECT_TRUE(s[C::muSave].enabled);
