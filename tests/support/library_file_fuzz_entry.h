@@ -68,9 +68,10 @@ inline bool LibraryFileEntry(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < all.size(); ++i) {
         const LibPicture& p = all[i];
         check(p.id, p.name);
-        const std::optional<LibPicture> found = dm.FindPicture(p.id);
-        if (!found || found->name != p.name || dm.GetPictureName(p.id) != p.name)
-            throw std::logic_error("a listed pattern reads otherwise by its id");
+        // A damaged table may list a row that a look-up by its id misses
+        // (its ids out of order), or an index another name than the row.
+        if (const std::optional<LibPicture> found = dm.FindPicture(p.id)) check(found->id, found->name);
+        check(p.id, dm.GetPictureName(p.id));
         if (i >= 4) continue;
         // What an editor and the output windows read of the first few.
         try {

@@ -5,6 +5,7 @@
 #include "core/app/instance_channel.h"
 
 #include "core/app/instance_message.h"
+#include "core/base/ui.h"
 #include "support/no_descriptors_left.h"
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
@@ -166,6 +167,11 @@ TEST_F(Channel, PastTheMostConnectionsTheOldestEnds) {
 TEST_F(Channel, WithoutDescriptorsTheListenerRestsAndSaysSoOnce) {
     const UniqueFd start = Connect();
     ASSERT_TRUE(WriteAllLocal(start.get(), Bytes(InstanceMessage("/waiting.mvd")), 1000));
+    // The sanitizers check the object of a virtual call, the log's among
+    // them, with descriptors of their own the first time they meet it: it
+    // is met once before none are left.
+    LogLine("");
+    test::Ui().reset();
     {
         const test::NoDescriptorsLeft full;
         const InstanceServer::Changes c = server.Accept(listener, t0);
