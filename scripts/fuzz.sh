@@ -9,7 +9,7 @@
 #   scripts/fuzz.sh [seconds] [target...]
 #   targets: bmp_reader jpeg_decoder decompress mvk_reader face_blob mvk_edit config_ini update_check mvz_reader
 #            wac_reader pcx_reader psd_reader instance_message library_rows library_records large_settings
-#            picture_file picture_loader clipboard_picture
+#            picture_file picture_loader clipboard_picture library_file instance_channel
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -17,7 +17,7 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(bmp_reader jpeg_decoder decompress mvk_reader face_blob mvk_edit config_ini update_check mvz_reader
   wac_reader pcx_reader psd_reader instance_message library_rows library_records large_settings picture_file picture_loader
-  clipboard_picture)
+  clipboard_picture library_file instance_channel)
 build="$here/build-fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g -O1"
 
@@ -63,7 +63,7 @@ declare -A seeds=([bmp_reader]=bmp [jpeg_decoder]=jpeg [decompress]=compressed [
   [face_blob]=face [mvk_edit]=mvk [config_ini]=ini [update_check]=update [mvz_reader]=mvz
   [wac_reader]=wac [pcx_reader]=pcx [psd_reader]=psd [instance_message]=instance [library_rows]=library
   [library_records]=records [large_settings]=settings [picture_file]=picture [picture_loader]="picture picture_toolkit"
-  [clipboard_picture]=clipboard)
+  [clipboard_picture]=clipboard [library_file]=library_file [instance_channel]=instance_channel)
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 mkdir -p "$build/artifacts"
 for t in "${built[@]}"; do

@@ -4,11 +4,9 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
-#include "core/app/instance_message.h"
 #include "core/platform/local_socket.h"
 #include "core/platform/paths.h"
 
-#include <array>
 #include <unistd.h>
 
 namespace tav {
@@ -18,10 +16,30 @@ Q_LOGGING_CATEGORY(lcInstance, "tavrin.instance")
 namespace {
 constexpr int kConnectMs = 1000;
 constexpr int kTransferMs = 3000;
+
+// Milliseconds from now until when, rounded up, so that a timer set to it
+// never fires early.
+int MsUntil(InstanceServer::Clock::time_point when) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - InstanceServer::Clock::now()).count();
+    return int(std::max<decltype(ms)>(ms, 0));
+}
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
-SingleInstance::~SingleInstance() = default;
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
+    expiry_.setSingleShot(true);
+    rest_.setSingleShot(true);
+    connect(&expiry_, &QTimer::timeout, this, [this] { Apply(server_.Expire(InstanceServer::Clock::now())); });
+    connect(&rest_, &QTimer::timeout, this, [this] {
+        listenerNotifier_->setEnabled(true);
+        AcceptConnections();
+    });
+}
+
+SingleInstance::~SingleInstance() {
+    // Each watched descriptor is still open: stop watching it before the
+    // server closes it.
+    for (const auto& [fd, notifier] : watched_) delete notifier;
+}
 
 QString SingleInstance::ServerName() {
     const std::string folder = PrivateRuntimeDir();
@@ -29,25 +47,21 @@ QString SingleInstance::ServerName() {
     return QString::fromStdString(folder) + QString("/Tavrin-%1").arg(::getuid());
 }
 
-bool SingleInstance::PeerIsThisUser(qintptr fd) { return fd >= 0 && PeerUid(int(fd)) == ::getuid(); }
-
 bool SingleInstance::HandOff(const QString& path) {
     const QString name = ServerName();
     if (name.isEmpty()) return false;
-    const UniqueFd socket = ConnectLocal(name.toStdString(), kConnectMs);
-    if (!socket) return false;
-    if (!PeerIsThisUser(socket.get())) {
+    const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    switch (HandOverPath(name.toStdString(), absolute.toUtf8().toStdString(), kConnectMs, kTransferMs)) {
+    case HandOver::Taken: return true;
+    case HandOver::NobodyListens: return false;
+    case HandOver::NotTheUsers:
         qCWarning(lcInstance) << "the socket" << name << "belongs to another user; nothing handed over";
         return false;
-    }
-    const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    const std::string message = InstanceMessage(absolute.toUtf8().toStdString());
-    if (!WriteAllLocal(socket.get(), {reinterpret_cast<const uint8_t*>(message.data()), message.size()}, kTransferMs))
+    case HandOver::NotTaken:
+        qCWarning(lcInstance) << "the running instance did not take" << absolute << "in time";
         return false;
-    // Wait until the running instance has read the line and hung up, so the
-    // hand-off is complete when this start ends.
-    WaitForHangUp(socket.get(), kTransferMs);
-    return true;
+    }
+    return false;
 }
 
 bool SingleInstance::Listen() {
@@ -71,44 +85,33 @@ bool SingleInstance::Listen() {
 }
 
 void SingleInstance::AcceptConnections() {
-    while (UniqueFd fd = listener_->Accept()) {
-        if (!PeerIsThisUser(fd.get())) {
-            qCWarning(lcInstance) << "refused a connection from another user";
-            continue;
-        }
-        WatchConnection(std::move(fd));
+    Apply(server_.Accept(*listener_, InstanceServer::Clock::now()));
+    if (const auto until = server_.RestingUntil()) {
+        // Nothing to take until descriptors are free again: the pending
+        // connection would wake the listener at once, again and again.
+        listenerNotifier_->setEnabled(false);
+        rest_.start(MsUntil(*until));
     }
 }
 
-void SingleInstance::WatchConnection(UniqueFd fd) {
-    struct Connection {
-        UniqueFd fd;
-        InstanceMessageReader reader;
-    };
-    auto connection = std::make_shared<Connection>(Connection{std::move(fd), {}});
-    auto* notifier = new QSocketNotifier(connection->fd.get(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, connection] {
-        if (!connection->fd) return;  // an activation that was on its way before the hang-up
-        const auto hangUp = [&] {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-            connection->fd.reset();
-        };
-        // A piece at a time: a message too long is refused before much more
-        // of it is read.
-        std::array<uint8_t, 4096> bytes;
-        const ReadResult read = ReadAvailable(connection->fd.get(), bytes);
-        if (read.state == ReadState::Nothing) return;
-        if (read.state == ReadState::Closed) return hangUp();
-        const auto state = connection->reader.take(std::span(bytes).first(read.size));
-        if (state == InstanceMessageReader::State::Waiting) return;
-        hangUp();
-        if (state == InstanceMessageReader::State::Refused) {
-            qCWarning(lcInstance) << "refused a message that is no path";
-            return;
-        }
-        emit PathReceived(QString::fromStdString(connection->reader.path()));
-    });
+void SingleInstance::Apply(const InstanceServer::Changes& changes) {
+    for (int fd : changes.ended) {
+        const auto it = watched_.find(fd);
+        if (it == watched_.end()) continue;
+        it->second->setEnabled(false);
+        it->second->deleteLater();
+        watched_.erase(it);
+    }
+    for (int fd : changes.added) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        watched_[fd] = notifier;
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { Apply(server_.Read(fd)); });
+    }
+    if (const auto next = server_.NextExpiry()) expiry_.start(MsUntil(*next));
+    else expiry_.stop();
+    // Last: opening a path may run a nested event loop, which may come back
+    // here.
+    for (const std::string& path : changes.taken) emit PathReceived(QString::fromStdString(path));
 }
 
 } // namespace tav

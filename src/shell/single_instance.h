@@ -3,22 +3,26 @@
 // first instance listens on a local socket named after the window class
 // "Tavrin" and the user id, in a folder only the user can enter (see
 // PrivateRuntimeDir); a later start connects to it, sends the absolute path
-// of its file (or an empty text) and ends. Each side checks that the other
-// runs as the same user before it trusts it: a path goes only to the user's
-// own instance, and is taken only from the user's own starts. The user's
-// clipboard is never touched.
+// of its file (or an empty text) and ends once the running instance has
+// taken it. Each side checks that the other runs as the same user before
+// it trusts it: a path goes only to the user's own instance, and is taken
+// only from the user's own starts. The user's clipboard is never touched.
+// What travels over the socket, and how long a connection may last, is the
+// core's InstanceServer and HandOverPath; this object ties them to the
+// window's event loop.
+
+#include "core/app/instance_channel.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <map>
 #include <memory>
 
 class QSocketNotifier;
 
 namespace tav {
-
-class LocalListener;
-class UniqueFd;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -29,12 +33,11 @@ public:
     // <private runtime folder>/Tavrin-<user id>; empty when no private
     // folder can be had (the program then runs alone).
     static QString ServerName();
-    // Whether the peer of the connected local socket fd runs as this user.
-    static bool PeerIsThisUser(qintptr fd);
 
     // Sends path (made absolute; empty stays empty) to a running instance.
-    // True when an instance took it; false when none runs (or the one that
-    // answers is another user's, which is told nothing).
+    // True when an instance took it (its receipt came); false when none
+    // runs, when the one that answers is another user's (which is told
+    // nothing), or when it did not take the path in time (logged).
     static bool HandOff(const QString& path);
 
     // Becomes the running instance: listens for later starts. A socket left
@@ -47,16 +50,23 @@ signals:
     void PathReceived(const QString& path);
 
 private:
-    // Takes every pending connection; those of another user are refused.
+    // Takes every pending connection, unless the listener rests.
     void AcceptConnections();
-    // Reads the connection's message as its bytes arrive, never waiting for
-    // them, and hangs up once it is complete, refused or the peer is gone.
-    void WatchConnection(UniqueFd fd);
+    // Follows what the server changed: stops watching the connections it
+    // ended, watches those it added, sets the timer of the next time limit
+    // and hands on the paths taken.
+    void Apply(const InstanceServer::Changes& changes);
 
     std::unique_ptr<LocalListener> listener_;
+    InstanceServer server_;
     // Declared after the listener: it goes first, and stops watching the
     // listener's descriptor before that is closed.
     std::unique_ptr<QSocketNotifier> listenerNotifier_;
+    // The connections watched, by descriptor.
+    std::map<int, QSocketNotifier*> watched_;
+    // Fires at the next connection's time limit; at the end of the
+    // listener's rest.
+    QTimer expiry_, rest_;
 };
 
 } // namespace tav

@@ -4,8 +4,11 @@
 #include "support/library_fixture.h"
 #include "program_process.h"
 #include "shell/single_instance.h"
+#include "core/app/instance_channel.h"
 #include "core/app/instance_message.h"
 #include "core/platform/local_socket.h"
+#include "support/no_descriptors_left.h"
+#include "support/scripted_ui.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -243,6 +246,62 @@ TEST_F(RunningInstance, AMessageThatIsNoPathIsRefusedWithAHangUp) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(received, 0);
+}
+
+// Silent starts past the most connections held at once: the oldest is let
+// go as each new one comes, so they cannot use up the descriptors, and a
+// start after them still hands its path over.
+TEST_F(RunningInstance, SilentStartsPastTheMostLetTheOldestGo) {
+    SingleInstance instance;
+    ASSERT_TRUE(instance.Listen());
+    QStringList received;
+    QObject::connect(&instance, &SingleInstance::PathReceived, [&](const QString& p) { received << p; });
+    std::vector<UniqueFd> silent;
+    for (size_t i = 0; i <= InstanceServer::kMaxConnections; ++i) {
+        silent.push_back(ConnectLocal(SingleInstance::ServerName().toStdString(), 1000));
+        ASSERT_TRUE(silent.back());
+    }
+    EXPECT_TRUE(AnswerUntil([&] { return WaitForHangUp(silent.front().get(), 0); }));
+    for (size_t i = 1; i < silent.size(); ++i) EXPECT_FALSE(WaitForHangUp(silent[i].get(), 0)) << i;
+    EXPECT_TRUE(HandOffFromAnotherStart("/after/them.mvd"));
+    EXPECT_EQ(received, QStringList{"/after/them.mvd"});
+}
+
+// With no descriptor left for a pending start, the running instance does
+// not ask for it again at every turn of its event loop: one log line, not
+// one per turn.
+TEST_F(RunningInstance, WithoutDescriptorsTheListenerRestsInsteadOfSpinning) {
+    SingleInstance instance;
+    ASSERT_TRUE(instance.Listen());
+    const UniqueFd pending = ConnectLocal(SingleInstance::ServerName().toStdString(), 1000);
+    ASSERT_TRUE(pending);
+    test::Ui().reset();
+    {
+        const test::NoDescriptorsLeft full;
+        for (int turn = 0; turn < 200; ++turn) QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(test::Ui().logged.size(), 1u);
+    EXPECT_NE(test::Ui().logged[0].find("没有可用的文件描述符"), std::string::npos) << test::Ui().logged[0];
+}
+
+// A hand-over is reported only when the running instance took the path:
+// not when the one listening reads it and hangs up without the receipt.
+TEST_F(RunningInstance, AHandOverIsReportedOnlyWhenTaken) {
+    const std::string name = SingleInstance::ServerName().toStdString();
+    LocalListener listening(name, 1000);
+    ASSERT_EQ(listening.state(), LocalListener::State::Listening);
+    std::string got;
+    std::thread reader([&] {
+        pollfd waiting{listening.fd(), POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) != 1) return;
+        const UniqueFd fd = listening.Accept().fd;
+        char c = 0;
+        pollfd data{fd.get(), POLLIN, 0};
+        while (c != '\n' && ::poll(&data, 1, 20000) == 1 && ::read(fd.get(), &c, 1) == 1) got += c;
+    });
+    EXPECT_FALSE(SingleInstance::HandOff("/not/taken.mvd"));
+    reader.join();
+    EXPECT_EQ(got, "/not/taken.mvd\n");
 }
 
 // A socket file left by an instance that died is replaced; a live

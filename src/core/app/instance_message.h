@@ -7,7 +7,8 @@
 //
 // Use: the later start sends InstanceMessage(path); the running instance
 // keeps one InstanceMessageReader per connection, hands it each piece that
-// arrives, and acts once it says Complete (or hangs up on Refused).
+// arrives, and once it says Complete answers kInstanceReceipt and acts (or
+// hangs up on Refused). core/app/instance_channel.h does both sides.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,10 @@
 #include <string_view>
 
 namespace tav {
+
+// The running instance's answer to a message it took, before it hangs up:
+// only then has the path been handed over.
+inline constexpr char kInstanceReceipt = '\n';
 
 // Longest message taken, newline included: a path is far shorter.
 inline constexpr size_t kMaxInstanceMessage = size_t(1) << 16;

@@ -275,12 +275,25 @@ std::string ThroughLinks(std::string path) {
     WriteFailed(path, std::strerror(ELOOP));
 }
 
+// What a node that is no regular file is, for the message that refuses it.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "文件夹";
+    if (S_ISFIFO(mode)) return "管道";
+    if (S_ISSOCK(mode)) return "套接字";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "设备";
+    return "特殊文件";
+}
+
 // Replaces the file at path (through its symbolic links) by what fill
-// writes; a file the user may not write is refused.
+// writes; a file the user may not write is refused, and so is anything
+// that is no regular file: renamed over, a device or a FIFO would be
+// replaced by a file (for the superuser, the null device too).
 void ReplaceFile(const std::string& requested, const Fill& fill) {
     const std::string path = ThroughLinks(requested);
     struct stat st {};
-    const bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool replacing = ::stat(path.c_str(), &st) == 0;
+    if (replacing && !S_ISREG(st.st_mode))
+        WriteFailed(requested, std::string("不是普通文件 (") + KindOf(st.st_mode) + "), 不能替换");
     // A file without any write permission is read-only for everyone, the
     // superuser too (whom the system would let write anything).
     if (replacing && (st.st_mode & 0222) == 0) WriteFailed(requested, "文件为只读");

@@ -62,8 +62,9 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = 
 // above. A symbolic link is followed: the file it leads to is replaced and
 // the link stays. A file replaced keeps its permission bits; a file the
 // user may not write (by its permissions, or without any write
-// permission at all) is refused with the reason. A new file gets the usual
-// permissions. Throws FileError on failure, the target then untouched.
+// permission at all) is refused with the reason, and so is a target that
+// is no regular file (a device, a FIFO, a socket or a folder), which stays
+// as it is. A new file gets the usual permissions. Throws FileError on failure, the target then untouched.
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 // The same with a copy of the regular file source, read a piece at a time
 // (a library may be larger than memory allows). Throws FileError when the

@@ -2,6 +2,7 @@
 #include "core/base/errors.h"
 #include "core/library/class_tree.h"
 #include "core/library/library_rows.h"
+#include "core/library/names.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
 
@@ -39,6 +40,7 @@ void DeletePictureRows(sqlite3* db, std::string_view idCondition, int64_t param)
 bool TDM::AddClass(int parentId, const std::string& name) {
     return RunWrite([&] {
         if (name.empty()) return false;
+        CheckNameFits(name, "分类");
         SqlTransaction t(db_);
         if (!ClassExists(db_, parentId)) return Failed("上级分类已不存在");
         SqlStatement q(db_, "INSERT INTO class (parent_id, name) VALUES (?1, ?2)");
@@ -51,6 +53,7 @@ bool TDM::AddClass(int parentId, const std::string& name) {
 
 bool TDM::RenameClass(int classId, const std::string& name) {
     return RunWrite([&] {
+        CheckNameFits(name, "分类");
         SqlStatement q(db_, "UPDATE class SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, classId).run();
         return true;

@@ -7,6 +7,7 @@
 #include "core/codec/compress.h"
 #include "core/library/face_blob.h"
 #include "core/library/library_rows.h"
+#include "core/library/names.h"
 #include "core/library/sql.h"
 #include "core/library/tdm.h"
 
@@ -119,13 +120,24 @@ namespace {
 int WriteFace(sqlite3* db, int classId, int pictureId, bool back, const std::string& name, const Bitmap& bitmap,
               std::span<const uint8_t> block) {
     SqlTransaction t(db);
+    // A pattern keeps its stored name unless a name is given, or it has
+    // none.
     std::string n = name.empty() ? PictureName(db, pictureId) : name;
+    const bool renamed = n.empty() || !name.empty();
     if (n.empty()) n = UniqueName(db, kNewPictureName);
     int id = pictureId;
     if (PictureExists(db, pictureId)) {
-        SqlStatement q(db, back ? "UPDATE picture SET name = ?1, width = ?2, height = ?3, bkImage = ?4 WHERE id = ?5"
-                                : "UPDATE picture SET name = ?1, width = ?2, height = ?3, image = ?4 WHERE id = ?5");
-        q.bindText(1, n).bindInt(2, bitmap.width).bindInt(3, bitmap.height).bindBlob(4, block);
+        SqlStatement q(db, back ? "UPDATE picture SET name = coalesce(?1, name), width = ?2, height = ?3, bkImage = ?4 "
+                                  "WHERE id = ?5"
+                                : "UPDATE picture SET name = coalesce(?1, name), width = ?2, height = ?3, image = ?4 "
+                                  "WHERE id = ?5");
+        if (renamed) {
+            CheckNameFits(n, "图形");
+            q.bindText(1, n);
+        } else {
+            q.bindNull(1);
+        }
+        q.bindInt(2, bitmap.width).bindInt(3, bitmap.height).bindBlob(4, block);
         q.bindInt(5, pictureId).run();
     } else {
         // A new pattern starts with a back face equal to its front.
@@ -133,7 +145,9 @@ int WriteFace(sqlite3* db, int classId, int pictureId, bool back, const std::str
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         // A class deleted meanwhile would hide the new pattern: it goes
         // to the top level instead.
-        q.bindInt(1, ClassExists(db, classId) ? classId : -1).bindText(2, UniqueName(db, n)).bindInt(3, bitmap.width).bindInt(4, bitmap.height);
+        const std::string unique = UniqueName(db, n);
+        CheckNameFits(unique, "图形");
+        q.bindInt(1, ClassExists(db, classId) ? classId : -1).bindText(2, unique).bindInt(3, bitmap.width).bindInt(4, bitmap.height);
         if (back) q.bindNull(5); else q.bindBlob(5, block);
         q.bindBlob(6, block).run();
         id = NewRowId(db);

@@ -80,7 +80,7 @@ bool PictureExists(sqlite3* db, int pictureId) {
 std::string TDM::GetPictureName(int pictureId) {
     if (!db_) return {};
     try {
-        return PictureName(db_, pictureId);
+        return ShownName(PictureName(db_, pictureId));
     } catch (const std::exception& e) {
         ReadFailed("GetPictureName", e);
         return {};
@@ -114,6 +114,7 @@ bool TDM::CopyPicture(int classId, int pictureId) {
         SqlTransaction t(db_);
         if (!PictureExists(db_, pictureId)) return Failed("图形已不存在");
         const std::string name = UniqueName(db_, PictureName(db_, pictureId) + kCopySuffix);
+        CheckNameFits(name, "图形");
         SqlStatement copy(db_, "INSERT INTO picture (class_id, name, image) SELECT ?1, ?2, image FROM picture WHERE id = ?3");
         copy.bindInt(1, ClassExists(db_, classId) ? classId : -1).bindText(2, name).bindInt(3, pictureId).run();
         if (sqlite3_changes(db_) != 1) return Failed("图形已不存在");
@@ -138,6 +139,7 @@ bool TDM::DeletePicture(int pictureId) {
 
 bool TDM::RenamePicture(int pictureId, const std::string& name) {
     return RunWrite([&] {
+        CheckNameFits(name, "图形");
         SqlStatement q(db_, "UPDATE picture SET name = ?1 WHERE id = ?2");
         q.bindText(1, name).bindInt(2, pictureId).run();
         return true;

@@ -23,13 +23,23 @@ bool PictureExists(sqlite3* db, int pictureId);
 // program hands around.
 int NewRowId(sqlite3* db);
 
-// The rows that the library tree and the thumbnail list leave out: the
-// reasons of the first kNamed (row, column and value, the value cut to a
-// few dozen characters), and how many there are in all.
+// The damaged rows that the library tree and the thumbnail list show
+// otherwise than stored: those they leave out, and those whose name they
+// cut. Of each kind, the reasons of the first kNamed (row, column and
+// value, the value cut to a few dozen characters), and how many there
+// are in all.
 struct TreeRowCheck {
     static constexpr size_t kNamed = 5;
-    std::vector<std::string> leftOut;
-    size_t leftOutCount = 0;
+    struct Rows {
+        std::vector<std::string> named;
+        size_t count = 0;
+        void add(std::string why) {
+            if (named.size() < kNamed) named.push_back(std::move(why));
+            ++count;
+        }
+    };
+    Rows leftOut;
+    Rows longNames;   // names past kMaxNameBytes
 };
 
 // Checks the values that the library tree or the thumbnail list reads as
@@ -39,7 +49,8 @@ struct TreeRowCheck {
 // opened, since reads by name would hand a cut id around. A class
 // reference (picture.class_id, class.parent_id) or a pattern's width or
 // height outside 32 bits only leaves its row out of the lists (the reads
-// skip it); those rows are returned.
+// skip it); those rows are returned, and so are the patterns and classes
+// whose name is longer than kMaxNameBytes (the lists show its start).
 TreeRowCheck CheckTreeRowsFit(sqlite3* db);
 
 // Whether classId names a class; -1 (the top level, no class) counts as one.

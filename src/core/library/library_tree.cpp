@@ -27,7 +27,7 @@ std::vector<LibPicture> ReadPictures(SqlStatement& q) {
     while (q.step()) {
         const int64_t classId = q.int64At(1), width = q.int64At(4), height = q.int64At(5);
         if (!FitsInt32(classId) || !FitsInt32(width) || !FitsInt32(height)) continue;
-        out.push_back({q.intAt(0), int(classId), TrimName(q.textAt(2)), q.int64At(3) != 0, int(width), int(height)});
+        out.push_back({q.intAt(0), int(classId), ShownName(q.textViewAt(2)), q.int64At(3) != 0, int(width), int(height)});
     }
     return out;
 }
@@ -40,7 +40,7 @@ std::vector<LibClass> TDM::ListClasses(int parentId) {
     try {
         SqlStatement q(db_, "SELECT id, parent_id, name FROM class WHERE parent_id = ?1 ORDER BY id");
         q.bindInt(1, parentId);
-        while (q.step()) out.push_back({q.intAt(0), q.intAt(1), TrimName(q.textAt(2))});
+        while (q.step()) out.push_back({q.intAt(0), q.intAt(1), ShownName(q.textViewAt(2))});
     } catch (const std::exception& e) {
         ReadFailed("ListClasses", e);
         out.clear();
@@ -140,8 +140,21 @@ TreeRowCheck CheckTreeRowsFit(sqlite3* db) {
                                     ShortValue(q.textAt(1)) + ") 超出 " + std::to_string(c.low) + " 到 " +
                                     std::to_string(c.high);
             if (c.isId) throw DatabaseError("图库已损坏: " + why);
-            if (check.leftOut.size() < TreeRowCheck::kNamed) check.leftOut.push_back(why);
-            ++check.leftOutCount;
+            check.leftOut.add(why);
+        }
+    }
+    for (const char* table : {"picture", "class"}) {
+        // The length of the bytes stored, counted without reading them as
+        // text; the few rows that pass are then trimmed as the look-ups
+        // trim them.
+        SqlStatement q(db, std::string("SELECT id, name FROM ") + table + " WHERE length(CAST(name AS BLOB)) > ?1");
+        q.bindInt(1, int64_t(kMaxNameBytes));
+        while (q.step()) {
+            const std::string_view name = q.textViewAt(1);
+            if (NameFits(name)) continue;
+            check.longNames.add(std::string(std::string(table) == "picture" ? "图形" : "分类") + " " +
+                                ShortValue(q.textAt(0)) + " 的名称 (" + std::to_string(name.size()) +
+                                " 字节): " + ShortValue(name));
         }
     }
     return check;

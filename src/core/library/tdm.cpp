@@ -100,7 +100,7 @@ bool TDM::OpenProject(const std::string& file) {
         db_ = db;
         file_ = file;
         UpgradeSchema();
-        if (check.leftOutCount != 0) TellRowsLeftOut(file, check);
+        if (check.leftOut.count + check.longNames.count != 0) TellDamagedRows(file, check);
         return true;
     } catch (const std::exception& e) {
         if (db_ == nullptr) sqlite3_close_v2(db);
@@ -111,14 +111,32 @@ bool TDM::OpenProject(const std::string& file) {
     }
 }
 
-void TDM::TellRowsLeftOut(const std::string& file, const TreeRowCheck& check) {
-    std::string text = "图库中有 " + std::to_string(check.leftOutCount) + " 行已损坏, 未列出:";
-    for (const std::string& why : check.leftOut) {
-        LogLine("图库 (" + file + ") 的一行已损坏, 未列出: " + why);
+namespace {
+
+// Adds the rows of one kind to the message and the log: a heading, the
+// rows named, and how many more there are.
+void TellRows(const std::string& file, const TreeRowCheck::Rows& rows, const std::string& heading,
+              const std::string& logged, std::string& text) {
+    if (rows.count == 0) return;
+    if (!text.empty()) text += "\n";
+    text += heading;
+    for (const std::string& why : rows.named) {
+        LogLine("图库 (" + file + ") " + logged + why);
         text += "\n" + why;
     }
-    if (check.leftOutCount > check.leftOut.size())
-        text += "\n另有 " + std::to_string(check.leftOutCount - check.leftOut.size()) + " 行";
+    if (rows.count > rows.named.size()) text += "\n另有 " + std::to_string(rows.count - rows.named.size()) + " 行";
+}
+
+} // namespace
+
+void TDM::TellDamagedRows(const std::string& file, const TreeRowCheck& check) {
+    std::string text;
+    TellRows(file, check.leftOut, "图库中有 " + std::to_string(check.leftOut.count) + " 行已损坏, 未列出:",
+             "的一行已损坏, 未列出: ", text);
+    TellRows(file, check.longNames,
+             "图库中有 " + std::to_string(check.longNames.count) + " 行的名称已损坏 (超过 " +
+                 std::to_string(kMaxNameBytes) + " 字节), 只显示其开头:",
+             "的一行名称已损坏, 只显示其开头: ", text);
     ShowMsg(text, kCaptionInfo, MB_EXCLAMATION);
 }
 

@@ -27,7 +27,11 @@
 // write of more than one statement is one transaction.
 //
 // Values always travel as bound parameters: a name such as  x' --  is stored
-// and compared exactly as typed.
+// and compared exactly as typed. A name is at most kMaxNameBytes long
+// (names.h): every write of a longer one is refused with the reason, and
+// the look-ups and GetPictureName hand out names as ShownName gives them,
+// so a longer one stored by another program or by damage reaches no window
+// whole.
 //
 // Failure results follow one rule: operations return false, -1, an empty
 // string or an empty list and show nothing (the reason goes to the log), except OpenProject (which shows
@@ -49,7 +53,7 @@
 // connection of its own, on the threads that decode them, one face at a
 // time, so no read stays open for long (an open read would hold off every
 // save). Each list comes in id order (the order the rows were made),
-// names trimmed.
+// names as ShownName gives them.
 
 #include "core/codec/bitmap.h"
 #include "core/pattern/group_def.h"
@@ -72,7 +76,7 @@ struct TreeRowCheck;
 struct LibClass {
     int id = -1;
     int parentId = -1;   // -1: a top-level class
-    std::string name;    // trimmed
+    std::string name;    // ShownName
     bool operator==(const LibClass&) const = default;
 };
 
@@ -80,7 +84,7 @@ struct LibClass {
 struct LibPicture {
     int id = -1;
     int classId = -1;    // -1: no class
-    std::string name;    // trimmed
+    std::string name;    // ShownName
     bool deleted = false; // in the recycle bin ("回收站")
     int width = 0;       // of the face stored last; 0 when never stored
     int height = 0;
@@ -120,8 +124,9 @@ public:
     // library holding ids past 32 bits (see CheckTreeRowsFit), or any
     // error while opening shows "无法打开文件!" with the reason on a second
     // line ("提示", 48) and returns false with no library open. Rows that
-    // the lists leave out (CheckTreeRowsFit) are named in one message after
-    // the library opened.
+    // the lists leave out, and names too long to be shown whole
+    // (CheckTreeRowsFit), are named in one message after the library
+    // opened.
     bool OpenProject(const std::string& file);
     // Closes the library (nothing reported).
     void CloseProject();
@@ -188,8 +193,9 @@ public:
     // pictureId. A pattern that does not exist (-1, or deleted meanwhile) is
     // inserted into classId (the top level when that class is gone) under
     // MakeUniqueName(name) with Deleted 0; a new
-    // front face is stored as its back face too. An empty name means the
-    // pattern's own name, else "新图形". width and height become the
+    // front face is stored as its back face too. An empty name keeps the
+    // pattern's own name as stored, or gives one without a name
+    // MakeUniqueName("新图形"). width and height become the
     // bitmap's. Returns the pattern's id, -1 on failure (no library, no
     // bitmap, any error; the library is then unchanged).
     int SavePicture(int classId, int pictureId, bool back, const std::string& name, const Bitmap* bitmap);
@@ -211,7 +217,8 @@ public:
     // like LoadFace and FileError when the file cannot be written.
     bool ExportFaceToFile(int pictureId, bool back, const std::string& file);
 
-    // The pattern's name trimmed; empty when there is none or on error.
+    // The pattern's name as ShownName gives it; empty when there is none or
+    // on error.
     std::string GetPictureName(int pictureId);
     // base, or base followed by 1, 2, ... : the first that no pattern
     // (recycle bin included) has, compared without case. Empty on error.
@@ -282,9 +289,9 @@ private:
     }
     // Logs why a look-up (what) failed, so its empty result keeps a cause.
     void ReadFailed(const char* what, const std::exception& e) const;
-    // Logs each row that the lists leave out and shows one message naming
-    // them ("提示", 48).
-    static void TellRowsLeftOut(const std::string& file, const TreeRowCheck& check);
+    // Logs each row that the lists leave out or whose name they cut, and
+    // shows one message naming them ("提示", 48).
+    static void TellDamagedRows(const std::string& file, const TreeRowCheck& check);
 
     sqlite3* db_ = nullptr;
     std::string file_;

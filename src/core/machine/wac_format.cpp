@@ -148,95 +148,129 @@ std::array<uint8_t, 256> CodeNumbers() {
 
 } // namespace
 
-bool IsWacFile(const std::string& path) { return HasWacMark(FileReader(path).readAt(0, 8)); }
+namespace {
 
-std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge) {
-    const FileReader file(path);
-    // The mark first, and the size against what a WAC file can be: a file
-    // of another kind, however large, is refused before it is read.
-    if (!HasWacMark(file.readAt(0, 8))) {
+// What the header decides: the view to take, how wide, and how many bytes
+// the data decodes to.
+struct WacPlan {
+    WacHeader h;
+    int mode = kWacDrawing;
+    bool merge = false;
+    size_t width = 0;
+    uint64_t total = 0;
+};
+
+// Every check that the header alone decides, in the order the messages
+// come: the mark, the size, the content, the question of a file without a
+// drawing, the decomposition, the limits. head is the file's first 1024
+// bytes (fewer when it is shorter), tail its last 366 (empty when it is no
+// longer than that), size its length. Nothing after a message.
+std::optional<WacPlan> PlanRead(std::span<const uint8_t> head, std::span<const uint8_t> tail, uint64_t size,
+                                int mode, bool merge) {
+    if (!HasWacMark(head)) {
         Tell(kMsgWacNotWac);
         return std::nullopt;
     }
-    // Then the file's size against what its header's rows can need.
-    const std::vector<uint8_t> head = file.readAt(0, kDataOffset);
-    const uint64_t size = file.size();
-    const std::vector<uint8_t> tail = size > kTrailerSize ? file.readAt(size - kTrailerSize, kTrailerSize)
-                                                          : std::vector<uint8_t>{};
-    if (head.size() < kDataOffset || size > FileBound(ReadHeader(head, tail))) {
+    if (size < kDataOffset || head.size() < kDataOffset) {
         Tell(kMsgWacBadSize);
         return std::nullopt;
     }
-    return ReadWacData(file.readAll(kMaxFileSize), mode, merge);
-}
-
-std::optional<Bitmap> ReadWacData(std::span<const uint8_t> f, int mode, bool merge) {
-    const BusyGuard busy;
-    if (!HasWacMark(f)) {
-        Tell(kMsgWacNotWac);
-        return std::nullopt;
-    }
-    if (f.size() < kDataOffset) {
+    WacPlan p;
+    p.h = ReadHeader(head, tail);
+    if (size > FileBound(p.h)) {
         Tell(kMsgWacBadSize);
         return std::nullopt;
     }
-    const WacHeader h = ReadHeader(f.first(kDataOffset), f.size() > kTrailerSize ? f.last(kTrailerSize)
-                                                                                  : std::span<const uint8_t>{});
-    if (f.size() > FileBound(h)) {
-        Tell(kMsgWacBadSize);
-        return std::nullopt;
-    }
-    if (h.width == 0) {
+    if (p.h.width == 0) {
         Tell(kMsgWacBadContent);
         return std::nullopt;
     }
-    if (mode == kWacDrawing && h.drawRows == 0) {
+    if (mode == kWacDrawing && p.h.drawRows == 0) {
         if (ShowMsg(kMsgWacNoDrawing, kCaptionInfo, MB_OKCANCEL_INFORMATION) != ID_OK) return std::nullopt;
         mode = kWacDecomposition;
         merge = true;
     }
-    if (mode == kWacDecomposition && h.decompRows == 0) {
+    if (mode == kWacDecomposition && p.h.decompRows == 0) {
         Tell(kMsgWacNoDecomposition);
         return std::nullopt;
     }
-    const size_t width = mode == kWacDrawing ? h.drawWidth : h.decompWidth;
-    if (width == 0 || width > h.rowBytes) {
+    p.mode = mode;
+    p.merge = mode == kWacDecomposition && merge;
+    p.width = mode == kWacDrawing ? p.h.drawWidth : p.h.decompWidth;
+    if (p.width == 0 || p.width > p.h.rowBytes) {
         Tell(kMsgWacBadContent);
         return std::nullopt;
     }
-    const uint64_t total = (uint64_t(h.drawRows) + h.decompRows) * h.rowBytes;
-    if (width > size_t(kMaxPatternSide) || total > kMaxDecoded) {
+    p.total = (uint64_t(p.h.drawRows) + p.h.decompRows) * p.h.rowBytes;
+    // Rows that are not merged come out as the picture's rows.
+    const size_t rows = mode == kWacDrawing ? p.h.drawRows : p.h.decompRows;
+    if (p.width > size_t(kMaxPatternSide) || p.total > kMaxDecoded || (!p.merge && rows > size_t(kMaxPatternSide))) {
         Tell(kMsgWacTooLarge);
         return std::nullopt;
     }
+    return p;
+}
+
+// The picture of the plan's view from the whole file f.
+std::optional<Bitmap> ReadView(std::span<const uint8_t> f, const WacPlan& p) {
     std::vector<uint8_t> data;
-    if (!Decode(f, total, data)) {
+    if (!Decode(f, p.total, data)) {
         Tell(kMsgWacIncomplete);
         return std::nullopt;
     }
-
-    const size_t first = mode == kWacDrawing ? 0 : h.drawRows;
-    const size_t count = mode == kWacDrawing ? h.drawRows : h.decompRows;
+    const WacHeader& h = p.h;
+    const size_t first = p.mode == kWacDrawing ? 0 : h.drawRows;
+    const size_t count = p.mode == kWacDrawing ? h.drawRows : h.decompRows;
     std::vector<const uint8_t*> rows(count);
     for (size_t k = 0; k < count; ++k) rows[k] = &data[(first + k) * h.rowBytes];
     std::vector<uint8_t> merged;
-    if (mode == kWacDecomposition && merge && !MergeRows(rows, h.rowBytes, width, merged)) {
-        Tell(kMsgWacIncomplete);
-        return std::nullopt;
-    }
-    if (rows.size() > size_t(kMaxPatternSide)) {
-        Tell(kMsgWacTooLarge);
-        return std::nullopt;
+    if (p.merge) {
+        if (!MergeRows(rows, h.rowBytes, p.width, merged)) {
+            Tell(kMsgWacIncomplete);
+            return std::nullopt;
+        }
+        if (rows.size() > size_t(kMaxPatternSide)) {
+            Tell(kMsgWacTooLarge);
+            return std::nullopt;
+        }
     }
 
     static const std::array<uint8_t, 256> numbers = CodeNumbers();
-    Bitmap b = Bitmap::create(int(width), int(rows.size()), PixelFormat::pf8bit);
+    Bitmap b = Bitmap::create(int(p.width), int(rows.size()), PixelFormat::pf8bit);
     for (int y = 0; y < b.height; ++y) {
         if (y % kRowsPerPump == 0) ProcessMessages();
         uint8_t* out = b.row(y);
-        for (size_t x = 0; x < width; ++x) out[x] = numbers[rows[size_t(y)][x]];
+        for (size_t x = 0; x < p.width; ++x) out[x] = numbers[rows[size_t(y)][x]];
     }
     return b;
+}
+
+} // namespace
+
+bool IsWacFile(const std::string& path) { return HasWacMark(FileReader(path).readAt(0, 8)); }
+
+std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge) {
+    const BusyGuard busy;
+    const FileReader file(path);
+    // Only the header and the trailer until every refusal they decide has
+    // been made: a file of another kind, or one whose header claims more
+    // than can be read, is refused before the rest of it is read.
+    const std::vector<uint8_t> head = file.readAt(0, kDataOffset);
+    const uint64_t size = file.size();
+    const std::vector<uint8_t> tail = size > kTrailerSize ? file.readAt(size - kTrailerSize, kTrailerSize)
+                                                          : std::vector<uint8_t>{};
+    const std::optional<WacPlan> plan = PlanRead(head, tail, size, mode, merge);
+    if (!plan) return std::nullopt;
+    return ReadView(file.readAll(kMaxFileSize), *plan);
+}
+
+std::optional<Bitmap> ReadWacData(std::span<const uint8_t> f, int mode, bool merge) {
+    const BusyGuard busy;
+    const std::optional<WacPlan> plan =
+        PlanRead(f.first(std::min(f.size(), kDataOffset)),
+                 f.size() > kTrailerSize ? f.last(kTrailerSize) : std::span<const uint8_t>{}, f.size(), mode, merge);
+    if (!plan) return std::nullopt;
+    return ReadView(f, *plan);
 }
 
 } // namespace tav

@@ -46,11 +46,14 @@ bool IsWacFile(const std::string& path);
 // message. A file without drawing rows read in mode 0 asks whether to take
 // the decomposition instead (OK: mode 1 with merged rows). With merge in
 // mode 1, every group of rows that each hold one yarn colour becomes one
-// row (see ReadWacData). The mark is checked, and the file's size against
-// what the rows of its header can need (3 code bytes a decoded byte, the
-// trailer and 64 KB of padding; at most the 1 GiB a WAC file can have;
-// "文件大小不正确!"), before more than its first 1024 and last 366 bytes
-// are read. Throws FileError when the file cannot be opened or is not a
+// row (see ReadWacData). Every refusal that the header decides is made
+// before more than the file's first 1024 and last 366 bytes are read: the
+// mark, the file's size against what the rows of its header can need (3
+// code bytes a decoded byte, the trailer and 64 KB of padding; at most the
+// 1 GiB a WAC file can have; "文件大小不正确!"), a header without pattern
+// data or without the view asked for, the question above, and a view
+// wider or taller (unless its rows are merged) than a pattern may be or
+// decoding to more than a picture may hold ("WAC文件的图形太大!"). Throws FileError when the file cannot be opened or is not a
 // regular file, and StreamReadError when a code's bytes are cut off by the
 // end of the file.
 std::optional<Bitmap> ReadWacFile(const std::string& path, int mode, bool merge);

@@ -22,6 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDefaultsSection = "Default Applications";
+// The most of a MIME package or a desktop entry that is read: the ones the
+// program writes are a few hundred bytes, and a larger file is no longer
+// the program's (nor is all of it read).
+constexpr uint64_t kMaxEntryBytes = 64 * 1024;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -111,7 +115,7 @@ void WriteText(const std::string& path, const std::string& text) {
 // The program's desktop entry: its template beside the program, with the
 // Exec key running this program on the file.
 std::string ProgramEntry(const std::string& exe) {
-    const std::vector<uint8_t> bytes = ReadFileBytes(ResourceDir() + "/" + kProgramDesktopEntry);
+    const std::vector<uint8_t> bytes = ReadFileBytes(ResourceDir() + "/" + kProgramDesktopEntry, kMaxEntryBytes);
     const std::string text(bytes.begin(), bytes.end());
     std::string out;
     bool exec = false;
@@ -259,7 +263,7 @@ void UnregisterFileType(const std::string& extension, const std::string& typeNam
     int icon = -1;
     if (IsExtension(extension) && fs::is_regular_file(PackagePath(extension), ec)) {
         try {
-            const std::vector<uint8_t> bytes = ReadFileBytes(PackagePath(extension));
+            const std::vector<uint8_t> bytes = ReadFileBytes(PackagePath(extension), kMaxEntryBytes);
             const std::string text(bytes.begin(), bytes.end());
             for (int i : {kIconMvd, kIconMvk})
                 if (text.find("<icon name=\"" + IconName(i) + "\"/>") != std::string::npos) icon = i;

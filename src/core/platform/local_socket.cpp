@@ -2,6 +2,7 @@
 
 #include "core/base/ui.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -139,13 +140,16 @@ bool WriteAllLocal(int fd, std::span<const uint8_t> bytes, int timeoutMs) {
     return true;
 }
 
-bool WaitForHangUp(int fd, int timeoutMs) {
+bool WaitForHangUp(int fd, int timeoutMs, std::string* reply) {
     const Deadline deadline(timeoutMs);
     uint8_t dropped[512];
     for (;;) {
         const ssize_t n = ::recv(fd, dropped, sizeof dropped, MSG_DONTWAIT);
         if (n == 0) return true;
         if (n > 0) {
+            if (reply && reply->size() < kKeptReplyBytes)
+                reply->append(reinterpret_cast<const char*>(dropped),
+                              std::min(size_t(n), kKeptReplyBytes - reply->size()));
             if (deadline.remainingMs() == 0) return false;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             if (!WaitFor(fd, POLLIN, deadline)) return false;
@@ -231,14 +235,17 @@ int LocalListener::BindAndListen(const sockaddr_un& address) {
     return 0;
 }
 
-UniqueFd LocalListener::Accept() {
+LocalListener::Accepted LocalListener::Accept() {
+    using State = Accepted::State;
     for (;;) {
         const int fd = ::accept4(fd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) return UniqueFd(fd);
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
+        if (fd >= 0) return {State::Connection, UniqueFd(fd)};
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return {State::NonePending, {}};
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            return {State::OutOfDescriptors, {}};
         if (errno != EINTR && errno != ECONNABORTED) {
             LogLine("无法接受本地套接字连接: " + Reason(errno));
-            return {};
+            return {State::Failed, {}};
         }
     }
 }

@@ -6,9 +6,10 @@
 // is closed on exec; the running instance's descriptors never block, so a
 // peer that connects and sends nothing holds up nothing.
 //
-// Use: a client calls ConnectLocal, WriteAllLocal and WaitForHangUp; a
-// server keeps a LocalListener, calls Accept when its descriptor is
-// readable and ReadAvailable when a connection's is. Failures other than
+// Use: a client calls ConnectLocal, WriteAllLocal and WaitForHangUp (which
+// also gives it the server's reply); a server keeps a LocalListener, calls
+// Accept when its descriptor is readable and ReadAvailable when a
+// connection's is. Failures other than
 // the ordinary ones (nobody listening, nothing pending) leave their cause
 // in the log (LogLine).
 
@@ -68,10 +69,12 @@ UniqueFd ConnectLocal(const std::string& path, int timeoutMs);
 // SIGPIPE.
 bool WriteAllLocal(int fd, std::span<const uint8_t> bytes, int timeoutMs);
 
-// Waits at most timeoutMs for the peer of fd to hang up, dropping whatever
-// it sends meanwhile. True once it has hung up (or reset the connection);
-// false when the time ran out.
-bool WaitForHangUp(int fd, int timeoutMs);
+// Waits at most timeoutMs for the peer of fd to hang up. What it sends
+// meanwhile is dropped, but for its first kKeptReplyBytes bytes, which go
+// to *reply when given. True once it has hung up (or reset the
+// connection); false when the time ran out.
+inline constexpr size_t kKeptReplyBytes = 64;
+bool WaitForHangUp(int fd, int timeoutMs, std::string* reply = nullptr);
 
 // The user id the peer of the connected socket fd runs as; none when it
 // cannot be had.
@@ -114,10 +117,25 @@ public:
     // The listening descriptor (not blocking); -1 unless Listening. It is
     // readable while a connection is pending.
     int fd() const { return fd_.get(); }
-    // Takes one pending connection without waiting: its descriptor (not
-    // blocking), or none when no connection is pending or accepting failed
-    // (logged).
-    UniqueFd Accept();
+
+    // What one Accept gave.
+    struct Accepted {
+        enum class State {
+            Connection,        // fd holds it
+            NonePending,
+            // The process (or the system) has no descriptor or memory left
+            // for it: the connection stays pending, and the listener stays
+            // readable until there is room again.
+            OutOfDescriptors,
+            Failed,            // logged
+        };
+        State state = State::NonePending;
+        UniqueFd fd;
+        explicit operator bool() const { return state == State::Connection; }
+    };
+    // Takes one pending connection without waiting; its descriptor is not
+    // blocking.
+    Accepted Accept();
 
 private:
     // Binds a new socket to address (path_'s) and listens on it; 0, or the

@@ -1,7 +1,8 @@
 #pragma once
 // Where the program keeps things. Per-user settings and data follow the XDG
 // base directories; the template library and resources stay beside the
-// program.
+// program. The user's home is $HOME when it holds an absolute path, else
+// the home the password database gives the user.
 
 #include <string>
 
@@ -35,7 +36,9 @@ std::string ResourceDir();
 // with mode 0700 when missing: a folder of the user's own, which no other
 // user can make first. A folder that is not a real folder of this user's
 // with no access for anyone else (another user's, a symbolic link, group
-// or world access) is never used: the result is then empty.
+// or world access) is never used, and a user without any home has none
+// (the shared temporary folder is never used): the result is then empty,
+// and the log says why.
 std::string PrivateRuntimeDir();
 // Whether path is a folder (not a symbolic link) of this user's that no
 // one else may enter, read or write.

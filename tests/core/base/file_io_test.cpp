@@ -8,6 +8,7 @@
 #include "support/test_paths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +186,61 @@ TEST(WriteFileAtomic, ASymbolicLinkIsWrittenThroughToItsTarget) {
     EXPECT_TRUE(fs::is_symlink(dangling));
     EXPECT_EQ(ReadFileBytes(dir.file("real/made.bmp")), (std::vector<uint8_t>{4}));
     EXPECT_EQ(FilesIn(dir.file("real")), (std::vector<std::string>{"made.bmp", "pattern.bmp"}));
+}
+
+// A target that is no regular file, named directly or through a link: a
+// FIFO, a socket, a folder and (for the superuser, who may make one) a
+// device node. The write is refused with the reason and the node stays
+// what it was, with nothing left beside it.
+TEST(WriteFileAtomic, ATargetThatIsNoRegularFileIsRefusedAndKept) {
+    test::TempDir dir;
+    struct Node {
+        const char* name;
+        fs::file_type type;
+        const char* kind;
+    };
+    std::vector<Node> nodes = {{"pipe", fs::file_type::fifo, "管道"},
+                               {"socket", fs::file_type::socket, "套接字"},
+                               {"folder", fs::file_type::directory, "文件夹"}};
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", dir.file("socket").c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+    ::close(s);
+    fs::create_directory(dir.file("folder"));
+    // A node of the null device of our own, so that a write that replaced
+    // it would harm nothing.
+    if (::getuid() == 0) {
+        ASSERT_EQ(::mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        nodes.push_back({"null", fs::file_type::character, "设备"});
+    }
+    const std::string source = dir.file("source.bin");
+    WriteFileAtomic(source, std::vector<uint8_t>{9});
+    for (const Node& n : nodes) {
+        const std::string link = dir.file(std::string(n.name) + ".link");
+        fs::create_symlink(n.name, link);
+        for (const std::string& path : {dir.file(n.name), link}) {
+            SCOPED_TRACE(path);
+            try {
+                WriteFileAtomic(path, std::vector<uint8_t>{1, 2});
+                ADD_FAILURE() << "written";
+            } catch (const FileError& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(std::string("不是普通文件 (") + n.kind), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_THROW(CopyFileAtomic(source, path), FileError);
+            EXPECT_EQ(fs::symlink_status(dir.file(n.name)).type(), n.type);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_EQ(FilesIn(dir.file("folder")), std::vector<std::string>{});
+    std::vector<std::string> expected = {"folder", "folder.link", "pipe", "pipe.link", "socket", "socket.link",
+                                         "source.bin"};
+    if (::getuid() == 0) expected.insert(expected.begin() + 2, {"null", "null.link"});
+    EXPECT_EQ(FilesIn(dir.path()), expected);
 }
 
 // A writer killed after it named its complete temporary and before the

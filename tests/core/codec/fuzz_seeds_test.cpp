@@ -2,6 +2,8 @@
 // fuzzers call, with truncated and bit-flipped variants of every seed.
 #include "support/fuzz_entries.h"
 #include "support/fuzz_replay.h"
+#include "support/instance_channel_fuzz_entry.h"
+#include "support/library_file_fuzz_entry.h"
 
 namespace tav {
 namespace {
@@ -37,6 +39,8 @@ TEST(FuzzSeeds, LargeSettingsFilesSurviveSeedsAndTheirVariants) {
     Replay("settings", fuzz::LargeSettingsEntry);
 }
 TEST(FuzzSeeds, PictureFileReadersSurviveSeedsAndTheirVariants) { Replay("picture", fuzz::DecodePictureFileEntry); }
+TEST(FuzzSeeds, LibraryFilesSurviveSeedsAndTheirVariants) { Replay("library_file", fuzz::LibraryFileEntry); }
+TEST(FuzzSeeds, InstanceChannelSurvivesSeedsAndTheirVariants) { Replay("instance_channel", fuzz::InstanceChannelEntry); }
 
 } // namespace
 } // namespace tav

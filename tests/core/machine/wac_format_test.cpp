@@ -5,6 +5,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -20,14 +21,14 @@ struct WacFile {
     int rowBytes = 0, drawRows = 0, decompRows = 0, width = 0;
     Bytes codes;
     Bytes bytes() const {
-        Bytes f(1024, 0);
+        Bytes f(1024 + codes.size(), 0);
         f[6] = 'S';
         f[7] = 'C';
         PutU16LE(&f[52], uint16_t(rowBytes));
         PutU16LE(&f[512], uint16_t(decompRows));
         PutU16LE(&f[514], uint16_t(drawRows));
         PutU16LE(&f[520], uint16_t(width));
-        f.insert(f.end(), codes.begin(), codes.end());
+        std::copy(codes.begin(), codes.end(), f.begin() + 1024);
         return f;
     }
 };
@@ -243,6 +244,55 @@ TEST_F(Wac, FilesAreJudgedBeforeTheyAreRead) {
         EXPECT_THROW(ReadWacFile(path, kWacDrawing, false), FileError) << path;
     }
     EXPECT_TRUE(Texts().empty());
+}
+
+// The bytes this process has read from files so far (the kernel's count
+// of what read calls handed over).
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// Headers that claim the most a WAC file can hold, in a sparse file of
+// 900 MiB that its rows could need: each refusal the header decides comes
+// after the header and the trailer alone were read, also the question of
+// a file without a drawing answered with Cancel.
+TEST_F(Wac, EveryRefusalTheHeaderDecidesComesBeforeTheFileIsRead) {
+    if (!std::filesystem::exists("/proc/self/io")) GTEST_SKIP() << "the system counts no bytes read";
+    struct Case {
+        const char* what;
+        int rowBytes, drawRows, decompRows, width;
+        int mode;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"the most of everything", 65535, 65535, 65535, 16384, kWacDrawing, kMsgWacTooLarge},
+        {"more rows than a pattern has", 8192, 65535, 0, 8192, kWacDrawing, kMsgWacTooLarge},
+        {"more decomposition rows than a pattern has", 8192, 1, 65535, 8192, kWacDecomposition, kMsgWacTooLarge},
+        {"no pattern data", 65535, 65535, 65535, 0, kWacDrawing, kMsgWacBadContent},
+        {"wider than its rows", 20000, 65535, 65535, 20001, kWacDrawing, kMsgWacBadContent},
+        {"no decomposition", 65535, 65535, 0, 16384, kWacDecomposition, kMsgWacNoDecomposition},
+        {"no drawing, and Cancel", 65535, 0, 65535, 16384, kWacDrawing, kMsgWacNoDrawing},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("claims.wac");
+        const Bytes f = WacFile{c.rowBytes, c.drawRows, c.decompRows, c.width, {}}.bytes();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
+        std::filesystem::resize_file(path, uint64_t(900) << 20);
+        test::Ui().reset();
+        test::Ui().answer(ID_CANCEL);
+        const uint64_t before = BytesReadSoFar();
+        EXPECT_FALSE(ReadWacFile(path, c.mode, false).has_value());
+        EXPECT_LT(BytesReadSoFar() - before, uint64_t(64) << 10);
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(test::Ui().busyDepth, 0);
+    }
 }
 
 } // namespace

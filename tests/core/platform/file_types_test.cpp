@@ -3,6 +3,7 @@
 #include "core/base/file_io.h"
 #include "core/base/ini_file.h"
 #include "core/platform/paths.h"
+#include "support/scripted_ui.h"
 #include "support/test_paths.h"
 
 #include <algorithm>
@@ -161,6 +162,26 @@ TEST_F(FileTypes, UnregisterLeavesADefaultThatNamesAnotherProgram) {
     mimeapps.Save();
     UnregisterFileType(".mvd", "Morvell.mvd");
     EXPECT_EQ(Default("application/x-morvell-mvd"), "other.desktop");
+}
+
+// A package file of the type grown to 64 MiB (by another program, or
+// damage) is no longer the one the registration wrote: it is not read,
+// the log says why, and the icon that the package once named stays; the
+// package itself goes.
+TEST_F(FileTypes, UnregisterDoesNotReadAPackageGrownPastTheLimit) {
+    ASSERT_TRUE(RegisterFileType(".mvd", "Morvell.mvd", "d", "/bin/x", kIconMvd, false));
+    const std::string package = XdgDataHome() + "/mime/packages/tavrin-mvd.xml";
+    const std::string icon = XdgDataHome() + "/icons/hicolor/scalable/mimetypes/tavrin-mvd.svg";
+    ASSERT_TRUE(fs::exists(package));
+    ASSERT_TRUE(fs::exists(icon));
+    fs::resize_file(package, uint64_t(64) << 20);
+    test::Ui().reset();
+    UnregisterFileType(".mvd", "Morvell.mvd");
+    EXPECT_FALSE(fs::exists(package));
+    EXPECT_TRUE(fs::exists(icon));
+    ASSERT_EQ(test::Ui().logged.size(), 1u);
+    EXPECT_TRUE(Contains(test::Ui().logged[0], "无法读取文件类型 .mvd")) << test::Ui().logged[0];
+    EXPECT_TRUE(Contains(test::Ui().logged[0], "文件太大")) << test::Ui().logged[0];
 }
 
 TEST_F(FileTypes, NotifyingRebuildsTheMimeDatabaseAndTheApplicationsCache) {

@@ -72,7 +72,7 @@ protected:
         ASSERT_EQ(listener.state(), LocalListener::State::Listening);
         client = ConnectLocal(path, 1000);
         ASSERT_TRUE(client);
-        server = listener.Accept();
+        server = listener.Accept().fd;
         ASSERT_TRUE(server);
     }
     test::TempDir dir;
@@ -99,7 +99,7 @@ TEST_F(LocalConnection, BytesGoBothWaysAndAHangUpIsSeen) {
 
     UniqueFd second = ConnectLocal(path, 1000);
     ASSERT_TRUE(second);
-    UniqueFd secondServer = listener.Accept();
+    UniqueFd secondServer = listener.Accept().fd;
     ASSERT_TRUE(secondServer);
     EXPECT_FALSE(WaitForHangUp(second.get(), 0));
     ASSERT_TRUE(WriteAllLocal(secondServer.get(), Bytes("dropped"), 1000));
@@ -221,8 +221,8 @@ TEST(LocalSocket, AClientThatWritesNothingHoldsUpNoOtherClient) {
     UniqueFd talker = ConnectLocal(path, 1000);
     ASSERT_TRUE(silent && talker);
     ASSERT_TRUE(WriteAllLocal(talker.get(), Bytes("/a/b.mvd\n"), 1000));
-    UniqueFd fromSilent = listener.Accept();
-    UniqueFd fromTalker = listener.Accept();
+    UniqueFd fromSilent = listener.Accept().fd;
+    UniqueFd fromTalker = listener.Accept().fd;
     ASSERT_TRUE(fromSilent && fromTalker);
     EXPECT_FALSE(listener.Accept());
     ASSERT_FALSE(Blocks(fromSilent.get()));
