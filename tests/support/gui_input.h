@@ -111,6 +111,28 @@ inline void EndModalAnswers() {
 // Runs answer on the next modal dialog, whatever its class.
 inline void OnNextModal(std::function<void(QWidget*)> answer) { OnNextModalOf<QWidget>(std::move(answer)); }
 
+// Closes any modal dialog that opens before the events now pending are
+// handled, and says whether one did.
+class NoDialogExpected {
+public:
+    NoDialogExpected() {
+        QTimer::singleShot(0, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown_ = true;
+                w->close();
+            }
+        });
+    }
+    // Lets the check run; true when a dialog had opened.
+    bool Shown() {
+        QApplication::processEvents();
+        return shown_;
+    }
+
+private:
+    bool shown_ = false;
+};
+
 // Answers a file dialog with path: the file chosen and the dialog
 // accepted, as the designer picks a file and presses 打开 or 保存.
 inline void PickFile(QFileDialog* d, const QString& path) {
