@@ -9,9 +9,11 @@
 #     in src/core/README.md (the bullets "- `folder` — ...", in order);
 #   - the core includes no Qt header.
 # An include is judged by the file it names once resolved as the compiler
-# does: first beside the including file, then from the tree's root, with
-# "." and ".." taken out ("../shell/main.h" in editor/ names shell/main.h,
-# "core/../editor/x.h" names editor/x.h).
+# does: a quoted name first beside the including file, then from the tree's
+# root, a name in angle brackets from the root alone, with "." and ".."
+# taken out ("../shell/main.h" in editor/ names shell/main.h,
+# "core/../editor/x.h" names editor/x.h). An angle-bracket name outside the
+# layers' folders (<vector>, <QWidget>) is a library's.
 # Exits 1 when it found a breach. ./test.sh runs it through CTest.
 set -euo pipefail
 export LC_ALL=C
@@ -35,7 +37,8 @@ cd "$src"
 files="$(mktemp)"
 trap 'rm -f "$files"' EXIT
 find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' >"$files"
-# One line per include: file, line, what it includes (quoted or <Qt>).
+# One line per include: file, line, what it includes (quoted or in angle
+# brackets).
 grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' . |
   sort -t: -k1,1 -k2,2n |
   sed -E 's|^\./||; s|^([^:]*):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"][^>"]*[>"]).*|\1 \2 \3|' |
@@ -61,12 +64,14 @@ grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[
       file = $1; line = $2; inc = $3
       split(file, from, "/")
       if (from[1] == "core" && inc ~ /^<Q/) { print file ":" line ": the core includes a Qt header " inc; bad = 1; next }
-      if (inc !~ /^"/) next
-      gsub(/"/, "", inc)
+      quoted = inc ~ /^"/
+      shown = inc
+      gsub(/[<>"]/, "", inc)
+      if (quoted) shown = inc
       dir = file; sub(/[^\/]*$/, "", dir)
-      target = normal(dir inc)
+      target = quoted ? normal(dir inc) : ""
       if (!(target in known)) target = normal(inc)
-      name = (target == inc) ? inc : inc " (" target ")"
+      name = (target == inc) ? shown : shown " (" target ")"
       split(target, to, "/")
       if (to[1] == "..") { print file ":" line ": " from[1] " includes " name " outside the source tree"; bad = 1; next }
       if (!(to[1] in layer)) next

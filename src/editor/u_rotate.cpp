@@ -1,5 +1,6 @@
 #include "editor/u_rotate.h"
 
+#include "core/paint/layer_merge.h"
 #include "core/paint/resize.h"
 #include "core/paint/rotate.h"
 #include "editor/display_text.h"
@@ -85,8 +86,13 @@ void TfrmRotate::FormActivate() {
 }
 
 void TfrmRotate::Edit1Change() {
-    PictureResult turned = RotatePicture(base_.raster(), Angle(), ImageEnView1_->backgroundColor());
-    preview_.SetPicture(std::move(turned.picture));
+    const uint32_t background = ImageEnView1_->backgroundColor();
+    PictureLayer turned{std::move(RotatePicture(base_.raster(), Angle(), background).picture)};
+    // Nothing lies under the preview: a merged layer's clear pixels show
+    // the dialog's colour, as the corners do.
+    Picture32 shown = Picture32::filled(turned.picture.width(), turned.picture.height(), background);
+    DrawLayer(shown.raster(), turned, 0, 0);
+    preview_.SetPicture(std::move(shown));
     ImageEnView1_->fit();
 }
 

@@ -32,7 +32,8 @@ private:
     // On showing: the angle 0, antialiasing cleared, the preview unturned.
     void FormActivate();
     // The preview turned by the angle from its unturned copy; the corners
-    // in the dialog's own background colour.
+    // and the clear pixels of a merged layer in the dialog's own
+    // background colour.
     void Edit1Change();
 
     PixelView* ImageEnView1_; // the preview

@@ -162,26 +162,4 @@ protected:
     int id = -1;
 };
 
-// Closes any modal dialog that opens before the events now pending are
-// handled, and says whether one did.
-class NoDialogExpected {
-public:
-    NoDialogExpected() {
-        QTimer::singleShot(0, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                shown_ = true;
-                w->close();
-            }
-        });
-    }
-    // Lets the check run; true when a dialog had opened.
-    bool Shown() {
-        QApplication::processEvents();
-        return shown_;
-    }
-
-private:
-    bool shown_ = false;
-};
-
 } // namespace tav::test

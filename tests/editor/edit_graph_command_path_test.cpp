@@ -4,9 +4,11 @@
 // picture is checked as it is saved into the library.
 #include "edit_commands_fixture.h"
 #include "core/paint/picture_bitmap.h"
+#include "editor/layer_panel.h"
 #include "editor/picture_clipboard.h"
 
 #include <QMouseEvent>
+#include <QTest>
 
 namespace tav {
 namespace {
@@ -197,6 +199,45 @@ TEST_F(CommandPathTest, APastedLayerIsSizedByItsHandles) {
     want = test::kColumns;
     for (int y = 0; y < 4; ++y) want[size_t(y)].replace(1, 2, y < 2 ? "22" : "44");
     EXPECT_EQ(Saved(), want);
+}
+
+// A click on the layer panel's thumbnail of layer i.
+void ClickThumbnail(TfrmEditGraph* ed, int i) {
+    auto* list = test::Widget<LayerThumbnails>(ed, "ImageEnMView1");
+    list->scrollToItem(list->item(i));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(i)).center());
+}
+
+// A pasted layer sized by its handle, the background picked in the layer
+// panel before Ctrl+Z and again before Ctrl+R: each makes the sized layer
+// current, and the next stroke lands on it.
+TEST_F(CommandPathTest, UndoAndRedoOfALayerSizedByItsHandleMakeThatLayerCurrent) {
+    ASSERT_TRUE(PutPictureOnClipboard(BitmapPicture(test::CodedBitmap(PixelRows(4, "2222"))).raster()));
+    KeyIn(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ed->Document().LayerCount(), 2);
+    PixelView& v = *View(ed);
+    ScreenMouse(v, QEvent::MouseButtonPress, v.pictureToScreen({4, 4}));
+    ScreenMouse(v, QEvent::MouseMove, v.pictureToScreen({8, 8}));
+    ScreenMouse(v, QEvent::MouseButtonRelease, v.pictureToScreen({8, 8}));
+    ASSERT_EQ(ed->Document().Layer(1).picture.width(), 8);
+    const auto panelSelects = [&] { return test::Widget<LayerThumbnails>(ed, "ImageEnMView1")->SelectedIndices(); };
+
+    // Ctrl+Z gives back the 4 x 4 layer, Ctrl+R the 8 x 8 one.
+    for (const auto& [key, width] : {std::pair{Qt::Key_Z, 4}, {Qt::Key_R, 8}}) {
+        ClickThumbnail(ed, 0);
+        ASSERT_EQ(ed->Document().CurrentLayer(), 0);
+        KeyIn(key, Qt::ControlModifier);
+        EXPECT_EQ(ed->Document().Layer(1).picture.width(), width);
+        EXPECT_EQ(ed->Document().CurrentLayer(), 1);
+        EXPECT_EQ(panelSelects(), std::vector<int>{1});
+    }
+
+    PickTool(ed, ToolPen);
+    ViewDrag(*View(ed), {{0, 0}, {3, 0}});
+    const Raster32 layer = ed->Document().Layer(1).picture.raster();
+    std::string row;
+    for (int x = 0; x < 6; ++x) row += test::PixelCode(layer.at(x, 0));
+    EXPECT_EQ(row, "####22");
 }
 
 } // namespace

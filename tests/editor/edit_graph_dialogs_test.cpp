@@ -3,6 +3,7 @@
 // column and transform commands takes.
 #include "edit_commands_fixture.h"
 #include "core/paint/document_commands.h"
+#include "core/paint/layer_merge.h"
 
 #include "editor/clear_options.h"
 #include "editor/copy_option.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <functional>
+#include <map>
 
 namespace tav {
 
@@ -102,6 +104,51 @@ TEST_F(DialogsTest, RotationPreviewsTheAngleAndTurnsThePictureOnOk) {
     EXPECT_EQ(r[0][0], '%');
     for (const std::string& row : r)
         for (char c : row) EXPECT_TRUE(c == '%' || (c >= '0' && c <= '9')) << row;
+}
+
+// A layer merged from two pasted pictures is clear where neither covered:
+// the preview shows the dialog's colour there, as at its corners, and the
+// rotation keeps those pixels clear.
+TEST_F(DialogsTest, TheRotationPreviewShowsTheClearPixelsOfAMergedLayerInTheDialogsColour) {
+    PatternDocument& doc = ed->Document();
+    doc.AddLayer({Picture32::filled(2, 1, test::ColumnColor(2)), 0, 0, {}});
+    doc.AddLayer({Picture32::filled(2, 1, test::ColumnColor(3)), 2, 1, {}});
+    ASSERT_TRUE(doc.MergeLayers({1, 2}));
+    ASSERT_EQ(doc.CurrentLayer(), 1);
+    QApplication::processEvents();
+    std::map<char, int> seen;
+    int dialogColour = 0;
+    PressWith<TfrmRotate>("btRotation", [&](TfrmRotate* d) {
+        for (const char* angle : {"0", "90"}) {
+            Retype(Widget<QSpinBox>(d, "Edit1"), angle);
+            PixelView* v = Widget<PixelView>(d, "ImageEnView1");
+            const QImage shown = v->viewport()->grab().toImage();
+            const PatternDocument& p = *v->document();
+            // Each pixel of the preview at its centre on the screen.
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x) {
+                    const QPointF at = v->pictureToScreen({x + 0.5, y + 0.5});
+                    const QRgb c = shown.pixel(int(at.x()), int(at.y()));
+                    if (c == (v->backgroundColor() | 0xFF000000u)) ++dialogColour;
+                    else ++seen[test::PixelCode(c)];
+                }
+        }
+        Retype(Widget<QSpinBox>(d, "Edit1"), "90");
+        ClickButton(Widget<QPushButton>(d, "Button1"));
+    });
+    // Half of the 4 x 2 layer is clear, half its two colours.
+    EXPECT_GT(dialogColour, 0);
+    EXPECT_EQ(seen.count('#'), 0u) << seen['#'];
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen['2'], dialogColour / 3);
+    EXPECT_GT(seen['3'], dialogColour / 3);
+    const Raster32 turned = doc.Raster();
+    ASSERT_EQ(turned.width, 2);
+    ASSERT_EQ(turned.height, 4);
+    int clear = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x) clear += turned.at(x, y) == kClearPixel;
+    EXPECT_EQ(clear, 4);
 }
 
 TEST_F(DialogsTest, SizeDialogChangesTheCanvasOrScalesThePicture) {

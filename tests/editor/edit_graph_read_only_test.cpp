@@ -4,13 +4,8 @@
 // stays as it was and the view is never modified.
 #include "edit_commands_fixture.h"
 
-#include "editor/clear_options.h"
-#include "editor/resize.h"
-#include "editor/u_rotate.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPushButton>
 
 namespace tav {
 namespace {
@@ -20,14 +15,7 @@ using test::PixelRows;
 // The entries of "工具(&T)" that change the picture, and one that does not.
 const char* const kChangingEntries[] = {"X1", "V1", "tmInsertPicture", "S1", "F1", "A1", "N5", "N6", "R1"};
 
-struct ReadOnlyViewTest : test::EditCommandsTest {
-    // A dialog's default button (OK) clicked.
-    static void Ok(QWidget* d) {
-        for (QPushButton* b : d->findChildren<QPushButton*>())
-            if (b->isDefault()) return test::ClickAt(b, {5, 5});
-        ADD_FAILURE() << "no default button in " << d->objectName().toStdString();
-    }
-};
+struct ReadOnlyViewTest : test::EditCommandsTest {};
 
 TEST_F(ReadOnlyViewTest, NoCommandChangesThePicture) {
     TfrmEditGraph* view = OpenView(test::kColumns, true);
@@ -47,24 +35,17 @@ TEST_F(ReadOnlyViewTest, NoCommandChangesThePicture) {
         {"Ctrl+Z", [&] { KeyIn(view, Qt::Key_Z, Qt::ControlModifier); }},
         {"水平镜像", [&] { Press(view, "btMirrorH"); }},
         {"垂直镜像", [&] { Press(view, "btMirrorV"); }},
-        {"旋转", [&] {
-             test::OnNextModalOf<TfrmRotate>([](TfrmRotate* d) { Ok(d); });
-             Press(view, "btRotation");
-         }},
-        {"重新调整大小", [&] {
-             test::OnNextModalOf<TfrmResize>([](TfrmResize* d) { Ok(d); });
-             Press(view, "btReSize");
-         }},
+        {"旋转", [&] { Press(view, "btRotation"); }},
+        {"重新调整大小", [&] { Press(view, "btReSize"); }},
         {"插入空列并增大画布", [&] { Press(view, "btInsertRow1"); }},
-        {"删除选择行", [&] {
-             test::OnNextModalOf<TfrmClearOptions>([](TfrmClearOptions* d) { Ok(d); });
-             Press(view, "btDeleteCol");
-         }},
+        {"删除选择行", [&] { Press(view, "btDeleteCol"); }},
     };
     for (const Case& c : cases) {
         Select(view, 2, 1, 4, 2);
+        // Not even the dialogs of the commands come.
+        test::NoDialogExpected none;
         c.act();
-        QApplication::processEvents();
+        EXPECT_FALSE(none.Shown()) << c.what;
         EXPECT_EQ(Rows(view), test::kColumns) << c.what;
         EXPECT_EQ(view->Document().LayerCount(), 1) << c.what;
         EXPECT_FALSE(view->IsModified()) << c.what;

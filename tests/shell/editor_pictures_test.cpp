@@ -103,8 +103,10 @@ protected:
     }
     // 插入图像 with file chosen in its file dialog.
     void InsertThroughTheMenu(const std::string& file) {
-        test::OnNextModalOf<QFileDialog>([](QFileDialog* d) { EXPECT_EQ(d->objectName(), "OpenPictureDialog1"); });
-        test::PickFileInNextDialog(file);
+        test::OnNextModalOf<QFileDialog>([file](QFileDialog* d) {
+            EXPECT_EQ(d->objectName(), "OpenPictureDialog1");
+            test::PickFile(d, QString::fromStdString(file));
+        });
         MenuEntry("tmInsertPicture")->trigger();
     }
     size_t Steps() { return ed->Document().History().UndoCount(); }

@@ -24,8 +24,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace tav {
 namespace {
@@ -176,6 +180,69 @@ TEST_F(ThumbList, TheFirstScreenIsDrawnWhileTheListFills) {
     EXPECT_EQ(shot.pixel(frameRect.left() + 2, frameRect.center().y()), qRgb(255, 255, 255));
     // The face is a very dark grey; the box shows it, not the wallpaper.
     EXPECT_LT(qGray(shot.pixel(frameRect.center())), 40);
+}
+
+// The fill follows the scroll: with the scroll bar's slider dragged to its
+// end, the thumbnails then in view are made before those above them. While
+// the list is refreshed the library is held from the moment the patterns
+// are listed, so the decoders wait on their first faces until the slider is
+// there.
+TEST_F(ThumbList, TheFillFollowsTheScrollBar) {
+    TfrmThumb* w = Open();
+    ASSERT_EQ(w->Count(), 0);
+    AddMany(2000);
+    bool held = false;
+    const QMetaObject::Connection hold = QObject::connect(Thumbs(w)->model(), &QAbstractItemModel::modelReset, [&] {
+        if (!held && Thumbs(w)->model()->rowCount() > 0) held = ExecSqlOn(DM.Connection(), "BEGIN EXCLUSIVE");
+    });
+    RightClickItem(w, -1);
+    ASSERT_TRUE(test::ChoosePopupItem("N6"));
+    QObject::disconnect(hold);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(w->Count(), 2000);
+    // The view lays out its scroll bar.
+    QApplication::processEvents();
+    QScrollBar* bar = Thumbs(w)->verticalScrollBar();
+    QStyleOptionSlider slider;
+    slider.initFrom(bar);
+    slider.subControls = QStyle::SC_All;
+    slider.orientation = bar->orientation();
+    slider.minimum = bar->minimum();
+    slider.maximum = bar->maximum();
+    slider.sliderPosition = bar->sliderPosition();
+    slider.sliderValue = bar->value();
+    slider.singleStep = bar->singleStep();
+    slider.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &slider, QStyle::SC_ScrollBarSlider, bar);
+    ASSERT_FALSE(handle.isEmpty());
+    const QPoint from = handle.center(), to(from.x(), bar->height() + 50);
+    for (const auto& [type, at] : {std::pair{QEvent::MouseButtonPress, from}, {QEvent::MouseMove, to}, {QEvent::MouseButtonRelease, to}}) {
+        QMouseEvent e(type, QPointF(at), bar->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    }
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const QRect shown = Thumbs(w)->viewport()->rect();
+    std::vector<int> inView;
+    for (int i = w->Count() - 1; i >= 0 && Cell(w, i).intersects(shown); --i) inView.push_back(i);
+    ASSERT_FALSE(inView.empty());
+    const int above = inView.back() - 1;
+    ASSERT_GT(above, 1000);
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(), "ROLLBACK"));
+
+    // The step of the fill at which each of them showed its picture.
+    std::map<int, int> cameAt;
+    for (int step = 0; w->IsBusy(); ++step) {
+        OneStep(w);
+        for (int i : inView)
+            if (!cameAt.count(i) && test::HasThumbPicture(w, i)) cameAt[i] = step;
+        if (!cameAt.count(above) && test::HasThumbPicture(w, above)) cameAt[above] = step;
+    }
+    ASSERT_TRUE(cameAt.count(above));
+    for (int i : inView) {
+        ASSERT_TRUE(cameAt.count(i)) << i;
+        EXPECT_LT(cameAt[i], cameAt[above]) << i;
+    }
 }
 
 // A pattern whose front face is damaged or missing keeps its card with its

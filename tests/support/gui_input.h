@@ -3,7 +3,9 @@
 // and keys sent to widgets as events (an ignored key travels on to the
 // widget's parents, as a real one does), and answers to modal dialogs, run
 // once the next modal dialog of the wanted class is shown (a dialog opened
-// from within another one is found too).
+// from within another one is found too). A scripted dialog that does not
+// come, or does not close on its answer, fails the test rather than keeping
+// it waiting for ever.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,12 +18,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tav::test {
 
@@ -46,28 +54,94 @@ inline bool TabShown(const QWidget* w, const char* tabs, int i) {
     return t && t->isTabVisible(i);
 }
 
+namespace modal {
+// An answer waiting for its dialog; dropped when the test ends first.
+struct Waiting {
+    std::string dialog; // the class waited for
+    bool dropped = false;
+};
+inline std::vector<std::shared_ptr<Waiting>>& WaitingAnswers() {
+    static std::vector<std::shared_ptr<Waiting>> waiting;
+    return waiting;
+}
+
 template <class T>
-void OnNextModalOf(std::function<void(T*)> answer) {
-    QTimer::singleShot(0, [answer] {
+void Poll(std::shared_ptr<Waiting> waiting, std::function<void(T*)> answer) {
+    QTimer::singleShot(0, [waiting, answer] {
+        if (waiting->dropped) return;
         auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!w) {
-            OnNextModalOf<T>(answer);
+            Poll<T>(waiting, answer);
             return;
         }
+        std::erase(WaitingAnswers(), waiting);
+        const QPointer<QWidget> dialog = w;
         answer(w);
+        if (!dialog || !dialog->isVisible()) return;
+        ADD_FAILURE() << "the " << waiting->dialog << " dialog is still open after its answer";
+        // Hiding a dialog ends its exec() even where it refuses to close.
+        dialog->close();
+        dialog->hide();
     });
+}
+} // namespace modal
+
+// Runs answer on the next modal dialog of class T once it shows. The answer
+// has to close the dialog: one still open after it fails the test and is
+// closed, so the code that opened it goes on. An answer whose dialog has not
+// come by the end of the test fails it (EndModalAnswers).
+template <class T>
+void OnNextModalOf(std::function<void(T*)> answer) {
+    auto waiting = std::make_shared<modal::Waiting>(modal::Waiting{T::staticMetaObject.className()});
+    modal::WaitingAnswers().push_back(waiting);
+    modal::Poll<T>(std::move(waiting), std::move(answer));
+}
+
+// Fails the running test for each answer whose dialog never came, and drops
+// them, so that none answers a dialog of a later test. The test mains call
+// it as each test ends.
+inline void EndModalAnswers() {
+    for (const std::shared_ptr<modal::Waiting>& w : modal::WaitingAnswers()) {
+        w->dropped = true;
+        ADD_FAILURE() << "no " << w->dialog << " dialog came to be answered";
+    }
+    modal::WaitingAnswers().clear();
 }
 
 // Runs answer on the next modal dialog, whatever its class.
 inline void OnNextModal(std::function<void(QWidget*)> answer) { OnNextModalOf<QWidget>(std::move(answer)); }
 
-// Answers the next file dialog with path: the file chosen and the dialog
+// Closes any modal dialog that opens before the events now pending are
+// handled, and says whether one did.
+class NoDialogExpected {
+public:
+    NoDialogExpected() {
+        QTimer::singleShot(0, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown_ = true;
+                w->close();
+            }
+        });
+    }
+    // Lets the check run; true when a dialog had opened.
+    bool Shown() {
+        QApplication::processEvents();
+        return shown_;
+    }
+
+private:
+    bool shown_ = false;
+};
+
+// Answers a file dialog with path: the file chosen and the dialog
 // accepted, as the designer picks a file and presses 打开 or 保存.
+inline void PickFile(QFileDialog* d, const QString& path) {
+    d->selectFile(path);
+    QMetaObject::invokeMethod(d, "accept");
+}
+// Answers the next file dialog so.
 inline void PickFileInNextDialog(const QString& path) {
-    OnNextModalOf<QFileDialog>([path](QFileDialog* d) {
-        d->selectFile(path);
-        QMetaObject::invokeMethod(d, "accept");
-    });
+    OnNextModalOf<QFileDialog>([path](QFileDialog* d) { PickFile(d, path); });
 }
 inline void PickFileInNextDialog(const std::string& path) { PickFileInNextDialog(QString::fromStdString(path)); }
 

@@ -6,6 +6,7 @@
 #include "core/app/thumb_list.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -13,22 +14,27 @@ namespace tav::test {
 
 inline std::vector<ThumbEntry> TakeWholeFill(ThumbFill& fill, size_t n, std::vector<size_t>* leftOut = nullptr,
                                              int threads = WorkThreads()) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool ready = false;
-    fill.Start([&] {
+    // A decoder may still be calling ready when the last thumbnail has been
+    // taken: what it uses lives as long as the fill's decoders.
+    struct Wake {
+        std::mutex m;
+        std::condition_variable cv;
+        bool ready = false;
+    };
+    const auto wake = std::make_shared<Wake>();
+    fill.Start([wake] {
         {
-            const std::lock_guard<std::mutex> l(m);
-            ready = true;
+            const std::lock_guard<std::mutex> l(wake->m);
+            wake->ready = true;
         }
-        cv.notify_all();
+        wake->cv.notify_all();
     }, threads);
     std::vector<ThumbEntry> out;
     while (!fill.done()) {
         {
-            std::unique_lock<std::mutex> l(m);
-            cv.wait(l, [&] { return ready; });
-            ready = false;
+            std::unique_lock<std::mutex> l(wake->m);
+            wake->cv.wait(l, [&] { return wake->ready; });
+            wake->ready = false;
         }
         // A full batch may leave more waiting, which calls for no new wake.
         for (bool full = true; full && !fill.done();) {

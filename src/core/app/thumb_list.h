@@ -70,7 +70,9 @@ public:
 
     // Starts up to `threads` decoders on the pool (call once). ready is
     // called on a decoder's thread when a thumbnail waits to be taken and
-    // none waited since the last Take: the window asks for a Take then.
+    // none waited since the last Take: the window asks for a Take then. A
+    // decoder may still be inside ready once done() holds; the fill's
+    // destructor waits for it.
     // Throws a CoreError when no thread could start; the fill is then done.
     void Start(std::function<void()> ready, int threads = WorkThreads());
     // The patterns from first on are in view: they are decoded before the

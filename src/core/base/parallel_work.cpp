@@ -121,6 +121,9 @@ void WorkerPool::endThreads() {
 }
 
 void WorkerPool::add(Job& job, IfThreadsCannotStart ifNot) {
+    // Whether anyone is to be woken is decided under the lock: once it is
+    // released a pool thread may take up the promise.
+    bool wake = false;
     {
         const std::lock_guard<std::mutex> lock(lock_);
         jobs_.push_back(&job);
@@ -145,8 +148,9 @@ void WorkerPool::add(Job& job, IfThreadsCannotStart ifNot) {
             // Out of threads or memory. Threads already there still help.
             if (ifNot == IfThreadsCannotStart::Fail) job.fail(StartFailure());
         }
+        wake = job.promised > 0;
     }
-    if (job.promised > 0) wake_.notify_all();
+    if (wake) wake_.notify_all();
 }
 
 void WorkerPool::promise(Job& job, int threads) {

@@ -189,8 +189,9 @@ int PatternDocument::AddLayer(PictureLayer layer) {
     UndoRecord before = KeepLayers({});
     layer.id = ++lastLayerId_;
     layers_.push_back(std::move(layer));
+    current_ = LayerCount() - 1;
     Commit(std::move(before));
-    LayersRearranged(LayerCount() - 1);
+    LayersRearranged(current_);
     return current_;
 }
 
@@ -243,9 +244,10 @@ bool PatternDocument::DeleteLayer(int i) {
     UndoRecord before = KeepLayers({i});
     const uint64_t current = layers_[size_t(current_)].id;
     layers_.erase(layers_.begin() + i);
-    Commit(std::move(before));
     const int stays = LayerIndex(current);
-    LayersRearranged(stays >= 0 ? stays : std::min(i, LayerCount() - 1));
+    current_ = stays >= 0 ? stays : std::min(i, LayerCount() - 1);
+    Commit(std::move(before));
+    LayersRearranged(current_);
     return true;
 }
 
@@ -256,8 +258,9 @@ bool PatternDocument::MoveLayer(int from, int to) {
     const auto at = [this](int i) { return layers_.begin() + i; };
     if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
     else std::rotate(at(to), at(from), at(from + 1));
+    current_ = LayerIndex(current);
     Commit(std::move(before));
-    LayersRearranged(LayerIndex(current));
+    LayersRearranged(current_);
     return true;
 }
 
@@ -282,8 +285,9 @@ bool PatternDocument::MergeLayers(std::vector<int> selected) {
     }
     MergeSelectedLayers(layers_, selected);
     if (const LayerSlot* drawn = before.SlotOf(layers_[0].id); drawn && drawn->parts) Retally(*drawn->parts);
+    current_ = selected[0];
     Commit(std::move(before));
-    LayersRearranged(selected[0]);
+    LayersRearranged(current_);
     return true;
 }
 
@@ -379,6 +383,9 @@ UndoRecord PatternDocument::KeepLayers(const std::vector<int>& replaced, int dra
 }
 
 void PatternDocument::Commit(UndoRecord r, bool told) {
+    // Undo and redo make current the layer each side of the step had
+    // current, whichever is current when they come.
+    if (r.layerList()) r.SetCurrentLayers(r.layer(), layers_[size_t(current_)].id);
     r.SetStep(++lastStep_);
     history_.Push(std::move(r));
     FollowHistory(told);
@@ -502,6 +509,7 @@ Selection PatternDocument::WandSelection(int x, int y, WandMode mode) {
 void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take) {
     if (r.layerList()) {
         UndoRecord now = LayersCounterpart(r);
+        now.SetCurrentLayers(r.counterpartLayer(), r.layer());
         now.SetStep(r.step());
         // The background's parts as they are now, for its tally.
         const LayerSlot* drawn = now.SlotOf(layers_[0].id);

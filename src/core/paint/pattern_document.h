@@ -388,7 +388,8 @@ private:
     // about to draw there, as a merge onto the background does).
     UndoRecord KeepLayers(const std::vector<int>& replaced, int drawnOn = -1, const std::vector<PixelRect>& areas = {});
     // A step was made: r, kept before it, is its undo point; the modified
-    // flag follows.
+    // flag follows. A step of the layer list has made its current layer
+    // current first, for its redo.
     void Commit(UndoRecord r, bool told = false);
     // The modified flag by its rule, told to the observers (when they were
     // told already, as an edit's beginning tells them, only if it changed).

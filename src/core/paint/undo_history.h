@@ -93,6 +93,15 @@ public:
 
     // The layer the pixels are of; for a layer list, the current layer.
     uint64_t layer() const { return layer_; }
+    // For a layer list: the layer that is current in the list its
+    // counterpart brings back (for an undo point, the one its step left
+    // current; 0 until its owner says).
+    uint64_t counterpartLayer() const { return counterpartLayer_; }
+    // For a layer list: its current layer and its counterpart's.
+    void SetCurrentLayers(uint64_t current, uint64_t counterpart) {
+        layer_ = current;
+        counterpartLayer_ = counterpart;
+    }
     int width() const { return width_; }
     int height() const { return height_; }
     bool whole() const { return whole_; }
@@ -136,6 +145,7 @@ private:
     };
     int width_ = 0, height_ = 0;
     uint64_t layer_ = 0;
+    uint64_t counterpartLayer_ = 0;
     uint64_t step_ = 0;
     bool whole_ = false;
     bool list_ = false;

@@ -3,6 +3,7 @@
 #include "core/paint/pattern_document.h"
 #include "paint_test_util.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <string>
@@ -161,6 +162,53 @@ TEST(PatternDocumentLayers, AMergeIsOneStepThatUndoTakesBackWhole) {
     ASSERT_TRUE(doc.Redo());
     EXPECT_EQ(doc.LayerCount(), 3);
     EXPECT_EQ(RasterRows(doc.Layer(0).picture.raster()), (Rows{"....", ".Cd.", "...."}));
+}
+
+// Undo makes current the layer that was current before the step, redo the
+// one the step left current, whichever layer was picked in between (the
+// next stroke then lands on the layer the step changed).
+TEST(PatternDocumentLayers, UndoAndRedoMakeCurrentTheLayerEachSideOfTheStepHadCurrent) {
+    struct Case {
+        const char* step;
+        int current; // before the step
+        std::function<void(PatternDocument&)> take;
+    };
+    const Case cases[] = {
+        {"a layer sized by its handles", 1, [](PatternDocument& d) { d.SetLayer(1, {Picture32::filled(8, 8, 'S'), 0, 0, {}}); }},
+        {"a paste as a layer", 2, [](PatternDocument& d) { d.AddLayer(One('n', 1, 1)); }},
+        {"a delete", 2, [](PatternDocument& d) { ASSERT_TRUE(d.DeleteLayer(2)); }},
+        {"a move", 3, [](PatternDocument& d) { ASSERT_TRUE(d.MoveLayer(3, 1)); }},
+        {"a merge", 3, [](PatternDocument& d) { ASSERT_TRUE(d.MergeLayers({2, 3})); }},
+        {"a new picture of a layer", 2, [](PatternDocument& d) { d.ReplaceStep(Picture32::filled(2, 2, 'R'), 1, 0); }},
+        {"a drag", 1, [](PatternDocument& d) {
+             d.BeginLayerDrag();
+             d.DragLayer(3, 1);
+             d.EndEdit();
+         }},
+    };
+    const auto currentId = [](const PatternDocument& d) { return d.Layer(d.CurrentLayer()).id; };
+    // The designer clicks a layer other than the one with that id.
+    const auto pickOther = [](PatternDocument& d, uint64_t id) {
+        d.SetCurrentLayer(d.Layer(0).id != id ? 0 : d.LayerCount() - 1);
+    };
+    for (const Case& c : cases) {
+        PatternDocument doc;
+        ThreeLayers(doc);
+        doc.SetCurrentLayer(c.current);
+        const uint64_t before = currentId(doc);
+        const size_t points = doc.History().UndoCount();
+        c.take(doc);
+        ASSERT_EQ(doc.History().UndoCount(), points + 1) << c.step;
+        const uint64_t after = currentId(doc);
+        for (int round = 0; round < 2; ++round) {
+            pickOther(doc, before);
+            ASSERT_TRUE(doc.Undo()) << c.step;
+            EXPECT_EQ(currentId(doc), before) << c.step << ", undo " << round;
+            pickOther(doc, after);
+            ASSERT_TRUE(doc.Redo()) << c.step;
+            EXPECT_EQ(currentId(doc), after) << c.step << ", redo " << round;
+        }
+    }
 }
 
 } // namespace
