@@ -117,7 +117,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     recent_ = new RecentLibraries(*library_, this);
     windows_ = new WindowCommands(mdiArea_, this);
     output_ = new OutputCommands(*tree_, *this, this);
-    store_ = std::make_unique<NewPatternStore>(*tree_, *library_, *this);
+    store_ = std::make_unique<NewPatternStore>(*tree_, *library_, *this, *importState_);
     patterns_ = new PatternCommands(*tree_, *store_, this);
     imports_ = new ImportCommands(*this, *this, *tree_, *store_, *importState_,
                                   [this](const QString& path) { OpenJacquardFile(path); }, this);

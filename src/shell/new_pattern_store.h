@@ -3,10 +3,16 @@
 // pattern commands (as their PatternStore) and the imports: stored in the
 // class of the tree's selected node, listed in the tree and opened on its
 // front face. With no library open, the new-library command makes one
-// first, or a temporary library is opened without a question.
+// first, or a temporary library is opened without a question. An import
+// into a face of a pattern is stored the same way.
+//
+// The picture is packed and stored on the pool while the windows repaint
+// (StoreInBackground: the busy state, and a progress window when it
+// lasts); meanwhile the import state is held, so the library stays open
+// and no import starts.
 //
 // The main window owns one; it needs the library tree, the library's
-// lifecycle and the frame that opens a pattern's face.
+// lifecycle, the frame that opens a pattern's face and the import state.
 
 #include "shell/pattern_commands.h"
 
@@ -14,13 +20,14 @@
 
 namespace tav {
 
+class ImportState;
 class LibraryCommands;
 class LibraryTree;
 class ThumbFrame;
 
 class NewPatternStore : public PatternStore {
 public:
-    NewPatternStore(LibraryTree& tree, LibraryCommands& library, ThumbFrame& frame);
+    NewPatternStore(LibraryTree& tree, LibraryCommands& library, ThumbFrame& frame, ImportState& imports);
 
     // Stores picture as a new pattern named name in the selected node's
     // class, adds its node and opens its front face. With no library open,
@@ -29,6 +36,10 @@ public:
     // so. The pattern's id, or -1 when not stored.
     int StoreNewPattern(const std::string& name, const Bitmap& picture, bool temporaryLibrary = false);
 
+    // Stores picture as the front (back false) or back face of pattern
+    // pictureId, its name and class kept; a failure says so. False then.
+    bool StoreFace(int pictureId, bool back, const Bitmap& picture);
+
     bool EnsureProjectOpen() override;
     int StorePicture(const std::string& name, const Bitmap& picture) override;
     // A new white pattern through StoreNewPattern; its id, or -1 (also for
@@ -36,9 +47,15 @@ public:
     int CreateBlankPicture(const QString& name, int height, int width) override;
 
 private:
+    // DM.SavePicture's store through StoreInBackground, its progress
+    // captioned with shownName; the id, or -1.
+    int Store(int classId, int pictureId, bool back, const std::string& name, const QString& shownName,
+              const Bitmap& picture);
+
     LibraryTree& tree_;
     LibraryCommands& library_;
     ThumbFrame& frame_;
+    ImportState& imports_;
 };
 
 } // namespace tav
