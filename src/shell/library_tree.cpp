@@ -28,6 +28,11 @@ LibraryTree::LibraryTree(QTreeView* view, LibraryTreeHost& host, QObject* parent
     view_->setDragDropOverwriteMode(true);
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setMouseTracking(true);
+    // Every node is one line with an icon of the one image list: the view
+    // lays out a class of tens of thousands of patterns without asking each
+    // node for its size (the first look-up of a node deep in such a list
+    // otherwise takes a second).
+    view_->setUniformRowHeights(true);
 
     model_->SetFetcher([this](const QModelIndex& node) {
         if (const TLibNodeData* rec = model_->Record(node))
