@@ -54,6 +54,8 @@ LibraryTree::LibraryTree(QTreeView* view, LibraryTreeHost& host, QObject* parent
 void LibraryTree::RefreshTree() {
     model_->Clear();
     if (!DM.IsProjectOpen()) return;
+    // A library of tens of thousands of patterns takes a moment to list.
+    const BusyGuard busy;
     const QString caption = QString::fromStdString(LibraryRootCaption(host_.ProjectFile().toStdString()));
     const QModelIndex root = model_->AddNode({}, caption, nullptr, 0, 0);
     const QModelIndex graph = model_->AddNode(root, U("图形"), nullptr, 3, 3);

@@ -334,8 +334,9 @@ public:
     mutable int asked = 0;
 };
 
-// A library of thousands of patterns at the top level: selecting the last
-// one (as the thumbnail list does for a click) scrolls the tree to it
+// A library of thousands of patterns at the top level, listed in the busy
+// state: selecting the last one (as the thumbnail list does for a click)
+// scrolls the tree to it
 // without the view asking every node above it for its size, which took a
 // second and more in a library of 20,000.
 TEST_F(MainTree, SelectingAPatternAmongThousandsAsksForNoSizeOfEachNode) {
@@ -343,7 +344,11 @@ TEST_F(MainTree, SelectingAPatternAmongThousandsAsksForNoSizeOfEachNode) {
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                           "INSERT INTO picture (class_id, name, width, height, Deleted) SELECT -1, 'q' || i, 1, 1, 0 FROM n"));
     w.show();
+    // Listing them is a moment's work, in the busy state.
+    test::Ui().reset();
     w.RefreshTree();
+    EXPECT_EQ(test::Ui().busyEntries, 1);
+    EXPECT_EQ(test::Ui().busyDepth, 0);
     auto* counter = new SizeCounter(w.TreeView());
     w.TreeView()->setItemDelegate(counter);
     const int last = DM.FindPictureId("q3000");
