@@ -5,7 +5,9 @@
 // (window_busy_ms; goal: under 100 ms with the busy cursor, the rest with
 // a progress window that repaints). Also the same for opening the face
 // from the library tree's double-click path (TfrmMain::OpenPattern):
-// open_s and its window_busy_ms. Best of the rounds.
+// open_s and its window_busy_ms. The times are the best of the rounds, the
+// busy stretches the worst: the designer meets the longest one. A round
+// that fails ends the benchmark with its reason on the result line.
 #include "core/library/tdm.h"
 #include "editor/edit_graph.h"
 #include "editor/pixel_view.h"
@@ -43,8 +45,8 @@ void BM_SaveLargeFace(benchmark::State& state) {
     if (!frame.Library().OpenProject(QString::fromStdString(lib.path))) throw std::runtime_error("cannot open the library");
     QApplication::processEvents();
 
-    double saveTime = 1e300, saveBusy = 1e300, openTime = 1e300, openBusy = 1e300;
-    for (auto _ : state) {
+    double saveTime = 1e300, saveBusy = 0, openTime = 1e300, openBusy = 0;
+    for (auto _ : state) try {
         for (int round = 0; round < 2; ++round) {
             LoopWatch watch;
             Clock::time_point t0 = Clock::now();
@@ -52,7 +54,7 @@ void BM_SaveLargeFace(benchmark::State& state) {
             TfrmEditGraph* ed = frame.FindEditor(id, 0);
             if (!ed) throw std::runtime_error("the face did not open");
             openTime = std::min(openTime, SecondsSince(t0));
-            openBusy = std::min(openBusy, watch.LongestSeconds());
+            openBusy = std::max(openBusy, watch.LongestSeconds());
             QApplication::processEvents();
 
             auto* view = ed->findChild<PixelView*>("ImageView");
@@ -66,11 +68,15 @@ void BM_SaveLargeFace(benchmark::State& state) {
             t0 = Clock::now();
             test::Key(view->viewport(), Qt::Key_S, Qt::ControlModifier);
             saveTime = std::min(saveTime, SecondsSince(t0));
-            saveBusy = std::min(saveBusy, watch.LongestSeconds());
+            saveBusy = std::max(saveBusy, watch.LongestSeconds());
             if (ed->IsModified()) throw std::runtime_error("the face was not saved");
             frame.MdiArea()->closeAllSubWindows();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        DM.CloseProject();
+        return;
     }
     state.counters["save_s"] = saveTime;
     state.counters["save_window_busy_ms"] = saveBusy * 1000;

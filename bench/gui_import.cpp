@@ -3,7 +3,10 @@
 // colour analysis, the dialog "颜色处理" confirmed by the benchmark, the
 // apply and storing the face in the library) against Qt's decoding of the
 // same file alone, both measured in the same run, alternated, best of each.
-// Prints both times and their ratio (target: at most 3).
+// Prints both times and their ratio (target: at most 3), and the longest
+// stretch the window's thread spent away from its event loop from 确定 to
+// the pattern stored and opened (after_ok_window_busy_ms, the worst round;
+// goal under 100 ms: the store runs on the pool).
 //
 // Importing a 16384 x 16384 1-bit PNG of a few kilobytes the same way:
 // the time to the confirmed mapping and stored face, and the peak of
@@ -15,6 +18,7 @@
 #include "shell/library_commands.h"
 #include "shell/main.h"
 #include "support/library_fixture.h"
+#include "support/loop_watch.h"
 #include "support/memory.h"
 #include "support/pictures.h"
 #include "support/timing.h"
@@ -26,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 namespace tav {
 namespace {
@@ -47,14 +52,16 @@ struct Setup {
 
 using bench::Seconds;
 
-// Confirms the next colour-mapping dialog as soon as it shows.
-void ConfirmMapping() {
-    QTimer::singleShot(0, [] {
+// Confirms the next colour-mapping dialog as soon as it shows; confirming,
+// when given, runs just before 确定 is pressed.
+void ConfirmMapping(const std::function<void()>& confirming = {}) {
+    QTimer::singleShot(0, [confirming] {
         if (auto* d = qobject_cast<TfrmFilterColor*>(QApplication::activeModalWidget())) {
+            if (confirming) confirming();
             d->findChild<QPushButton*>("btOk")->click();
             return;
         }
-        ConfirmMapping();
+        ConfirmMapping(confirming);
     });
 }
 
@@ -65,18 +72,21 @@ void BM_ImportPngAsNewPattern(benchmark::State& state) {
         state.SkipWithError("library not opened");
         return;
     }
-    double import = 1e9, decode = 1e9;
+    double import = 1e9, decode = 1e9, afterOk = 0;
     for (auto _ : state) {
         decode = std::min(decode, Seconds([&] {
                               const QImage img = QImageReader(setup.png).read();
                               benchmark::DoNotOptimize(img.constBits());
                           }));
-        ConfirmMapping();
+        bench::LoopWatch watch;
+        ConfirmMapping([&] { watch.Reset(); });
         int id = -1;
         import = std::min(import, Seconds([&] { id = w.Imports().ImportPicture(setup.png); }));
+        afterOk = std::max(afterOk, watch.LongestSeconds());
         if (id == -1) state.SkipWithError("not imported");
     }
     state.counters["import_ms"] = import * 1000;
+    state.counters["after_ok_window_busy_ms"] = afterOk * 1000;
     state.counters["qt_decode_ms"] = decode * 1000;
     state.counters["ratio"] = import / decode;
     DM.CloseProject();

@@ -1,5 +1,7 @@
 // Exporting the editor's preview (导出图片 on the page "预览") of a 4000 x
-// 4000 face, tiled to the default 12000 x 12000, to a PNG file: from the
+// 4000 face with dithered areas (as an imported photo leaves it, the hard
+// case for the compressor), tiled to the default 12000 x 12000, to a PNG
+// file: from the
 // click on the button (its file dialog answered at once) to the file
 // written, against writing the same picture once with Qt's PNG writer as
 // the same 8-bit image (the palette numbers with the palette as colour
@@ -35,11 +37,11 @@ namespace tav {
 namespace {
 
 using bench::BestOfBoth;
-using bench::PatternFace;
+using bench::DitheredFace;
 
 void BM_ExportPreview(benchmark::State& state) {
     test::LibraryFixture lib;
-    const int id = lib.AddPattern("bench", PatternFace(4000, 4000));
+    const int id = lib.AddPattern("bench", DitheredFace(4000));
     test::FakeFrame frame;
     auto b = std::make_shared<Bitmap>();
     DM.LoadFace(id, false, *b);

@@ -5,10 +5,14 @@
 // with --minimal-window). Both run headless with the same environment;
 // each figure is the median wall time of whole processes, start to exit.
 // Prints both and their ratio (target: at most 1.5), and the ratio of the
-// processes' CPU times. The two programs run in turn; a ratio is the median
+// processes' CPU times. The same for a start with a library of 20,000
+// patterns of no class named on the command line (its tree lists them all
+// at once). The two programs run in turn; a ratio is the median
 // of the ratios of each pair, which ran under the same load of the machine
 // (other work changes it between pairs far more than within one).
+#include "core/platform/paths.h"
 #include "support/build_paths.h"
+#include "support/library_fixture.h"
 #include "support/test_paths.h"
 #include "support/timing.h"
 
@@ -60,8 +64,8 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_StartToShown(benchmark::State& state) {
-    const tav::test::TempDir tmp;
+// Times the program started with args against the minimal window.
+void StartToShown(benchmark::State& state, const tav::test::TempDir& tmp, const QStringList& args) {
     const auto in = [&](const char* name) { return QString::fromStdString(tmp.file(name)); };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -75,10 +79,10 @@ void BM_StartToShown(benchmark::State& state) {
     const QString program = tav::bench::BuildProgramDir() + "/tavrin";
 
     // The first start registers the file types; it is not measured.
-    RunOnce(program, {}, env);
+    RunOnce(program, args, env);
     std::vector<double> tavrin, minimal, ratio, cpuRatio;
     for (auto _ : state) {
-        const Run t = RunOnce(program, {}, env), m = RunOnce(self, {"--minimal-window"}, env);
+        const Run t = RunOnce(program, args, env), m = RunOnce(self, {"--minimal-window"}, env);
         if (t.wallMs < 0 || m.wallMs < 0) {
             state.SkipWithError("a program failed");
             return;
@@ -94,13 +98,31 @@ void BM_StartToShown(benchmark::State& state) {
     // The same for the processes' CPU time.
     state.counters["cpu_ratio"] = Median(cpuRatio);
 }
+
+void BM_StartToShown(benchmark::State& state) {
+    const tav::test::TempDir tmp;
+    StartToShown(state, tmp, {});
+}
 BENCHMARK(BM_StartToShown)->Iterations(31)->Unit(benchmark::kMillisecond);
+
+void BM_StartToShownWithLibrary(benchmark::State& state) {
+    const tav::test::TempDir tmp;
+    const std::string library = tmp.file("patterns.mvd");
+    {
+        tav::test::LibraryMaker maker(library);
+        for (int i = 0; i < 20000; ++i) maker.AddPattern(-1, "图形" + std::to_string(i));
+    }
+    StartToShown(state, tmp, {QString::fromStdString(library)});
+}
+BENCHMARK(BM_StartToShownWithLibrary)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--minimal-window") return MinimalWindow(argc, argv);
     QCoreApplication app(argc, argv);
+    // The template library new libraries are copied from.
+    tav::SetProgramDir(tav::bench::BuildProgramDir().toStdString());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

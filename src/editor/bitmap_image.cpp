@@ -111,4 +111,12 @@ Raster32 ReadRaster(const QImage& img) {
                     img.height(), std::ptrdiff_t(img.bytesPerLine() / 4)};
 }
 
+Bitmap PictureTo8Bit(const QImage& picture) {
+    QImage img = MappingStepOf(FormOf(picture.format()), false) == MappingStep::AsItIs
+                     ? picture
+                     : picture.convertToFormat(QImage::Format_RGB32);
+    if (FormOf(img.format()) == PixelForm::Mono) img = img.convertToFormat(QImage::Format_Indexed8);
+    return PictureTo8Bit(RowsOfImage(img));
+}
+
 } // namespace tav

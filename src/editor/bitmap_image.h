@@ -45,6 +45,12 @@ PixelForm FormOf(QImage::Format format);
 // The image's pixels as the core's rows, over the image's memory, with its
 // colour table for an indexed image.
 PixelRows RowsOfImage(const QImage& img);
+// The picture as an 8-bit bitmap by the core's rules (PictureTo8Bit of
+// core/pattern/picture_to_8bit.h): a picture of a form the mapping does not
+// take as it is is brought to RGB32 first, a monochrome one is unpacked to
+// Indexed8, and the image's rows are handed to the core. Transparency is
+// ignored: lay it onto white first (OntoWhite).
+Bitmap PictureTo8Bit(const QImage& picture);
 // An RGB32 image over the raster's pixels, no copy: painting on it (text)
 // changes the raster. Valid while the raster's memory is.
 QImage RasterImage(const Raster32& r);

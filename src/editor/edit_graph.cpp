@@ -15,6 +15,7 @@
 #include "editor/full_screen.h"
 #include "editor/image_nav.h"
 #include "editor/layer_panel.h"
+#include "editor/library_store.h"
 #include "editor/picture_output.h"
 #include "editor/pixel_view.h"
 #include "editor/preview_page.h"
@@ -360,17 +361,8 @@ bool TfrmEditGraph::SaveOrReport() {
             bool& saving;
             ~Saving() { saving = false; }
         } saving{saving_};
-        try {
-            // The connection is opened on the pool too: opening it waits
-            // while another program holds the library.
-            const TDM::SecondConnectionTarget library = DM.SecondConnection();
-            RunInBackground(U("正在保存图形 [%1] ...").arg(name_),
-                            [&] { SaveFace(doc_, library.Open().get(), pictureId_, back); }, this);
-        } catch (const CoreError& e) {
-            LogLine("保存图形 [" + name_.toStdString() + "] 失败: " + e.what());
-            ShowMsg(WithReason(kMsgSaveFailed, e.what()), kCaptionInfo, MB_OK_);
+        if (!StoreInBackground(name_, [&](sqlite3* library) { SaveFace(doc_, library, pictureId_, back); }, this))
             return;
-        }
         saved = true;
         doc_.MarkStored();
         setWindowTitle(name_);

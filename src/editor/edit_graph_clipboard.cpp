@@ -8,6 +8,7 @@
 #include "core/paint/document_commands.h"
 #include "core/paint/picture_bitmap.h"
 #include "editor/copy_option.h"
+#include "editor/clipboard_paste.h"
 #include "editor/picture_clipboard.h"
 #include "editor/pixel_view.h"
 
@@ -47,7 +48,7 @@ void TfrmEditGraph::ClearSelection() {
 
 void TfrmEditGraph::PasteClipboard(const std::function<void(const Raster32&)>& paste) {
     if (!MayRun(PatternCommand::PasteIntoSelection)) return;
-    const PictureResult pasted = PictureFromClipboard();
+    const PictureResult pasted = PictureFromClipboard(this);
     if (!pasted.ok()) {
         ShowMsg(pasted.refusal, kCaptionInfo, MB_EXCLAMATION);
         return;
@@ -62,7 +63,7 @@ void TfrmEditGraph::Paste() {
         PasteSpecial();
         return;
     }
-    PictureResult pasted = PictureFromClipboard();
+    PictureResult pasted = PictureFromClipboard(this);
     if (!pasted.ok()) {
         ShowMsg(pasted.refusal, kCaptionInfo, MB_EXCLAMATION);
         return;

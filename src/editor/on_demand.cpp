@@ -1,9 +1,12 @@
 #include "editor/on_demand.h"
 
 #include "core/base/errors.h"
+#include "core/base/ui.h"
 #include "core/platform/paths.h"
 
 #include <QPluginLoader>
+
+#include <memory>
 
 namespace tav {
 
@@ -19,6 +22,15 @@ OnDemandParts& OnDemand() {
             throw FileError("无法载入程序文件 " + file.toStdString() + ": " + loader.errorString().toStdString());
     }
     return *parts;
+}
+
+void ShowPrintPreview(QWidget* parent, const QString& title, bool maximised,
+                      const std::function<void(QPagedPaintDevice&)>& print) {
+    auto busy = std::make_unique<BusyGuard>();
+    OnDemand().ShowPrintPreview(parent, title, maximised, [&](QPagedPaintDevice& printer) {
+        print(printer);
+        busy.reset();
+    });
 }
 
 } // namespace tav

@@ -11,4 +11,12 @@ namespace tav {
 // loader's reason, when it cannot be loaded (a later call tries again).
 OnDemandParts& OnDemand();
 
+// The plugin's print preview (OnDemandParts::ShowPrintPreview), in the
+// busy state from the call until its first page is drawn: loading the
+// plugin and the printing libraries and drawing the first page take a
+// second or more the first time, while the dialog then waits for the
+// designer with the normal pointer.
+void ShowPrintPreview(QWidget* parent, const QString& title, bool maximised,
+                      const std::function<void(QPagedPaintDevice&)>& print);
+
 } // namespace tav

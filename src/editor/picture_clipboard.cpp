@@ -41,22 +41,27 @@ bool PutPictureOnClipboard(const Raster32& r) {
     return false;
 }
 
-PictureResult PictureFromClipboard() {
+ClipboardContent TakeClipboard() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime) return {};
-    if (mime->hasFormat(kPictureFormat)) {
-        // Another program may offer this format too: its size is checked as
-        // any other picture's.
-        const QByteArray data = mime->data(kPictureFormat);
+    // Another program may offer this program's format too: its size is
+    // checked as any other picture's.
+    if (mime->hasFormat(kPictureFormat)) return {mime->data(kPictureFormat), {}};
+    if (!mime->hasImage()) return {};
+    return {{}, qvariant_cast<QImage>(mime->imageData())};
+}
+
+PictureResult PictureOf(const ClipboardContent& content) {
+    if (content.own) {
+        const QByteArray& data = *content.own;
         const Bitmap b = ReadBmp(std::span(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())));
         if (std::string refusal = CheckPatternSize(b.width, b.height); !refusal.empty()) return {{}, refusal};
         return PictureFromBitmap(b);
     }
-    if (!mime->hasImage()) return {};
-    const QImage img = qvariant_cast<QImage>(mime->imageData());
+    const QImage& img = content.image;
     if (img.isNull()) return {};
     if (std::string refusal = CheckPatternSize(img.width(), img.height()); !refusal.empty()) return {{}, refusal};
-    Bitmap b = ImageToBitmap(img.hasAlphaChannel() ? OntoWhite(img) : img);
+    Bitmap b = PictureTo8Bit(img.hasAlphaChannel() ? OntoWhite(img) : img);
     SetToPaletteColors(b);
     return PictureFromBitmap(b);
 }

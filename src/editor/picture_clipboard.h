@@ -7,8 +7,16 @@
 // imports set a picture (transparency onto white, at most 256 colours kept,
 // others onto the halftone table), each colour then given its nearest
 // palette colour: every pixel of a face is a palette colour.
+//
+// The clipboard is read on the window's thread (TakeClipboard); the
+// picture is made of what it held on any thread (PictureOf), as a large
+// one takes seconds.
 
 #include "core/paint/picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <optional>
 
 namespace tav {
 
@@ -20,10 +28,19 @@ bool ClipboardHasPicture();
 // window system refused, another program took it back at once).
 bool PutPictureOnClipboard(const Raster32& r);
 
+// What the clipboard held of a picture: this program's format, else
+// another program's image; neither when it held no picture.
+struct ClipboardContent {
+    std::optional<QByteArray> own;
+    QImage image;
+};
+// Reads the clipboard (the window's thread only).
+ClipboardContent TakeClipboard();
+
 // The clipboard's picture: this program's with its pixels exactly, another
-// program's set to 8 bits. An empty picture when the clipboard holds none;
-// a refusal, before its pixels are copied, when it lies outside the pattern
-// limits.
-PictureResult PictureFromClipboard();
+// program's set to 8 bits. An empty picture when the clipboard held none;
+// a refusal, before its pixels are copied, when it lies outside the
+// pattern limits. Reads content only: runs on any thread.
+PictureResult PictureOf(const ClipboardContent& content);
 
 } // namespace tav

@@ -85,13 +85,18 @@ bool PrintPicture(QPagedPaintDevice& printer, const QImage& picture) {
 }
 
 void PrintDocument(QWidget* parent, PatternDocument& doc, const QString& title, bool maximised) {
-    const PictureResult picture = doc.SeenPicture();
+    PictureResult picture;
+    {
+        // In the repeat view the tiled picture is made first.
+        const BusyGuard busy;
+        picture = doc.SeenPicture();
+    }
     if (!picture.ok()) {
         ShowMsg(picture.refusal, kCaptionInfo, MB_EXCLAMATION);
         return;
     }
     const QImage image = RasterImage(picture.picture.raster());
-    OnDemand().ShowPrintPreview(parent, title, maximised, [&](QPagedPaintDevice& printer) { PrintPicture(printer, image); });
+    ShowPrintPreview(parent, title, maximised, [&](QPagedPaintDevice& printer) { PrintPicture(printer, image); });
 }
 
 } // namespace tav

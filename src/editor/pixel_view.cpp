@@ -2,6 +2,7 @@
 
 #include "core/paint/zoom.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -29,7 +30,10 @@ PixelView::PixelView(QWidget* parent) : QAbstractScrollArea(parent) {
     });
 }
 
-PixelView::~PixelView() { observe(nullptr); }
+PixelView::~PixelView() {
+    keepEveryMove(false);
+    observe(nullptr);
+}
 
 void PixelView::setDocument(PatternDocument* doc) {
     observe(doc);
@@ -232,10 +236,18 @@ void PixelView::act(ViewAction a, QPoint v) {
     }
 }
 
+void PixelView::keepEveryMove(bool keep) {
+    if (keep == movesKept_) return;
+    if (keep) movesMergedBefore_ = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, keep ? false : movesMergedBefore_);
+    movesKept_ = keep;
+}
+
 void PixelView::mousePressEvent(QMouseEvent* e) {
     // Only the left, right and middle buttons act.
     const std::optional<ViewPointer> p = pointerOf(e);
     if (!p) return;
+    keepEveryMove(true);
     dragStartScroll_ = scrollOffset();
     act(mouse_.Press(*p), e->position().toPoint());
     if (mouse_.Panning()) viewport()->setCursor(Qt::ClosedHandCursor);
@@ -258,6 +270,7 @@ void PixelView::mouseReleaseEvent(QMouseEvent* e) {
     act(mouse_.Release(*p), e->position().toPoint());
     if (panned) viewport()->unsetCursor();
     viewport()->update();
+    if (!(e->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))) keepEveryMove(false);
     emit pictureMouseRelease({p->x, p->y}, e->button(), e->modifiers());
 }
 

@@ -143,6 +143,14 @@ private:
     std::optional<ViewPointer> pointerOf(QMouseEvent* e) const;
     // Carries out what the view's mouse asks of the screen.
     void act(ViewAction a, QPoint viewportPos);
+    // From the press of a button until the release of the last one, every
+    // pointer move the window system reports reaches the view on its own:
+    // Qt otherwise merges the moves that wait while the window's thread is
+    // busy (the first press on a large face waits for its pixels) into the
+    // last of them, and a stroke would join their points by one straight
+    // line instead of being drawn as the pointer went. keep false puts
+    // Qt's merging back as it was.
+    void keepEveryMove(bool keep);
 
     double zoom_ = 100;
     bool grid_ = false;
@@ -154,6 +162,8 @@ private:
     QRegion cacheDirty_; // areas of cache_ to sample again
     QTimer ants_;
     int antsPhase_ = 0;
+    bool movesKept_ = false;
+    bool movesMergedBefore_ = false;
 };
 
 // Loads the bitmap into the document the view shows (which it must have)

@@ -89,7 +89,7 @@ void YarnPage::AnalyseYarnArrangement(std::span<const uint8_t> file) {
 }
 
 void YarnPage::AdvGlowButton4Click() {
-    OnDemand().ShowPrintPreview(this, U("排纱"), false, [this](QPagedPaintDevice& printer) { RichEdit1_->print(&printer); });
+    ShowPrintPreview(this, U("排纱"), false, [this](QPagedPaintDevice& printer) { RichEdit1_->print(&printer); });
 }
 
 } // namespace tav

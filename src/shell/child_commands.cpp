@@ -6,6 +6,7 @@
 #include "editor/edit_graph.h"
 #include "editor/editor_frame.h"
 #include "editor/image_nav.h"
+#include "editor/clipboard_paste.h"
 #include "editor/picture_clipboard.h"
 #include "editor/picture_output.h"
 #include "output/export_setup.h"
@@ -42,7 +43,7 @@ TfrmEditGraph* ChildCommands::EditorWithSelection() {
 
 std::optional<Bitmap> ChildCommands::ClipboardBitmap() {
     if (!ClipboardHasPicture()) return std::nullopt;
-    const PictureResult taken = PictureFromClipboard();
+    const PictureResult taken = PictureFromClipboard(frame_.MdiArea());
     if (!taken.ok()) {
         ShowMsg(taken.refusal, kCaptionInfo, MB_EXCLAMATION);
         return std::nullopt;

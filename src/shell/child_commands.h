@@ -85,7 +85,7 @@ private:
     void ForwardToEditor(EditCommand command);
     // The clipboard's picture as a bitmap; nothing when it holds none, or
     // after saying why when it cannot be taken (beyond the pattern limits).
-    static std::optional<Bitmap> ClipboardBitmap();
+    std::optional<Bitmap> ClipboardBitmap();
     // Whether the window's menu item of that name carries its check mark
     // (toggled already when its command runs).
     bool Checked(const char* item) const;

@@ -261,14 +261,6 @@ void TfrmFilterColor::btOkClick() {
     accept();
 }
 
-Bitmap PictureTo8Bit(const QImage& picture) {
-    QImage img = MappingStepOf(FormOf(picture.format()), false) == MappingStep::AsItIs
-                     ? picture
-                     : picture.convertToFormat(QImage::Format_RGB32);
-    if (FormOf(img.format()) == PixelForm::Mono) img = img.convertToFormat(QImage::Format_Indexed8);
-    return PictureTo8Bit(RowsOfImage(img));
-}
-
 bool ShowFilterColor(const QImage& picture, bool wholePalette, Bitmap& result, QWidget* parent) {
     if (picture.isNull()) return false;
     TfrmFilterColor dlg(parent);

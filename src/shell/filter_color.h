@@ -94,11 +94,6 @@ private:
     Bitmap result_;
 };
 
-// The picture as an 8-bit bitmap by the core's rules (PictureTo8Bit of
-// core/pattern/picture_to_8bit.h): a picture of a form the mapping does not
-// take as it is is brought to RGB32 first, a monochrome one is unpacked to
-// Indexed8, and the image's rows are handed to the core.
-Bitmap PictureTo8Bit(const QImage& picture);
 
 // Runs the dialog on picture. True exactly when the user confirmed with
 // "确定(&V)": result then holds the mapped 8-bit picture on the fixed

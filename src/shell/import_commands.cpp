@@ -5,7 +5,6 @@
 #include "core/app/lib_node.h"
 #include "core/app/open_rules.h"
 #include "core/base/ui.h"
-#include "core/library/tdm.h"
 #include "core/machine/mvk_format.h"
 #include "core/machine/mvz_format.h"
 #include "core/machine/wac_format.h"
@@ -81,11 +80,7 @@ int ImportCommands::ImportPicture(const QString& file) {
 bool ImportCommands::ImportPictureInto(const QString& file, int pictureId, bool back) {
     Bitmap mapped;
     try {
-        if (!LoadAndMapPicture(file, mapped)) return false;
-        if (DM.SavePicture(-1, pictureId, back, "", &mapped) != pictureId) {
-            ShowWriteFailure(kMsgSaveFailed, MB_OK_);
-            return false;
-        }
+        if (!LoadAndMapPicture(file, mapped) || !store_.StoreFace(pictureId, back, mapped)) return false;
     } catch (const std::exception& e) {
         qCWarning(lcImport).noquote() << "import of" << file << "failed:" << QString::fromUtf8(e.what());
         return false;

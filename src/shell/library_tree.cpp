@@ -28,6 +28,11 @@ LibraryTree::LibraryTree(QTreeView* view, LibraryTreeHost& host, QObject* parent
     view_->setDragDropOverwriteMode(true);
     view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view_->setMouseTracking(true);
+    // Every node is one line with an icon of the one image list: the view
+    // lays out a class of tens of thousands of patterns without asking each
+    // node for its size (the first look-up of a node deep in such a list
+    // otherwise takes a second).
+    view_->setUniformRowHeights(true);
 
     model_->SetFetcher([this](const QModelIndex& node) {
         if (const TLibNodeData* rec = model_->Record(node))
@@ -49,6 +54,8 @@ LibraryTree::LibraryTree(QTreeView* view, LibraryTreeHost& host, QObject* parent
 void LibraryTree::RefreshTree() {
     model_->Clear();
     if (!DM.IsProjectOpen()) return;
+    // A library of tens of thousands of patterns takes a moment to list.
+    const BusyGuard busy;
     const QString caption = QString::fromStdString(LibraryRootCaption(host_.ProjectFile().toStdString()));
     const QModelIndex root = model_->AddNode({}, caption, nullptr, 0, 0);
     const QModelIndex graph = model_->AddNode(root, U("图形"), nullptr, 3, 3);

@@ -1,12 +1,10 @@
 #include "shell/library_tree_model.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 
 namespace tav {
 
@@ -28,7 +26,9 @@ struct LibraryTreeModel::Node {
 };
 
 namespace {
-// Small pictures for the roles the platform's style has no icon for.
+// The nodes' small pictures, drawn in code: the platform's standard icons
+// are picture files, and reading the first of them loads every picture
+// plugin to find its format (a fifth of the start with a library).
 QPixmap Painted(const std::function<void(QPainter&)>& paint) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -65,6 +65,95 @@ QPixmap Puzzle() {
     });
 }
 
+// A closed folder.
+QPixmap Folder() {
+    return Painted([](QPainter& p) {
+        p.setPen(QColor(150, 105, 20));
+        p.setBrush(QColor(240, 190, 80));
+        p.drawRect(QRectF(1.5, 2.5, 6, 3));
+        p.drawRect(QRectF(1.5, 4.5, 13, 9));
+    });
+}
+
+// A house: the library's root.
+QPixmap House() {
+    return Painted([](QPainter& p) {
+        p.setPen(QColor(120, 40, 20));
+        p.setBrush(QColor(200, 70, 40));
+        const QPointF roof[] = {{1, 8}, {8, 1.5}, {15, 8}};
+        p.drawPolygon(roof, 3);
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(QColor(245, 235, 210));
+        p.drawRect(QRectF(3.5, 8, 9, 6.5));
+        p.setBrush(QColor(120, 80, 40));
+        p.drawRect(QRectF(7, 10.5, 2.5, 4));
+    });
+}
+
+// A page with its corner folded.
+QPixmap Page() {
+    return Painted([](QPainter& p) {
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(Qt::white);
+        const QPointF page[] = {{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}};
+        p.drawPolygon(page, 5);
+        p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
+        p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
+    });
+}
+
+// The picture with a small bent arrow at its lower left: a link.
+QPixmap Linked(const QPixmap& picture) {
+    return Painted([&](QPainter& p) {
+        p.drawPixmap(0, 0, picture);
+        p.setPen(QPen(QColor(20, 90, 200), 1.6));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath bend;
+        bend.moveTo(2, 15);
+        bend.quadTo(2, 10, 7, 10);
+        p.drawPath(bend);
+        p.setBrush(QColor(20, 90, 200));
+        p.setPen(Qt::NoPen);
+        const QPointF head[] = {{6, 7.5}, {9.5, 10}, {6, 12.5}};
+        p.drawPolygon(head, 3);
+    });
+}
+
+QPixmap ArrowRight() {
+    return Painted([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 110, 40));
+        const QPointF arrow[] = {{2, 6}, {8, 6}, {8, 2.5}, {14.5, 8}, {8, 13.5}, {8, 10}, {2, 10}};
+        p.drawPolygon(arrow, 7);
+    });
+}
+
+// A circular arrow: to be read again.
+QPixmap Reload() {
+    return Painted([](QPainter& p) {
+        p.setPen(QPen(QColor(30, 110, 40), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 110, 40));
+        const QPointF head[] = {{8, 0}, {12, 2.5}, {8, 5.5}};
+        p.drawPolygon(head, 3);
+    });
+}
+
+// A waste bin.
+QPixmap Bin() {
+    return Painted([](QPainter& p) {
+        p.setPen(QColor(70, 70, 70));
+        p.setBrush(QColor(190, 190, 190));
+        const QPointF body[] = {{3.5, 4.5}, {12.5, 4.5}, {11.5, 14.5}, {4.5, 14.5}};
+        p.drawPolygon(body, 4);
+        p.drawRect(QRectF(2.5, 2.5, 11, 2));
+        p.drawLine(QPointF(6.5, 6.5), QPointF(6.5, 12.5));
+        p.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12.5));
+    });
+}
+
 QPixmap FullBin(const QIcon& bin) {
     return Painted([&](QPainter& p) {
         p.drawPixmap(0, 0, bin.pixmap(16, 16));
@@ -84,20 +173,19 @@ LibraryTreeModel::~LibraryTreeModel() = default;
 
 QIcon LibraryTreeModel::Image(int i) const {
     if (i < 0 || i >= images_.size()) return {};
-    // Made when first shown: loading pictures is slow at start-up.
+    // Made when first shown.
     if (images_[i].isNull()) {
-        QStyle* s = QApplication::style();
         switch (i) {
-        case 0: images_[i] = s->standardIcon(QStyle::SP_DirHomeIcon); break;
-        case 1: images_[i] = s->standardIcon(QStyle::SP_DirClosedIcon); break;
-        case 3: images_[i] = s->standardIcon(QStyle::SP_DirLinkIcon); break;
+        case 0: images_[i] = QIcon(House()); break;
+        case 1: images_[i] = QIcon(Folder()); break;
+        case 3: images_[i] = QIcon(Linked(Folder())); break;
         case 4: images_[i] = QIcon(Star()); break;
-        case 5: images_[i] = s->standardIcon(QStyle::SP_ArrowRight); break;
-        case 6: images_[i] = s->standardIcon(QStyle::SP_BrowserReload); break;
-        case 7: images_[i] = s->standardIcon(QStyle::SP_TrashIcon); break;
+        case 5: images_[i] = QIcon(ArrowRight()); break;
+        case 6: images_[i] = QIcon(Reload()); break;
+        case 7: images_[i] = QIcon(Bin()); break;
         case 8: images_[i] = QIcon(FullBin(Image(7))); break;
-        case 20: images_[i] = s->standardIcon(QStyle::SP_FileIcon); break;
-        case 21: images_[i] = s->standardIcon(QStyle::SP_FileLinkIcon); break;
+        case 20: images_[i] = QIcon(Page()); break;
+        case 21: images_[i] = QIcon(Linked(Page())); break;
         case 28: images_[i] = QIcon(Puzzle()); break;
         default: break;
         }

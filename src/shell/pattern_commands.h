@@ -28,8 +28,8 @@ public:
     // True when a library is open, opening a new temporary library first
     // when none is.
     virtual bool EnsureProjectOpen() = 0;
-    // DM.SavePicture of a new pattern in the selected node's class; a
-    // failure says so. The id, or -1.
+    // Stores a new pattern in the selected node's class, as DM.SavePicture
+    // does, off the window's thread; a failure says so. The id, or -1.
     virtual int StorePicture(const std::string& name, const Bitmap& picture) = 0;
     // A new white pattern stored, listed and opened; its id, or -1 (also
     // for sizes outside the pattern limits, which are refused with a

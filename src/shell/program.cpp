@@ -31,9 +31,6 @@ bool EnvSet(const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Every pointer move reaches the drawing tools, also while the window
-    // was busy (the first press on a large face): a stroke keeps its peaks.
-    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString file = args.size() > 1 ? args.at(1) : QString();

@@ -3,6 +3,7 @@
 // clipboard.
 #include "edit_commands_fixture.h"
 
+#include "core/base/file_io.h"
 #include "core/base/parallel_work.h"
 #include "core/codec/halftone.h"
 #include "editor/copy_option.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <set>
 
 namespace tav {
@@ -210,6 +212,46 @@ TEST_F(ClipboardTest, PicturesOfOtherProgramsBecomePaletteColours) {
     ASSERT_TRUE(DM.LoadFace(id, false, stored));
     EXPECT_EQ(stored.format, PixelFormat::pf8bit);
     EXPECT_EQ(ToQRgb(stored.pixel(3, 3)), nearest);
+}
+
+// A picture another program copied is made on the pool while the window's
+// thread goes on with its events, in the busy state: the 143-byte BMP of the
+// clipboard's fuzz seeds, whose header claims 4101 x 7683 pixels, pasted as
+// a layer. Qt's reader takes the cut data (the rows it misses black, a
+// palette colour): the layer holds the picture as Qt read it.
+TEST_F(ClipboardTest, ALargePictureOfAnotherProgramIsMadeOffTheWindowsThread) {
+    const std::vector<uint8_t> seed = ReadFileBytes(test::TestDataPath("fuzz_seeds/clipboard/cut_4101x7683.bmp"));
+    const QImage cut = QImage::fromData(QByteArray(reinterpret_cast<const char*>(seed.data()), qsizetype(seed.size())));
+    ASSERT_EQ(cut.size(), QSize(4101, 7683));
+    QGuiApplication::clipboard()->setImage(cut);
+    PickTool(ed, ToolArrow);
+    bool busyWhileMade = false;
+    int layersWhileMade = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (busyWhileMade || test::Ui().busyDepth == 0) return;
+        busyWhileMade = true;
+        layersWhileMade = ed->Document().LayerCount();
+    });
+    tick.start();
+    KeyIn(Qt::Key_V, Qt::ControlModifier);
+    tick.stop();
+    EXPECT_TRUE(busyWhileMade);
+    EXPECT_EQ(layersWhileMade, 1);
+    EXPECT_EQ(test::Ui().busyDepth, 0);
+    ASSERT_EQ(ed->Document().LayerCount(), 2);
+    const PictureLayer& pasted = ed->Document().Layer(1);
+    ASSERT_EQ(pasted.picture.width(), 4101);
+    ASSERT_EQ(pasted.picture.height(), 7683);
+    for (int y = 0; y < 7683; y += 97)
+        for (int x = 0; x < 4101; ++x)
+            if (pasted.picture.raster().at(x, y) != (cut.pixel(x, y) | 0xFF000000u)) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs from the copied picture";
+                return;
+            }
+    KeyIn(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed->Document().LayerCount(), 1);
 }
 
 TEST_F(ClipboardTest, CutFillsWithTheBackgroundColourAndOneUndoGivesItBack) {

@@ -119,6 +119,26 @@ TEST_F(OutputTest, PrintingStoresThePictureLosslesslyWithSharpPixels) {
 // 导出图片 on the preview page: the busy state from the closed dialog to the
 // written file (the file is written on the pool meanwhile); formats with a
 // colour table get 8 bits per pixel with the palette, every colour exact.
+// The print preview comes in the busy state (loading the printing part of
+// the program and drawing the first page take a second or more the first
+// time), and waits for the designer without it.
+TEST_F(OutputTest, ThePrintPreviewComesInTheBusyStateAndWaitsWithoutIt) {
+    for (const int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        const int before = test::Ui().busyEntries;
+        int busyWhileShown = -1;
+        test::OnNextModalOf<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+            busyWhileShown = test::Ui().busyDepth;
+            d->reject();
+        });
+        ed->Execute(EditCommand::Print);
+        EXPECT_GT(test::Ui().busyEntries, before);
+        EXPECT_EQ(busyWhileShown, 0);
+        EXPECT_EQ(test::Ui().busyDepth, 0);
+    }
+}
+
 TEST_F(OutputTest, PreviewExportWritesPalettePicturesInTheBusyState) {
     ShowPage(1);
     const PatternDocument& preview = *Widget<PixelView>(ed, "PreviewIE")->document();

@@ -324,6 +324,27 @@ TEST_F(ViewFixture, TheRepeatViewShowsTheFaceAmongItsDarkenedCopies) {
     }
 }
 
+// While a button is held on the view, no pointer move is merged into the
+// next. On X11 Qt merges the moves that wait while the window's thread is
+// busy into the last of them (Qt::AA_CompressHighFrequencyEvents): a stroke
+// drawn while its press waited for a large face's pixels lost its middle
+// points and was stored as one straight line. Headless, the window system's
+// moves cannot be made to wait; the merging the view asks for is what is
+// seen. After the release moves are merged as before.
+TEST_F(ViewFixture, WhileAButtonIsHeldNoPointerMoveIsMergedIntoTheNext) {
+    const bool before = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+    for (const bool merged : {true, false}) {
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, merged);
+        ViewMouse(view, QEvent::MouseButtonPress, {2, 2});
+        EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents)) << merged;
+        ViewMouse(view, QEvent::MouseMove, {5, 3});
+        EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents)) << merged;
+        ViewMouse(view, QEvent::MouseButtonRelease, {5, 3});
+        EXPECT_EQ(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents), merged);
+    }
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, before);
+}
+
 TEST(PixelView, ADocumentGoneBeforeItsViewLeavesTheBackground) {
     auto doc = std::make_unique<PatternDocument>();
     doc->SetPicture(Checker(20, 10));

@@ -84,7 +84,7 @@ TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
     // 复制 by its shortcut: the selection goes onto the clipboard.
     Select(eb);
     QTest::keyClick(View(eb), Qt::Key_C, Qt::ControlModifier);
-    PictureResult copied = PictureFromClipboard();
+    PictureResult copied = PictureOf(TakeClipboard());
     ASSERT_TRUE(copied.ok());
     EXPECT_EQ(copied.picture.width(), 4);
     EXPECT_EQ(copied.picture.height(), 3);
@@ -119,7 +119,7 @@ TEST_F(Forward, ClipboardCommandsReachTheActiveEditorOnly) {
     w.ClipBitmap() = Bitmap{};
     Choose("muSelectAll");
     EXPECT_EQ(w.ClipBitmap().width, 4);
-    EXPECT_EQ(PictureFromClipboard().picture.height(), 3);
+    EXPECT_EQ(PictureOf(TakeClipboard()).picture.height(), 3);
 
     EXPECT_EQ(ea->Document().Revision(), before);
     EXPECT_EQ(ea->Document().Width(), 12);

@@ -5,6 +5,7 @@
 
 #include "support/gui_input.h"
 
+#include "core/base/busy_state.h"
 #include "core/base/byte_buffer.h"
 #include "core/base/file_io.h"
 #include "core/codec/bmp.h"
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,66 @@ TEST_F(Imports, APictureBecomesANewPatternOfTheSelectedClass) {
     EXPECT_FALSE(ed->IsModified());
     EXPECT_TRUE(w.TreeModel()->FindNode(kNodePattern, id).isValid());
     EXPECT_TRUE(test::Ui().shown.empty());
+}
+
+// After 确定 the picture is packed and stored on the pool while the window's
+// thread goes on with its events, in the busy state and with the import
+// state held (the library stays open, no other import starts); the pattern
+// then appears in the tree as stored. Another connection holds the
+// library's lock when 确定 comes, so the store is under way for certain
+// when the test looks (it waits for the lock), however fast the machine
+// is; the look lets the lock go.
+TEST_F(Imports, TheStoreRunsOffTheWindowsThreadInTheBusyState) {
+    const std::string png = Save("imported.png", Picture(2, 2, {kRed, kBlue, kRed, kRed}));
+    const struct {
+        const char* action;
+        bool intoFace; // into the back face of p0, else a new pattern
+    } imports[] = {{"muImportPic", false}, {"I1", true}};
+    for (const auto& import : imports) {
+        SCOPED_TRACE(import.action);
+        test::Ui().reset();
+        const QModelIndex p0 = w.TreeModel()->FindNode(kNodePattern, lib.p0);
+        w.TreeView()->expand(p0);
+        w.TreeView()->setCurrentIndex(import.intoFace ? Child(w.TreeModel(), p0, U("底面")) : p0);
+        PickFile(png);
+        ConfirmMapping();
+
+        test::RawDb holder(path);
+        holder.exec("BEGIN EXCLUSIVE");
+        const QModelIndex graph = Child(w.TreeModel(), w.TreeModel()->index(0, 0), U("图形"));
+        const int listed = w.TreeModel()->rowCount(graph);
+        bool held = true, busyDuringStore = false, heldBusyDuringStore = false, listedDuringStore = true;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            // The first tick that finds the program busy with no dialog up
+            // comes while the store waits for the lock.
+            if (!held || test::Ui().busyDepth == 0 || QApplication::activeModalWidget()) return;
+            busyDuringStore = true;
+            heldBusyDuringStore = IsBusy();
+            listedDuringStore = w.TreeModel()->rowCount(graph) != listed;
+            holder.exec("COMMIT");
+            held = false;
+        });
+        tick.start();
+        Trigger(import.action);
+        tick.stop();
+        if (held) holder.exec("COMMIT");
+
+        EXPECT_TRUE(busyDuringStore);
+        EXPECT_TRUE(heldBusyDuringStore);
+        EXPECT_FALSE(listedDuringStore);
+        EXPECT_EQ(test::Ui().busyDepth, 0);
+        EXPECT_FALSE(IsBusy());
+        EXPECT_TRUE(test::Ui().shown.empty()) << test::Ui().last().text;
+        const int id = import.intoFace ? lib.p0 : DM.FindPictureId("imported");
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(FaceNumbers(id, import.intoFace), (Numbers{249, 252, 249, 249}));
+        EXPECT_NE(w.FindEditor(id, import.intoFace ? 1 : 0), nullptr);
+        EXPECT_EQ(w.TreeModel()->rowCount(graph), listed + (import.intoFace ? 0 : 1));
+        w.MdiArea()->closeAllSubWindows();
+        Settle();
+    }
 }
 
 TEST_F(Imports, ACancelledMappingStoresNothing) {

@@ -238,14 +238,14 @@ const std::vector<MenuRows::Case>& MenuRows::EditCases() {
              t.Start();
              Select(t.ed);
              t.ChooseRow("E1/muCopy");
-             EXPECT_EQ(PictureFromClipboard().picture.width(), 4);
+             EXPECT_EQ(PictureOf(TakeClipboard()).picture.width(), 4);
              EXPECT_NE(t.Pixel(2, 2), kWhite);
          }},
         {"E1/muCut", [](MenuRows& t) {
              t.Start();
              Select(t.ed);
              t.ChooseRow("E1/muCut");
-             EXPECT_EQ(PictureFromClipboard().picture.width(), 4);
+             EXPECT_EQ(PictureOf(TakeClipboard()).picture.width(), 4);
              EXPECT_EQ(t.Pixel(2, 2), kWhite);
          }},
         {"E1/muPaste", [](MenuRows& t) {
@@ -272,7 +272,7 @@ const std::vector<MenuRows::Case>& MenuRows::EditCases() {
              t.Start();
              t.ChooseRow("E1/muSelectAll");
              EXPECT_EQ(t.w.ClipBitmap().width, 12);
-             EXPECT_EQ(PictureFromClipboard().picture.height(), 8);
+             EXPECT_EQ(PictureOf(TakeClipboard()).picture.height(), 8);
          }},
         {"E1/muClipRect", [](MenuRows& t) {
              t.Start();

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <memory>
 
@@ -320,6 +321,42 @@ TEST_F(MainTree, ClosedLibraryLeavesAnEmptyTree) {
     EXPECT_FALSE(DM.IsProjectOpen());
     EXPECT_EQ(w.Tree().GetClassId({}), 0);
     EXPECT_EQ(w.ProjectFile(), QString::fromStdString(path));
+}
+
+// Counts the sizes the view asks its delegate for.
+class SizeCounter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++asked;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int asked = 0;
+};
+
+// A library of thousands of patterns at the top level, listed in the busy
+// state: selecting the last one (as the thumbnail list does for a click)
+// scrolls the tree to it
+// without the view asking every node above it for its size, which took a
+// second and more in a library of 20,000.
+TEST_F(MainTree, SelectingAPatternAmongThousandsAsksForNoSizeOfEachNode) {
+    ASSERT_TRUE(ExecSqlOn(DM.Connection(),
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                          "INSERT INTO picture (class_id, name, width, height, Deleted) SELECT -1, 'q' || i, 1, 1, 0 FROM n"));
+    w.show();
+    // Listing them is a moment's work, in the busy state.
+    test::Ui().reset();
+    w.RefreshTree();
+    EXPECT_EQ(test::Ui().busyEntries, 1);
+    EXPECT_EQ(test::Ui().busyDepth, 0);
+    auto* counter = new SizeCounter(w.TreeView());
+    w.TreeView()->setItemDelegate(counter);
+    const int last = DM.FindPictureId("q3000");
+    ASSERT_GT(last, 0);
+    w.SelectPictureNode(last);
+    EXPECT_EQ(m->Caption(w.TreeView()->currentIndex()), "q3000");
+    EXPECT_TRUE(w.TreeView()->viewport()->rect().intersects(w.TreeView()->visualRect(w.TreeView()->currentIndex())));
+    EXPECT_LT(counter->asked, 100);
 }
 
 } // namespace

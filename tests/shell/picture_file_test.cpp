@@ -431,7 +431,7 @@ TEST_F(PictureFile, AClipboardPictureOfThisProgramsFormatBeyondTheLimitsIsRefuse
     auto* mime = new QMimeData;
     mime->setData("application/x-tavrin-picture", QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
     QGuiApplication::clipboard()->setMimeData(mime);
-    const PictureResult r = PictureFromClipboard();
+    const PictureResult r = PictureOf(TakeClipboard());
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.picture.empty());
     QGuiApplication::clipboard()->clear();

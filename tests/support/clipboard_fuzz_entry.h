@@ -38,7 +38,7 @@ inline bool ClipboardPictureEntry(const uint8_t* data, size_t size) {
         QGuiApplication::clipboard()->setMimeData(mime);
         PictureResult r;
         try {
-            r = PictureFromClipboard();
+            r = PictureOf(TakeClipboard());
         } catch (const CoreError&) {
             continue;   // refused with its reason, as the paste says it
         }

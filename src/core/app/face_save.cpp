@@ -11,7 +11,7 @@ int SaveFace(const PatternDocument& doc, sqlite3* library, int pictureId, bool b
     static std::mutex oneAtATime;
     const std::lock_guard<std::mutex> lock(oneAtATime);
     const FaceBitmap face(doc);
-    return StoreFace(library, pictureId, back, *face);
+    return StorePicture(library, -1, pictureId, back, "", *face);
 }
 
 } // namespace tav

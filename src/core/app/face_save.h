@@ -1,7 +1,7 @@
 #pragma once
 // Saving an editor's face in the library while the window's thread goes on
 // with its events: the face is composed (FaceBitmap), packed and stored
-// through a connection of its own (TDM::OpenSecondConnection, StoreFace),
+// through a connection of its own (TDM::OpenSecondConnection, StorePicture),
 // all on the calling thread, meant to be one of the pool's.
 //
 // Saves run one at a time in the whole program: a second one waits for the

@@ -174,13 +174,13 @@ int TDM::SavePicture(int classId, int pictureId, bool back, const std::string& n
     }
 }
 
-int StoreFace(sqlite3* db, int pictureId, bool back, const Bitmap& bitmap) {
+int StorePicture(sqlite3* db, int classId, int pictureId, bool back, const std::string& name, const Bitmap& bitmap) {
     const ByteBuffer block = EncodeFaceBlob(bitmap);
     // The whole write stays in this connection's cache until the commit:
     // spilling it earlier would lock the other connections' readers out
     // for longer.
     SqlRun(db, "PRAGMA cache_size = -" + std::to_string(block.size() / 1024 + 8192));
-    return WriteFace(db, -1, pictureId, back, "", bitmap, block.span());
+    return WriteFace(db, classId, pictureId, back, name, bitmap, block.span());
 }
 
 std::optional<std::vector<uint8_t>> TDM::ReadFaceBlob(int pictureId, bool back) {

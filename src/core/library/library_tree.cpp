@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tav {
 
@@ -124,24 +126,39 @@ constexpr NumberColumn kTreeNumbers[] = {
 
 TreeRowCheck CheckTreeRowsFit(sqlite3* db) {
     TreeRowCheck check;
-    for (const NumberColumn& c : kTreeNumbers) {
-        // SQLite finds the rows that hold anything but NULL or a whole
-        // number in range; each is then read as the look-ups read it (a
-        // text or a real may convert to a number in range).
-        const std::string col = c.column;
-        SqlStatement q(db, "SELECT id, " + col + " FROM " + c.table + " WHERE NOT (typeof(" + col +
-                               ") = 'null' OR (typeof(" + col + ") = 'integer' AND " + col + " BETWEEN ?1 AND ?2))");
-        q.bindInt(1, c.low).bindInt(2, c.high);
-        while (q.step()) {
-            const int64_t value = q.int64At(1);
-            if (value >= c.low && value <= c.high) continue;
-            const std::string row = std::string(c.table) == "picture" ? "图形" : "分类";
-            const std::string why = row + " " + ShortValue(q.textAt(0)) + " 的" + c.name + " (" +
-                                    ShortValue(q.textAt(1)) + ") 超出 " + std::to_string(c.low) + " 到 " +
-                                    std::to_string(c.high);
-            if (c.isId) throw DatabaseError("图库已损坏: " + why);
-            check.leftOut.add(why);
+    // One pass over each table, through the index that holds its numbers:
+    // SQLite finds the rows with a value outside its range in any of the
+    // columns (NULLs, and whole or real numbers in range, pass; a text or a
+    // blob sorts after every number and so is found too). Each value found
+    // is then read as the look-ups read it: a text or a real may convert to
+    // a number in range.
+    for (const char* table : {"picture", "class"}) {
+        std::vector<const NumberColumn*> columns;
+        std::string select = "SELECT id", fits;
+        for (const NumberColumn& c : kTreeNumbers) {
+            if (std::string_view(c.table) != table) continue;
+            const size_t n = columns.size();
+            select += std::string(", ") + c.column;
+            fits += std::string(n ? " AND " : "") + c.column + " BETWEEN ?" + std::to_string(2 * n + 1) + " AND ?" +
+                    std::to_string(2 * n + 2);
+            columns.push_back(&c);
         }
+        SqlStatement q(db, select + " FROM " + table + " WHERE NOT (" + fits + ")");
+        for (size_t i = 0; i < columns.size(); ++i) q.bindInt(int(2 * i + 1), columns[i]->low).bindInt(int(2 * i + 2), columns[i]->high);
+        while (q.step())
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const NumberColumn& c = *columns[i];
+                const int at = int(i) + 1;
+                if (q.isNull(at)) continue;
+                const int64_t value = q.int64At(at);
+                if (value >= c.low && value <= c.high) continue;
+                const std::string row = std::string(table) == "picture" ? "图形" : "分类";
+                const std::string why = row + " " + ShortValue(q.textAt(0)) + " 的" + c.name + " (" +
+                                        ShortValue(q.textAt(at)) + ") 超出 " + std::to_string(c.low) + " 到 " +
+                                        std::to_string(c.high);
+                if (c.isId) throw DatabaseError("图库已损坏: " + why);
+                check.leftOut.add(why);
+            }
     }
     for (const char* table : {"picture", "class"}) {
         // The length of the bytes stored, counted without reading them as

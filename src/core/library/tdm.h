@@ -306,14 +306,14 @@ extern TDM DM;
 // limits.
 Bitmap BlankFace(int width, int height);
 
-// Stores bitmap as a face of pattern pictureId through db, a connection
-// of TDM::OpenSecondConnection, as DM.SavePicture(-1, pictureId, back, "",
-// &bitmap) does through DM's: it may run on any thread while DM goes on
-// being used on another (whose reads then wait at most for the commit).
-// Returns the pattern's id; throws (a CoreError with the reason, or
-// std::bad_alloc) when the face could not be stored, the library then
-// unchanged.
-int StoreFace(sqlite3* db, int pictureId, bool back, const Bitmap& bitmap);
+// Stores bitmap through db, a connection of TDM::OpenSecondConnection, as
+// DM.SavePicture(classId, pictureId, back, name, &bitmap) does through
+// DM's (a face of an existing pattern, or a new pattern): it may run on any
+// thread while DM goes on being used on another (whose reads then wait at
+// most for the commit). Returns the pattern's id; throws (a CoreError with
+// the reason, or std::bad_alloc) when nothing could be stored, the library
+// then unchanged.
+int StorePicture(sqlite3* db, int classId, int pictureId, bool back, const std::string& name, const Bitmap& bitmap);
 
 // TDM::ReadFaceBlob through db, a connection of TDM::OpenSecondConnection
 // (nothing for no such pattern or face); throws DatabaseError.

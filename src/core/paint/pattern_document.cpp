@@ -2,8 +2,10 @@
 
 #include "core/base/errors.h"
 #include "core/base/parallel_work.h"
+#include "core/base/ui.h"
 #include "core/paint/picture_bitmap.h"
 
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
@@ -25,6 +27,7 @@ void PatternDocumentObserver::observe(PatternDocument* doc) {
 // picture it writes goes.
 struct PatternDocument::Conversion {
     Picture32 picture;
+    std::atomic<bool> done{false};
     std::unique_ptr<ParallelWork> work;
 };
 
@@ -98,7 +101,10 @@ void PatternDocument::ConvertInBackground() {
     if (!source_ || conversion_) return;
     conversion_ = std::make_unique<Conversion>();
     conversion_->work = std::make_unique<ParallelWork>(
-        1, [c = conversion_.get(), b = source_](int) { c->picture = BitmapPicture(*b); }, 1);
+        1, [c = conversion_.get(), b = source_](int) {
+            c->picture = BitmapPicture(*b);
+            c->done = true;
+        }, 1);
 }
 
 Raster32 PatternDocument::Background() {
@@ -106,6 +112,10 @@ Raster32 PatternDocument::Background() {
     // repeat view's copies that still read them are kept apart first.
     copies_.Keep();
     if (source_) {
+        // Pixels still to be made or waited for (the first press on a large
+        // face made just before): a second or more, in the busy state.
+        std::optional<BusyGuard> busy;
+        if (!conversion_ || !conversion_->done) busy.emplace();
         bool converted = false;
         if (conversion_) {
             try {

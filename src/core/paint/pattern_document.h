@@ -70,6 +70,8 @@
 // as its background until something needs the pixels themselves (drawing,
 // undo, merging, the magic wand): a face is a quarter of its 32-bit size in
 // 8 bits, and a pattern opened only to be looked at is never converted.
+// Making them then (or waiting for ConvertInBackground to) is done in the
+// busy state.
 //
 // A read-only document (a picture that is only looked at) takes no change:
 // the gate refuses every edit step, edit, layer command, undo and redo, no

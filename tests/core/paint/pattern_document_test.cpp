@@ -1,6 +1,7 @@
 #include "core/paint/color_count.h"
 #include "core/paint/pattern_document.h"
 #include "paint_test_util.h"
+#include "support/scripted_ui.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -165,6 +166,20 @@ TEST(PatternDocument, BitmapIsReadAsItIsAndConvertedOnlyWhenDrawnOn) {
         const MergedPicture back = doc.Merged();
         for (auto [x, y] : {std::pair{0, 0}, {22, 16}}) EXPECT_EQ(RasterColor(back.raster.at(x, y)), b->pixel(x, y));
     }
+}
+
+// The pixels of a loaded face are made when first drawn on, in the busy
+// state (a large face takes a second or more), and only then.
+TEST(PatternDocument, ThePixelsOfALoadedFaceAreMadeInTheBusyState) {
+    PatternDocument doc;
+    doc.SetBitmap(test::BlockBitmap(PixelFormat::pf8bit));
+    test::Ui().reset();
+    doc.Raster();
+    EXPECT_EQ(test::Ui().busyEntries, 1);
+    EXPECT_EQ(test::Ui().busyDepth, 0);
+    doc.Raster();
+    doc.EditStep({0, 0, 1, 1}, [](const Raster32& r) { r.at(0, 0) = 0xFF000000u; });
+    EXPECT_EQ(test::Ui().busyEntries, 1);
 }
 
 TEST(PatternDocument, SelectionMovesKeepItsShapeAndTheRectangleCommandsUseItsBox) {
