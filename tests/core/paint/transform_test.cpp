@@ -37,6 +37,12 @@ TEST(Mirror, TheRectangleOrTheWholePicture) {
         TestPicture p(kLetters);
         MirrorRect(p.raster(), c.area, c.leftRight);
         EXPECT_EQ(p.rows(), c.expect) << c.area.left << " " << c.leftRight;
+        // The whole picture mirrored into a new one, the old one untouched.
+        if (c.area.left == 0 && c.area.right == 5) {
+            TestPicture old(kLetters);
+            EXPECT_EQ(RasterRows(MirroredPicture(old.raster(), c.leftRight).raster()), c.expect) << c.leftRight;
+            EXPECT_EQ(old.rows(), kLetters);
+        }
     }
 }
 
