@@ -48,6 +48,9 @@ TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(pare
     BuildLayout();
     BuildFormMenu();
     observe(&doc_);
+    doc_.SetWorkRunner([this](const std::string& caption, const std::function<void()>& work) {
+        RunWork(QString::fromStdString(caption), work);
+    });
     // The form sees every key of its controls first (edit_graph_keys.cpp).
     new FormKeyPreview(this, [this](QKeyEvent* k) {
         bool used = false;
@@ -62,9 +65,9 @@ TfrmEditGraph::~TfrmEditGraph() = default;
 // --- the command entry ------------------------------------------------------------
 
 bool TfrmEditGraph::Run(const std::function<void()>& command) {
-    // While the face is being saved the document stays as the save reads
-    // it: every command is refused.
-    if (saving_) {
+    // While the window's work runs the document stays as the work reads it:
+    // every command is refused.
+    if (working_) {
         QApplication::beep();
         return false;
     }
@@ -72,16 +75,25 @@ bool TfrmEditGraph::Run(const std::function<void()>& command) {
     // would end it, a drag of the view where it stands.
     tools_.Finish();
     ImageView_->endDrag();
-    const std::optional<BusyGuard> busy = BusyWhileTheCopiesAreKept();
     const bool ok = RunGuarded(command);
     ShowImageSize();
     emit stateChanged();
     return ok;
 }
 
-std::optional<BusyGuard> TfrmEditGraph::BusyWhileTheCopiesAreKept() const {
-    if (!doc_.Copies().SharesItsFace()) return std::nullopt;
-    return std::optional<BusyGuard>(std::in_place);
+void TfrmEditGraph::RunWork(const QString& caption, const std::function<void()>& work) {
+    ++working_;
+    struct Working {
+        TfrmEditGraph* ed;
+        ~Working() {
+            if (--ed->working_ > 0) return;
+            // A close requested meanwhile is carried out now (asking again
+            // when a save failed).
+            if (ed->closeAfterWork_) QTimer::singleShot(0, ed, [ed = ed] { CloseMdiChild(ed); });
+            ed->closeAfterWork_ = false;
+        }
+    } working{this};
+    RunInBackground(caption, work, this);
 }
 
 CommandRunner TfrmEditGraph::Runner() {
@@ -171,16 +183,16 @@ void TfrmEditGraph::BuildLayout() {
     tsTab_->setTabVisible(kCalcPage, false);
     connect(tsTab_, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });
 
-    // The tools take no stroke while the face is being saved.
+    // The tools take no stroke while the window's work runs.
     connect(ImageView_, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        if (saving_) QApplication::beep();
+        if (working_) QApplication::beep();
         else RunGuarded([&] { ImageViewMouseDown(pt, b, m); });
     });
     connect(ImageView_, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-        if (!saving_) RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
+        if (!working_) RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
     });
     connect(ImageView_, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        if (!saving_) RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
+        if (!working_) RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
     });
     connect(ImageView_, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
     connect(ImageView_, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
@@ -343,22 +355,14 @@ bool TfrmEditGraph::SaveOrReport() {
         const bool back = face_ == 1;
         saving_ = true;
         struct Saving {
-            TfrmEditGraph* ed;
-            ~Saving() {
-                ed->saving_ = false;
-                // A close requested meanwhile is carried out now, asking
-                // again when the save failed.
-                if (ed->closeAfterSave_)
-                    QTimer::singleShot(0, ed, [ed = ed] { CloseMdiChild(ed); });
-                ed->closeAfterSave_ = false;
-            }
-        } saving{this};
+            bool& saving;
+            ~Saving() { saving = false; }
+        } saving{saving_};
         try {
             // The connection is opened on the pool too: opening it waits
             // while another program holds the library.
             const TDM::SecondConnectionTarget library = DM.SecondConnection();
-            RunInBackground(U("正在保存图形 [%1] ...").arg(name_),
-                            [&] { SaveFace(doc_, library.Open().get(), pictureId_, back); }, this);
+            RunWork(U("正在保存图形 [%1] ...").arg(name_), [&] { SaveFace(doc_, library.Open().get(), pictureId_, back); });
         } catch (const CoreError& e) {
             LogLine("保存图形 [" + name_.toStdString() + "] 失败: " + e.what());
             ShowMsg(WithReason(kMsgSaveFailed, e.what()), kCaptionInfo, MB_OK_);
@@ -401,9 +405,9 @@ void TfrmEditGraph::FormClose() {
 }
 
 void TfrmEditGraph::closeEvent(QCloseEvent* e) {
-    // The window's save reads the document: the window closes once it ends.
-    if (saving_) {
-        closeAfterSave_ = true;
+    // The window's work reads the document: the window closes once it ends.
+    if (working_) {
+        closeAfterWork_ = true;
         e->ignore();
         return;
     }

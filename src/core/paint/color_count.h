@@ -4,7 +4,7 @@
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
 #include "core/paint/raster.h"
-#include "core/paint/undo_history.h"
+#include "core/paint/picture_snapshot.h"
 
 #include <functional>
 #include <unordered_map>
