@@ -64,6 +64,24 @@ TEST(Rotate, QuarterTurnsAreExact) {
     }
 }
 
+// A picture of many blocks of the turn's work, split into bands on several
+// threads, its sides no multiple of a block: every pixel lands where a turn
+// by a quarter puts it.
+TEST(Rotate, QuarterTurnsOfALargePictureAreExact) {
+    TestPicture p(2051, 2101);
+    for (size_t i = 0; i < p.px.size(); ++i) p.px[i] = uint32_t(i);
+    for (const int degrees : {90, 270}) {
+        const PictureResult r = RotatePicture(p.raster(), degrees, 0);
+        ASSERT_EQ(r.picture.width(), p.height);
+        ASSERT_EQ(r.picture.height(), p.width);
+        for (int y = 0; y < r.picture.height(); ++y)
+            for (int x = 0; x < r.picture.width(); ++x) {
+                const uint32_t want = degrees == 90 ? p.at(p.width - 1 - y, x) : p.at(y, p.height - 1 - x);
+                ASSERT_EQ(r.picture.raster().at(x, y), want) << degrees << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(Rotate, OtherAnglesOnlyPickPixelsAndGrowToHoldTheTurnedPicture) {
     TestPicture p(40, 20);
     // Distinct columns and rows: pixel (x, y) has a value of its own.
