@@ -70,9 +70,10 @@ void KeptPicture::Pack() const noexcept {
     try {
         s.bands.resize(size_t(s.BandCount()));
         s.left = s.BandCount();
-        // All the pool's threads but one, which the view's painting finds
-        // free meanwhile.
-        s.work = std::make_unique<ParallelWork>(s.BandCount(), [&s](int b) { s.PackBand(b); }, std::max(1, WorkThreads() - 1));
+        // A quarter of the pool's threads: what the designer does next (the
+        // colours of the new picture counted, a repaint, the next step)
+        // finds the others free.
+        s.work = std::make_unique<ParallelWork>(s.BandCount(), [&s](int b) { s.PackBand(b); }, std::max(1, WorkThreads() / 4));
     } catch (const std::exception&) {
         // Kept as taken.
         s.bands.clear();
