@@ -58,7 +58,7 @@ void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy, bool sameCo
     PictureLayer& l = layers_[size_t(current_)];
     if (current_ != 0) l.x += dx, l.y += dy;
     l.picture = std::move(picture);
-    tally_ = std::move(stays);
+    if (current_ == 0) tally_ = std::move(stays);
     Commit(std::move(before));
     NotifyReplaced();
 }
@@ -94,7 +94,7 @@ void PatternDocument::CopyStep(PixelRect area, const std::function<void(const Ra
     // Nothing fails from here on.
     HandOver(current_, before.Kept());
     layers_[size_t(current_)].picture = std::move(copy);
-    tally_ = std::move(stays);
+    if (current_ == 0) tally_ = std::move(stays);
     Commit(std::move(before));
     NotifyPixels(area);
 }
@@ -113,7 +113,7 @@ void PatternDocument::Touch(PixelRect area) {
     if (area.empty()) return;
     KeepCopiesApart(current_, area);
     const Raster32 r = Pixels();
-    Work("正在整理撤销记录 ...", PixelsOf(area.width(), area.height()), [&] { edit_.Keep(r, area); });
+    Work("正在整理撤销记录 ...", edit_.PixelsToKeep(area), [&] { edit_.Keep(r, area); });
 }
 
 void PatternDocument::RestoreTouched(PixelRect area) {

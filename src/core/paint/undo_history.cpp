@@ -64,6 +64,18 @@ void UndoRecord::Keep(const Raster32& r, PixelRect area) {
     }
 }
 
+int64_t UndoRecord::PixelsToKeep(PixelRect area) const {
+    area = Intersect(area, {0, 0, width_, height_});
+    if (whole_ || area.empty()) return 0;
+    if (held_.empty()) return int64_t(area.width()) * area.height();
+    const int across = (width_ + kTileWidth - 1) / kTileWidth;
+    int64_t n = 0;
+    for (int ty = area.top / kTileHeight; ty <= (area.bottom - 1) / kTileHeight; ++ty)
+        for (int tx = area.left / kTileWidth; tx <= (area.right - 1) / kTileWidth; ++tx)
+            if (!held_[size_t(ty) * size_t(across) + size_t(tx)]) n += int64_t(kTileWidth) * kTileHeight;
+    return n;
+}
+
 void UndoRecord::RestoreArea(const Raster32& r, PixelRect area) const {
     if (r.width != width_ || r.height != height_) return;
     if (whole_) kept_.RestoreArea(r, area);

@@ -90,6 +90,8 @@ public:
     // that is asked for all of r keeps a copy of it whole (packed once the
     // step is made).
     void Keep(const Raster32& r, PixelRect area);
+    // The pixels Keep would keep of area: those of its tiles not held yet.
+    int64_t PixelsToKeep(PixelRect area) const;
     // Writes what the record holds within area back into r; pixels it does
     // not hold are left alone. Nothing when r is not of the record's size.
     void RestoreArea(const Raster32& r, PixelRect area) const;
