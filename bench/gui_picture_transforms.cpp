@@ -1,60 +1,108 @@
-// Rotating and scaling a 4000 x 4000 picture, each a ratio against
-// QImage::transformed with Qt::FastTransformation on the same picture in the
-// same run (the best of several runs of each, taken in turn): rotation by
-// 90 and by 30 degrees, scaling up to 6000 x 6000 and down to 2500 x 2500.
+// The editor's whole-picture commands on an 8000 x 8000 face with dithered
+// areas (as an imported photo leaves it), each as the designer gives it
+// (the buttons and their dialogs) and as the window carries it out: the
+// operation, the undo point and the repaint with the colour count. Each
+// step, its undo (Ctrl+Z) and its redo (Ctrl+R) against the bare operation
+// on the same picture in the same run (the best of the rounds of each,
+// taken in turn; goal: within 2 times the operation), with the longest
+// stretch the window's thread spent away from its event loop. The
+// commands: a quarter turn, a turn by 30 degrees, the mirror left to right,
+// and scaling up to 10000 x 10000 and down to 5000 x 5000. Also the
+// rotation dialog's preview as the angle is typed: the longest stretch of
+// the slowest key.
+#include "core/paint/mirror.h"
 #include "core/paint/resize.h"
 #include "core/paint/rotate.h"
+#include "support/editor_steps.h"
 #include "support/pictures.h"
-#include "support/timing.h"
 
-#include <QImage>
-#include <QTransform>
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace tav {
 namespace {
 
-constexpr int kSide = 4000;
-
+using bench::EditorOnFace;
 using bench::Seconds;
+using bench::StepFigures;
+using bench::TimeStep;
 
-void Compare(benchmark::State& state, const std::function<PictureResult(const Raster32&)>& ours, const QTransform& t) {
-    const Picture32 p = bench::PatternPicture(kSide, kSide);
-    const QImage img(reinterpret_cast<const uchar*>(p.raster().bits), kSide, kSide, kSide * 4, QImage::Format_RGB32);
-    double oursTime = 1e300, qtTime = 1e300;
+constexpr int kSide = 8000;
+constexpr int kRounds = 3;
+
+// The command given through the window against the bare operation.
+void Compare(benchmark::State& state, EditorOnFace& e, const std::function<void(const EditorOnFace&)>& command,
+             const std::function<void(const Raster32&)>& operation) {
+    double bare = 1e300;
+    StepFigures step, undo, redo;
     for (auto _ : state) {
-        for (int i = 0; i < 5; ++i) {
-            oursTime = std::min(oursTime, Seconds([&] {
-                PictureResult r = ours(p.raster());
-                benchmark::DoNotOptimize(r.picture.raster().bits);
-            }));
-            qtTime = std::min(qtTime, Seconds([&] {
-                QImage q = img.transformed(t, Qt::FastTransformation);
-                benchmark::DoNotOptimize(q.constBits());
-            }));
+        for (int i = 0; i < kRounds; ++i) {
+            // The face's first change waits for its pixels; that is not
+            // measured.
+            const Raster32 face = e.Document().Raster();
+            bare = std::min(bare, Seconds([&] { operation(face); }));
+            const size_t points = e.Document().History().UndoCount();
+            step.Best(TimeStep([&] { command(e); }));
+            if (e.Document().History().UndoCount() != points + 1) throw std::runtime_error("the command took no step");
+            undo.Best(TimeStep([&] { e.Undo(); }));
+            redo.Best(TimeStep([&] { e.Redo(); }));
+            e.Undo();
         }
     }
-    state.counters["ours_ms"] = oursTime * 1000;
-    state.counters["qt_ms"] = qtTime * 1000;
-    state.counters["ratio"] = oursTime / qtTime;
+    state.counters["operation_ms"] = bare * 1000;
+    state.counters["step_ms"] = step.seconds * 1000;
+    state.counters["step_ratio"] = step.seconds / bare;
+    state.counters["step_busy_ms"] = step.busy * 1000;
+    state.counters["undo_ratio"] = undo.seconds / bare;
+    state.counters["undo_busy_ms"] = undo.busy * 1000;
+    state.counters["redo_ratio"] = redo.seconds / bare;
+    state.counters["redo_busy_ms"] = redo.busy * 1000;
 }
 
 void BM_Rotate(benchmark::State& state) {
     const int degrees = int(state.range(0));
-    // Qt turns positive angles clockwise on the screen; the work is the same.
-    Compare(state, [&](const Raster32& r) { return RotatePicture(r, degrees, kWhitePixel); },
-            QTransform().rotate(-degrees));
+    EditorOnFace e(bench::DitheredFace(kSide));
+    Compare(state, e, [&](const EditorOnFace& e) { e.Rotate(degrees); },
+            [&](const Raster32& r) { benchmark::DoNotOptimize(RotatePicture(r, degrees, kWhitePixel).picture.raster().bits); });
 }
 BENCHMARK(BM_Rotate)->Arg(90)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_Mirror(benchmark::State& state) {
+    // The bare mirror works in place, on a copy of its own.
+    EditorOnFace e(bench::DitheredFace(kSide));
+    const Picture32 copy = Picture32::copyOf(e.Document().Raster());
+    Compare(state, e, [](const EditorOnFace& e) { e.Press("btMirrorH"); },
+            [&](const Raster32&) { MirrorRect(copy.raster(), {0, 0, kSide, kSide}, true); });
+}
+BENCHMARK(BM_Mirror)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_Scale(benchmark::State& state) {
     const int side = int(state.range(0));
-    Compare(state, [&](const Raster32& r) { return ScalePicture(r, side, side); },
-            QTransform::fromScale(double(side) / kSide, double(side) / kSide));
+    EditorOnFace e(bench::DitheredFace(kSide));
+    Compare(state, e, [&](const EditorOnFace& e) { e.Scale(side, side); },
+            [&](const Raster32& r) { benchmark::DoNotOptimize(ScalePicture(r, side, side).picture.raster().bits); });
 }
-BENCHMARK(BM_Scale)->Arg(6000)->Arg(2500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scale)->Arg(10000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Typing an angle into the rotation dialog turns its preview at each key.
+void BM_RotateDialogTyping(benchmark::State& state) {
+    EditorOnFace e(bench::DitheredFace(kSide));
+    // The dialog is opened on a face that was drawn on (held as pixels).
+    e.Press("btMirrorH");
+    double worst = 0;
+    for (auto _ : state) {
+        test::OnNextModalOf<TfrmRotate>([&](TfrmRotate* d) {
+            auto* angle = d->findChild<QSpinBox*>("Edit1");
+            test::Key(angle, Qt::Key_A, Qt::ControlModifier);
+            for (const char* typed : {"3", "0", "5"}) worst = std::max(worst, TimeStep([&] { test::Type(angle, typed); }).busy);
+            test::ClickAt(d->findChild<QPushButton*>("Button2"), {5, 5});
+        });
+        e.Press("btRotation");
+    }
+    state.counters["worst_key_busy_ms"] = worst * 1000;
+}
+BENCHMARK(BM_RotateDialogTyping)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tav

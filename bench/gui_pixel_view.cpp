@@ -117,10 +117,10 @@ using bench::StatusBytes;
 // picture as one picture is within the pattern limits up to a face of a
 // third of the largest side; for larger faces the copy is of the face's
 // pixels instead. A 4000x4000 face of bands and blocks, and the largest
-// face (16384x16384) with dithered areas (goal: entering the drawn face
-// under 0.3 s). Also entering the drawn face and at once drawing in its
-// centre tile (drawn_enter_and_edit_ms): the first change of the face
-// waits for what entering left to be done.
+// face (16384x16384) with dithered areas. Also entering the drawn face and
+// at once drawing in its centre tile (drawn_enter_and_edit_ms): the copies
+// round the face keep apart what the first change changes. Goal: entering
+// and the first change together under 0.3 s at 16384x16384.
 void BM_EnterRepeatView(benchmark::State& state) {
     const int side = int(state.range(0));
     test::LibraryFixture lib;
@@ -223,7 +223,11 @@ void BM_UndoMemory(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) {
             img.raster().at(i, i) = qRgb(0, 255, 0);
-            h.Push(PictureSnapshot::capture(img.raster()));
+            // A point of the whole picture, as packed once its step is made.
+            UndoRecord r = UndoRecord::Parts(4000, 4000, 0);
+            r.Keep(img.raster(), {0, 0, 4000, 4000});
+            r.Finish();
+            h.Push(std::move(r));
         }
     }
     // The worst case: 256 colours and no two neighbours alike.

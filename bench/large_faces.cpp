@@ -5,9 +5,10 @@
 // stroke on a face opened from the library once its window has shown (its
 // pixels are made ready meanwhile); the peak memory per face pixel with 50
 // undo points (goal at most 6 plus what the points changed); and entering
-// the repeat view on a face just opened and once drawn on (goal 0.3 s),
-// and on the drawn face the first change in the view, which waits for the
-// copies entering left to be made, and the memory they then hold.
+// the repeat view on a face just opened and once drawn on, and on the
+// drawn face the first change in the view (the copies round the face keep
+// apart what it changes) and the memory they then hold; goal: entering and
+// the first change together under 0.3 s (drawn_*_enter_and_first_edit_s).
 #include "core/paint/pattern_document.h"
 #include "core/paint/tool_controller.h"
 #include "support/memory.h"
@@ -125,10 +126,12 @@ void BM_LargeFaceRepeatView(benchmark::State& state) {
                 state.counters[key + "_enter_s"] = s;
                 state.counters[key + "_added_bytes_per_pixel"] = double(StatusBytes("VmHWM:") - before) / (double(kSide) * kSide);
                 if (drawnOn) {
-                    // The first change in the view waits for the copies
-                    // entering left to be made; then they are held.
-                    state.counters[key + "_first_edit_s"] =
+                    // The first change in the view: the copies keep apart
+                    // what it changes.
+                    const double edit =
                         Seconds([&] { doc.EditStep({0, 0, 1, 1}, [](const Raster32& r) { r.at(0, 0) = 0xFF0000FFu; }); });
+                    state.counters[key + "_first_edit_s"] = edit;
+                    state.counters[key + "_enter_and_first_edit_s"] = s + edit;
                     state.counters[key + "_kept_added_bytes_per_pixel"] = double(StatusBytes("VmHWM:") - before) / (double(kSide) * kSide);
                 }
                 doc.LeaveRepeatView();

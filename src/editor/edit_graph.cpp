@@ -51,6 +51,9 @@ TfrmEditGraph::TfrmEditGraph(EditorFrame* frame, QWidget* parent) : QWidget(pare
     BuildLayout();
     BuildFormMenu();
     observe(&doc_);
+    doc_.SetWorkRunner([this](const std::string& caption, const std::function<void()>& work) {
+        RunWork(QString::fromStdString(caption), work);
+    });
     // The form sees every key of its controls first (edit_graph_keys.cpp).
     new FormKeyPreview(this, [this](QKeyEvent* k) {
         bool used = false;
@@ -65,9 +68,9 @@ TfrmEditGraph::~TfrmEditGraph() = default;
 // --- the command entry ------------------------------------------------------------
 
 bool TfrmEditGraph::Run(const std::function<void()>& command) {
-    // While the face is being saved the document stays as the save reads
-    // it: every command is refused.
-    if (saving_) {
+    // While the window's work runs the document stays as the work reads it:
+    // every command is refused.
+    if (working_) {
         QApplication::beep();
         return false;
     }
@@ -75,16 +78,15 @@ bool TfrmEditGraph::Run(const std::function<void()>& command) {
     // would end it, a drag of the view where it stands.
     tools_.Finish();
     ImageView_->endDrag();
-    const std::optional<BusyGuard> busy = BusyWhileTheCopiesAreKept();
     const bool ok = RunGuarded(command);
     ShowImageSize();
     emit stateChanged();
     return ok;
 }
 
-std::optional<BusyGuard> TfrmEditGraph::BusyWhileTheCopiesAreKept() const {
-    if (!doc_.Copies().SharesItsFace()) return std::nullopt;
-    return std::optional<BusyGuard>(std::in_place);
+void TfrmEditGraph::RunWork(const QString& caption, const std::function<void()>& work) {
+    const Working working(*this);
+    RunInBackground(caption, work, this);
 }
 
 CommandRunner TfrmEditGraph::Runner() {
@@ -174,16 +176,16 @@ void TfrmEditGraph::BuildLayout() {
     tsTab_->setTabVisible(kCalcPage, false);
     connect(tsTab_, &QTabWidget::currentChanged, this, [this](int i) { Run([&] { AdvOfficePager1Change(i); }); });
 
-    // The tools take no stroke while the face is being saved.
+    // The tools take no stroke while the window's work runs.
     connect(ImageView_, &PixelView::pictureMousePress, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        if (saving_) QApplication::beep();
+        if (working_) QApplication::beep();
         else RunGuarded([&] { ImageViewMouseDown(pt, b, m); });
     });
     connect(ImageView_, &PixelView::pictureMouseMove, this, [this](QPoint pt, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-        if (!saving_) RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
+        if (!working_) RunGuarded([&] { ImageViewMouseMove(pt, b, m); });
     });
     connect(ImageView_, &PixelView::pictureMouseRelease, this, [this](QPoint pt, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-        if (!saving_) RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
+        if (!working_) RunGuarded([&] { ImageViewMouseUp(pt, b, m); });
     });
     connect(ImageView_, &PixelView::zoomChanged, this, &TfrmEditGraph::ShowZoom);
     connect(ImageView_, &PixelView::viewChanged, this, &TfrmEditGraph::ImageViewViewChange);
@@ -361,6 +363,8 @@ bool TfrmEditGraph::SaveOrReport() {
             bool& saving;
             ~Saving() { saving = false; }
         } saving{saving_};
+        // The store reads the document: it is the window's work.
+        const Working working(*this);
         if (!StoreInBackground(name_, [&](sqlite3* library) { SaveFace(doc_, library, pictureId_, back); }, this))
             return;
         saved = true;
@@ -400,9 +404,9 @@ void TfrmEditGraph::FormClose() {
 }
 
 void TfrmEditGraph::closeEvent(QCloseEvent* e) {
-    // The window's save reads the document: the window closes once it
-    // ends, asking again when the save failed.
-    if (saving_) {
+    // The window's work reads the document: the window closes once it
+    // ends, asking again when a save failed.
+    if (working_) {
         RunWhenIdle([this] { CloseMdiChild(this); }, this);
         e->ignore();
         return;

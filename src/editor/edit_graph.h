@@ -16,7 +16,12 @@
 // (Run): it first ends what is in progress (a stroke or shape is finished
 // as its own undo step, as its release would; a selection or layer being
 // dragged stops), then runs the command under the one guard (what it
-// throws is shown in the error box), then refreshes the status.
+// throws is shown in the error box), then refreshes the status. Whatever
+// a command or stroke asks of the document that takes long (a new
+// picture, a copy of a layer, an undo point's picture unpacked, the
+// colours counted) the document hands to the window's work runner
+// (RunWork): it runs on the pool with the busy cursor from its start and a
+// progress window after a second, while the windows repaint.
 //
 // Split by concern: edit_graph.cpp (opening, caption, saving, closing, the
 // command entry and the forwarded commands, status), edit_graph_tools.cpp
@@ -168,11 +173,13 @@ private:
     bool Run(const std::function<void()>& command);
     // The runner the pages and panels get.
     CommandRunner Runner();
-    // The busy state while a change is made, when it is the face's first
-    // change since the repeat view was entered: it waits until the copies
-    // round the face are kept apart from it (most of a second on the
-    // largest faces).
-    std::optional<BusyGuard> BusyWhileTheCopiesAreKept() const;
+    // The window's long work (a save, the long part of a step): run on the
+    // pool while the windows repaint (RunInBackground: the user's input
+    // waits for its end). Meanwhile the document stays as the work reads
+    // it: every command and stroke that reaches the window is refused (with
+    // a beep), and a request to close it is carried out once the work has
+    // ended. Throws what work threw.
+    void RunWork(const QString& caption, const std::function<void()>& work);
 
     // --- opening ---------------------------------------------------------------
     // Shows the bitmap (shared, never written) with its colour count, found
@@ -355,10 +362,21 @@ private:
 
     // Panel 5 waits until the current stroke or event is over.
     bool countPending_ = false;
-    // A save is under way; a close requested meanwhile waits for its end.
+    // A save is under way.
     bool saving_ = false;
     // The library file the face was read from.
     std::string library_;
+    // Work of the window runs on the pool (RunWork, which may nest, and the
+    // save's store); a close requested meanwhile waits for its end.
+    int working_ = 0;
+    // Counts the window's work for its lifetime.
+    struct Working {
+        explicit Working(TfrmEditGraph& ed) : ed(ed) { ++ed.working_; }
+        ~Working() { --ed.working_; }
+        Working(const Working&) = delete;
+        Working& operator=(const Working&) = delete;
+        TfrmEditGraph& ed;
+    };
 };
 
 // Opens a pattern editor in the frame's child-window area on a copy of the

@@ -219,7 +219,6 @@ void TfrmEditGraph::DrawText(int x, int y) {
 }
 
 void TfrmEditGraph::ImageViewMouseDown(QPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers) {
-    const std::optional<BusyGuard> busy = BusyWhileTheCopiesAreKept();
     if (tools_.Press(pt.x(), pt.y(), ButtonOfMouse(button))) DrawText(pt.x(), pt.y());
 }
 

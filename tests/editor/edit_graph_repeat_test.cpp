@@ -91,10 +91,10 @@ TEST_F(RepeatTest, DrawingInTheRepeatViewChangesOnlyTheFaceAndLeavingKeepsIt) {
     EXPECT_EQ(frame.panels[4], U("40×30"));
 }
 
-// Entering shares the face with the copies round it; its first change
-// waits until they are kept apart, under the busy cursor. Later changes
-// wait for nothing.
-TEST_F(RepeatTest, TheFirstChangeAfterEnteringIsMadeUnderTheBusyCursor) {
+// Entering shares the face with the copies round it; a change waits for
+// nothing: the copies keep apart only the tiles it changes (here the top
+// sixteen rows of the face), and go on showing the face as it was.
+TEST_F(RepeatTest, AChangeAfterEnteringKeepsApartOnlyWhatItChanges) {
     PickTool(ed, ToolPen);
     View(ed)->setZoom(400);
     View(ed)->setScrollOffset({0, 0});
@@ -105,13 +105,14 @@ TEST_F(RepeatTest, TheFirstChangeAfterEnteringIsMadeUnderTheBusyCursor) {
     View(ed)->setScrollOffset({0, 0});
     const int before = test::Ui().busyEntries;
     ViewDrag(*View(ed), {{45, 35}});
-    EXPECT_EQ(test::Ui().busyEntries, before + 1);
     ViewDrag(*View(ed), {{47, 35}});
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(test::Ui().busyEntries, before + 1);
-    EXPECT_EQ(test::Ui().busyDepth, 0);
+    EXPECT_EQ(test::Ui().busyEntries, before);
+    EXPECT_EQ(ed->Document().Copies().memoryBytes(), size_t(40 * 16));
     EXPECT_EQ(At(45, 35), kBlack);
+    EXPECT_EQ(At(47, 35), kWhite);
     EXPECT_EQ(At(5, 5), kDarkWhite);
+    EXPECT_EQ(At(7, 5), kDarkWhite);
 }
 
 TEST_F(RepeatTest, TheFaceStaysWhereTheDesignerWasLooking) {

@@ -21,15 +21,7 @@ namespace {
 constexpr int kWidth = 3000, kHeight = 2000;
 
 struct SaveInBackgroundTest : EditorTest {
-    // Palette colour numbers dithered over the whole face.
-    Bitmap Face() override {
-        Bitmap b = Bitmap::create(kWidth, kHeight, PixelFormat::pf8bit);
-        for (int y = 0; y < kHeight; ++y) {
-            uint8_t* row = b.row(y);
-            for (int x = 0; x < kWidth; ++x) row[x] = uint8_t(1 + (x * 7 + y * 13 + (x ^ y)) % 250);
-        }
-        return b;
-    }
+    Bitmap Face() override { return DitheredFace(kWidth, kHeight); }
     // The face as stored now, 8 bits a pixel.
     static Bitmap Stored(int pid) {
         Bitmap b;

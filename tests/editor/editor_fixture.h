@@ -30,6 +30,16 @@ using test::View;
 
 const QRgb kWhite = qRgb(255, 255, 255), kBlack = qRgb(0, 0, 0);
 
+// A face of palette colour numbers dithered all over it.
+inline Bitmap DitheredFace(int width, int height) {
+    Bitmap b = Bitmap::create(width, height, PixelFormat::pf8bit);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = b.row(y);
+        for (int x = 0; x < width; ++x) row[x] = uint8_t(1 + (x * 7 + y * 13 + (x ^ y)) % 250);
+    }
+    return b;
+}
+
 struct EditorTest : ::testing::Test {
     test::TempDir dir;
     test::FakeFrame frame;

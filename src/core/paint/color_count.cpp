@@ -59,9 +59,13 @@ private:
 };
 
 // The tally of rows [from, to) of r, counted in runs (pattern rows are long
-// runs of one colour).
+// runs of one colour). The runs of the two colours met last are summed
+// apart first: a dithered area alternates between two colours pixel by
+// pixel, and its runs then cost no look-up.
 void TallyRows(const Raster32& r, int from, int to, std::unordered_map<uint32_t, int64_t>& counts, int sign) {
     CountBuffer buffer(counts, sign);
+    uint32_t last = 0, before = 0;
+    int64_t lastCount = 0, beforeCount = 0;
     for (int y = from; y < to; ++y) {
         const uint32_t* row = r.row(y);
         int x = 0;
@@ -69,10 +73,21 @@ void TallyRows(const Raster32& r, int from, int to, std::unordered_map<uint32_t,
             const uint32_t c = row[x] & 0xFFFFFF;
             int end = x + 1;
             while (end < r.width && (row[end] & 0xFFFFFF) == c) ++end;
-            buffer.Add(c, end - x);
+            if (c != last) {
+                std::swap(last, before);
+                std::swap(lastCount, beforeCount);
+                if (c != last) {
+                    if (lastCount) buffer.Add(last, lastCount);
+                    last = c;
+                    lastCount = 0;
+                }
+            }
+            lastCount += end - x;
             x = end;
         }
     }
+    if (lastCount) buffer.Add(last, lastCount);
+    if (beforeCount) buffer.Add(before, beforeCount);
 }
 
 // Joins per-band tallies as the bands end.
@@ -133,6 +148,19 @@ ColorTally ColorTally::Of(const Bitmap& b) {
 }
 
 void ColorTally::Add(const Raster32& r, int sign) { TallyRows(r, 0, r.height, counts_, sign); }
+
+void ColorTally::Add(const std::vector<Raster32>& parts, int sign) {
+    size_t pixels = 0;
+    for (const Raster32& r : parts) pixels += size_t(r.width) * size_t(r.height);
+    // Bands of parts, each counted apart and joined as it ends.
+    std::mutex joining;
+    ForRowBands(int(parts.size()), pixels, [&](int from, int to) {
+        std::unordered_map<uint32_t, int64_t> mine;
+        for (int i = from; i < to; ++i) TallyRows(parts[size_t(i)], 0, parts[size_t(i)].height, mine, sign);
+        const std::lock_guard<std::mutex> lock(joining);
+        for (const auto& [c, n] : mine) counts_[c] += n;
+    });
+}
 
 void ColorTally::Add(const PictureSnapshot& s, int sign) {
     CountBuffer buffer(counts_, sign);

@@ -4,10 +4,11 @@
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
 #include "core/paint/raster.h"
-#include "core/paint/undo_history.h"
+#include "core/paint/picture_snapshot.h"
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace tav {
 
@@ -25,6 +26,9 @@ public:
     static ColorTally Of(int height, int width, const std::function<const uint32_t*(int, uint32_t*)>& row);
     // Counts the pixels of r in (sign 1) or out (sign -1).
     void Add(const Raster32& r, int sign);
+    // The same for the pixels of several rasters (the parts of an edit),
+    // counted side by side on several threads when they are many.
+    void Add(const std::vector<Raster32>& parts, int sign);
     // The same for the pixels a snapshot holds, read from its runs.
     void Add(const PictureSnapshot& s, int sign);
     size_t Distinct() const;

@@ -13,11 +13,27 @@ namespace {
 // The marker colour of hanging lines: palette colour number 3.
 uint32_t LineColor() { return RasterPixel(GetPaletteColor(3)); }
 
-// Puts a command's new picture in place of the current layer in one step;
-// the refusal otherwise.
-std::string Take(PatternDocument& doc, PictureResult result, int dx = 0, int dy = 0) {
-    if (!result.ok()) return result.refusal;
-    doc.ReplaceStep(std::move(result.picture), dx, dy);
+// What a command makes of the current layer: its new picture, where it
+// moves (a layer above the background), and whether its pixels are the
+// layer's in another order.
+struct Made {
+    PictureResult result;
+    int dx = 0, dy = 0;
+    bool sameColors = false;
+};
+
+// A command's new picture, made from the current layer by the work runner
+// (make reads the layer; the larger of the layer and `resultPixels` tells
+// how long it may take), put in place of the layer in one step; the
+// refusal otherwise.
+std::string Take(PatternDocument& doc, const char* caption, int64_t resultPixels,
+                 const std::function<Made(const Raster32&)>& make) {
+    if (doc.ReadOnly()) return "";
+    const Raster32 layer = doc.Raster();
+    Made made;
+    doc.Work(caption, std::max(resultPixels, int64_t(layer.width) * layer.height), [&] { made = make(layer); });
+    if (!made.result.ok()) return made.result.refusal;
+    doc.ReplaceStep(std::move(made.result.picture), made.dx, made.dy, made.sameColors);
     return "";
 }
 
@@ -53,9 +69,10 @@ bool ClearSelection(PatternDocument& doc) { return FillSelection(doc, kWhitePixe
 bool CropToSelection(PatternDocument& doc, uint32_t outside) {
     const Selection s = doc.SelectionOnLayer();
     if (s.empty()) return false;
-    PictureResult cut = tav::CopySelection(doc.Raster(), s, outside);
-    if (!cut.ok()) return false;
-    doc.ReplaceStep(std::move(cut.picture), s.box.left, s.box.top);
+    const std::string refusal = Take(doc, "正在裁剪图形 ...", 0, [&](const Raster32& r) {
+        return Made{tav::CopySelection(r, s, outside), s.box.left, s.box.top};
+    });
+    if (!refusal.empty()) return false;
     doc.ClearSelection();
     return true;
 }
@@ -97,13 +114,15 @@ InsertDirection InsertDirectionOfSelection(const PatternDocument& doc) {
 std::string InsertColumnsAtSelection(PatternDocument& doc, bool enlarge) {
     const std::optional<PixelRect> sel = doc.SelectionRectOnLayer();
     if (!sel) return "";
-    return Take(doc, InsertColumns(doc.Raster(), sel->left, sel->width(), enlarge));
+    return Take(doc, "正在插入空列 ...", 0,
+                [&](const Raster32& r) { return Made{InsertColumns(r, sel->left, sel->width(), enlarge)}; });
 }
 
 std::string InsertRowsAtSelection(PatternDocument& doc, bool enlarge) {
     const std::optional<PixelRect> sel = doc.SelectionRectOnLayer();
     if (!sel) return "";
-    return Take(doc, InsertRows(doc.Raster(), sel->top, sel->height(), enlarge));
+    return Take(doc, "正在插入空行 ...", 0,
+                [&](const Raster32& r) { return Made{InsertRows(r, sel->top, sel->height(), enlarge)}; });
 }
 
 bool SelectionDeletesSomething(const PatternDocument& doc, bool columns) {
@@ -116,9 +135,9 @@ bool SelectionDeletesSomething(const PatternDocument& doc, bool columns) {
 std::string DeleteSelected(PatternDocument& doc, bool columns, DeleteMode mode) {
     const std::optional<PixelRect> sel = doc.SelectionRectOnLayer();
     if (!sel) return "";
-    const Raster32 r = doc.Raster();
-    std::string refusal = Take(doc, columns ? DeleteColumns(r, sel->left, sel->width(), mode)
-                                            : DeleteRows(r, sel->top, sel->height(), mode));
+    std::string refusal = Take(doc, columns ? "正在删除选择列 ..." : "正在删除选择行 ...", 0, [&](const Raster32& r) {
+        return Made{columns ? DeleteColumns(r, sel->left, sel->width(), mode) : DeleteRows(r, sel->top, sel->height(), mode)};
+    });
     if (refusal.empty()) doc.ClearSelection();
     return refusal;
 }
@@ -126,25 +145,38 @@ std::string DeleteSelected(PatternDocument& doc, bool columns, DeleteMode mode) 
 // --- whole-picture transforms -----------------------------------------------------------
 
 void Mirror(PatternDocument& doc, bool leftRight) {
+    // A mirror moves pixels within what it mirrors: the colours stay.
     if (const std::optional<PixelRect> sel = doc.SelectionRectOnLayer()) {
-        doc.EditStep(*sel, [&](const Raster32& r) { MirrorRect(r, *sel, leftRight); });
+        doc.EditStep(*sel, [&](const Raster32& r) { MirrorRect(r, *sel, leftRight); }, true);
         return;
     }
     if (doc.HasSelection()) return; // a selection beside the layer: nothing to mirror
+    // All of the layer: mirrored into a new picture, the layer as it was
+    // kept for undo as it is.
+    const PixelRect canvas = doc.EditCanvas().inLayer, layer = doc.CurrentLayerRect();
+    if (canvas.width() == layer.width() && canvas.height() == layer.height()) {
+        Take(doc, "正在镜像图形 ...", 0, [&](const Raster32& r) { return Made{{MirroredPicture(r, leftRight), ""}, 0, 0, true}; });
+        return;
+    }
     doc.CanvasStep({0, 0, INT32_MAX, INT32_MAX},
-                   [&](const Raster32& r) { MirrorRect(r, {0, 0, r.width, r.height}, leftRight); });
+                   [&](const Raster32& r) { MirrorRect(r, {0, 0, r.width, r.height}, leftRight); }, true);
 }
 
 std::string RotateLayer(PatternDocument& doc, int degrees, uint32_t background) {
-    return Take(doc, RotatePicture(doc.Raster(), degrees, background));
+    // Quarter turns move the pixels, other angles add the background's.
+    return Take(doc, "正在旋转图形 ...", 0, [&](const Raster32& r) {
+        return Made{RotatePicture(r, degrees, background), 0, 0, degrees % 90 == 0};
+    });
 }
 
 std::string ScaleLayer(PatternDocument& doc, int width, int height) {
-    return Take(doc, ScalePicture(doc.Raster(), width, height));
+    return Take(doc, "正在调整图形大小 ...", int64_t(width) * height,
+                [&](const Raster32& r) { return Made{ScalePicture(r, width, height)}; });
 }
 
 std::string ResizeLayerCanvas(PatternDocument& doc, int width, int height, CanvasAlign horizontal, CanvasAlign vertical) {
-    return Take(doc, ResizeCanvas(doc.Raster(), width, height, horizontal, vertical));
+    return Take(doc, "正在调整图形大小 ...", int64_t(width) * height,
+                [&](const Raster32& r) { return Made{ResizeCanvas(r, width, height, horizontal, vertical)}; });
 }
 
 // --- lines and colours ---------------------------------------------------------------------

@@ -108,9 +108,6 @@ void PatternDocument::ConvertInBackground() {
 }
 
 Raster32 PatternDocument::Background() {
-    // The background's pixels are handed out (or replaced) only here: the
-    // repeat view's copies that still read them are kept apart first.
-    copies_.Keep();
     if (source_) {
         // Pixels still to be made or waited for (the first press on a large
         // face made just before): a second or more, in the busy state.
@@ -133,7 +130,30 @@ Raster32 PatternDocument::Background() {
     return layers_[0].picture.raster();
 }
 
+void PatternDocument::KeepCopiesApart(int i, std::optional<PixelRect> area) {
+    if (i != 0 || !copies_.SharesItsFace()) return;
+    // The background's pixels are the face's.
+    if (area) {
+        const PixelRect a = Intersect(*area, {0, 0, FaceWidth(), FaceHeight()});
+        if (a.empty()) return;
+        if (a.width() < FaceWidth() || a.height() < FaceHeight()) {
+            copies_.KeepApart(a);
+            return;
+        }
+    }
+    // All of it: made by the work runner while the copies are painted as
+    // they are.
+    RepeatCopies kept;
+    Work("正在保留重复显示的副本 ...", int64_t(FaceWidth()) * FaceHeight(), [&] { kept = copies_.Kept(); });
+    copies_ = std::move(kept);
+}
+
 Raster32 PatternDocument::Raster() {
+    KeepCopiesApart(current_);
+    return Pixels();
+}
+
+Raster32 PatternDocument::Pixels() {
     return current_ == 0 ? Background() : layers_[size_t(current_)].picture.raster();
 }
 
@@ -307,63 +327,6 @@ void PatternDocument::MergeLayers() {
     MergeLayers(std::move(all));
 }
 
-// --- edit steps --------------------------------------------------------------------
-
-void PatternDocument::ReplaceStep(Picture32 picture, int dx, int dy) {
-    if (!Admit()) return;
-    if (repeat_.on && current_ == 0 && (picture.width() != FaceWidth() || picture.height() != FaceHeight()))
-        throw CoreError("重复显示时不能改变图形大小, 请先退出重复显示.");
-    UndoRecord before = KeepLayers({current_});
-    PictureLayer& l = layers_[size_t(current_)];
-    if (current_ == 0) {
-        source_.reset();
-        tally_.reset();
-    } else {
-        l.x += dx, l.y += dy;
-    }
-    l.picture = std::move(picture);
-    Commit(std::move(before));
-    NotifyReplaced();
-}
-
-void PatternDocument::BeginEdit() {
-    if (!Admit()) return;
-    const Raster32 r = Raster();
-    edit_ = UndoRecord::Parts(r.width, r.height, layers_[size_t(current_)].id);
-    editing_ = true;
-    FollowHistory();
-}
-
-void PatternDocument::Touch(PixelRect area) {
-    if (editing_ && !edit_.layerList()) edit_.Keep(Raster(), area);
-}
-
-void PatternDocument::RestoreTouched(PixelRect area) {
-    if (!editing_ || edit_.layerList()) return;
-    edit_.RestoreArea(Raster(), area);
-    NotifyPixels(area);
-}
-
-void PatternDocument::EndEdit() {
-    if (!editing_) return;
-    editing_ = false;
-    UndoRecord r = std::move(edit_);
-    edit_ = UndoRecord();
-    if (r.layerList()) {
-        // A layer dragged back to where it began changed nothing.
-        const PictureLayer& l = layers_[size_t(current_)];
-        const LayerSlot* was = r.SlotOf(l.id);
-        if (was && was->x == l.x - layers_[0].x && was->y == l.y - layers_[0].y) {
-            FollowHistory();
-            return;
-        }
-    } else {
-        Retally(r);
-    }
-    // The observers heard of the flag when the edit began.
-    Commit(std::move(r), true);
-}
-
 // --- the gate ------------------------------------------------------------------------
 
 bool PatternDocument::Admit() {
@@ -380,25 +343,27 @@ UndoRecord PatternDocument::KeepLayers(const std::vector<int>& replaced, int dra
         const bool drawn = int(i) == drawnOn;
         const Raster32 pixels = keep || drawn ? (i == 0 ? Background() : layers_[i].picture.raster()) : Raster32{};
         const PictureLayer& l = layers_[i];
-        LayerSlot slot{l.id, l.x - layers_[0].x, l.y - layers_[0].y, std::nullopt, nullptr};
-        if (keep) slot.picture = PictureSnapshot::capture(pixels, l.id);
+        LayerSlot slot{l.id, l.x - layers_[0].x, l.y - layers_[0].y, {}, nullptr};
+        if (keep) {
+            slot.picture = KeptPicture(l.id);
+            Work("正在整理撤销记录 ...", int64_t(pixels.width) * pixels.height,
+                 [&] { slot.picture.Take(Picture32::copyOf(pixels), std::nullopt); });
+        }
         if (drawn) {
             auto parts = std::make_shared<UndoRecord>(UndoRecord::Parts(pixels.width, pixels.height, l.id));
-            for (const PixelRect& a : areas) parts->Keep(pixels, a);
+            int64_t kept = 0;
+            for (const PixelRect& a : areas) {
+                KeepCopiesApart(int(i), a);
+                kept += int64_t(a.width()) * a.height();
+            }
+            Work("正在整理撤销记录 ...", kept, [&] {
+                for (const PixelRect& a : areas) parts->Keep(pixels, a);
+            });
             slot.parts = std::move(parts);
         }
         slots.push_back(std::move(slot));
     }
     return UndoRecord::Layers(std::move(slots), layers_[size_t(current_)].id);
-}
-
-void PatternDocument::Commit(UndoRecord r, bool told) {
-    // Undo and redo make current the layer each side of the step had
-    // current, whichever is current when they come.
-    if (r.layerList()) r.SetCurrentLayers(r.layer(), layers_[size_t(current_)].id);
-    r.SetStep(++lastStep_);
-    history_.Push(std::move(r));
-    FollowHistory(told);
 }
 
 void PatternDocument::FollowHistory(bool told) {
@@ -417,25 +382,40 @@ PixelRect PatternDocument::InPicture(PixelRect a) const {
     return {a.left + l.x, a.top + l.y, a.right + l.x, a.bottom + l.y};
 }
 
-void PatternDocument::Retally(const UndoRecord& was) {
+void PatternDocument::Retally(const UndoRecord& was, const UndoRecord* is) {
     if (!tally_ || was.layerList() || was.layer() != layers_[0].id) return;
     if (was.whole()) {
         tally_.reset();
         return;
     }
+    was.EachPart([&](PixelRect, const PictureSnapshot& pixels) { tally_->Add(pixels, -1); });
+    if (is) {
+        is->EachPart([&](PixelRect, const PictureSnapshot& pixels) { tally_->Add(pixels, 1); });
+        return;
+    }
     const Raster32 raster = Background();
-    was.EachPart([&](PixelRect at, const PictureSnapshot& pixels) {
-        tally_->Add(pixels, -1);
-        tally_->Add(raster.within(at), 1);
-    });
+    std::vector<Raster32> parts;
+    for (const PixelRect& at : was.Areas()) parts.push_back(raster.within(at));
+    tally_->Add(parts, 1);
 }
 
 size_t PatternDocument::DistinctColors() {
     // With pasted layers the face's rows are made one by one, never copied
     // whole.
-    if (layers_.size() > 1)
-        return ColorTally::Of(FaceHeight(), FaceWidth(), [this](int y, uint32_t* buf) { return FaceRow(y, buf); }).Distinct();
-    if (!tally_) tally_ = source_ ? ColorTally::Of(*source_) : ColorTally::Of(layers_[0].picture.raster());
+    const int64_t pixels = int64_t(FaceWidth()) * FaceHeight();
+    if (layers_.size() > 1) {
+        ColorTally t;
+        Work("正在统计颜色 ...", pixels, [&] {
+            t = ColorTally::Of(FaceHeight(), FaceWidth(), [this](int y, uint32_t* buf) { return FaceRow(y, buf); });
+        });
+        return t.Distinct();
+    }
+    if (!tally_) {
+        ColorTally t;
+        Work("正在统计颜色 ...", pixels,
+             [&] { t = source_ ? ColorTally::Of(*source_) : ColorTally::Of(layers_[0].picture.raster()); });
+        tally_ = std::move(t);
+    }
     return tally_->Distinct();
 }
 
@@ -472,7 +452,7 @@ PixelRect PatternDocument::EditableArea() const {
 }
 
 PatternDocument::Canvas PatternDocument::EditCanvas() {
-    const Raster32 r = Raster();
+    const Raster32 r = Pixels();
     const PictureLayer& l = layers_[size_t(current_)];
     const PixelRect e = EditableArea();
     const PixelRect in = Intersect({e.left - l.x, e.top - l.y, e.right - l.x, e.bottom - l.y}, {0, 0, r.width, r.height});
@@ -508,118 +488,10 @@ std::optional<PixelRect> PatternDocument::SelectionRectOnLayer() const {
 
 Selection PatternDocument::WandSelection(int x, int y, WandMode mode) {
     const PictureLayer& l = layers_[size_t(current_)];
-    Selection s = MagicWandSelection(Raster(), x - l.x, y - l.y, mode);
+    Selection s = MagicWandSelection(Pixels(), x - l.x, y - l.y, mode);
     if (s.empty()) return s;
     s.box = {s.box.left + l.x, s.box.top + l.y, s.box.right + l.x, s.box.bottom + l.y};
     return s;
-}
-
-// --- undo and redo -------------------------------------------------------------------
-
-void PatternDocument::Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take) {
-    if (r.layerList()) {
-        UndoRecord now = LayersCounterpart(r);
-        now.SetCurrentLayers(r.counterpartLayer(), r.layer());
-        now.SetStep(r.step());
-        // The background's parts as they are now, for its tally.
-        const LayerSlot* drawn = now.SlotOf(layers_[0].id);
-        const std::shared_ptr<const UndoRecord> was = drawn ? drawn->parts : nullptr;
-        RestoreLayers(take(std::move(now)));
-        if (was) Retally(*was);
-        return;
-    }
-    // Pixels of a layer that has the record's size and place ever since
-    // its step: exchanged in place, each part read while it is at hand.
-    const int i = LayerIndex(r.layer());
-    if (i < 0) throw std::logic_error("undo point of a layer the picture does not hold");
-    SetCurrentLayer(i);
-    const Raster32 raster = Raster();
-    if (raster.width != r.width() || raster.height != r.height())
-        throw std::logic_error("undo point of another size than its layer");
-    UndoRecord now = r.Exchange(raster);
-    now.SetStep(r.step());
-    Retally(now);
-    const PixelRect b = r.Bounds();
-    take(std::move(now));
-    if (!b.empty()) NotifyPixels(b);
-}
-
-UndoRecord PatternDocument::LayersCounterpart(const UndoRecord& r) {
-    std::vector<int> replaced;
-    int drawnOn = -1;
-    std::vector<PixelRect> areas;
-    for (size_t i = 0; i < layers_.size(); ++i) {
-        const LayerSlot* then = r.SlotOf(layers_[i].id);
-        if (!then || then->picture) replaced.push_back(int(i));
-        if (then && then->parts) {
-            // The same parts, as they are now.
-            drawnOn = int(i);
-            then->parts->EachPart([&](PixelRect at, const PictureSnapshot&) { areas.push_back(at); });
-        }
-    }
-    return KeepLayers(replaced, drawnOn, areas);
-}
-
-void PatternDocument::RestoreLayers(const UndoRecord& r) {
-    // The kept pixels are made first: without memory for them the
-    // document stays as it is.
-    std::vector<Picture32> kept;
-    for (const LayerSlot& slot : r.Slots()) {
-        if (!slot.picture && LayerIndex(slot.id) < 0) throw std::logic_error("undo point of a layer the picture does not hold");
-        if (slot.parts) {
-            const PictureLayer& l = layers_[size_t(LayerIndex(slot.id))];
-            const Raster32 now = l.id == layers_[0].id ? Background() : l.picture.raster();
-            if (now.width != slot.parts->width() || now.height != slot.parts->height())
-                throw std::logic_error("undo point of another size than its layer");
-        }
-        if (!slot.picture) continue;
-        kept.push_back(Picture32::allocate(slot.picture->width(), slot.picture->height()));
-        slot.picture->restore(kept.back().raster());
-    }
-    std::vector<PictureLayer> next;
-    next.reserve(r.Slots().size());
-    const int bx = layers_[0].x, by = layers_[0].y;
-    size_t k = 0;
-    bool background = false;
-    for (const LayerSlot& slot : r.Slots()) {
-        PictureLayer l;
-        l.id = slot.id;
-        l.x = slot.x + bx;
-        l.y = slot.y + by;
-        if (slot.picture) {
-            l.picture = std::move(kept[k++]);
-            background = background || slot.id == layers_[0].id;
-        } else {
-            l.picture = std::move(layers_[size_t(LayerIndex(slot.id))].picture);
-        }
-        if (slot.parts) slot.parts->restore(l.picture.raster());
-        next.push_back(std::move(l));
-    }
-    if (background) {
-        conversion_.reset();
-        source_.reset();
-        tally_.reset();
-    }
-    layers_ = std::move(next);
-    LayersRearranged(std::max(0, LayerIndex(r.layer())));
-}
-
-bool PatternDocument::Undo() {
-    if (!Admit()) return false;
-    const UndoRecord* last = history_.Last();
-    if (!last) return false;
-    Restore(*last, [&](UndoRecord now) { return history_.Undo(std::move(now)); });
-    FollowHistory();
-    return true;
-}
-
-bool PatternDocument::Redo() {
-    if (!Admit()) return false;
-    const UndoRecord* last = history_.LastRedo();
-    if (!last) return false;
-    Restore(*last, [&](UndoRecord now) { return history_.Redo(std::move(now)); });
-    FollowHistory();
-    return true;
 }
 
 // --- modified flag -----------------------------------------------------------------------

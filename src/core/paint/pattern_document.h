@@ -30,12 +30,25 @@
 // give back exactly the document before it (and redo the one after), and
 // then sets the modified flag by the one rule below and tells the
 // observers. A step that changes pixels in place keeps the tiles it
-// changes (or the whole layer); a step that changes a layer's size, place,
-// pixels as a new picture, or the layer list (a paste as a layer, a drag,
-// a size by the handles, a merge, a delete, a new order) keeps the layer
-// list as it stood with the pixels it replaced or removed. What a merged
-// layer covers is part of its pixels (layer_merge.h), so it follows every
-// command and undo.
+// changes; a step that changes most of a large layer makes the changed
+// layer as a copy and keeps the layer as it was, handed over whole; a step
+// that changes a layer's size, place, pixels as a new picture, or the
+// layer list (a paste as a layer, a drag, a size by the handles, a merge, a
+// delete, a new order) keeps the layer list as it stood with the pixels it
+// replaced or removed. What a merged layer covers is part of its pixels
+// (layer_merge.h), so it follows every command and undo.
+//
+// A step costs about what its operation costs, whatever the picture's
+// size: a whole picture an undo point keeps is the picture itself, handed
+// over as it is (moved, never copied and packed while the designer
+// waits), and it is packed compactly on the worker pool afterwards
+// (KeptPicture); undo and redo hand pictures back the same way. The long
+// parts of a step (making a new picture, copying a layer, unpacking a kept
+// one, counting colours) go to the work runner the window installs
+// (SetWorkRunner, Work), which runs them off the window's thread with the
+// busy cursor and a progress window: they read the document and make
+// something of their own, and the document changes only afterwards, on
+// the calling thread.
 //
 // A command changes the document in one edit step: EditStep (the change is
 // made on the current layer) or ReplaceStep (the command made a new
@@ -151,6 +164,19 @@ public:
     PatternDocument(const PatternDocument&) = delete;
     PatternDocument& operator=(const PatternDocument&) = delete;
 
+    // --- long work -------------------------------------------------------
+    // How long work is run (see Work): the window hands it to a thread of
+    // the pool while its events go on; by default it runs on the calling
+    // thread in the busy state.
+    using WorkRunner = std::function<void(const std::string& caption, const std::function<void()>& work)>;
+    void SetWorkRunner(WorkRunner runner) { runner_ = std::move(runner); }
+    // Runs work, which reads the document and writes only what it makes
+    // (a new picture, an undo point's pixels), through the runner when it
+    // covers at least kLongWorkPixels pixels, else at once. Throws what
+    // work threw.
+    static constexpr int64_t kLongWorkPixels = int64_t(1) << 20;
+    void Work(const std::string& caption, int64_t pixels, const std::function<void()>& work);
+
     // --- loading --------------------------------------------------------
     // A new picture (empty: nothing to show): one layer, no selection, an
     // empty history, not modified.
@@ -174,8 +200,9 @@ public:
     // background. Reads a bitmap background without converting it.
     uint32_t Pixel(int x, int y) const;
     // The current layer's pixels, to draw on (a bitmap background is
-    // converted first). Report what was drawn with Changed or, better,
-    // draw inside an edit step.
+    // converted first; in the repeat view the copies keep the face as it
+    // was first). Report what was drawn with Changed or, better, draw
+    // inside an edit step.
     Raster32 Raster();
     // The current layer's pixels as a rectangle of layer coordinates: (0, 0)
     // to its size, the face's for the background (also while it is a
@@ -244,17 +271,25 @@ public:
     // stands (of area alone when given, in the layer's pixels), then
     // change(raster) draws on it, then the document is marked modified and
     // its observers repaint. A change must stay inside the area it names.
+    // When the area holds most of a large layer, the change is drawn on a
+    // copy of the layer, made by the work runner, which then takes the
+    // layer's place (the layer as it was goes into the undo point as it
+    // is); the change then runs on a thread of the pool, so it touches
+    // nothing but the raster it is given. sameColors: the change moves
+    // pixels within the area (a mirror), so the colour count stays.
     template <class Change>
     void EditStep(Change&& change);
     template <class Change>
-    void EditStep(PixelRect area, Change&& change);
+    void EditStep(PixelRect area, Change&& change, bool sameColors = false);
     // One edit that puts a new picture in place of the current layer (its
     // size may differ): undo point, the new picture, modified, repaint. A
     // layer above the background may move by (dx, dy) with it (a crop keeps
     // what it cut where it was), which its undo takes back. In the repeat
     // view a background of another size is refused (CoreError, nothing
-    // changed): such a command leaves the view first.
-    void ReplaceStep(Picture32 picture, int dx = 0, int dy = 0);
+    // changed): such a command leaves the view first. sameColors: the new
+    // picture holds the same pixels in another order (a turn by quarters, a
+    // mirror), so the colour count stays.
+    void ReplaceStep(Picture32 picture, int dx = 0, int dy = 0, bool sameColors = false);
 
     // A drag of the current layer (above the background): BeginLayerDrag
     // opens it, DragLayer puts the layer's corner at (x, y) as the pointer
@@ -285,7 +320,8 @@ public:
     // layer within the picture and, in the repeat view, within the centre
     // tile. raster holds those pixels, (x, y) is the picture pixel of its
     // top-left corner and inLayer where it lies in the layer. A bitmap
-    // background is converted first.
+    // background is converted first. Only an open edit draws on it, where
+    // it has touched (the repeat view's copies keep what it touches).
     struct Canvas {
         Raster32 raster;
         int x = 0, y = 0;
@@ -299,7 +335,7 @@ public:
     // One edit of the canvas: as EditStep, with area and change(raster) in
     // the canvas's coordinates.
     template <class Change>
-    void CanvasStep(PixelRect area, Change&& change);
+    void CanvasStep(PixelRect area, Change&& change, bool sameColors = false);
     // The selection over the current layer's pixels: moved by the layer's
     // position, cut to the layer (and, in the repeat view, the centre tile
     // first). Empty without a selection or where it misses the layer.
@@ -329,8 +365,9 @@ public:
     uint64_t Revision() const { return revision_; }
     // The number of distinct colours of the picture as saved (its layers
     // merged; in the repeat view the face). Kept up to date by the parts
-    // each edit, undo and redo changes, so that a stroke on a large face
-    // needs no count of all of it.
+    // each edit, undo and redo changes (whole pictures an undo point keeps
+    // carry their count), so that a stroke on a large face needs no count
+    // of all of it; a count of all of it goes to the work runner.
     size_t DistinctColors();
 
     // --- selection and the repeat view -----------------------------------------
@@ -376,18 +413,37 @@ private:
     friend class PatternDocumentObserver;
     void Loaded();
     // The background's pixels, converted from the bitmap first; the one way
-    // to them for whatever may change or replace them (the repeat view's
-    // copies that read them are kept apart first).
+    // to them for whatever may change or replace them. Whatever writes them
+    // keeps the repeat view's copies apart first (KeepCopiesApart).
     Raster32 Background();
+    // The current layer's pixels (Background for the background), the
+    // copies left as they are: for what reads them, and for edits, which
+    // keep the copies apart where they write (Touch).
+    Raster32 Pixels();
+    // Pixels of layer i are about to be written within area (layer
+    // coordinates), or replaced whole without one: the repeat view's
+    // copies, which read the face, keep what they need of it first.
+    // Throws std::bad_alloc without memory for that, nothing changed.
+    void KeepCopiesApart(int i, std::optional<PixelRect> area = std::nullopt);
+
+    // --- edit steps (pattern_document_steps.cpp) ------------------------------
+    // One edit of the current layer's pixels within area (layer
+    // coordinates): see EditStep.
+    void LayerStep(PixelRect area, const std::function<void(const Raster32&)>& change, bool sameColors);
+    // The same drawn on a copy of the layer that then takes its place.
+    void CopyStep(PixelRect area, const std::function<void(const Raster32&)>& change, bool sameColors);
+    // The picture of layer i handed over as it is into `into` (made for
+    // it), the background's with its tally; the layer holds none then.
+    void HandOver(int i, KeptPicture& into) noexcept;
 
     // --- the gate -----------------------------------------------------------
     // Whether a change may begin: false in a read-only document; else the
     // edit in progress is ended first.
     bool Admit();
-    // The layer list as it stands, with the pixels of the layers at the
-    // indices `replaced` (a step is about to replace or remove them) and,
-    // when drawnOn is a layer's index, its pixels under `areas` (a step is
-    // about to draw there, as a merge onto the background does).
+    // The layer list as it stands, with copies of the pixels of the layers
+    // at the indices `replaced` (a step is about to replace or remove them)
+    // and, when drawnOn is a layer's index, its pixels under `areas` (a
+    // step is about to draw there, as a merge onto the background does).
     UndoRecord KeepLayers(const std::vector<int>& replaced, int drawnOn = -1, const std::vector<PixelRect>& areas = {});
     // A step was made: r, kept before it, is its undo point; the modified
     // flag follows. A step of the layer list has made its current layer
@@ -404,17 +460,31 @@ private:
     // those `was` holds to those its layer holds now: when it is of the
     // background, the background's tally, when there is one, counts the
     // first out and the second in; a whole record ends the tally.
-    void Retally(const UndoRecord& was);
+    // is, when given, is a record of the same parts holding the pixels the
+    // layer holds now, which are then read from it (an undo's record: in
+    // runs, without reading the picture).
+    void Retally(const UndoRecord& was, const UndoRecord* is = nullptr);
     // Puts the undo record r (the last of a list) back into the document
     // and tells the observers; take(counterpart) takes r from its list,
     // handing the document as it was to the other list, and returns r.
-    void Restore(const UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take);
-    // The layer list as it stands, keeping the pixels of the layers that
-    // putting the layer-list record r back replaces or removes.
+    // Without memory for what it needs, the document and r stay as they
+    // were.
+    void Restore(UndoRecord& r, const std::function<UndoRecord(UndoRecord)>& take);
+    // The pictures r keeps whole, held (no longer packed) and, where they
+    // are packed, unpacked by the work runner: by slot (a whole record:
+    // the first). Empty where r keeps none or holds it as taken.
+    std::vector<Picture32> Unpacked(UndoRecord& r);
+    // The picture kept in k: the one unpacked, else the one taken.
+    static Picture32 Given(KeptPicture& k, Picture32& unpacked) noexcept;
+    // The layer list as it stands, with room for the pictures of the layers
+    // that putting the layer-list record r back replaces or removes, and
+    // the parts it draws on.
     UndoRecord LayersCounterpart(const UndoRecord& r);
-    // Puts the layer-list record r back: its layers in its order at its
-    // places, their pixels from r where it kept them.
-    void RestoreLayers(const UndoRecord& r);
+    // Puts the layer-list record r back (the observers are not told): its
+    // layers in its order at its places, their pixels from r where it kept
+    // them (unpacked: as Unpacked gave them); the pictures it replaces or
+    // removes go into counterpart (LayersCounterpart).
+    void RestoreLayers(UndoRecord& r, UndoRecord& counterpart, std::vector<Picture32>& unpacked);
     // Tells the observers that the current layer's pixels changed within
     // area (layer coordinates), or anywhere; the tally is left as it is
     // (an edit, undo and redo keep it up to date themselves).
@@ -435,6 +505,7 @@ private:
     template <class Call>
     void Notify(Call&& call);
 
+    WorkRunner runner_;
     std::vector<PictureLayer> layers_;
     std::shared_ptr<const Bitmap> source_;
     int current_ = 0;
@@ -469,25 +540,17 @@ void PatternDocument::EditStep(Change&& change) {
 }
 
 template <class Change>
-void PatternDocument::EditStep(PixelRect area, Change&& change) {
-    BeginEdit();
-    if (!editing_) return;
-    Touch(area);
-    change(Raster());
-    NotifyPixels(area);
-    EndEdit();
+void PatternDocument::EditStep(PixelRect area, Change&& change, bool sameColors) {
+    LayerStep(area, [&](const Raster32& layer) { change(layer); }, sameColors);
 }
 
 template <class Change>
-void PatternDocument::CanvasStep(PixelRect area, Change&& change) {
-    BeginEdit();
-    if (!editing_) return;
+void PatternDocument::CanvasStep(PixelRect area, Change&& change, bool sameColors) {
+    if (!Admit()) return;
     const Canvas c = EditCanvas();
     area = Intersect(area, {0, 0, c.raster.width, c.raster.height});
-    Touch(c.InLayer(area));
-    change(c.raster);
-    NotifyPixels(c.InLayer(area));
-    EndEdit();
+    const PixelRect in = c.inLayer;
+    LayerStep(c.InLayer(area), [&](const Raster32& layer) { change(layer.within(in)); }, sameColors);
 }
 
 template <class Call>

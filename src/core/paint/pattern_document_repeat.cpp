@@ -9,11 +9,10 @@ std::string PatternDocument::EnterRepeatView(bool across, bool down) {
     EndEdit();
     MergeLayers();
     // The copies share a face still held as its bitmap; a face of 32-bit
-    // pixels they read until it first changes (Background), and meanwhile
-    // they are kept apart from it on the pool: entering costs what the
-    // screen shows, whatever the face's size.
+    // pixels they read, keeping each part of it apart as it first changes
+    // (KeepCopiesApart): entering and the first change cost what the
+    // screen shows and what the change changes, whatever the face's size.
     copies_ = source_ ? RepeatCopies::Of(source_) : RepeatCopies::Sharing(layers_[0].picture.raster());
-    copies_.KeepInBackground();
     repeat_ = {true, across, down, FaceWidth(), FaceHeight()};
     const PixelRect centre = CentreTile(repeat_);
     ShiftLayers(centre.left, centre.top);

@@ -1,6 +1,5 @@
 #include "core/paint/repeat_view.h"
 
-#include "core/base/parallel_work.h"
 #include "core/base/row_bands.h"
 #include "core/color/palette.h"
 #include "core/paint/picture_bitmap.h"
@@ -9,9 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace tav {
@@ -34,18 +31,6 @@ std::array<uint32_t, 256> DarkenedPalette() {
 
 // --- the copies ------------------------------------------------------------------
 
-// Colour numbers being made on the pool. Members in this order: the work
-// ends (it waits for the bands begun) before the numbers it writes go.
-struct RepeatCopies::Keeping {
-    std::shared_ptr<uint8_t[]> numbers;
-    std::atomic<bool> offPalette{false};
-    // Bands not yet ended; each band's numbers are written before it counts
-    // itself off (release), so at 0 they may all be read (acquire).
-    std::atomic<int> bandsLeft{0};
-    std::unique_ptr<ParallelWork> work;
-    bool made() const { return bandsLeft.load(std::memory_order_acquire) == 0 && !offPalette.load(std::memory_order_relaxed); }
-};
-
 RepeatCopies::RepeatCopies() = default;
 RepeatCopies::~RepeatCopies() = default;
 RepeatCopies::RepeatCopies(RepeatCopies&&) noexcept = default;
@@ -56,6 +41,7 @@ RepeatCopies RepeatCopies::Sharing(const Raster32& face) {
     c.width_ = face.width;
     c.height_ = face.height;
     c.shared_ = face;
+    c.darkened_ = DarkenedPalette();
     return c;
 }
 
@@ -75,105 +61,135 @@ RepeatCopies RepeatCopies::Of(std::shared_ptr<const Bitmap> face) {
     return c;
 }
 
-void RepeatCopies::KeepInBackground() {
-    if (!shared_.bits || keeping_) return;
-    auto k = std::make_unique<Keeping>();
-    // Written whole before it is read: not cleared first, so that its pages
-    // are first touched by the bands that write them. Without the memory,
-    // Keep makes them (or fails) when they are due.
-    k->numbers.reset(new (std::nothrow) uint8_t[size_t(width_) * size_t(height_)]);
-    if (!k->numbers) return;
-    // Bands small enough that dropping the copies (leaving the view at
-    // once) waits for little.
-    constexpr int kBands = 64;
-    const int bands = std::min(kBands, height_);
-    k->bandsLeft = bands;
-    // The numbers may be read before Keep (Numbers): the palette darkened.
-    darkened_ = DarkenedPalette();
-    k->work = std::make_unique<ParallelWork>(
-        bands,
-        [face = shared_, bands, k = k.get()](int b) {
-            NearestColorCache nearest;
-            const int from = int(int64_t(face.height) * b / bands), to = int(int64_t(face.height) * (b + 1) / bands);
-            for (int y = from; y < to && !k->offPalette.load(std::memory_order_relaxed); ++y)
-                if (!RowPaletteNumbers(face.row(y), k->numbers.get() + size_t(y) * size_t(face.width), face.width, nearest))
-                    k->offPalette = true;
-            k->bandsLeft.fetch_sub(1, std::memory_order_release);
-        },
-        std::max(1, WorkThreads() - 1));
-    keeping_ = std::move(k);
+void RepeatCopies::KeepApart(PixelRect area) {
+    if (!shared_.bits) return;
+    area = Intersect(area, {0, 0, width_, height_});
+    if (area.empty()) return;
+    if (area.width() == width_ && area.height() == height_) {
+        Keep();
+        return;
+    }
+    const int across = (width_ + kTileWidth - 1) / kTileWidth;
+    if (tiles_.empty()) {
+        tiles_.resize(size_t(across) * size_t((height_ + kTileHeight - 1) / kTileHeight));
+        keptInRow_.assign(size_t((height_ + kTileHeight - 1) / kTileHeight), 0);
+    }
+    NearestColorCache nearest;
+    for (int ty = area.top / kTileHeight; ty <= (area.bottom - 1) / kTileHeight; ++ty) {
+        for (int tx = area.left / kTileWidth; tx <= (area.right - 1) / kTileWidth; ++tx) {
+            std::unique_ptr<Tile>& kept = tiles_[size_t(ty) * size_t(across) + size_t(tx)];
+            if (kept) continue;
+            const PixelRect at =
+                Intersect({tx * kTileWidth, ty * kTileHeight, (tx + 1) * kTileWidth, (ty + 1) * kTileHeight}, {0, 0, width_, height_});
+            const Raster32 face = shared_.within(at);
+            auto t = std::make_unique<Tile>();
+            t->width = face.width;
+            t->numbers.resize(size_t(face.width) * size_t(face.height));
+            bool palette = true;
+            for (int y = 0; y < face.height && palette; ++y)
+                palette = RowPaletteNumbers(face.row(y), t->numbers.data() + size_t(y) * size_t(face.width), face.width, nearest);
+            if (!palette) {
+                t->numbers = {};
+                t->pixels.resize(size_t(face.width) * size_t(face.height));
+                for (int y = 0; y < face.height; ++y)
+                    for (int x = 0; x < face.width; ++x) t->pixels[size_t(y) * size_t(face.width) + size_t(x)] = DarkenedPixel(face.row(y)[x]);
+            }
+            kept = std::move(t);
+            ++keptInRow_[size_t(ty)];
+        }
+    }
 }
 
 void RepeatCopies::Keep() {
-    if (!shared_.bits) return;
-    if (keeping_) {
-        std::unique_ptr<Keeping> k = std::move(keeping_);
-        bool made = false;
-        try {
-            k->work->wait();
-            made = true;
-        } catch (const std::exception&) {
-            // The pool could not make them: they are made here.
-        }
-        if (made) {
-            KeepFrom(k->offPalette ? nullptr : std::move(k->numbers));
-            return;
-        }
-    }
-    // Written whole when the face is of palette colours: not cleared first.
-    std::shared_ptr<uint8_t[]> numbers(new uint8_t[size_t(width_) * size_t(height_)]);
-    KeepFrom(PaletteNumbers(shared_, numbers.get(), width_) ? std::move(numbers) : nullptr);
+    if (shared_.bits) *this = Kept();
 }
 
-void RepeatCopies::KeepFrom(std::shared_ptr<uint8_t[]> numbers) {
-    if (numbers) {
-        darkened_ = DarkenedPalette();
-        indices_ = std::move(numbers);
-    } else {
+RepeatCopies RepeatCopies::Kept() const {
+    const Raster32 face = shared_;
+    const size_t pixels = size_t(width_) * size_t(height_);
+    // Written whole when the face is of palette colours: not cleared first.
+    std::unique_ptr<uint8_t[]> numbers(new uint8_t[pixels]);
+    bool palette = PaletteNumbers(face, numbers.get(), width_);
+    for (const std::unique_ptr<Tile>& t : tiles_) palette = palette && (!t || !t->numbers.empty());
+    std::vector<uint32_t> darkened;
+    if (!palette) {
         // Other colours: whole darkened pixels.
-        const Raster32 face = shared_;
-        pixels_.resize(size_t(face.width) * size_t(face.height));
-        ForRowBands(face.height, pixels_.size(), [&](int from, int to) {
+        numbers.reset();
+        darkened.resize(pixels);
+        ForRowBands(face.height, pixels, [&](int from, int to) {
             for (int y = from; y < to; ++y) {
                 const uint32_t* s = face.row(y);
-                uint32_t* d = pixels_.data() + size_t(y) * size_t(face.width);
+                uint32_t* d = darkened.data() + size_t(y) * size_t(face.width);
                 for (int x = 0; x < face.width; ++x) d[x] = DarkenedPixel(s[x]);
             }
         });
     }
-    shared_ = {};
+    // Where the face changed since, the tiles kept hold what it was.
+    const int across = (width_ + kTileWidth - 1) / kTileWidth;
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        const Tile* t = tiles_[i].get();
+        if (!t) continue;
+        const int left = int(i % size_t(across)) * kTileWidth, top = int(i / size_t(across)) * kTileHeight;
+        const int rows = int((t->numbers.empty() ? t->pixels.size() : t->numbers.size()) / size_t(t->width));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < t->width; ++x) {
+                const size_t at = size_t(top + y) * size_t(width_) + size_t(left + x);
+                if (palette) numbers[at] = t->numbers[size_t(y) * size_t(t->width) + size_t(x)];
+                else darkened[at] = TileAt(*t, x, y);
+            }
+    }
+    RepeatCopies kept;
+    kept.width_ = width_;
+    kept.height_ = height_;
+    kept.darkened_ = darkened_;
+    kept.indices_ = std::move(numbers);
+    kept.pixels_ = std::move(darkened);
+    return kept;
 }
 
-const uint8_t* RepeatCopies::Numbers() const {
-    if (indices_) return indices_.get();
-    return keeping_ && keeping_->made() ? keeping_->numbers.get() : nullptr;
+const RepeatCopies::Tile* RepeatCopies::KeptTile(int x, int y) const {
+    if (tiles_.empty() || !keptInRow_[size_t(y / kTileHeight)]) return nullptr;
+    const int across = (width_ + kTileWidth - 1) / kTileWidth;
+    return tiles_[size_t(y / kTileHeight) * size_t(across) + size_t(x / kTileWidth)].get();
+}
+
+uint32_t RepeatCopies::TileAt(const Tile& t, int x, int y) const {
+    const size_t i = size_t(y) * size_t(t.width) + size_t(x);
+    return t.numbers.empty() ? t.pixels[i] : darkened_[t.numbers[i]];
 }
 
 uint32_t RepeatCopies::at(int x, int y) const {
     if (bitmap_) return darkened_[bitmap_->row(y)[x]];
     const size_t i = size_t(y) * size_t(width_) + size_t(x);
-    if (const uint8_t* numbers = Numbers()) return darkened_[numbers[i]];
-    return shared_.bits ? DarkenedPixel(shared_.at(x, y)) : pixels_[i];
+    if (indices_) return darkened_[indices_[i]];
+    if (!shared_.bits) return pixels_[i];
+    if (const Tile* t = KeptTile(x, y)) return TileAt(*t, x % kTileWidth, y % kTileHeight);
+    return DarkenedPixel(shared_.at(x, y));
 }
 
 void RepeatCopies::Sample(int y, const int* cols, int n, uint32_t* out) const {
-    const uint8_t* numbers = bitmap_ ? nullptr : Numbers();
-    if (bitmap_ || numbers) {
-        const uint8_t* row = bitmap_ ? bitmap_->row(y) : numbers + size_t(y) * size_t(width_);
+    if (bitmap_ || indices_) {
+        const uint8_t* row = bitmap_ ? bitmap_->row(y) : indices_.get() + size_t(y) * size_t(width_);
         for (int i = 0; i < n; ++i) out[i] = darkened_[row[cols[i]]];
         return;
     }
     const uint32_t* row = shared_.bits ? shared_.row(y) : pixels_.data() + size_t(y) * size_t(width_);
     for (int i = 0; i < n; ++i) out[i] = row[cols[i]];
+    if (!shared_.bits) return;
     // Darkened once gathered: a plain pass the compiler runs on several
     // pixels at once.
-    if (shared_.bits)
-        for (int i = 0; i < n; ++i) out[i] = DarkenedPixel(out[i]);
+    for (int i = 0; i < n; ++i) out[i] = DarkenedPixel(out[i]);
+    // Rows of tiles kept apart read them where they are.
+    if (tiles_.empty() || !keptInRow_[size_t(y / kTileHeight)]) return;
+    for (int i = 0; i < n; ++i)
+        if (const Tile* t = KeptTile(cols[i], y)) out[i] = TileAt(*t, cols[i] % kTileWidth, y % kTileHeight);
 }
 
 size_t RepeatCopies::memoryBytes() const {
-    const size_t numbers = indices_ || keeping_ ? size_t(width_) * size_t(height_) : 0;
-    return numbers + pixels_.capacity() * sizeof(uint32_t);
+    size_t n = (indices_ ? size_t(width_) * size_t(height_) : 0) + pixels_.capacity() * sizeof(uint32_t);
+    for (const std::unique_ptr<Tile>& t : tiles_)
+        if (t) n += t->numbers.capacity() + t->pixels.capacity() * sizeof(uint32_t);
+    return n;
 }
 
 bool InEditableTile(const RepeatView& v, int x, int y) {

@@ -4,9 +4,10 @@
 // that the designer sees how the pattern joins when it is knitted again and
 // again. Only the centre tile is edited. The view is a way of showing the
 // one picture: the copies are drawn from the face as it was when the view
-// was entered (RepeatCopies): the face itself until it first changes, then
-// a copy of it at a byte a pixel, so the view costs no more whatever the
-// face's size and the tiling. Also the tiled picture of the preview page.
+// was entered (RepeatCopies): the face itself, where it has not changed
+// since, and the parts of it as they were where it has (kept tile by tile
+// as they first change), so the view costs no more whatever the face's
+// size and the tiling. Also the tiled picture of the preview page.
 
 #include <cstddef> // before bitmap.h, which uses size_t
 #include "core/codec/bitmap.h"
@@ -54,13 +55,18 @@ constexpr uint32_t DarkenedPixel(uint32_t p) {
 // its colour numbers, one byte a pixel, with the darkened palette (a face
 // still held as its 8-bit bitmap is shared, not copied); a face of other
 // colours keeps its darkened pixels whole. Copies may also read a face of
-// 32-bit pixels itself for as long as it does not change (Sharing): the
-// view then costs nothing to enter, and the copy is made on the worker
-// pool while the designer looks, before the face first changes (Keep).
+// 32-bit pixels itself (Sharing): the view then costs nothing to enter, and
+// before a part of the face changes the copies keep the tiles there as
+// they are (KeepApart: copy on write), so that a change costs what it
+// changes; once the face may change anywhere, or go, they keep all of it
+// (Keep).
 class RepeatCopies {
 public:
+    // The tiles kept apart: wide and low, as the edits' undo points keep
+    // theirs.
+    static constexpr int kTileWidth = 256, kTileHeight = 16;
+
     RepeatCopies();
-    // Stops what KeepInBackground began and not yet ended.
     ~RepeatCopies();
     RepeatCopies(RepeatCopies&&) noexcept;
     RepeatCopies& operator=(RepeatCopies&&) noexcept;
@@ -72,23 +78,25 @@ public:
     // is kept as Of(Raster32) keeps its pixels.
     static RepeatCopies Of(std::shared_ptr<const Bitmap> face);
     // Copies that read the face itself, darkening it as they are read. The
-    // caller keeps the face alive and unchanged until it has called Keep()
-    // or dropped the copies.
+    // caller keeps the face alive, and changes a part of it only after
+    // KeepApart of that part, until it has called Keep() or dropped the
+    // copies.
     static RepeatCopies Sharing(const Raster32& face);
-    // Starts keeping copies that share their face apart from it on the
-    // worker pool (on all its threads but one, which the view's painting
-    // finds free meanwhile).
-    // Nothing for copies already kept or being kept, or without memory for
-    // them (Keep then makes them).
-    void KeepInBackground();
-    // Makes copies that share their face kept apart from it (waiting for
-    // what KeepInBackground began, or making them here), so that the face
-    // may change afterwards. Nothing for copies already kept. Throws
-    // std::bad_alloc without memory for them; they then still share the
-    // face.
+    // The face is about to change within area (face pixels): copies that
+    // share it keep its tiles there as they are, those not kept yet (all
+    // of it: Keep). Nothing for copies that do not share their face. Throws
+    // std::bad_alloc without memory for a tile; the tiles kept before stay.
+    void KeepApart(PixelRect area);
+    // Makes copies that share their face kept apart from it whole, so that
+    // the face may change anywhere or go (Kept in their place). Nothing for
+    // copies already kept. Throws std::bad_alloc without memory for them;
+    // they then still share the face.
     void Keep();
-    // Whether the copies still read their face, so that the face's first
-    // change waits until Keep has made them.
+    // Copies that share their face, kept apart from it whole: they are only
+    // read meanwhile, so another thread may make them while these are
+    // painted. Throws std::bad_alloc.
+    RepeatCopies Kept() const;
+    // Whether the copies still read their face.
     bool SharesItsFace() const { return shared_.bits != nullptr; }
 
     int width() const { return width_; }
@@ -96,30 +104,33 @@ public:
     // The darkened pixel (x, y) of the face.
     uint32_t at(int x, int y) const;
     // The darkened pixels of row y at the columns cols[0 .. n) into out[0
-    // .. n): at(cols[i], y) for each i, a row at a time. Copies that share
-    // their face read the colour numbers instead, at a quarter of the
-    // bytes, once the pool has made them all.
+    // .. n): at(cols[i], y) for each i, a row at a time.
     void Sample(int y, const int* cols, int n, uint32_t* out) const;
-    // Bytes held besides a shared bitmap or face (those being kept
-    // included).
+    // Bytes of pixels held besides a shared bitmap or face.
     size_t memoryBytes() const;
 
 private:
-    struct Keeping;
-    // Kept from numbers (nullptr when the face has other colours than the
-    // palette's): the colour numbers, or else the darkened pixels.
-    void KeepFrom(std::shared_ptr<uint8_t[]> numbers);
-    // The colour numbers to read: those kept, or those the pool has made
-    // whole; nullptr when there are none (yet).
-    const uint8_t* Numbers() const;
+    // A tile of the face as it was: its colour numbers, or its darkened
+    // pixels when it holds other colours than the palette's.
+    struct Tile {
+        int width = 0;
+        std::vector<uint8_t> numbers;
+        std::vector<uint32_t> pixels;
+    };
+    // The tile kept at face pixel (x, y); null where the face is read.
+    const Tile* KeptTile(int x, int y) const;
+    uint32_t TileAt(const Tile& t, int x, int y) const;
 
     int width_ = 0, height_ = 0;
     Raster32 shared_; // the face itself, until Keep
     std::shared_ptr<const Bitmap> bitmap_;
-    std::shared_ptr<uint8_t[]> indices_; // the colour numbers, width x height
+    std::unique_ptr<uint8_t[]> indices_; // the colour numbers, width x height
     std::vector<uint32_t> pixels_;
     std::array<uint32_t, 256> darkened_{};
-    std::unique_ptr<Keeping> keeping_;
+    // While the face is shared: the tiles kept apart (null where none is)
+    // and how many each row of tiles holds.
+    std::vector<std::unique_ptr<Tile>> tiles_;
+    std::vector<int> keptInRow_;
 };
 
 // Whether picture pixel (x, y) of the view lies in the editable centre tile:

@@ -11,17 +11,20 @@ namespace tav {
 namespace {
 
 // A quarter turn (1 counter-clockwise, 3 clockwise): dest (x, y) takes
-// src (w - 1 - y, x) or src (y, h - 1 - x). The work runs in square blocks,
-// so that the columns read stay in the cache.
+// src (w - 1 - y, x) or src (y, h - 1 - x). The work runs in blocks of 64
+// rows by 8 columns, so that the source columns read stay in the cache: a
+// column of the block reads one pixel of each of 8 source rows, which lie
+// a row's length apart and, for widths of a power of two, all fall in the
+// same set of the cache; more of them would push one another out.
 PictureResult QuarterTurn(const Raster32& src, int turns) {
     PictureResult out{Picture32::allocate(src.height, src.width), ""};
     const Raster32 d = out.picture.raster();
-    constexpr int kBlock = 64;
+    constexpr int kRows = 64, kColumns = 8;
     ForRowBands(d.height, size_t(d.width) * size_t(d.height), [&](int from, int to) {
-        for (int by = from; by < to; by += kBlock) {
-            const int ey = std::min(by + kBlock, to);
-            for (int bx = 0; bx < d.width; bx += kBlock) {
-                const int ex = std::min(bx + kBlock, d.width);
+        for (int by = from; by < to; by += kRows) {
+            const int ey = std::min(by + kRows, to);
+            for (int bx = 0; bx < d.width; bx += kColumns) {
+                const int ex = std::min(bx + kColumns, d.width);
                 for (int y = by; y < ey; ++y) {
                     uint32_t* o = d.row(y);
                     if (turns == 1) {

@@ -1,81 +1,49 @@
 #pragma once
 // The editor's undo and redo: undo points of the parts of the picture an
-// edit changed (or of the whole picture), kept compact.
-//
-// A snapshot stores the picture's size and its pixels as 8-bit indices into
-// a table of the colours it uses, packed in runs; a picture of palette
-// colours thus takes at most a little over one byte per pixel and usually
-// far less. A picture with more than 256 distinct colours is kept as plain
-// 24-bit pixels.
+// edit changed (or of the whole picture), kept compact (PictureSnapshot,
+// KeptPicture).
 
+#include "core/paint/kept_picture.h"
+#include "core/paint/picture_snapshot.h"
 #include "core/paint/raster.h"
 
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace tav {
-
-class PictureSnapshot {
-public:
-    // Captures the raster's pixels (the top byte of each value is kept as
-    // well, through the colour table). `layer` names the layer of a picture
-    // of several that the pixels were taken from (the document's layer id),
-    // so that they are only ever put back there.
-    static PictureSnapshot capture(const Raster32& r, uint64_t layer = 0);
-    uint64_t layer() const { return layer_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Writes the pixels into `out`, which must have the snapshot's size.
-    void restore(const Raster32& out) const;
-    // Bytes held by the snapshot.
-    size_t memoryBytes() const;
-    // Calls f(value, n) for runs of n pixels of one value, all the
-    // snapshot's pixels once (read from the packed runs, without unpacking).
-    template <class F>
-    void EachRun(F&& f) const;
-
-private:
-    friend void RestoreSnapshotArea(const PictureSnapshot&, const Raster32&, PixelRect);
-    // Rows top..bottom-1, columns left..right-1 (already clipped).
-    void restoreRows(const Raster32& out, int top, int bottom, int left, int right) const;
-    int width_ = 0, height_ = 0;
-    uint64_t layer_ = 0;
-    bool indexed_ = true;
-    std::vector<uint32_t> table_;  // indexed: the colours, by index
-    std::vector<uint8_t> data_;    // indexed: packed runs; else 4 bytes per pixel
-    std::vector<size_t> rowStart_; // indexed: where each row's runs begin
-};
 
 class UndoRecord;
 
 // One layer as a step of the layer list found it: which it is, where it
 // lay (from the background's top-left corner, which no step moves) and,
 // when the step replaced or removed its pixels, the pixels themselves: all
-// of them (picture), or, for a layer the step draws on in place (the
-// background a merge draws onto), the parts it draws on (parts, a record
-// of pixels of the layer's size).
+// of them (picture, the layer's picture as it was, empty when not kept),
+// or, for a layer the step draws on in place (the background a merge draws
+// onto), the parts it draws on (parts, a record of pixels of the layer's
+// size).
 struct LayerSlot {
     uint64_t id = 0;
     int x = 0, y = 0;
-    std::optional<PictureSnapshot> picture;
+    KeptPicture picture;
     std::shared_ptr<const UndoRecord> parts;
 };
 
 // An undo point of a picture of layers, kept before the step it undoes
 // changes anything. Either
 //  - pixels of one layer that keeps its size and place: the whole layer
-//    (a command that changes every pixel) or the parts of it that the edit
-//    touched, kept tile by tile as the edit goes on (a stroke grows as the
-//    pointer moves), so that a point costs what its edit changed, whatever
-//    the picture's size; or
+//    (a command that changes every pixel: its picture as it was, a
+//    KeptPicture) or the parts of it that the edit touched, kept tile by
+//    tile as the edit goes on (a stroke grows as the pointer moves), so
+//    that a point costs what its edit changed, whatever the picture's size;
+//    or
 //  - the layer list (a layer pasted, moved, sized, merged, deleted,
 //    reordered, or given a new picture): every layer in its order with its
 //    place, the current layer, and the pixels of each layer the step
 //    replaced or removed.
+// A record's whole pictures are packed on the pool once its step is made
+// (Pack); whoever reads or takes them holds them first (KeptPicture).
 class UndoRecord {
 public:
     // The tiles an edit's parts are kept in: wide and low, so that each
@@ -83,8 +51,9 @@ public:
     static constexpr int kTileWidth = 256, kTileHeight = 16;
 
     UndoRecord() = default;
-    // The whole picture a snapshot holds.
-    UndoRecord(PictureSnapshot whole);
+    // A record of the whole width x height picture of a layer, with room
+    // for it (Kept) but none held yet. Throws std::bad_alloc.
+    static UndoRecord Whole(int width, int height, uint64_t layer);
     // A record of parts of a width x height picture of a layer, holding
     // none yet.
     static UndoRecord Parts(int width, int height, uint64_t layer);
@@ -108,6 +77,17 @@ public:
     bool layerList() const { return list_; }
     // The layers of a layer list, bottom first.
     const std::vector<LayerSlot>& Slots() const { return slots_; }
+    std::vector<LayerSlot>& Slots() { return slots_; }
+    // The picture a whole record holds.
+    KeptPicture& Kept() { return kept_; }
+    const KeptPicture& Kept() const { return kept_; }
+    // Starts packing the whole pictures the record holds (its own, its
+    // slots') on the pool: its step is made.
+    void Pack() const noexcept;
+    // Waits until they are packed (KeptPicture::Finish).
+    void Finish() const noexcept;
+    // The pixels of them still to be packed.
+    int64_t PixelsToPack() const;
     // The slot of the layer with that id; null when the list has none.
     const LayerSlot* SlotOf(uint64_t id) const;
     // The edit step the record undoes or redoes, numbered by its owner
@@ -116,8 +96,11 @@ public:
     void SetStep(uint64_t step) { step_ = step; }
     // Keeps the pixels of r under area (clipped to it) that the record does
     // not hold yet; r is the picture the record is of. A record of parts
-    // that is asked for all of r keeps it whole.
+    // that is asked for all of r keeps a copy of it whole (packed once the
+    // step is made).
     void Keep(const Raster32& r, PixelRect area);
+    // The pixels Keep would keep of area: those of its tiles not held yet.
+    int64_t PixelsToKeep(PixelRect area) const;
     // Writes what the record holds within area back into r; pixels it does
     // not hold are left alone. Nothing when r is not of the record's size.
     void RestoreArea(const Raster32& r, PixelRect area) const;
@@ -126,13 +109,17 @@ public:
     void restore(const Raster32& out) const;
     // The box of what the record holds; the whole picture for a whole one.
     PixelRect Bounds() const;
-    // For a record of pixels of r's size: what undoing it replaces, kept
-    // for redo, and the record written into r at once, part by part (each
-    // part is read while it is at hand). Returns the counterpart.
+    // Where the record holds pixels: its parts, or the whole picture.
+    std::vector<PixelRect> Areas() const;
+    // For a record of parts of r's size: what undoing it replaces, kept for
+    // redo, and the record written into r at once, part by part (each part
+    // is read while it is at hand). Returns the counterpart. (A whole
+    // record's picture is put back in place of the layer's own.)
     UndoRecord Exchange(const Raster32& r) const;
     // Bytes held by the record.
     size_t memoryBytes() const;
-    // Calls f(where, pixels) for each part the record holds.
+    // Calls f(where, pixels) for each part the record holds (none for a
+    // whole one).
     template <class F>
     void EachPart(F&& f) const {
         for (const Part& p : parts_) f(p.at, p.pixels);
@@ -150,32 +137,11 @@ private:
     bool whole_ = false;
     bool list_ = false;
     std::vector<Part> parts_;
+    KeptPicture kept_;
     // While parts are kept: which tiles are held already.
     std::vector<bool> held_;
     std::vector<LayerSlot> slots_;
 };
-
-template <class F>
-void PictureSnapshot::EachRun(F&& f) const {
-    if (!indexed_) {
-        const uint32_t* px = reinterpret_cast<const uint32_t*>(data_.data());
-        for (size_t i = 0, n = size_t(width_) * size_t(height_); i < n; ++i) f(px[i], 1);
-        return;
-    }
-    // The packed rows lie one after the other: a control byte n < 128 is
-    // followed by n + 1 literal indices; n >= 128 repeats the next index
-    // n - 125 times.
-    size_t pos = 0;
-    const size_t end = data_.size();
-    while (pos < end) {
-        const uint8_t n = data_[pos++];
-        if (n < 128) {
-            for (int i = 0; i <= n; ++i) f(table_[data_[pos++]], 1);
-        } else {
-            f(table_[data_[pos++]], n - 125);
-        }
-    }
-}
 
 // Undo and redo lists of at most `limit` records each. A new undo point
 // drops the oldest one beyond the limit and clears the redo list (the edit
@@ -197,8 +163,17 @@ public:
     UndoRecord Redo(UndoRecord current);
     // The last undo point, without taking it; null when there is none.
     const UndoRecord* Last() const { return undo_.empty() ? nullptr : &undo_.back(); }
+    UndoRecord* Last() { return undo_.empty() ? nullptr : &undo_.back(); }
     // The last redo record, without taking it; null when there is none.
     const UndoRecord* LastRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
+    UndoRecord* LastRedo() { return redo_.empty() ? nullptr : &redo_.back(); }
+    // Waits until the whole pictures of every record but the last undo
+    // point and the last redo record are packed, so that at most those two
+    // hold pictures as they were taken (a step that takes another one
+    // calls it first).
+    void FinishPacking() noexcept;
+    // The pixels FinishPacking has still to pack or wait for.
+    int64_t PixelsToPack() const;
     void Clear();
     // The undo points of later (steps made after those of this history,
     // from where it stands) follow this history's; their redo list replaces
@@ -223,9 +198,5 @@ private:
     // The step of the last undo point dropped beyond the limit.
     uint64_t bottom_ = 0;
 };
-
-// Copies the rectangle `area` (clipped to both) of a snapshot into `out`;
-// pixels outside it are untouched. Does nothing when the sizes differ.
-void RestoreSnapshotArea(const PictureSnapshot& s, const Raster32& out, PixelRect area);
 
 } // namespace tav

@@ -23,6 +23,26 @@ TEST(ColorCount, CountsDistinctColorsIgnoringTheTopByte) {
     EXPECT_EQ(ColorTally::Of(none.raster()).Distinct(), 0u);
 }
 
+// Each pixel is counted once, whatever its runs: dithered rows of two
+// colours, rows of three alternating, long runs. Counted out again, the
+// pixels of a part leave the colours of the rest.
+TEST(ColorCount, CountsEachPixelOnceWhateverItsRuns) {
+    test::TestPicture p(40, 6);
+    const std::vector<std::vector<uint32_t>> rowColors{{1, 2}, {3, 4, 5}, {6}, {1, 1, 2, 2, 7}, {8, 2}, {9}};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const std::vector<uint32_t>& c = rowColors[size_t(y)];
+            // The right half holds colours 1 to 4 only.
+            p.px[size_t(y) * 40 + size_t(x)] = x >= 20 ? 1 + uint32_t(x + y) % 4 : c[size_t(x) % c.size()];
+        }
+    ColorTally t = ColorTally::Of(p.raster());
+    EXPECT_EQ(t.Distinct(), 9u);
+    t.Add(p.raster().within({0, 0, 20, 6}), -1);
+    EXPECT_EQ(t.Distinct(), 4u);
+    t.Add(p.raster().within({20, 0, 40, 6}), -1);
+    EXPECT_EQ(t.Distinct(), 0u);
+}
+
 TEST(ColorCount, LargePictureCountedInBandsCountsEachColorOnce) {
     // Large enough to be read in bands on several threads; colours recur
     // across the bands and each band also has colours of its own.

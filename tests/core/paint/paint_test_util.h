@@ -76,6 +76,17 @@ inline Picture32 PictureOf(const Rows& rows) {
     return Picture32::copyOf(t.raster());
 }
 
+// A large picture (over a million pixels: the document's long work) of
+// bands of a few colours, every other band dithered between two.
+inline Picture32 LargePattern(int w, int h) {
+    Picture32 p = Picture32::allocate(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.raster().at(x, y) = (y / 50) % 2 ? 0xFF000000u | uint32_t((x + y) % 2) * 0x00FF00u
+                                               : 0xFF000000u | uint32_t(x / 300 + 1) * 0x10u;
+    return p;
+}
+
 // A bitmap of the format, 23 x 17, of many colours in blocks.
 inline std::shared_ptr<const Bitmap> BlockBitmap(PixelFormat format) {
     Bitmap b = Bitmap::create(23, 17, format);

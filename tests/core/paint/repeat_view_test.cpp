@@ -138,14 +138,14 @@ TEST(RepeatView, DarkeningTakesFiftyFromEachChannelAlone) {
 }
 
 // Copies that share their face read it as it is until they are kept; kept
-// (at once, or made on the pool first), they hold the face as it was, at a
-// byte a pixel when it is of palette colours.
+// (at once, or tiles of it kept apart first, before they changed), they
+// hold the face as it was, at a byte a pixel when it is of palette colours.
 TEST(RepeatView, SharedCopiesKeepTheFaceAsItWasOnceKept) {
     const uint32_t a = RasterPixel(GetPaletteColor(20)), b = RasterPixel(GetPaletteColor(77));
     const uint32_t off = 0xFF000000u | 3u << 16 | 200u << 8 | 101u; // no palette colour
-    struct Case { bool palette, inBackground; };
+    struct Case { bool palette, apartFirst; };
     for (const Case c : std::vector<Case>{{true, false}, {true, true}, {false, false}, {false, true}}) {
-        SCOPED_TRACE(testing::Message() << c.palette << c.inBackground);
+        SCOPED_TRACE(testing::Message() << c.palette << c.apartFirst);
         TestPicture face(37, 300);
         for (int y = 0; y < face.height; ++y)
             for (int x = 0; x < face.width; ++x) face.px[size_t(y) * face.width + x] = (x + y) % 3 ? a : c.palette ? b : off;
@@ -155,7 +155,12 @@ TEST(RepeatView, SharedCopiesKeepTheFaceAsItWasOnceKept) {
         face.px[0] = b;
         EXPECT_EQ(copies.at(0, 0), DarkenedPixel(b)) << "read from the face itself";
         face.px[0] = was.px[0];
-        if (c.inBackground) copies.KeepInBackground();
+        if (c.apartFirst) {
+            // Rows 0 to 31 (two rows of tiles) kept apart, then changed.
+            copies.KeepApart({5, 3, 6, 20});
+            for (size_t i = 0; i < size_t(37 * 32); ++i) face.px[i] = kWhitePixel;
+            EXPECT_EQ(copies.at(30, 31), DarkenedPixel(was.at(30, 31)));
+        }
         copies.Keep();
         for (uint32_t& p : face.px) p = kWhitePixel;
         for (int y = 0; y < face.height; ++y)
@@ -165,15 +170,34 @@ TEST(RepeatView, SharedCopiesKeepTheFaceAsItWasOnceKept) {
     }
 }
 
-// Copies dropped while the pool keeps them stop; the face may then go.
-TEST(RepeatView, CopiesDroppedWhileBeingKeptLeaveTheFace) {
-    auto face = std::make_unique<TestPicture>(500, 2000, RasterPixel(GetPaletteColor(5)));
-    {
-        RepeatCopies copies = RepeatCopies::Sharing(face->raster());
-        copies.KeepInBackground();
-        EXPECT_EQ(copies.memoryBytes(), size_t(500 * 2000));
-    }
-    face.reset();
+// Copies that share their face keep the tiles of it that are about to
+// change, each once, and read the face elsewhere: a change costs what it
+// changes. Asked for all of it, they keep the face whole.
+TEST(RepeatView, SharedCopiesKeepApartOnlyTheTilesAboutToChange) {
+    constexpr int kTile = RepeatCopies::kTileWidth * RepeatCopies::kTileHeight;
+    TestPicture face(600, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 600; ++x) face.px[size_t(y) * 600 + x] = RasterPixel(GetPaletteColor((x / 7 + y) % 200));
+    const TestPicture was = face;
+    RepeatCopies copies = RepeatCopies::Sharing(face.raster());
+    copies.KeepApart({300, 20, 310, 21});
+    EXPECT_EQ(copies.memoryBytes(), size_t(kTile));
+    copies.KeepApart({301, 17, 500, 31}); // the same tile
+    EXPECT_EQ(copies.memoryBytes(), size_t(kTile));
+    for (int x = 256; x < 512; ++x) face.px[size_t(20) * 600 + x] = kWhitePixel;
+    face.px[0] = kWhitePixel; // not kept apart: read as it is now
+    EXPECT_EQ(copies.at(300, 20), DarkenedPixel(was.at(300, 20)));
+    EXPECT_EQ(copies.at(0, 0), DarkenedPixel(kWhitePixel));
+    // Tiles at the right edge are cut to the face.
+    copies.KeepApart({590, 99, 600, 100});
+    EXPECT_EQ(copies.memoryBytes(), size_t(kTile + (600 - 512) * (100 - 96)));
+    face.px[0] = was.px[0];
+    copies.KeepApart({0, 0, 600, 100});
+    EXPECT_FALSE(copies.SharesItsFace());
+    EXPECT_EQ(copies.memoryBytes(), size_t(600 * 100));
+    for (uint32_t& p : face.px) p = kWhitePixel;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 600; ++x) ASSERT_EQ(copies.at(x, y), DarkenedPixel(was.at(x, y))) << x << "," << y;
 }
 
 // A row of copies sampled at any columns (repeated, out of order) gives
@@ -192,9 +216,14 @@ TEST(RepeatView, SampledRowsAreThePixelsOneByOne) {
     cases.push_back({"numbers", RepeatCopies::Of(palette.raster())});
     cases.push_back({"pixels", RepeatCopies::Of(many.raster())});
     cases.push_back({"shared", RepeatCopies::Sharing(many.raster())});
-    // Read from the face or from the numbers, whichever the pool has made.
-    cases.push_back({"being kept", RepeatCopies::Sharing(palette.raster())});
-    cases.back().copies.KeepInBackground();
+    // Read from the face or, where it changed since, from tiles kept apart
+    // (the top row of tiles), of colour numbers and of other colours.
+    TestPicture changed = palette, changedMany = many;
+    for (TestPicture* face : {&changed, &changedMany}) {
+        cases.push_back({"tiles kept apart", RepeatCopies::Sharing(face->raster())});
+        cases.back().copies.KeepApart({3, 2, 9, 5});
+        for (int y = 0; y < 16; ++y) face->px[size_t(y) * 23 + 4] = kWhitePixel;
+    }
     const std::vector<int> cols{22, 0, 5, 5, 6, 7, 21, 1, 1, 0};
     for (const Case& c : cases) {
         for (int y = 0; y < 17; ++y) {
@@ -206,6 +235,8 @@ TEST(RepeatView, SampledRowsAreThePixelsOneByOne) {
     }
     EXPECT_EQ(cases[1].copies.at(4, 2), DarkenedPixel(palette.at(4, 2)));
     EXPECT_EQ(cases[3].copies.at(4, 2), DarkenedPixel(many.at(4, 2)));
+    EXPECT_EQ(cases[4].copies.at(4, 2), DarkenedPixel(palette.at(4, 2)));
+    EXPECT_EQ(cases[5].copies.at(4, 15), DarkenedPixel(many.at(4, 15)));
 }
 
 TEST(RepeatView, ATiledPictureBeyondTheLimitsIsRefused) {

@@ -37,6 +37,12 @@ TEST(Mirror, TheRectangleOrTheWholePicture) {
         TestPicture p(kLetters);
         MirrorRect(p.raster(), c.area, c.leftRight);
         EXPECT_EQ(p.rows(), c.expect) << c.area.left << " " << c.leftRight;
+        // The whole picture mirrored into a new one, the old one untouched.
+        if (c.area.left == 0 && c.area.right == 5) {
+            TestPicture old(kLetters);
+            EXPECT_EQ(RasterRows(MirroredPicture(old.raster(), c.leftRight).raster()), c.expect) << c.leftRight;
+            EXPECT_EQ(old.rows(), kLetters);
+        }
     }
 }
 
@@ -55,6 +61,24 @@ TEST(Rotate, QuarterTurnsAreExact) {
         PictureResult r = RotatePicture(p.raster(), c.degrees, '#');
         ASSERT_TRUE(r.ok()) << c.degrees;
         EXPECT_EQ(RasterRows(r.picture.raster()), c.expect) << c.degrees;
+    }
+}
+
+// A picture of many blocks of the turn's work, split into bands on several
+// threads, its sides no multiple of a block: every pixel lands where a turn
+// by a quarter puts it.
+TEST(Rotate, QuarterTurnsOfALargePictureAreExact) {
+    TestPicture p(2051, 2101);
+    for (size_t i = 0; i < p.px.size(); ++i) p.px[i] = uint32_t(i);
+    for (const int degrees : {90, 270}) {
+        const PictureResult r = RotatePicture(p.raster(), degrees, 0);
+        ASSERT_EQ(r.picture.width(), p.height);
+        ASSERT_EQ(r.picture.height(), p.width);
+        for (int y = 0; y < r.picture.height(); ++y)
+            for (int x = 0; x < r.picture.width(); ++x) {
+                const uint32_t want = degrees == 90 ? p.at(p.width - 1 - y, x) : p.at(y, p.height - 1 - x);
+                ASSERT_EQ(r.picture.raster().at(x, y), want) << degrees << " " << x << "," << y;
+            }
     }
 }
 

@@ -9,6 +9,13 @@ namespace {
 using test::TestPicture;
 
 PictureSnapshot Snap(TestPicture& p) { return PictureSnapshot::capture(p.raster()); }
+// An undo point of the whole picture, as a command that changes every
+// pixel takes it.
+UndoRecord Point(TestPicture& p) {
+    UndoRecord r = UndoRecord::Parts(p.width, p.height, 0);
+    r.Keep(p.raster(), {0, 0, p.width, p.height});
+    return r;
+}
 uint32_t Restored(const UndoRecord& s) {
     TestPicture out(s.width(), s.height());
     s.restore(out.raster());
@@ -55,41 +62,41 @@ TEST(UndoHistory, KeepsTheLastFiftyAndRedoNeverLosesAnEdit) {
     UndoHistory h;
     // 51 edits: picture value v, undo point taken before each change.
     for (uint32_t v = 1; v <= 51; ++v) {
-        h.Push(Snap(p));
+        h.Push(Point(p));
         std::fill(p.px.begin(), p.px.end(), v);
     }
     EXPECT_EQ(h.UndoCount(), 50u);
     uint32_t cur = 51;
     while (h.CanUndo()) {
-        UndoRecord s = h.Undo(Snap(p));
+        UndoRecord s = h.Undo(Point(p));
         s.restore(p.raster());
         EXPECT_EQ(p.at(0, 0), --cur);
     }
     EXPECT_EQ(cur, 1u); // picture 0 is beyond the limit
     while (h.CanRedo()) {
-        h.Redo(Snap(p)).restore(p.raster());
+        h.Redo(Point(p)).restore(p.raster());
         EXPECT_EQ(p.at(0, 0), ++cur);
     }
     EXPECT_EQ(cur, 51u);
     // Redo kept every replaced picture undoable.
     EXPECT_EQ(h.UndoCount(), 50u);
-    h.Undo(Snap(p)).restore(p.raster());
+    h.Undo(Point(p)).restore(p.raster());
     EXPECT_EQ(p.at(0, 0), 50u);
 }
 
 TEST(UndoHistory, NewPointClearsRedoAndUndoAfterRedoReturns) {
     TestPicture p(1, 1, 'a');
     UndoHistory h;
-    h.Push(Snap(p));
+    h.Push(Point(p));
     p.px[0] = 'b';
-    h.Undo(Snap(p)).restore(p.raster());
+    h.Undo(Point(p)).restore(p.raster());
     EXPECT_EQ(p.px[0], uint32_t('a'));
-    h.Redo(Snap(p)).restore(p.raster());
+    h.Redo(Point(p)).restore(p.raster());
     EXPECT_EQ(p.px[0], uint32_t('b'));
-    h.Undo(Snap(p)).restore(p.raster());
+    h.Undo(Point(p)).restore(p.raster());
     EXPECT_EQ(p.px[0], uint32_t('a'));
     EXPECT_TRUE(h.CanRedo());
-    h.Push(Snap(p));
+    h.Push(Point(p));
     EXPECT_FALSE(h.CanRedo());
     EXPECT_EQ(Restored(*h.Last()), uint32_t('a'));
 }
